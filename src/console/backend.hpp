@@ -1,0 +1,37 @@
+// The seam between the screen model and whatever shows it. The program links
+// exactly one backend: the terminal one (src/console/tty) or the scripted one
+// that the tests use (tests/support). Everything above calls only these.
+#pragma once
+
+#include <string_view>
+
+// 3 when the display has colours (and NO_COLOR is unset or empty), else 7.
+int backend_video_mode();
+
+// Brings the display up to date with the screen model. The terminal backend
+// enters full-screen mode the first time this is needed.
+void backend_present();
+
+// Called often during long passes: shows the model when it has waited
+// about 0.1 s, and is where a pending end signal is noticed.
+void backend_progress();
+
+// True when a key is waiting; the key stays for backend_read_key.
+bool backend_key_waiting();
+
+// Blocks until a key arrives and returns its code.
+int backend_read_key();
+
+// Rings the bell once and blocks for the given milliseconds. The frequency
+// is passed on for a backend that can sound it.
+void backend_tone(int frequency, int ms);
+
+// Blocks for the given number of milliseconds on a monotonic clock.
+void backend_sleep_ms(int ms);
+
+// Text that the program writes to its standard error stream, as plain lines.
+void backend_write_stderr(std::string_view text);
+
+// Restores the terminal at the end of a run and leaves the last screen's text
+// on standard output.
+void backend_shutdown();

@@ -1,0 +1,74 @@
+// The 25 x 80 text screen that every part of LEXTRON draws into. Nothing here
+// touches a terminal: the backend shows this model when the program waits,
+// sounds a tone or ends, so whole screens can be read back cell by cell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int screen_rows = 25;
+constexpr int screen_cols = 80;
+constexpr int screen_cells = screen_rows * screen_cols;
+
+// One character cell: a code page 437 byte and a CGA attribute byte
+// (bits 0-3 foreground, 4-6 background, 7 blink).
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 7;
+};
+
+struct ScreenModel {
+    std::array<Cell, screen_cells> cells; // in reading order: index = row * 80 + column
+    int cursor_row = 0;                   // 25 and 26 hide the cursor below the screen
+    int cursor_col = 0;
+};
+
+struct DisplayState {
+    bool is_colour = true;                 // the video mode is not 7
+    std::array<std::uint8_t, 128> attr_map{}; // translation of the low 7 attribute bits
+};
+
+extern ScreenModel screen;
+extern DisplayState display;
+
+// Attribute roles chosen by set_colour_scheme: 2, 14, 32 in mode 3, else 7, 15, 112.
+extern int attr_normal;
+extern int attr_bright;
+extern int attr_inverse;
+
+// The 80-character line shown at row 0 of most screens.
+extern const std::string_view header_line;
+
+void detect_display();
+void set_colour_scheme();
+int get_video_mode();
+void build_attr_map(bool monochrome);
+int translate_attr(int attr);
+
+// Writes min(length, 80) characters from (row, column) onwards in reading
+// order; cells past the end of the screen are dropped. The cursor stays.
+void print_at(int row, int col, int attr, std::string_view text);
+void clear_window(int top, int left, int bottom, int right, int attr);
+void clear_screen();
+void set_cursor(int row, int col);
+void park_cursor();
+void get_cursor(int& row, int& col);
+void read_char_attr(std::uint8_t& ch, std::uint8_t& attr);
+void put_char(std::uint8_t ch);
+void put_char_attr(std::uint8_t ch, std::uint8_t attr);
+
+// The console stream: text written like a teletype at the cursor, each cell
+// keeping its attribute; a line end goes to column 0 of the next row. Output
+// below row 24 is not shown (the screen does not scroll). What goes to the
+// error stream also reaches the real standard error as plain lines.
+void console_out(std::string_view text);
+void console_err(std::string_view text);
+
+// The screen's text, rows 0 to 24, each row with its trailing blanks trimmed.
+std::string screen_row_text(int row);
+// The rows down to the last non-blank one, each followed by a line end.
+std::string screen_text();
+// Resets the model to a blank screen, cursor at (0, 0), roles for mode 3.
+void reset_screen();

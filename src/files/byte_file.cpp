@@ -1,0 +1,162 @@
+#include "files/byte_file.hpp"
+
+#include "console/backend.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Bytes kept from the end of the previous buffer at each refill, so that one
+// or two bytes can always be given back.
+static constexpr std::size_t keep_bytes = 2;
+
+bool in_open(InFile& f, const std::string& path, std::size_t capacity, int stop_byte) {
+    in_close(f);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    f.fd = fd;
+    f.capacity = std::max<std::size_t>(capacity, 1);
+    f.buf.assign(f.capacity + keep_bytes, 0);
+    f.pos = f.len = 0;
+    f.buf_offset = 0;
+    f.stop_byte = stop_byte;
+    return true;
+}
+
+bool in_is_open(const InFile& f) { return f.fd >= 0; }
+
+void in_close(InFile& f) {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+    f.pos = f.len = 0;
+    f.buf_offset = 0;
+}
+
+int in_refill(InFile& f) {
+    if (f.fd < 0) return end_of_text;
+    if (f.pos < f.len) return in_get(f);
+    // Long passes read through here: the screen stays current and a pending
+    // end signal is noticed.
+    backend_progress();
+    std::size_t keep = std::min(f.len, keep_bytes);
+    std::memmove(f.buf.data(), f.buf.data() + f.len - keep, keep);
+    f.buf_offset += f.len - keep;
+    f.pos = f.len = keep;
+    ssize_t got;
+    do {
+        got = ::read(f.fd, f.buf.data() + keep, f.capacity);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) return end_of_text;
+    f.len = keep + static_cast<std::size_t>(got);
+    return in_get(f);
+}
+
+int in_peek(InFile& f) {
+    int c = in_get(f);
+    if (c != end_of_text) in_unget(f);
+    return c;
+}
+
+void in_unget(InFile& f) {
+    if (f.pos > 0) --f.pos;
+}
+
+std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
+
+bool in_seek(InFile& f, std::uint64_t offset) {
+    if (f.fd < 0) return false;
+    if (offset >= f.buf_offset && offset <= f.buf_offset + f.len) {
+        f.pos = static_cast<std::size_t>(offset - f.buf_offset);
+        return true;
+    }
+    if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    f.buf_offset = offset;
+    f.pos = f.len = 0;
+    return true;
+}
+
+std::uint64_t in_size(const InFile& f) {
+    struct stat st {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+static constexpr std::size_t out_buffer_size = 65536;
+
+bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    mode_t perms = 0666;
+    if (mode == CreateMode::private_no_follow) {
+        flags |= O_NOFOLLOW;
+        perms = 0600;
+    }
+    int fd = ::open(path.c_str(), flags, perms);
+    if (fd < 0) return false;
+    f.fd = fd;
+    f.buf.clear();
+    f.buf.reserve(out_buffer_size);
+    f.error = false;
+    return true;
+}
+
+bool out_is_open(const OutFile& f) { return f.fd >= 0; }
+
+static void write_all(OutFile& f, const char* data, std::size_t size) {
+    while (size > 0 && !f.error) {
+        ssize_t put = ::write(f.fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            f.error = true;
+            return;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+void out_write(OutFile& f, std::string_view bytes) {
+    if (f.fd < 0) return;
+    if (f.buf.size() + bytes.size() > out_buffer_size) {
+        write_all(f, f.buf.data(), f.buf.size());
+        f.buf.clear();
+        if (bytes.size() >= out_buffer_size) {
+            write_all(f, bytes.data(), bytes.size());
+            return;
+        }
+    }
+    f.buf.insert(f.buf.end(), bytes.begin(), bytes.end());
+}
+
+void out_put(OutFile& f, char c) {
+    if (f.buf.size() >= out_buffer_size) out_flush(f);
+    f.buf.push_back(c);
+}
+
+bool out_flush(OutFile& f) {
+    if (f.fd < 0) return !f.error;
+    write_all(f, f.buf.data(), f.buf.size());
+    f.buf.clear();
+    return !f.error;
+}
+
+bool out_sync(OutFile& f) {
+    out_flush(f);
+    if (f.fd >= 0 && ::fsync(f.fd) != 0) f.error = true;
+    return !f.error;
+}
+
+bool out_close(OutFile& f) {
+    if (f.fd < 0) return !f.error;
+    out_flush(f);
+    if (::close(f.fd) != 0) f.error = true;
+    f.fd = -1;
+    return !f.error;
+}

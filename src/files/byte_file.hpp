@@ -1,0 +1,72 @@
+// Buffered byte streams over file descriptors: the document, the
+// dictionaries and the output files. Reading never translates bytes; a stream
+// may be told to end its text at the first Ctrl-Z, which it then never
+// delivers (its position stays on that byte).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int end_of_text = -1;
+constexpr int ctrl_z = 26;
+
+struct InFile {
+    int fd = -1;                          // -1 while closed
+    std::vector<unsigned char> buf;       // buf[0..keep) repeats the last bytes before a refill
+    std::size_t pos = 0;                  // next byte to deliver
+    std::size_t len = 0;                  // bytes valid in buf
+    std::uint64_t buf_offset = 0;         // file offset of buf[0]
+    std::size_t capacity = 0;             // bytes read per refill
+    int stop_byte = -1;                   // ctrl_z for a text that ends at it, else -1
+};
+
+// Opens for reading; links are followed. Returns false when it cannot be opened
+// or is not a regular file.
+bool in_open(InFile& f, const std::string& path, std::size_t capacity = 65536, int stop_byte = -1);
+bool in_is_open(const InFile& f);
+void in_close(InFile& f);
+int in_refill(InFile& f);
+// The next byte, or end_of_text at the end of the file (or at the stop byte).
+inline int in_get(InFile& f) {
+    if (f.pos < f.len) {
+        int c = f.buf[f.pos];
+        if (c == f.stop_byte) return end_of_text;
+        ++f.pos;
+        return c;
+    }
+    return in_refill(f);
+}
+// The next byte without taking it.
+int in_peek(InFile& f);
+// Gives back the last byte taken (at most two in a row).
+void in_unget(InFile& f);
+std::uint64_t in_tell(const InFile& f);
+bool in_seek(InFile& f, std::uint64_t offset);
+// Size of the file, or 0 when it cannot be told.
+std::uint64_t in_size(const InFile& f);
+
+struct OutFile {
+    int fd = -1;                          // -1 while closed
+    std::vector<char> buf;                // bytes not yet written
+    bool error = false;                   // a write, flush, sync or close failed
+};
+
+enum class CreateMode {
+    private_no_follow, // mode 0600; a symbolic link under the name is an open failure
+    user_file,         // mode 0666 less the umask; links followed
+};
+
+// Creates or truncates the file for writing.
+bool out_create(OutFile& f, const std::string& path, CreateMode mode);
+bool out_is_open(const OutFile& f);
+void out_write(OutFile& f, std::string_view bytes);
+void out_put(OutFile& f, char c);
+// Writes what is buffered; false when any write so far has failed.
+bool out_flush(OutFile& f);
+// Flushes and syncs to disk.
+bool out_sync(OutFile& f);
+// Flushes and closes; false when any write, flush or close failed.
+bool out_close(OutFile& f);

@@ -1,0 +1,47 @@
+#include "scan/document_pass.hpp"
+
+#include "console/screen.hpp"
+#include "run/run_state.hpp"
+#include "run/stops.hpp"
+#include "scan/word_scanner.hpp"
+
+#include <cstring>
+#include <utility>
+
+// Slots 0 to 98 take double words in turn; slot 99 always stays empty.
+constexpr int double_word_ring = double_word_slots - 1;
+
+static void cut_possessive(char* word) {
+    std::size_t length = std::strlen(word);
+    if (length >= 2 && word[length - 2] == '\'' && (word[length - 1] == 's' || word[length - 1] == 'S'))
+        word[length - 2] = '\0';
+}
+
+void read_document() {
+    static char buffer_a[max_word_length + 1];
+    static char buffer_b[max_word_length + 1];
+    char* current = buffer_a;
+    char* previous = buffer_b;
+    previous[0] = '\0';
+
+    run.total_words = 0;
+    run.unique_words = 0;
+    for (auto& slot : run.double_words) slot.clear();
+    int ring = 0;
+    run.tree_root = nullptr;
+
+    print_at(10, 0, attr_normal, "Now reading the input file...  ");
+    while (read_word(run.doc_stream, current) != -1) {
+        cut_possessive(current);
+        if (current[0] == '\0') continue;
+        run.total_words += 1;
+        if (std::strcmp(current, previous) != 0) {
+            run.tree_root = tree_insert(run.tree_root, current);
+            std::swap(current, previous);
+        } else {
+            run.double_words[ring] = current;
+            ring = (ring + 1) % double_word_ring;
+        }
+    }
+    if (run.total_words == 0) end_session();
+}

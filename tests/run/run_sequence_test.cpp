@@ -1,0 +1,249 @@
+#include "console/keyboard.hpp"
+#include "run/arena.hpp"
+#include "run/run_sequence.hpp"
+#include "run/run_state.hpp"
+#include "run/stops.hpp"
+#include "support/console_script.hpp"
+#include "support/flow.hpp"
+
+#include <filesystem>
+
+namespace {
+
+class RunSequence : public TempDirTest {};
+
+const std::vector<ScreenText> thanks_screen = {{0, 0, 2, "Thanks for using LEXTRON!"}};
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UsageRule : public RunSequence, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageRule, ShowsTheUsageTextWithStatus255) {
+    EXPECT_EQ(run_flow(GetParam().args), status_fatal);
+    expect_screen({
+        {0, 0, 7, std::string(header_line)},
+        {5, 0, 7, "Usage:   lextron infile [dictionary]"},
+        {7, 0, 7, "Where:   INFILE is the name of the file you want to proof, and"},
+        {8, 0, 7, "         DICTIONARY is the name of an optional personal dictionary file."},
+    });
+    EXPECT_EQ(script.stderr_text, usage_text());
+    EXPECT_TRUE(script.tones.empty());
+}
+
+const UsageCase usage_cases[] = {
+    {"question_mark", {"?"}},
+    {"question_mark_and_more", {"?x"}},
+    {"question_mark_with_dictionary", {"?letter.txt", "words"}},
+    {"three_arguments", {"letter.txt", "words", "more"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UsageRule, ::testing::ValuesIn(usage_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunSequence, SlashQuestionMarkIsADocumentName) {
+    script_keys({key_esc});
+    EXPECT_EQ(run_flow({"/?"}), status_ok);
+    EXPECT_TRUE(script.stderr_text.empty());
+    EXPECT_EQ(run.input_path, "/?");
+}
+
+TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_flow({"--help"}), status_ok);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), usage_text());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_flow({"--version"}), status_ok);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("LEXTRON v 5.01\n", 0), 0u);
+}
+
+TEST_F(RunSequence, ADocumentThatCannotBeOpenedOffersTheMenuOrESC) {
+    script_keys({key_esc});
+    EXPECT_EQ(run_flow({"missing.txt"}), status_ok);
+    ASSERT_EQ(script.tones.size(), 1u);
+    EXPECT_EQ(script.tones[0].frequency, 220);
+    EXPECT_EQ(script.tones[0].ms, 250);
+    expect_screen(thanks_screen);
+    EXPECT_FALSE(exists("missing.$lx"));
+}
+
+TEST_F(RunSequence, TheCannotOpenScreen) {
+    script_keys({});
+    EXPECT_THROW(run_flow({"missing.txt"}), ScriptExhausted);
+    expect_screen({
+        {0, 0, 14, std::string(header_line)},
+        {5, 0, 2, "Unable to open the input file."},
+        {7, 0, 2, "Press any key to bring up a menu of files, or press ESC to quit."},
+    });
+    EXPECT_EQ(screen.cursor_row, 26);
+}
+
+TEST_F(RunSequence, ADirectoryIsNoDocument) {
+    std::filesystem::create_directory(dir / "folder.txt");
+    script_keys({key_esc});
+    EXPECT_EQ(run_flow({"folder.txt"}), status_ok);
+    EXPECT_EQ(script.tones.size(), 1u);
+}
+
+TEST_F(RunSequence, ADocumentWithoutWordsEndsWithThanksAndNoWorkFile) {
+    write_file("empty.txt", "");
+    write_file("digits.txt", "123 456\n-- ''\n");
+    for (const char* name : {"empty.txt", "digits.txt"}) {
+        EXPECT_EQ(run_flow({name}), status_ok) << name;
+        expect_screen(thanks_screen);
+        EXPECT_TRUE(script.tones.empty());
+    }
+    EXPECT_FALSE(exists("empty.$lx"));
+    EXPECT_FALSE(exists("digits.$lx"));
+}
+
+TEST_F(RunSequence, TheInputFileScreenNamesTheDocument) {
+    write_file("letter.txt", "");
+    reset_screen();
+    char arg0[] = "lextron", arg1[] = "letter.txt";
+    char* argv[] = {arg0, arg1, nullptr};
+    set_colour_scheme();
+    open_document(2, argv);
+    show_input_file();
+    expect_screen({
+        {0, 0, 14, std::string(header_line)},
+        {5, 0, 2, "The input file is "},
+        {5, 18, 14, "letter.txt"},
+    });
+    EXPECT_EQ(run.work_path, "letter.$lx");
+}
+
+struct CtrlZCase {
+    const char* name;
+    std::string bytes;
+    bool flag;
+    friend void PrintTo(const CtrlZCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CtrlZTest : public RunSequence, public ::testing::WithParamInterface<CtrlZCase> {};
+
+TEST_P(CtrlZTest, IsNotedFromTheLastByte) {
+    write_file("doc.txt", GetParam().bytes);
+    char arg0[] = "lextron", arg1[] = "doc.txt";
+    char* argv[] = {arg0, arg1, nullptr};
+    open_document(2, argv);
+    EXPECT_EQ(run.ends_with_ctrl_z, GetParam().flag);
+}
+
+const CtrlZCase ctrl_z_cases[] = {
+    {"last_byte", "text\x1a", true},
+    {"only_byte", "\x1a", true},
+    {"earlier_only", "te\x1axt", false},
+    {"none", "text", false},
+    {"empty", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CtrlZTest, ::testing::ValuesIn(ctrl_z_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Stops : public RunSequence {
+  protected:
+    int status_of(void (*stop)()) {
+        try {
+            stop();
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        }
+        return -1;
+    }
+};
+
+TEST_F(Stops, DiskFullDeletesTheOutputAndEndsWith1) {
+    run.work_path = (dir / "letter.$lx").string();
+    ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
+    out_write(run.work_stream, "partial");
+    EXPECT_EQ(status_of(stop_disk_full), status_write_failed);
+    EXPECT_FALSE(exists("letter.$lx"));
+    expect_screen({
+        {0, 0, 14, std::string(header_line)},
+        {5, 0, 14, "Unable to continue with processing.  You are probably out of disk space"},
+        {6, 0, 14, "on this drive.  Your original file has not been changed.  Sorry!"},
+    });
+    EXPECT_EQ(screen.cursor_row, 9);
+    EXPECT_EQ(screen.cursor_col, 0);
+}
+
+TEST_F(Stops, OutOfMemoryShowsItsScreenAndEndsWith255) {
+    EXPECT_EQ(status_of(stop_out_of_memory), status_fatal);
+    expect_screen({
+        {0, 0, 14, std::string(header_line)},
+        {2, 0, 2, "     This program must stop running, because there is not"},
+        {3, 0, 2, "     enough memory to continue."},
+        {5, 0, 2, "     Try breaking your input file into smaller parts..."},
+    });
+    EXPECT_EQ(screen.cursor_row, 10);
+}
+
+TEST_F(Stops, EndSessionThanksTheUser) {
+    EXPECT_EQ(status_of(end_session), status_ok);
+    expect_screen(thanks_screen);
+    EXPECT_EQ(screen.cursor_row, 5);
+}
+
+TEST_F(RunSequence, AnAllocationThatFailsEndsThroughTheOutOfMemoryStop) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "w" + std::to_string(i * 7919) + "x ";
+    for (char& c : text)
+        if (c >= '0' && c <= '9') c = static_cast<char>('a' + (c - '0'));
+    write_file("big.txt", text);
+    struct Restore {
+        ~Restore() { arena_limit = SIZE_MAX; }
+    } restore;
+    reset_run_state();
+    arena_limit = 4096;
+    int status = run_flow({"big.txt"});
+    arena_limit = SIZE_MAX;
+    EXPECT_EQ(status, status_fatal);
+    EXPECT_EQ(screen_row_text(3), "     enough memory to continue.");
+    EXPECT_EQ(read_file("big.txt"), text);
+}
+
+class WorkFile : public RunSequence {
+  protected:
+    int open_status() {
+        try {
+            open_work_file();
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        }
+        return -1;
+    }
+    UnrecEntry entry;
+};
+
+TEST_F(WorkFile, IsCreatedPrivateAndEmpty) {
+    run.unrec_list = {&entry, &entry, 1};
+    run.work_path = "letter.$lx";
+    EXPECT_EQ(open_status(), -1);
+    ASSERT_TRUE(exists("letter.$lx"));
+    EXPECT_EQ(std::filesystem::status(dir / "letter.$lx").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(WorkFile, ThatCannotBeCreatedEndsWith255OnTheErrorStream) {
+    run.unrec_list = {&entry, &entry, 1};
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "letter.$lx");
+    run.work_path = "letter.$lx";
+    EXPECT_EQ(open_status(), status_fatal);
+    EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\n");
+    EXPECT_EQ(cells_text(5, 0, 41), "Unable to open the output file letter.$lx");
+    EXPECT_FALSE(exists("elsewhere"));
+}
+
+TEST_F(WorkFile, NoUnrecognizedWordIsTheAllClearEnd) {
+    run.work_path = "letter.$lx";
+    EXPECT_EQ(open_status(), status_ok);
+    expect_screen({{0, 0, 14, "Your file seems to be fine..."}, {2, 0, 2, "Thanks for using LEXTRON!"}});
+    EXPECT_EQ(screen.cursor_row, 5);
+    EXPECT_FALSE(exists("letter.$lx"));
+}
+
+} // namespace

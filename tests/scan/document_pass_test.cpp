@@ -1,0 +1,148 @@
+#include "run/run_state.hpp"
+#include "run/stops.hpp"
+#include "scan/document_pass.hpp"
+#include "support/console_script.hpp"
+#include "support/flow.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DocumentPass : public TempDirTest {
+  protected:
+    // Runs the reading pass over the text; false when it ended the run.
+    bool read(const std::string& text) {
+        write_file("doc.txt", text);
+        EXPECT_TRUE(in_open(run.doc_stream, (dir / "doc.txt").string(), 65536, ctrl_z));
+        try {
+            read_document();
+        } catch (const ProgramEnd& end) {
+            ended_status = end.status;
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> filled_slots() const {
+        std::vector<std::string> slots;
+        for (const auto& slot : run.double_words) {
+            if (slot.empty()) break;
+            slots.push_back(slot);
+        }
+        return slots;
+    }
+
+    std::vector<std::string> tree_words() const {
+        std::vector<std::string> words;
+        walk_tree_ascending(run.tree_root, [&](WordTreeNode* node) { words.emplace_back(node->word); });
+        return words;
+    }
+
+    int ended_status = -1;
+};
+
+struct DoubleCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> doubles;
+    unsigned total;
+    unsigned unique;
+    friend void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DoubleWords : public DocumentPass, public ::testing::WithParamInterface<DoubleCase> {};
+
+TEST_P(DoubleWords, AreFoundAndCounted) {
+    ASSERT_TRUE(read(GetParam().text));
+    EXPECT_EQ(filled_slots(), GetParam().doubles);
+    EXPECT_EQ(run.total_words, GetParam().total);
+    EXPECT_EQ(run.unique_words, GetParam().unique);
+}
+
+const DoubleCase double_cases[] = {
+    {"case_is_folded", "The the cat", {"the"}, 3, 2},
+    {"across_lines", "see the\nthe dog", {"the"}, 4, 3},
+    {"across_punctuation", "the. The end", {"the"}, 3, 2},
+    {"three_in_a_row", "the the the", {"the", "the"}, 3, 1},
+    {"possessive_cut_first", "dog's dog", {"dog"}, 2, 1},
+    {"hyphen_repeat", "re-re", {"re"}, 2, 1},
+    {"lone_apostrophes_are_no_words", "a ' a", {"a"}, 2, 1},
+    {"no_double", "one two one", {}, 3, 2},
+    {"road_of_one_document", "Teh cat sat on the the mat.", {"the"}, 7, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleWords, ::testing::ValuesIn(double_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentPass, TheRingHolds99DoubleWordsAndOverwritesTheOldest) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i) {
+        std::string word = "w" + std::string(1, char('a' + i / 26 % 26)) + std::string(1, char('a' + i % 26));
+        text += word + " " + word + " ";
+    }
+    ASSERT_TRUE(read(text));
+    auto word_of = [](int i) { return "w" + std::string(1, char('a' + i / 26 % 26)) + std::string(1, char('a' + i % 26)); };
+    EXPECT_EQ(run.double_words[0], word_of(100));
+    for (int slot = 1; slot <= 98; ++slot) EXPECT_EQ(run.double_words[slot], word_of(slot + 1)) << slot;
+    EXPECT_TRUE(run.double_words[99].empty());
+}
+
+TEST_F(DocumentPass, TheTreeHoldsEachDistinctWordOnceInOrder) {
+    ASSERT_TRUE(read("pear apple Pear fig apple banana fig"));
+    EXPECT_EQ(tree_words(), (std::vector<std::string>{"apple", "banana", "fig", "pear"}));
+    EXPECT_EQ(run.total_words, 7u);
+    EXPECT_EQ(run.unique_words, 4u);
+}
+
+TEST_F(DocumentPass, ADocumentWithoutWordsEndsTheRun) {
+    EXPECT_FALSE(read("123 -- 456 ' ''\n"));
+    EXPECT_EQ(ended_status, status_ok);
+    EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
+}
+
+TEST_F(DocumentPass, ShowsThatItIsReading) {
+    ASSERT_TRUE(read("word"));
+    EXPECT_EQ(cells_text(10, 0, 31), "Now reading the input file...  ");
+    EXPECT_EQ(screen.cells[10 * 80].attr, attr_normal);
+}
+
+std::string numbered_word(int i) {
+    std::string word;
+    for (int k = 0; k < 4; ++k) {
+        word += char('a' + i % 26);
+        i /= 26;
+    }
+    std::reverse(word.begin(), word.end());
+    return word;
+}
+
+// Words that first appear in sorted order must not turn the tree into a chain.
+TEST_F(DocumentPass, AscendingWordsReadAsFastAsShuffledOnes) {
+    constexpr int count = 200000;
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    auto time_reading = [&](const std::vector<int>& sequence) {
+        std::string text;
+        for (int i : sequence) text += numbered_word(i) + " ";
+        reset_run_state();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(read(text));
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.unique_words, unsigned(count));
+        EXPECT_LE(tree_height(run.tree_root), 2 * 18 + 2); // 2 log2(n + 1) for an AA tree
+        return std::chrono::duration<double>(took).count();
+    };
+    double ascending = time_reading(order);
+    auto words = tree_words();
+    EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    double shuffled = time_reading(order);
+    EXPECT_LT(ascending, shuffled * 3 + 0.05);
+}
+
+} // namespace

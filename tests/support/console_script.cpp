@@ -1,0 +1,46 @@
+#include "support/console_script.hpp"
+
+#include "console/backend.hpp"
+#include "console/screen.hpp"
+
+ScriptConsole script;
+
+void script_reset() { script = ScriptConsole{}; }
+
+void script_keys(std::initializer_list<int> codes) {
+    for (int code : codes) script.keys.push_back({code, false});
+}
+
+void script_text(const std::string& text) {
+    for (unsigned char c : text) script.keys.push_back({c, false});
+}
+
+void script_typed_ahead(int code) { script.keys.push_back({code, true}); }
+
+int script_keys_left() { return static_cast<int>(script.keys.size() - script.next); }
+
+int backend_video_mode() { return script.video_mode; }
+
+void backend_present() { script.presents += 1; }
+
+void backend_progress() { script.progress_calls += 1; }
+
+bool backend_key_waiting() { return script.next < script.keys.size() && script.keys[script.next].typed_ahead; }
+
+int backend_read_key() {
+    if (script.next >= script.keys.size())
+        throw ScriptExhausted("the program waited for a key after the script ran out; the screen was:\n" +
+                              screen_text());
+    return script.keys[script.next++].code;
+}
+
+void backend_tone(int frequency, int ms) {
+    script.tones.push_back({frequency, ms, script.clock_ms, static_cast<int>(script.next)});
+    script.clock_ms += ms;
+}
+
+void backend_sleep_ms(int ms) { script.clock_ms += ms; }
+
+void backend_write_stderr(std::string_view text) { script.stderr_text += text; }
+
+void backend_shutdown() { script.shut_down = true; }

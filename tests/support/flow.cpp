@@ -1,0 +1,91 @@
+#include "support/flow.hpp"
+
+#include "run/run_sequence.hpp"
+#include "run/run_state.hpp"
+#include "support/console_script.hpp"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+int run_flow(const std::vector<std::string>& args) {
+    reset_run_state();
+    reset_screen();
+    std::vector<std::string> storage{"lextron"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return run_program(static_cast<int>(storage.size()), argv.data());
+}
+
+void TempDirTest::SetUp() {
+    old_cwd = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lextron-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    std::filesystem::current_path(dir);
+    script_reset();
+    reset_run_state();
+    reset_screen();
+}
+
+void TempDirTest::TearDown() {
+    reset_run_state();
+    std::filesystem::current_path(old_cwd);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void TempDirTest::write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out << bytes;
+}
+
+std::string TempDirTest::read_file(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+bool TempDirTest::exists(const std::string& name) const {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(dir / name, ignored));
+}
+
+void expect_screen(const std::vector<ScreenText>& expected) {
+    std::array<Cell, screen_cells> want;
+    want.fill(Cell{' ', 7});
+    for (const auto& item : expected) {
+        int index = item.row * screen_cols + item.col;
+        for (char c : item.text) {
+            if (index >= 0 && index < screen_cells)
+                want[index] = Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(item.attr)};
+            ++index;
+        }
+    }
+    int mismatches = 0;
+    for (int i = 0; i < screen_cells && mismatches < 10; ++i) {
+        const Cell& got = screen.cells[i];
+        if (got.ch != want[i].ch || got.attr != want[i].attr) {
+            ++mismatches;
+            ADD_FAILURE() << "cell row " << i / screen_cols << " column " << i % screen_cols << ": got '"
+                          << static_cast<char>(got.ch) << "' (" << int(got.ch) << ") attr " << int(got.attr)
+                          << ", want '" << static_cast<char>(want[i].ch) << "' (" << int(want[i].ch)
+                          << ") attr " << int(want[i].attr) << "\nscreen:\n"
+                          << screen_text();
+        }
+    }
+}
+
+std::string cells_text(int row, int col, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        int index = row * screen_cols + col + static_cast<int>(i);
+        if (index >= screen_cells) break;
+        text += static_cast<char>(screen.cells[index].ch);
+    }
+    return text;
+}

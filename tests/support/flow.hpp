@@ -1,0 +1,46 @@
+// Whole runs of the program in-process, on the scripted console, inside a
+// private temporary directory.
+#pragma once
+
+#include "console/screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs the program with these arguments (the program name is added) and
+// returns its exit status. The run state, screen and script state are reset
+// first; keys must be scripted before the call.
+int run_flow(const std::vector<std::string>& args);
+
+// A fresh directory that is the current directory for the test's duration.
+class TempDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir;
+
+    void write_file(const std::string& name, const std::string& bytes);
+    std::string read_file(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+  private:
+    std::filesystem::path old_cwd;
+};
+
+// One expected run of text on the screen: row, column, attribute, text.
+struct ScreenText {
+    int row;
+    int col;
+    int attr;
+    std::string text;
+};
+
+// Checks every cell of the screen: the given texts where they stand, blanks
+// with attribute 7 everywhere else (as clear_screen leaves them).
+void expect_screen(const std::vector<ScreenText>& expected);
+
+// The characters of one row from a column, as many as the text has.
+std::string cells_text(int row, int col, std::size_t length);
