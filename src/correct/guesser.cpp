@@ -1,0 +1,147 @@
+#include "correct/guesser.hpp"
+
+#include "console/keyboard.hpp"
+#include "console/screen.hpp"
+#include "console/speaker.hpp"
+#include "dict/master_dictionary.hpp"
+
+#include <cstring>
+#include <string_view>
+
+int (*guess_lookup)(const char* word) = lookup_master_word;
+
+// Every label at row 15, column 5 is 19 characters, so each replaces the last.
+constexpr std::string_view thinking_label = "Thinking...        ";
+constexpr std::string_view use_this_label = "Use this?         \xAF";
+constexpr std::string_view offer_blank = "                              "; // the 30 columns from 26
+
+constexpr int prompt_row = 15;
+constexpr int label_col = 5;
+constexpr int offer_col = 26;
+constexpr int thinking_cursor_col = 19;
+constexpr int question_cursor_col = 17;
+
+constexpr std::string_view vowels = "aeiouy";
+constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
+
+static bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
+
+static void show_thinking() {
+    print_at(prompt_row, label_col, attr_normal, thinking_label);
+    set_cursor(prompt_row, thinking_cursor_col);
+}
+
+bool ask_use_this(int& status) {
+    status = guess_go_on;
+    print_at(prompt_row, label_col, attr_normal, use_this_label);
+    tone(440, 25);
+    set_cursor(prompt_row, question_cursor_col);
+    int choice = key_choice(get_key());
+    if (choice == 'Y') {
+        status = guess_stop;
+        return true;
+    }
+    if (choice == key_esc) status = guess_stop;
+    return false;
+}
+
+std::optional<std::string> try_candidate(const std::string& candidate, int& status) {
+    status = guess_lookup(candidate.c_str());
+    if (status != 1) return std::nullopt;
+    print_at(prompt_row, offer_col, attr_normal, candidate);
+    if (ask_use_this(status)) {
+        print_at(prompt_row, offer_col, attr_normal, offer_blank);
+        return candidate;
+    }
+    print_at(prompt_row, label_col, attr_normal, thinking_label);
+    print_at(prompt_row, offer_col, attr_normal, offer_blank);
+    set_cursor(prompt_row, thinking_cursor_col);
+    return std::nullopt;
+}
+
+namespace {
+
+// One candidate buffer, changed for each try and changed back after it.
+struct Guess {
+    std::string candidate;
+    std::optional<std::string> result;
+    int status = guess_go_on;
+
+    // True when the guessing must stop; result then holds what it gives.
+    bool stops() {
+        result = try_candidate(candidate, status);
+        return status != guess_go_on;
+    }
+};
+
+bool exchange_neighbours(Guess& g) {
+    for (std::size_t i = 0; i + 1 < g.candidate.size(); ++i) {
+        std::swap(g.candidate[i], g.candidate[i + 1]);
+        bool stop = g.stops();
+        std::swap(g.candidate[i], g.candidate[i + 1]);
+        if (stop) return true;
+    }
+    return false;
+}
+
+// Puts each letter right after each character in turn, left to right.
+bool insert_letters(Guess& g, std::string_view letters) {
+    std::size_t n = g.candidate.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        g.candidate.insert(i + 1, 1, letters[0]);
+        for (char letter : letters) {
+            g.candidate[i + 1] = letter;
+            if (g.stops()) return true;
+        }
+        g.candidate.erase(i + 1, 1);
+    }
+    return false;
+}
+
+// Replaces each character that is one of the letters by each of them, itself
+// included; an apostrophe is never replaced.
+bool replace_letter_at(Guess& g, std::size_t i, std::string_view letters) {
+    char original = g.candidate[i];
+    if (!is_one_of(original, letters)) return false;
+    for (char letter : letters) {
+        g.candidate[i] = letter;
+        if (g.stops()) return true;
+    }
+    g.candidate[i] = original;
+    return false;
+}
+
+bool replace_vowels(Guess& g) {
+    for (std::size_t i = g.candidate.size(); i-- > 0;)
+        if (replace_letter_at(g, i, vowels)) return true;
+    return false;
+}
+
+bool replace_consonants(Guess& g) {
+    for (std::size_t i = 0; i < g.candidate.size(); ++i)
+        if (replace_letter_at(g, i, consonants)) return true;
+    return false;
+}
+
+bool delete_each(Guess& g) {
+    for (std::size_t i = 0; i < g.candidate.size(); ++i) {
+        char removed = g.candidate[i];
+        g.candidate.erase(i, 1);
+        bool stop = g.stops();
+        g.candidate.insert(i, 1, removed);
+        if (stop) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> guess_replacement(const std::string& word) {
+    show_thinking();
+    Guess g;
+    g.candidate.reserve(word.size() + 1);
+    g.candidate = word;
+    bool stopped = exchange_neighbours(g) || insert_letters(g, vowels) || replace_vowels(g) ||
+                   replace_consonants(g) || insert_letters(g, consonants) || delete_each(g);
+    return stopped ? g.result : std::nullopt;
+}

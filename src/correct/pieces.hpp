@@ -1,0 +1,46 @@
+// The correction pass reads the document a second time and copies it piece
+// by piece: a piece is a word with the non-letters read since the previous
+// word and the one byte that ended the word. The pieces put end to end are the
+// document's text byte for byte (up to its first Ctrl-Z), so only the words
+// the user decides on ever change.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct Piece {
+    std::string piece_text; // every byte read for this piece, in order; no length limit
+    std::string key_word;   // the word as lookup key: lower case, one leading and one trailing
+                            // apostrophe removed; empty when the piece holds no word
+};
+
+// A piece cut around its word: lead + the word as written + trail covers the
+// whole piece, so a replacement put between lead and trail changes the word
+// only.
+struct PieceParts {
+    std::string lead;       // the bytes before the first letter (apostrophes included)
+    std::string trail;      // the bytes after the last letter, with an apostrophe and s before them
+                            // when the word ends in one
+    std::string shown_word; // the word in the document's own case, as shown and offered for editing
+};
+
+// Reads the next piece from run.doc_stream; key_word takes at most limit
+// bytes. False when the text is exhausted (both texts are then empty).
+// A hyphen right before a line end (LF or CR LF) joins the word across the
+// line, exactly as the reading pass joins it, so that key_word matches the
+// word in the unrecognized list.
+bool next_piece(Piece& piece, std::size_t limit);
+
+// The parts of a piece whose key_word is not empty; key_word is taken after a
+// final apostrophe and s have been removed from it.
+PieceParts split_piece(const std::string& piece_text, const std::string& key_word);
+
+// Fills context with up to 140 bytes of the document around the reading
+// position of run.doc_stream, for the context display, and leaves the reading
+// position where it was. Each byte is one character of the context (bytes
+// below 32 and from 128 up become spaces), so an index in the context is a
+// file offset from the window's start. The context ends at its last space;
+// one of 80 characters or more holds a line end (10) in place of its last
+// space at an index from 78 down to 1, where it is shown on two rows.
+// Returns the index in the context of the reading position (0 to 60).
+int context_window(std::string& context);
