@@ -3,6 +3,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "correct/correction_pass.hpp"
 #include "files/path_compose.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
@@ -16,7 +17,9 @@ static constexpr int double_words_per_page = 10;
 static constexpr int preview_page_words = 42;
 static constexpr int preview_rows = 14;
 
-static std::string list_file_name() { return compose_path(".unr", run.work_path); }
+// Beside the document as the user named it (the work file may lie beside a
+// link's target instead).
+static std::string list_file_name() { return compose_path(".unr", run.input_path); }
 
 void show_double_words() {
     clear_screen();
@@ -100,9 +103,8 @@ void results_menu() {
     for (;;) {
         switch (read_menu_choice()) {
         case 'E':
-            // The correction pass comes next; until it is in place E leaves the
-            // document alone the way Q does.
-            quit_from_menu();
+            open_work_file();
+            correction_pass();
             return;
         case 'L':
             open_work_file();

@@ -4,7 +4,12 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "dict/checking_pass.hpp"
+#include "dict/master_dictionary.hpp"
+#include "dict/personal_choice.hpp"
 #include "files/path_compose.hpp"
+#include "files/replace_document.hpp"
+#include "run/results_menu.hpp"
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
 #include "scan/document_pass.hpp"
@@ -86,7 +91,9 @@ void open_document(int argc, char** argv) {
         run.input_path = pick_document();
     }
     run.ends_with_ctrl_z = last_byte_is_ctrl_z(run.doc_stream);
-    run.work_path = compose_path(".$lx", run.input_path);
+    // The work file lies beside the file that is corrected, so that it can
+    // take that file's name: beside a link's target, not beside the link.
+    run.work_path = compose_path(".$lx", document_target(run.input_path));
 }
 
 void show_input_file() {
@@ -100,7 +107,10 @@ void show_input_file() {
 void open_work_file() {
     if (run.unrec_list.count != 0) {
         out_close(run.work_stream);
-        if (!out_create(run.work_stream, run.work_path, CreateMode::private_no_follow)) {
+        // A document that itself carries the work file's name would be
+        // emptied by creating the work file.
+        if (same_file(run.work_path, run.input_path) ||
+            !out_create(run.work_stream, run.work_path, CreateMode::private_no_follow)) {
             clear_screen();
             set_cursor(5, 0);
             console_err("Unable to open the output file " + run.work_path + "\n");
@@ -121,11 +131,16 @@ void run_sequence(int argc, char** argv) {
     calibrate_delay();
     handle_information_options(argc, argv);
     if (wants_usage(argc, argv)) show_usage();
+    build_master_index();
     set_colour_scheme();
     open_document(argc, argv);
+    open_master_dictionary();
+    choose_personal_dictionary(argc, argv);
     show_input_file();
     read_document();
-    // The checking pass, the work file and the menus come next.
+    check_words();
+    open_work_file();
+    results_menu();
     end_session();
 }
 

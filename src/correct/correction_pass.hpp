@@ -1,0 +1,16 @@
+// The context correction: the document copied to the work file piece by
+// piece, with a question at every unrecognized word that has no decision for
+// the whole file yet, and the corrected copy put in the document's place.
+#pragma once
+
+#include <string>
+
+// Runs the pass and ends the run; with no unrecognized word it only closes
+// the document and the work file and returns.
+void correction_pass();
+
+// "W" for this occurrence or "F" for the entire file.
+char ask_scope();
+
+// Removes the trailing spaces; an all-space text becomes empty.
+std::string& trim_trailing_spaces(std::string& text);

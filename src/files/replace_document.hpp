@@ -1,0 +1,22 @@
+// Putting the corrected copy in the document's place so that no text is ever
+// lost: the document's name holds the complete original or the complete
+// corrected text at every instant, and the old backup goes only once the new
+// one is in place.
+#pragma once
+
+#include "files/byte_file.hpp"
+
+#include <string>
+
+// The file that a document name stands for: the target of a symbolic link,
+// the name itself otherwise.
+std::string document_target(const std::string& path);
+
+// True when both names are one file (the same name, or links to one inode).
+bool same_file(const std::string& a, const std::string& b);
+
+// The work file (written and synced, still open) takes the document's
+// permission bits and its name; the document becomes its backup (".lbk").
+// A write error ends through stop_disk_full; a rename that fails is reported
+// on the closing screen and ends the run with status 1, nothing deleted.
+void replace_document(const std::string& document, const std::string& work_path, OutFile& work);
