@@ -73,6 +73,7 @@ std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
 
 bool in_seek(InFile& f, std::uint64_t offset) {
     if (f.fd < 0) return false;
+    ++f.seeks;
     if (offset >= f.buf_offset && offset <= f.buf_offset + f.len) {
         f.pos = static_cast<std::size_t>(offset - f.buf_offset);
         return true;

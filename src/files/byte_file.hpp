@@ -21,6 +21,7 @@ struct InFile {
     std::uint64_t buf_offset = 0;         // file offset of buf[0]
     std::size_t capacity = 0;             // bytes read per refill
     int stop_byte = -1;                   // ctrl_z for a text that ends at it, else -1
+    std::uint32_t seeks = 0;              // repositionings so far, for measuring readers
 };
 
 // Opens for reading; links are followed. Returns false when it cannot be opened

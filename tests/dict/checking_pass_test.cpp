@@ -1,0 +1,116 @@
+#include "console/keyboard.hpp"
+#include "dict/master_dictionary.hpp"
+#include "run/run_state.hpp"
+#include "run/stops.hpp"
+#include "support/console_script.hpp"
+#include "support/flow.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace {
+
+class CheckingPass : public TempDirTest {
+  protected:
+    // Checks the document (and the personal dictionary, when named) and
+    // quits at the menu; the unrecognized words in list order.
+    std::vector<std::string> unrecognized(const std::string& document, const std::string& personal = {}) {
+        write_file("doc.txt", document);
+        std::vector<std::string> args = {"doc.txt"};
+        if (!personal.empty()) {
+            write_file("mine.dic", personal);
+            args.push_back("mine.dic");
+        }
+        script_keys({'Q'});
+        status = run_flow(args);
+        std::vector<std::string> words;
+        for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next) words.push_back(e->word);
+        EXPECT_EQ(words.size(), run.unrec_list.count);
+        return words;
+    }
+    int status = -1;
+};
+
+using Words = std::vector<std::string>;
+
+TEST_F(CheckingPass, AllKnownWordsEndWithTheAllClearAndNoWorkFile) {
+    EXPECT_TRUE(unrecognized("The cat can't sit about, you'd think. A zygote!\n").empty());
+    EXPECT_EQ(status, status_ok);
+    EXPECT_FALSE(exists("doc.$lx"));
+    EXPECT_EQ(cells_text(0, 0, 29), "Your file seems to be fine...");
+    EXPECT_EQ(cells_text(2, 0, 25), "Thanks for using LEXTRON!");
+    EXPECT_EQ(script_keys_left(), 1) << "no key is needed";
+}
+
+TEST_F(CheckingPass, IndexWordsAndWordsBetweenThem) {
+    // able, about, back, can, zygote are index words; the others lie between.
+    EXPECT_EQ(unrecognized("abl able ablx about aboutx back backk can cann canoe zygote zygotes zzzx"),
+              (Words{"abl", "ablx", "aboutx", "backk", "cann", "zzzx"}));
+    EXPECT_EQ(status, status_ok);
+}
+
+TEST_F(CheckingPass, NeighboursInOneIndexIntervalShareOneReposition) {
+    unrecognized("backbone backache backbit");
+    std::uint32_t one_interval = run.master_stream.seeks;
+    unrecognized("backache");
+    EXPECT_EQ(one_interval, run.master_stream.seeks);
+    unrecognized("backache backlog"); // beyond the next index word, "backlashes"
+    EXPECT_EQ(one_interval + 1, run.master_stream.seeks);
+}
+
+TEST_F(CheckingPass, WordsAfterTheLastDictionaryWordGoToThePersonalTestOnly) {
+    EXPECT_EQ(unrecognized("zzzz zzzzz zzzzzz", "0zzzzz\n"), (Words{"zzzz", "zzzzzz"}));
+}
+
+TEST_F(CheckingPass, ALeadingApostropheWordCountsAsFound) {
+    EXPECT_TRUE(unrecognized("''tis 'twas").empty());
+}
+
+TEST_F(CheckingPass, AWordOnlyInThePersonalDictionaryIsNotListed) {
+    EXPECT_EQ(unrecognized("teh qxwerty zxqv", "0qxwerty\r\n0zxqv\r\n"), (Words{"teh"}));
+    EXPECT_TRUE(run.personal_in_use);
+    EXPECT_EQ(unrecognized("teh qxwerty zxqv"), (Words{"qxwerty", "teh", "zxqv"}));
+}
+
+TEST_F(CheckingPass, AnEmptyPersonalDictionaryFindsNothing) {
+    EXPECT_EQ(unrecognized("teh qxwerty", "\n"), (Words{"qxwerty", "teh"}));
+}
+
+TEST_F(CheckingPass, MissingPersonalDictionaryOffersToGoOnWithout) {
+    write_file("doc.txt", "teh cat");
+    script_keys({'x', 'Q'});
+    EXPECT_EQ(run_flow({"doc.txt", "nowhere"}), status_ok);
+    EXPECT_FALSE(run.personal_in_use);
+    EXPECT_EQ(run.personal_name, "");
+    script_keys({key_esc});
+    EXPECT_EQ(run_flow({"doc.txt", "nowhere"}), status_fatal);
+    EXPECT_EQ(cells_text(5, 0, 55), "Unable to open the personal dictionary file nowhere.dic");
+    EXPECT_EQ(cells_text(7, 0, 50), "Press ESC to exit, or any other key to continue...");
+}
+
+TEST_F(CheckingPass, AscendingWordsAreCheckedToTheEnd) {
+    // 200,000 distinct words in ascending order, none of them a word.
+    std::string document;
+    std::vector<std::string> words;
+    for (int i = 0; i < 200000; ++i) {
+        std::string w = "jq";
+        for (int n = i, k = 0; k < 4; ++k, n /= 26) w.insert(2, 1, static_cast<char>('a' + n % 26));
+        words.push_back(w);
+    }
+    std::sort(words.begin(), words.end());
+    for (const auto& w : words) document += w + " ";
+    auto started = std::chrono::steady_clock::now();
+    Words found = unrecognized(document);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(found.size(), words.size());
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+    EXPECT_EQ(run.unique_words, 200000u);
+    RecordProperty("seconds", std::to_string(seconds));
+}
+
+TEST_F(CheckingPass, ListComesOutAscendingWhateverTheOrder) {
+    EXPECT_EQ(unrecognized("zqx bqx teh aqx teh"), (Words{"aqx", "bqx", "teh", "zqx"}));
+}
+
+} // namespace
