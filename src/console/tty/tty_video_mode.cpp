@@ -1,0 +1,23 @@
+// The video mode that the screens are drawn for, decided once before any
+// output: the terminal's description says whether it has colours, without
+// starting full-screen mode. term.h is kept to this file: its capability
+// macros (key_up, ...) would shadow the program's key codes.
+#include "console/tty/tty_terminal.hpp"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include <ncurses.h>
+#include <term.h>
+
+int tty_detect_video_mode() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    if (no_colour && *no_colour) return 7;
+    // Without a terminal nothing is drawn; the screens keep their colours.
+    if (!isatty(STDOUT_FILENO)) return 3;
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return 3;
+    int colours = tigetnum("colors");
+    del_curterm(cur_term);
+    return colours >= 8 ? 3 : 7;
+}
