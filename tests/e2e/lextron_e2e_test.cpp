@@ -34,7 +34,6 @@ class Lextron : public ::testing::Test {
     void start_at_cannot_open_screen() {
         start({"missing.txt"});
         ASSERT_TRUE(pty_wait_for_text(run, "Press any key to bring up a menu of files")) << pty_screen_text(run);
-        EXPECT_TRUE(run.altscreen);
     }
     void expect_restored_with_cannot_open_text() {
         EXPECT_FALSE(run.altscreen);
@@ -70,6 +69,7 @@ TEST_F(Lextron, HelpWorksInAnyTerminalSize) {
 
 TEST_F(Lextron, TheCannotOpenScreenInColour) {
     start_at_cannot_open_screen();
+    EXPECT_TRUE(run.altscreen);
     EXPECT_EQ(pty_row_text(run, 0), header);
     // attr_bright 14 is bright yellow (palette 11) on black, attr_normal 2 green.
     for (int col : {0, 13, 79}) {
@@ -148,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, LextronSignal,
                                            SignalCase{"sigint", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Lextron, ClosingTheTerminalEndsWith129) {
+    start_at_cannot_open_screen();
+    pty_hang_up(run);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 129);
+}
+
 TEST_F(Lextron, CtrlCTypedEndsWith130) {
     start_at_cannot_open_screen();
     pty_send(run, "\x03");
@@ -195,8 +202,10 @@ TEST_F(Lextron, ATerminalMadeTooSmallAsksToBeEnlargedThenRedraws) {
     EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
 }
 
-TEST_F(Lextron, NoColorGivesTheMonochromeScreens) {
-    options.env = {"NO_COLOR=1"};
+class LextronMonochrome : public Lextron, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LextronMonochrome, GivesTheMonochromeScreens) {
+    options.env = {GetParam()};
     start_at_cannot_open_screen();
     // Mode 7: attr_bright 15 is bold in the terminal's own colours, attr_normal 7 plain.
     VTermScreenCell head = pty_cell(run, 0, 0);
@@ -207,6 +216,15 @@ TEST_F(Lextron, NoColorGivesTheMonochromeScreens) {
     EXPECT_EQ(pty_fg(text), -1);
     EXPECT_FALSE(text.attrs.bold);
     EXPECT_FALSE(text.attrs.reverse);
+}
+
+// NO_COLOR set, and a terminal without colours.
+INSTANTIATE_TEST_SUITE_P(Environments, LextronMonochrome, ::testing::Values("NO_COLOR=1", "TERM=xterm-mono"));
+
+TEST_F(Lextron, AnEmptyNoColorKeepsTheColours) {
+    options.env = {"NO_COLOR="};
+    start_at_cannot_open_screen();
+    EXPECT_EQ(pty_fg(pty_cell(run, 0, 0)), 11);
 }
 
 TEST_F(Lextron, WithoutATerminalForKeysItSaysSoAndEnds) {

@@ -41,6 +41,25 @@ TEST_F(Probe, EveryByteShowsItsGlyphInItsOwnCell) {
     EXPECT_EQ(pty_cell(run, 12, 26).chars[0], U'\u2550'); // 205
     EXPECT_EQ(pty_cell(run, 1, 22).chars[0], U'\u2190');  // 27, ESC
     EXPECT_EQ(pty_row_text(run, 16), "");
+    // The probe leaves the cursor at row 22, column 5.
+    int row, col;
+    bool visible;
+    pty_cursor(run, row, col, visible);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(row, 22);
+    EXPECT_EQ(col, 5);
+}
+
+TEST_F(Probe, AKeyRedrawsOnlyTheCellsItChanged) {
+    start();
+    pty_pump(run, 100);
+    std::size_t first_screen = run.bytes_written;
+    ASSERT_TRUE(key_gives("x", "0078"));
+    pty_pump(run, 100);
+    std::size_t after_key = run.bytes_written - first_screen;
+    EXPECT_GT(first_screen, 2000u);
+    // Two short texts of rows 21 and 23, with the moves and colours to get there.
+    EXPECT_LT(after_key, 120u);
 }
 
 TEST_F(Probe, AttributesBecomeTerminalColoursAndRenditions) {

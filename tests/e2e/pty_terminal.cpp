@@ -71,6 +71,7 @@ bool read_output(PtyRun& run, int timeout_ms) {
     ssize_t got = ::read(run.master, buf, sizeof buf);
     if (got <= 0) return false; // EIO: every slave end is closed
     vterm_input_write(run.vt, buf, static_cast<size_t>(got));
+    run.bytes_written += static_cast<std::size_t>(got);
     return true;
 }
 
@@ -142,6 +143,11 @@ void pty_send(PtyRun& run, const std::string& bytes) {
     if (run.master >= 0) (void)!::write(run.master, bytes.data(), bytes.size());
 }
 
+void pty_hang_up(PtyRun& run) {
+    ::close(run.master);
+    run.master = -1;
+}
+
 void pty_resize(PtyRun& run, int rows, int cols) {
     vterm_set_size(run.vt, rows, cols);
     struct winsize ws {};
@@ -186,7 +192,7 @@ bool pty_wait_exit(PtyRun& run, int timeout_ms) {
     auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!run.exited) {
         if (Clock::now() >= until) return false;
-        read_output(run, 20);
+        if (!read_output(run, 20) && run.master < 0) poll(nullptr, 0, 20);
         poll_child(run);
     }
     while (read_output(run, 50)) {

@@ -31,6 +31,7 @@ struct PtyRun {
     bool stopped = false;            // stopped by a signal (Ctrl-Z) and not yet continued
     bool cursor_visible = true;
     int bells = 0;                   // times the bell rang
+    std::size_t bytes_written = 0;   // what the program has written to the terminal
 
     PtyRun() = default;
     PtyRun(const PtyRun&) = delete;
@@ -43,6 +44,9 @@ void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptio
 
 // Sends bytes as the terminal sends typed keys.
 void pty_send(PtyRun& run, const std::string& bytes);
+
+// Closes the terminal as a user closing its window does: the program gets SIGHUP.
+void pty_hang_up(PtyRun& run);
 
 // Resizes the terminal as a user does: the program gets SIGWINCH.
 void pty_resize(PtyRun& run, int rows, int cols);
