@@ -227,14 +227,30 @@ TEST_F(Lextron, AnEmptyNoColorKeepsTheColours) {
     EXPECT_EQ(pty_fg(pty_cell(run, 0, 0)), 11);
 }
 
-TEST_F(Lextron, WithoutATerminalForKeysItSaysSoAndEnds) {
-    options.stdin_null = true;
+struct NoTerminalCase {
+    const char* name;
+    bool stdin_null;
+    const char* term;
+    friend void PrintTo(const NoTerminalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LextronWithoutTerminal : public Lextron, public ::testing::WithParamInterface<NoTerminalCase> {};
+
+TEST_P(LextronWithoutTerminal, SaysSoWhenAKeyIsNeededAndEnds) {
+    options.stdin_null = GetParam().stdin_null;
+    options.env = {std::string("TERM=") + GetParam().term};
     start({"missing.txt"});
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 255);
     EXPECT_FALSE(run.altscreen_seen);
     EXPECT_EQ(pty_row_text(run, 0), "lextron: this program needs a terminal");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LextronWithoutTerminal,
+                         ::testing::Values(NoTerminalCase{"keys_from_dev_null", true, "xterm-256color"},
+                                           NoTerminalCase{"unknown_terminal_type", false, "no-such-terminal"},
+                                           NoTerminalCase{"terminal_that_cannot_move_the_cursor", false, "dumb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lextron, ARunThatNeedsNoKeyNeverLeavesTheNormalScreen) {
     {

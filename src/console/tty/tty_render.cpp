@@ -82,6 +82,10 @@ static void draw_cell(int row, int col, Cell cell) {
 
 void tty_enter_full_screen() {
     if (!terminal_screen) {
+        if (!tty_type_can_draw()) {
+            terminal_unusable = true;
+            return;
+        }
         use_utf8_locale();
         tcgetattr(STDIN_FILENO, &shell_keys);
         terminal_screen = newterm(nullptr, stdout, stdin);

@@ -32,6 +32,8 @@ bool tty_size(int& rows, int& cols);
 
 // 7 when NO_COLOR is set and not empty or the terminal has no colours, else 3.
 int tty_detect_video_mode();
+// The terminal type is known and can place the cursor.
+bool tty_type_can_draw();
 
 // Renderer.
 void tty_enter_full_screen();

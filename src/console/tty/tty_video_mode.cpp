@@ -1,7 +1,8 @@
-// The video mode that the screens are drawn for, decided once before any
-// output: the terminal's description says whether it has colours, without
-// starting full-screen mode. term.h is kept to this file: its capability
-// macros (key_up, ...) would shadow the program's key codes.
+// What the terminal's description says, read without starting full-screen
+// mode: whether it has colours (the video mode that the screens are drawn
+// for, decided once before any output) and whether it can draw at all.
+// term.h is kept to this file: its capability macros (key_up, ...) would
+// shadow the program's key codes.
 #include "console/tty/tty_terminal.hpp"
 
 #include <cstdlib>
@@ -20,4 +21,14 @@ int tty_detect_video_mode() {
     int colours = tigetnum("colors");
     del_curterm(cur_term);
     return colours >= 8 ? 3 : 7;
+}
+
+bool tty_type_can_draw() {
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+    // Without cursor addressing (a "dumb" terminal) no screen can be drawn.
+    const char* move = tigetstr("cup");
+    bool can = move != nullptr && move != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    return can;
 }
