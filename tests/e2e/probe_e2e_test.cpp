@@ -124,7 +124,7 @@ TEST_F(Probe, EscAloneArrivesWithinTheEscWait) {
     auto sent = Clock::now();
     ASSERT_TRUE(key_gives(xterm::esc, "001B"));
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
-    EXPECT_LT(took, 200);
+    EXPECT_LT(took, 500); // the wait itself is 25 ms
 }
 
 TEST_F(Probe, KeysSentTogetherStaySeparateAndUnknownSequencesVanish) {

@@ -24,6 +24,7 @@ TtyState tty;
 static constexpr int esc_wait_ms = 25;
 // A long pass shows what it drew at least this often.
 static constexpr auto progress_interval = std::chrono::milliseconds(100);
+static constexpr auto key_poll_interval = std::chrono::milliseconds(1);
 
 int backend_video_mode() {
     static const int mode = tty_detect_video_mode();
@@ -88,6 +89,12 @@ static bool take_key(bool idle, int& code) {
 bool backend_key_waiting() {
     tty_notice_signals();
     if (!tty.active) return false;
+    // Long searches ask after every word; the terminal is asked at most once
+    // a millisecond, which no typist notices.
+    static TtyClock::time_point last_asked{};
+    auto now = TtyClock::now();
+    if (tty.input.empty() && now - last_asked < key_poll_interval) return false;
+    last_asked = now;
     read_waiting_bytes();
     // Drop what is no key, so that only a real key counts.
     while (!tty.input.empty()) {
