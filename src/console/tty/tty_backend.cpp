@@ -1,8 +1,9 @@
 // The terminal backend: the seam of console/backend.hpp over a real terminal.
 // The screen reaches the terminal whenever the program waits for a key,
-// sounds a tone or ends, and during long passes every 0.1 s; full-screen mode
-// starts only then, so a run that needs no key never leaves the normal screen
-// and works without a terminal at all.
+// sounds a tone or ends, and during long passes every 0.1 s. Full-screen mode
+// starts the first time the screen must be shown, so a short run that needs
+// no key never leaves the normal screen, and a run without a terminal still
+// works until it needs a key.
 #include "console/backend.hpp"
 #include "console/cp437.hpp"
 #include "console/key_decode.hpp"
