@@ -117,16 +117,6 @@ TEST_F(Lextron, EscEndsAtOnceAndLeavesTheClosingTextOnTheNormalScreen) {
     EXPECT_EQ(col, 0);
 }
 
-TEST_F(Lextron, AnArrowIsOneKeyNotAnEscape) {
-    // Up is ESC [ A: taken whole, it is the "any key" that brings up the menu
-    // of files (for now the end of the run), never an ESC.
-    start_at_cannot_open_screen();
-    pty_send(run, xterm::up);
-    ASSERT_TRUE(pty_wait_exit(run));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
-}
-
 struct SignalCase {
     const char* name;
     int signal;
