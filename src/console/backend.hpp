@@ -8,6 +8,11 @@
 // 3 when the display has colours (and NO_COLOR is unset or empty), else 7.
 int backend_video_mode();
 
+// Called once the command line has been accepted, before the first screen
+// is drawn: the terminal backend refuses a terminal smaller than 80 x 25 here
+// and takes over the end signals (Ctrl-C, SIGHUP, SIGTERM) and Ctrl-Z.
+void backend_start();
+
 // Brings the display up to date with the screen model. The terminal backend
 // enters full-screen mode the first time this is needed.
 void backend_present();

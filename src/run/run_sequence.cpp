@@ -131,6 +131,7 @@ void run_sequence(int argc, char** argv) {
     calibrate_delay();
     handle_information_options(argc, argv);
     if (wants_usage(argc, argv)) show_usage();
+    backend_start();
     build_master_index();
     set_colour_scheme();
     open_document(argc, argv);

@@ -21,6 +21,8 @@ int script_keys_left() { return static_cast<int>(script.keys.size() - script.nex
 
 int backend_video_mode() { return script.video_mode; }
 
+void backend_start() {}
+
 void backend_present() { script.presents += 1; }
 
 void backend_progress() { script.progress_calls += 1; }

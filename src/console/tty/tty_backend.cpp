@@ -1,45 +1,183 @@
-// The terminal backend, in its first form: it shows nothing while the program
-// runs and ends any run that needs a key. The last screen's text is left on
-// standard output at the end.
+// The terminal backend: the seam of console/backend.hpp over a real terminal.
+// The screen reaches the terminal whenever the program waits for a key,
+// sounds a tone or ends, and during long passes every 0.1 s. Full-screen mode
+// starts the first time the screen must be shown, so a short run that needs
+// no key never leaves the normal screen, and a run without a terminal still
+// works until it needs a key.
 #include "console/backend.hpp"
+#include "console/cp437.hpp"
+#include "console/key_decode.hpp"
+#include "console/keyboard.hpp"
 #include "console/screen.hpp"
+#include "console/tty/tty_terminal.hpp"
 #include "run/stops.hpp"
 
-#include <chrono>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
-static bool stderr_used = false;
+TtyState tty;
+
+// A lone ESC is the Esc key once nothing has followed it for this long.
+static constexpr int esc_wait_ms = 25;
+// A long pass shows what it drew at least this often.
+static constexpr auto progress_interval = std::chrono::milliseconds(100);
+static constexpr auto key_poll_interval = std::chrono::milliseconds(1);
 
 int backend_video_mode() {
-    const char* no_colour = std::getenv("NO_COLOR");
-    return (no_colour && *no_colour) ? 7 : 3;
+    static const int mode = tty_detect_video_mode();
+    return mode;
 }
 
-void backend_present() {}
-void backend_progress() {}
-
-[[noreturn]] static void need_terminal() {
-    std::fputs("lextron: this program needs a terminal\n", stderr);
-    stderr_used = true;
+[[noreturn]] static void refuse(const char* message) {
+    backend_write_stderr(message);
     abort_program(status_fatal);
 }
 
-bool backend_key_waiting() { return false; }
-int backend_read_key() { need_terminal(); }
-void backend_tone(int, int) { need_terminal(); }
+[[noreturn]] static void need_terminal() { refuse("lextron: this program needs a terminal\n"); }
 
-void backend_sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void backend_start() {
+    tty.started = true;
+    tty.last_present = TtyClock::now();
+    tty_install_signal_handlers();
+    int rows, cols;
+    if (tty_is_terminal() && tty_size(rows, cols) && (rows < screen_rows || cols < screen_cols))
+        refuse("lextron: the terminal must be at least 80 columns by 25 rows\n");
+}
+
+void backend_present() { tty_present(); }
+
+void backend_progress() {
+    tty_notice_signals();
+    if (tty.started && tty_is_terminal() && TtyClock::now() - tty.last_present >= progress_interval) tty_present();
+}
+
+// Reads what the terminal has sent; a terminal that has gone away ends the
+// run as a hangup does.
+static bool read_terminal() {
+    char bytes[256];
+    ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got > 0) {
+        tty.input.append(bytes, static_cast<std::size_t>(got));
+        return true;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    abort_program(128 + SIGHUP);
+}
+
+// Reads whatever has already arrived, without waiting.
+static void read_waiting_bytes() {
+    while (tty_wait(STDIN_FILENO, 0))
+        if (!read_terminal()) break;
+}
+
+// The key at the front of the input, once it is whole; dropped sequences are
+// discarded on the way. idle: nothing more came during the ESC wait.
+static bool take_key(bool idle, int& code) {
+    while (!tty.input.empty()) {
+        KeyDecode got = decode_key(tty.input, idle);
+        if (got.kind == KeyDecodeKind::incomplete) return false;
+        if (got.kind == KeyDecodeKind::key) code = got.code;
+        tty.input.erase(0, got.length);
+        if (got.kind == KeyDecodeKind::key) return true;
+    }
+    return false;
+}
+
+bool backend_key_waiting() {
+    tty_notice_signals();
+    if (!tty.active) return false;
+    // Long searches ask after every word; the terminal is asked at most once
+    // a millisecond, which no typist notices.
+    static TtyClock::time_point last_asked{};
+    auto now = TtyClock::now();
+    if (tty.input.empty() && now - last_asked < key_poll_interval) return false;
+    last_asked = now;
+    read_waiting_bytes();
+    // Drop what is no key, so that only a real key counts.
+    while (!tty.input.empty()) {
+        KeyDecode got = decode_key(tty.input, false);
+        if (got.kind != KeyDecodeKind::drop) return true;
+        tty.input.erase(0, got.length);
+    }
+    return false;
+}
+
+int backend_read_key() {
+    if (!tty_is_terminal()) need_terminal();
+    if (!tty.active) tty_present();
+    if (!tty.active) need_terminal();
+    bool idle = false;
+    for (;;) {
+        tty_notice_signals();
+        if (tty.too_small) {
+            // Keys wait in the terminal until the screen can be seen again.
+            tty_wait(-1, -1);
+            continue;
+        }
+        int code = 0;
+        if (take_key(idle, code)) {
+            idle = false;
+            // Without the terminal's own signal keys these arrive as bytes.
+            if (code == 3) abort_program(128 + SIGINT);
+            if (code == 26) {
+                tty_suspend();
+                continue;
+            }
+            return code;
+        }
+        bool partial = !tty.input.empty();
+        if (tty_wait(STDIN_FILENO, partial ? esc_wait_ms : -1))
+            read_terminal();
+        else if (partial)
+            idle = true;
+    }
+}
+
+void backend_sleep_ms(int ms) {
+    auto until = TtyClock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        tty_notice_signals();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - TtyClock::now()).count();
+        if (left <= 0) return;
+        tty_wait(-1, static_cast<int>(left));
+    }
+}
+
+void backend_tone(int, int ms) {
+    if (!tty_is_terminal()) need_terminal();
+    tty_ring_bell();
+    backend_sleep_ms(ms);
+}
 
 void backend_write_stderr(std::string_view text) {
+    tty.stderr_used = true;
+    // On the alternate screen the lines would vanish with it; they go out
+    // once the terminal is restored.
+    if (tty.active) {
+        tty.held_stderr += text;
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), stderr);
-    stderr_used = true;
+}
+
+static std::string closing_screen_text() {
+    int last = screen_rows - 1;
+    while (last >= 0 && screen_row_text(last).empty()) --last;
+    std::string text;
+    for (int r = 0; r <= last; ++r) text += cp437_to_utf8(screen_row_text(r)) + "\n";
+    return text;
 }
 
 void backend_shutdown() {
-    if (!stderr_used) std::fputs(screen_text().c_str(), stdout);
+    tty_leave_full_screen();
+    if (!tty.held_stderr.empty()) {
+        std::fwrite(tty.held_stderr.data(), 1, tty.held_stderr.size(), stderr);
+        tty.held_stderr.clear();
+    }
+    if (!tty.stderr_used) std::fputs(closing_screen_text().c_str(), stdout);
     std::fflush(stdout);
 }

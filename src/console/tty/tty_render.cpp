@@ -1,0 +1,183 @@
+// The renderer: shows the 80 x 25 model at the terminal's top-left through
+// ncursesw, touching only the cells that changed since the last time. Keys
+// are read elsewhere, raw from the terminal; ncurses here only draws.
+#include "console/attr_colour.hpp"
+#include "console/cp437.hpp"
+#include "console/tty/tty_terminal.hpp"
+
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncurses.h>
+
+static SCREEN* terminal_screen = nullptr;
+static struct termios shell_keys {}; // standard input's modes before full-screen mode
+static bool terminal_unusable = false; // the terminal type is unknown to ncurses
+
+bool tty_is_terminal() { return !terminal_unusable && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+bool tty_size(int& rows, int& cols) {
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+    return true;
+}
+
+// ncursesw writes the glyphs in the locale's encoding; the cells are shown in
+// UTF-8 even where the environment names no locale.
+static void use_utf8_locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Keys arrive byte by byte and unechoed; Ctrl-C and Ctrl-Z stay signals, but
+// Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O and Ctrl-\ reach the program as keys.
+static void set_raw_keys(int fd) {
+    struct termios t {};
+    if (tcgetattr(fd, &t) != 0) return;
+    t.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+    t.c_lflag &= ~(ICANON | ECHO | IEXTEN);
+    t.c_lflag |= ISIG;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+// Colour pairs are made as the screens first use them: the screens need a
+// handful of the 128 foreground and background pairs.
+static short colour_pair(int fg, int bg) {
+    static short pairs[16][8] = {};
+    static int next_pair = 1;
+    short& pair = pairs[fg & 15][bg & 7];
+    if (pair == 0 && next_pair < COLOR_PAIRS) {
+        init_pair(static_cast<short>(next_pair), static_cast<short>(fg), static_cast<short>(bg));
+        pair = static_cast<short>(next_pair++);
+    }
+    return pair;
+}
+
+static void draw_cell(int row, int col, Cell cell) {
+    TermStyle style = attr_style(cell.attr, tty.colours);
+    attr_t attrs = A_NORMAL;
+    if (style.bold) attrs |= A_BOLD;
+    if (style.blink) attrs |= A_BLINK;
+    if (style.reverse) attrs |= A_REVERSE;
+    if (style.invisible) attrs |= A_INVIS;
+    short pair = tty.colours ? colour_pair(style.fg, style.bg) : 0;
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_glyph(cell.ch)), 0};
+    cchar_t cc;
+    setcchar(&cc, glyph, attrs, pair, nullptr);
+    // The bottom-right cell cannot move the cursor on; the cell is drawn all the same.
+    mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void tty_enter_full_screen() {
+    if (!terminal_screen) {
+        if (!tty_type_can_draw()) {
+            terminal_unusable = true;
+            return;
+        }
+        use_utf8_locale();
+        tcgetattr(STDIN_FILENO, &shell_keys);
+        terminal_screen = newterm(nullptr, stdout, stdin);
+        if (!terminal_screen) {
+            terminal_unusable = true;
+            return;
+        }
+        set_term(terminal_screen);
+        noecho();
+        cbreak();
+        nonl();
+        intrflush(stdscr, FALSE);
+        keypad(stdscr, FALSE);
+        set_raw_keys(STDIN_FILENO);
+        def_prog_mode();
+        tty.colours = 0;
+        if (get_video_mode() == 3 && has_colors()) {
+            start_color();
+            tty.colours = COLORS >= 16 ? 16 : 8;
+        }
+    } else {
+        set_raw_keys(STDIN_FILENO);
+    }
+    // After a suspension the next refresh brings the alternate screen and the
+    // raw keys back.
+    tty.active = true;
+    tty.too_small = LINES < screen_rows || COLS < screen_cols;
+    tty.shown_valid = false;
+    clearok(curscr, TRUE);
+}
+
+void tty_leave_full_screen() {
+    if (!tty.active) return;
+    endwin();
+    std::fflush(stdout);
+    // Standard input may be another device than the one ncurses restores.
+    tcsetattr(STDIN_FILENO, TCSANOW, &shell_keys);
+    tty.active = false;
+}
+
+static void show_enlarge_request() {
+    static const char request[] = "Please make the terminal at least 80 columns by 25 rows.";
+    werase(stdscr);
+    mvwaddnstr(stdscr, 0, 0, request, COLS > 1 ? COLS - 1 : 1);
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    tty.shown_valid = false;
+}
+
+void tty_present() {
+    if (!tty_is_terminal()) return;
+    if (!tty.active) {
+        tty_enter_full_screen();
+        if (!tty.active) return;
+    }
+    tty.last_present = TtyClock::now();
+    if (tty.too_small) {
+        show_enlarge_request();
+        return;
+    }
+    for (int i = 0; i < screen_cells; ++i) {
+        const Cell& cell = screen.cells[i];
+        Cell& shown = tty.shown[i];
+        if (tty.shown_valid && shown.ch == cell.ch && shown.attr == cell.attr) continue;
+        draw_cell(i / screen_cols, i % screen_cols, cell);
+        shown = cell;
+    }
+    tty.shown_valid = true;
+    bool visible = screen.cursor_row >= 0 && screen.cursor_row < screen_rows && screen.cursor_col >= 0 &&
+                   screen.cursor_col < screen_cols;
+    curs_set(visible ? 1 : 0);
+    if (visible) wmove(stdscr, screen.cursor_row, screen.cursor_col);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void tty_ring_bell() {
+    if (tty.active) {
+        beep();
+        return;
+    }
+    if (isatty(STDOUT_FILENO)) (void)!write(STDOUT_FILENO, "\a", 1);
+}
+
+void tty_handle_resize() {
+    if (!tty.active) return;
+    int rows, cols;
+    if (tty_size(rows, cols)) resizeterm(rows, cols);
+    tty.too_small = LINES < screen_rows || COLS < screen_cols;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    tty.shown_valid = false;
+    tty_present();
+}

@@ -1,0 +1,257 @@
+// lextron itself in a terminal: the screens that exist so far, the restored
+// terminal after every kind of end, and the terminal's own conditions.
+#include "pty_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string header = "LEXTRON v 5.01                       Spelling checker for plain-text documents";
+
+class Lextron : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        options.cwd = dir;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    void start(std::vector<std::string> args) {
+        args.insert(args.begin(), LEXTRON_BINARY);
+        pty_start(run, args, options);
+    }
+    // The cannot-open screen, with the program waiting for its key.
+    void start_at_cannot_open_screen() {
+        start({"missing.txt"});
+        ASSERT_TRUE(pty_wait_for_text(run, "Press any key to bring up a menu of files")) << pty_screen_text(run);
+    }
+    void expect_restored_with_cannot_open_text() {
+        EXPECT_FALSE(run.altscreen);
+        EXPECT_EQ(pty_row_text(run, 0), header);
+        EXPECT_EQ(pty_row_text(run, 5), "Unable to open the input file.");
+        EXPECT_EQ(pty_row_text(run, 7), "Press any key to bring up a menu of files, or press ESC to quit.");
+        EXPECT_EQ(pty_row_text(run, 8), "");
+    }
+    std::filesystem::path dir;
+    PtyOptions options;
+    PtyRun run;
+};
+
+TEST_F(Lextron, UsageTextGoesToTheErrorStreamWithoutFullScreenMode) {
+    start({"?"});
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 255);
+    EXPECT_FALSE(run.altscreen_seen);
+    EXPECT_EQ(pty_row_text(run, 0), header);
+    EXPECT_EQ(pty_row_text(run, 2), "Usage:   lextron infile [dictionary]");
+    EXPECT_EQ(pty_row_text(run, 5), "         DICTIONARY is the name of an optional personal dictionary file.");
+}
+
+TEST_F(Lextron, HelpWorksInAnyTerminalSize) {
+    options.rows = 10;
+    options.cols = 40;
+    start({"--help"});
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.altscreen_seen);
+    EXPECT_NE(pty_screen_text(run).find("Usage:   lextron infile"), std::string::npos);
+}
+
+TEST_F(Lextron, TheCannotOpenScreenInColour) {
+    start_at_cannot_open_screen();
+    EXPECT_TRUE(run.altscreen);
+    EXPECT_EQ(pty_row_text(run, 0), header);
+    // attr_bright 14 is bright yellow (palette 11) on black, attr_normal 2 green.
+    for (int col : {0, 13, 79}) {
+        VTermScreenCell cell = pty_cell(run, 0, col);
+        EXPECT_EQ(pty_fg(cell), 11) << col;
+        EXPECT_EQ(pty_bg(cell), 0) << col;
+    }
+    VTermScreenCell text = pty_cell(run, 5, 0);
+    EXPECT_EQ(text.chars[0], U'U');
+    EXPECT_EQ(pty_fg(text), 2);
+    EXPECT_EQ(pty_bg(text), 0);
+    EXPECT_FALSE(text.attrs.bold);
+    EXPECT_FALSE(text.attrs.blink);
+    // clear_screen leaves attribute 7: light grey on black.
+    VTermScreenCell blank = pty_cell(run, 12, 40);
+    EXPECT_EQ(pty_fg(blank), 7);
+    EXPECT_EQ(pty_bg(blank), 0);
+    // The screen waits for a key that is not typed text: no cursor.
+    int row, col;
+    bool visible;
+    pty_cursor(run, row, col, visible);
+    EXPECT_FALSE(visible);
+    EXPECT_TRUE(pty_wait_for_bells(run, 1));
+    pty_pump(run, 300);
+    EXPECT_EQ(run.bells, 1);
+}
+
+TEST_F(Lextron, EscEndsAtOnceAndLeavesTheClosingTextOnTheNormalScreen) {
+    start_at_cannot_open_screen();
+    pty_pump(run, 300); // the tone before the wait
+    auto sent = Clock::now();
+    pty_send(run, xterm::esc);
+    ASSERT_TRUE(pty_wait_exit(run));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+    EXPECT_LT(took, 500);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.altscreen);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_row_text(run, 1), "");
+    int row, col;
+    bool visible;
+    pty_cursor(run, row, col, visible);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 0);
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LextronSignal : public Lextron, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(LextronSignal, EndsCleanlyWith128PlusTheSignal) {
+    start_at_cannot_open_screen();
+    kill(run.pid, GetParam().signal);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 128 + GetParam().signal);
+    expect_restored_with_cannot_open_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LextronSignal,
+                         ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP},
+                                           SignalCase{"sigint", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lextron, ClosingTheTerminalEndsWith129) {
+    start_at_cannot_open_screen();
+    pty_hang_up(run);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 129);
+}
+
+TEST_F(Lextron, CtrlCTypedEndsWith130) {
+    start_at_cannot_open_screen();
+    pty_send(run, "\x03");
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 130);
+    expect_restored_with_cannot_open_text();
+}
+
+TEST_F(Lextron, CtrlZSuspendsWithTheTerminalRestoredAndRedrawsOnContinue) {
+    start_at_cannot_open_screen();
+    pty_send(run, "\x1a");
+    ASSERT_TRUE(pty_wait_stopped(run));
+    EXPECT_FALSE(run.altscreen);
+    kill(run.pid, SIGCONT);
+    ASSERT_TRUE(pty_wait_for_text(run, "Unable to open the input file."));
+    pty_pump(run, 100);
+    EXPECT_TRUE(run.altscreen);
+    EXPECT_EQ(pty_row_text(run, 0), header);
+    pty_send(run, xterm::esc);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+}
+
+TEST_F(Lextron, ATooSmallTerminalEndsBeforeAnythingElse) {
+    options.rows = 24;
+    start({"missing.txt"});
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 255);
+    EXPECT_FALSE(run.altscreen_seen);
+    EXPECT_EQ(pty_row_text(run, 0), "lextron: the terminal must be at least 80 columns by 25 rows");
+    EXPECT_EQ(pty_row_text(run, 1), "");
+}
+
+TEST_F(Lextron, ATerminalMadeTooSmallAsksToBeEnlargedThenRedraws) {
+    start_at_cannot_open_screen();
+    pty_resize(run, 20, 70);
+    ASSERT_TRUE(pty_wait_for_text(run, "Please make the terminal at least 80 columns by 25 rows."));
+    pty_send(run, xterm::esc); // waits until the screen can be seen again
+    pty_pump(run, 200);
+    EXPECT_FALSE(run.exited);
+    pty_resize(run, 30, 100);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+}
+
+class LextronMonochrome : public Lextron, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LextronMonochrome, GivesTheMonochromeScreens) {
+    options.env = {GetParam()};
+    start_at_cannot_open_screen();
+    // Mode 7: attr_bright 15 is bold in the terminal's own colours, attr_normal 7 plain.
+    VTermScreenCell head = pty_cell(run, 0, 0);
+    EXPECT_EQ(pty_fg(head), -1);
+    EXPECT_EQ(pty_bg(head), -1);
+    EXPECT_TRUE(head.attrs.bold);
+    VTermScreenCell text = pty_cell(run, 5, 0);
+    EXPECT_EQ(pty_fg(text), -1);
+    EXPECT_FALSE(text.attrs.bold);
+    EXPECT_FALSE(text.attrs.reverse);
+}
+
+// NO_COLOR set, and a terminal without colours.
+INSTANTIATE_TEST_SUITE_P(Environments, LextronMonochrome, ::testing::Values("NO_COLOR=1", "TERM=xterm-mono"));
+
+TEST_F(Lextron, AnEmptyNoColorKeepsTheColours) {
+    options.env = {"NO_COLOR="};
+    start_at_cannot_open_screen();
+    EXPECT_EQ(pty_fg(pty_cell(run, 0, 0)), 11);
+}
+
+struct NoTerminalCase {
+    const char* name;
+    bool stdin_null;
+    const char* term;
+    friend void PrintTo(const NoTerminalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LextronWithoutTerminal : public Lextron, public ::testing::WithParamInterface<NoTerminalCase> {};
+
+TEST_P(LextronWithoutTerminal, SaysSoWhenAKeyIsNeededAndEnds) {
+    options.stdin_null = GetParam().stdin_null;
+    options.env = {std::string("TERM=") + GetParam().term};
+    start({"missing.txt"});
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 255);
+    EXPECT_FALSE(run.altscreen_seen);
+    EXPECT_EQ(pty_row_text(run, 0), "lextron: this program needs a terminal");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LextronWithoutTerminal,
+                         ::testing::Values(NoTerminalCase{"keys_from_dev_null", true, "xterm-256color"},
+                                           NoTerminalCase{"unknown_terminal_type", false, "no-such-terminal"},
+                                           NoTerminalCase{"terminal_that_cannot_move_the_cursor", false, "dumb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lextron, ARunThatNeedsNoKeyNeverLeavesTheNormalScreen) {
+    {
+        std::FILE* f = std::fopen((dir / "empty.txt").c_str(), "w");
+        std::fclose(f);
+    }
+    start({"empty.txt"});
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.altscreen_seen);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "pty_terminal.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int on_settermprop(VTermProp prop, VTermValue* val, void* user) {
+    auto* run = static_cast<PtyRun*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) {
+        run->altscreen = val->boolean;
+        if (val->boolean) run->altscreen_seen = true;
+    }
+    if (prop == VTERM_PROP_CURSORVISIBLE) run->cursor_visible = val->boolean;
+    return 1;
+}
+
+// What the terminal answers to the program's queries goes back to it.
+void on_output(const char* s, size_t len, void* user) {
+    auto* run = static_cast<PtyRun*>(user);
+    if (run->master >= 0) (void)!::write(run->master, s, len);
+}
+
+int on_bell(void* user) {
+    static_cast<PtyRun*>(user)->bells += 1;
+    return 1;
+}
+
+const VTermScreenCallbacks screen_callbacks = [] {
+    VTermScreenCallbacks cb{};
+    cb.settermprop = on_settermprop;
+    cb.bell = on_bell;
+    return cb;
+}();
+
+void append_utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Reads one batch of output into the terminal; false when nothing came.
+bool read_output(PtyRun& run, int timeout_ms) {
+    if (run.master < 0) return false;
+    struct pollfd pfd {run.master, POLLIN, 0};
+    if (poll(&pfd, 1, timeout_ms) <= 0) return false;
+    char buf[4096];
+    ssize_t got = ::read(run.master, buf, sizeof buf);
+    if (got <= 0) return false; // EIO: every slave end is closed
+    vterm_input_write(run.vt, buf, static_cast<size_t>(got));
+    run.bytes_written += static_cast<std::size_t>(got);
+    return true;
+}
+
+void note_status(PtyRun& run, int status) {
+    if (WIFSTOPPED(status)) {
+        run.stopped = true;
+        return;
+    }
+    if (WIFCONTINUED(status)) {
+        run.stopped = false;
+        return;
+    }
+    run.exited = true;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void poll_child(PtyRun& run) {
+    if (run.exited || run.pid < 0) return;
+    int status = 0;
+    pid_t got = waitpid(run.pid, &status, WNOHANG | WUNTRACED | WCONTINUED);
+    if (got == run.pid) note_status(run, status);
+}
+
+} // namespace
+
+PtyRun::~PtyRun() {
+    if (pid > 0 && !exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) ::close(master);
+    if (vt) vterm_free(vt);
+}
+
+void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptions& options) {
+    run.vt = vterm_new(options.rows, options.cols);
+    vterm_set_utf8(run.vt, 1);
+    vterm_output_set_callback(run.vt, on_output, &run);
+    run.vs = vterm_obtain_screen(run.vt);
+    vterm_screen_enable_altscreen(run.vs, 1);
+    vterm_screen_set_callbacks(run.vs, &screen_callbacks, &run);
+    vterm_screen_reset(run.vs, 1);
+
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(options.rows);
+    ws.ws_col = static_cast<unsigned short>(options.cols);
+    pid_t pid = forkpty(&run.master, nullptr, nullptr, &ws);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("NO_COLOR");
+        for (const auto& name : options.unset) unsetenv(name.c_str());
+        for (const auto& entry : options.env) putenv(strdup(entry.c_str()));
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+        if (options.stdin_null) {
+            int fd = open("/dev/null", O_RDONLY);
+            dup2(fd, STDIN_FILENO);
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    run.pid = pid;
+}
+
+void pty_send(PtyRun& run, const std::string& bytes) {
+    if (run.master >= 0) (void)!::write(run.master, bytes.data(), bytes.size());
+}
+
+void pty_hang_up(PtyRun& run) {
+    ::close(run.master);
+    run.master = -1;
+}
+
+void pty_resize(PtyRun& run, int rows, int cols) {
+    vterm_set_size(run.vt, rows, cols);
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(run.master, TIOCSWINSZ, &ws);
+}
+
+void pty_pump(PtyRun& run, int timeout_ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < until) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        read_output(run, static_cast<int>(std::min<long>(left, 20)));
+        poll_child(run);
+        if (run.exited) break;
+    }
+}
+
+bool pty_wait_for_text(PtyRun& run, const std::string& text, int timeout_ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (pty_screen_text(run).find(text) != std::string::npos) return true;
+        if (Clock::now() >= until) return false;
+        if (!read_output(run, 20)) {
+            poll_child(run);
+            if (run.exited && !read_output(run, 0)) return pty_screen_text(run).find(text) != std::string::npos;
+        }
+    }
+}
+
+bool pty_wait_for_bells(PtyRun& run, int count, int timeout_ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (run.bells < count) {
+        if (Clock::now() >= until || run.exited) return false;
+        read_output(run, 20);
+        poll_child(run);
+    }
+    return true;
+}
+
+bool pty_wait_exit(PtyRun& run, int timeout_ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!run.exited) {
+        if (Clock::now() >= until) return false;
+        if (!read_output(run, 20) && run.master < 0) poll(nullptr, 0, 20);
+        poll_child(run);
+    }
+    while (read_output(run, 50)) {
+    }
+    return true;
+}
+
+bool pty_wait_stopped(PtyRun& run, int timeout_ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!run.stopped) {
+        if (Clock::now() >= until || run.exited) return false;
+        read_output(run, 20);
+        poll_child(run);
+    }
+    while (read_output(run, 50)) {
+    }
+    return true;
+}
+
+VTermScreenCell pty_cell(PtyRun& run, int row, int col) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(run.vs, VTermPos{row, col}, &cell);
+    return cell;
+}
+
+std::string pty_row_text(PtyRun& run, int row) {
+    int rows = 0, cols = 0;
+    vterm_get_size(run.vt, &rows, &cols);
+    std::string text;
+    for (int col = 0; col < cols; ++col) {
+        VTermScreenCell cell = pty_cell(run, row, col);
+        if (cell.width == 0) continue; // the right half of a wide character
+        append_utf8(text, cell.chars[0] ? cell.chars[0] : ' ');
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string pty_screen_text(PtyRun& run) {
+    int rows = 0, cols = 0;
+    vterm_get_size(run.vt, &rows, &cols);
+    std::string text;
+    for (int row = 0; row < rows; ++row) text += pty_row_text(run, row) + "\n";
+    return text;
+}
+
+int pty_fg(const VTermScreenCell& cell) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return -1;
+    return VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -2;
+}
+
+int pty_bg(const VTermScreenCell& cell) {
+    if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return -1;
+    return VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -2;
+}
+
+void pty_cursor(PtyRun& run, int& row, int& col, bool& visible) {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(run.vt), &pos);
+    row = pos.row;
+    col = pos.col;
+    visible = run.cursor_visible;
+}
