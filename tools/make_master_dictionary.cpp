@@ -43,9 +43,7 @@ const char* const scowl_files[] = {
 
 constexpr std::size_t max_word = 79;
 constexpr std::size_t index_count = 1884;
-constexpr int prefix_base = 48;
-constexpr int first_group_code = 130;
-constexpr int group_count = 88;
+constexpr int group_count = last_group_code - first_group_code + 1;
 
 // Index words that keep their numbers. A word marked first_of_letter is the
 // first index word of its letter, so no index word before it may begin with
@@ -203,14 +201,14 @@ struct MasterFile {
 MasterFile encode_master(const std::vector<std::string>& words) {
     MasterFile file;
     std::string previous = "-";
-    file.bytes += static_cast<char>(prefix_base);
+    file.bytes += static_cast<char>(master_prefix_base);
     file.bytes += '-';
     for (const std::string& word : words) {
         std::size_t shared = shared_length(previous, word);
         if (shared > 48) fail("a word shares more than 48 characters with the one before: " + word);
         file.max_shared = std::max(file.max_shared, shared);
         file.offsets.push_back(static_cast<std::uint32_t>(file.bytes.size()));
-        file.bytes += static_cast<char>(prefix_base + static_cast<int>(shared));
+        file.bytes += static_cast<char>(master_prefix_base + static_cast<int>(shared));
         append_units(file.bytes, word.substr(shared));
         previous = word;
     }
