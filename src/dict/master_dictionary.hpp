@@ -3,6 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// An entry begins with 48 + the count of characters shared with the previous
+// word; codes 130 to 217 stand for the letter groups of fragment_table.
+constexpr int master_prefix_base = 48;
+constexpr int first_group_code = 130;
+constexpr int last_group_code = 217;
+constexpr std::size_t master_buffer_size = 256;
 
 struct MasterIndexEntry {
     std::uint16_t span;  // bytes from the previous index word's entry (from the file start for entry 0)
@@ -15,8 +24,18 @@ extern std::uint32_t* index_offsets;           // running sums of the spans, 0 a
 extern std::uint16_t letter_start[256];        // smallest index whose word begins with the byte
 extern std::uint16_t index_pos;                // the checking pass's position in master_index
 
+// Where master.dic is looked for after the LEXTRON directory and the current
+// directory: the installed data directory, then the project's data/.
+extern std::vector<std::string> master_search_dirs;
+
+// Fills letter_start and index_offsets, and starts index_pos at 0.
 void build_master_index();
+// Returns with master.dic open for master_reader, or ends the program when
+// the user gives up at the disk prompt (status 255).
 void open_master_dictionary();
+// For the checking pass, whenever its next word is not below the word of
+// entry index_pos: master_reader then delivers the last index word not above
+// the word first.
 void reposition_master(const char* word);
 // 1 found, 0 not found, 2 the end of the file met or a key pressed (the key is consumed).
 int lookup_master_word(const char* word);

@@ -57,6 +57,7 @@ struct OutFile {
 enum class CreateMode {
     private_no_follow, // mode 0600; a symbolic link under the name is an open failure
     user_file,         // mode 0666 less the umask; links followed
+    user_no_follow,    // mode 0666 less the umask; a symbolic link under the name is an open failure
 };
 
 // Creates or truncates the file for writing.

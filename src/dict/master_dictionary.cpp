@@ -1,0 +1,138 @@
+#include "dict/master_dictionary.hpp"
+
+#include "console/keyboard.hpp"
+#include "console/screen.hpp"
+#include "console/speaker.hpp"
+#include "dict/dict_reader.hpp"
+#include "run/run_state.hpp"
+#include "run/stops.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <new>
+
+std::uint32_t* index_offsets = nullptr;
+std::uint16_t letter_start[256] = {};
+std::uint16_t index_pos = 0;
+std::vector<std::string> master_search_dirs = {LEXTRON_DATA_DIR, LEXTRON_SOURCE_DATA_DIR};
+
+void build_master_index() {
+    std::fill(std::begin(letter_start), std::end(letter_start), 0);
+    std::size_t count = 0;
+    while (master_index[count].word) ++count;
+    delete[] index_offsets;
+    index_offsets = new (std::nothrow) std::uint32_t[count + 1];
+    if (!index_offsets) stop_out_of_memory();
+    std::uint32_t sum = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        sum += master_index[k].span;
+        index_offsets[k] = sum;
+    }
+    index_offsets[count] = 0;
+    // Downwards, so each byte keeps the smallest index that begins with it.
+    for (std::size_t k = count; k-- > 0;)
+        letter_start[static_cast<unsigned char>(master_index[k].word[0])] = static_cast<std::uint16_t>(k);
+    index_pos = 0;
+}
+
+// Places the stream so that master_reader next delivers index word i - 1
+// (from the start of the file for i = 0), even after it met the end.
+static void position_master_stream(std::size_t i) {
+    DictReader& reader = master_reader;
+    if (i > 0) {
+        in_seek(*reader.stream, index_offsets[i - 1]);
+        std::strncpy(reader.word, master_index[i - 1].word, sizeof reader.word - 1);
+        reader.word[sizeof reader.word - 1] = '\0';
+    } else {
+        in_seek(*reader.stream, 0);
+        std::strcpy(reader.word, " ");
+    }
+    reader.ended = false;
+}
+
+void reposition_master(const char* word) {
+    while (master_index[index_pos].word && std::strcmp(master_index[index_pos].word, word) <= 0) ++index_pos;
+    position_master_stream(index_pos);
+}
+
+int lookup_master_word(const char* word) {
+    if (!master_reader.stream) return 2;
+    std::size_t i = letter_start[static_cast<unsigned char>(word[0])];
+    while (master_index[i].word && std::strcmp(master_index[i].word, word) <= 0) ++i;
+    position_master_stream(i);
+    for (;;) {
+        const char* read = next_word(master_reader);
+        if (!read) return 2;
+        if (key_waiting()) {
+            get_key(); // a key stops the lookup and is used up by it
+            return 2;
+        }
+        int order = std::strcmp(read, word);
+        if (order == 0) return 1;
+        if (order > 0) return 0;
+    }
+}
+
+static constexpr const char* master_name = "master.dic";
+
+static bool same_name_ignoring_case(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// Opens master.dic in the directory ("" for the current one). The name is a
+// fixed DOS name, so MASTER.DIC or Master.Dic will do when no file has the
+// name exactly; of several, the first in byte order of their names.
+static bool open_master_in(const std::string& dir) {
+    std::string prefix = dir.empty() ? std::string() : dir + "/";
+    if (in_open(run.master_stream, prefix + master_name, master_buffer_size)) return true;
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return false;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing))
+        if (same_name_ignoring_case(entry->d_name, master_name)) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (in_open(run.master_stream, prefix + name, master_buffer_size)) return true;
+    return false;
+}
+
+// The LEXTRON directory, the current directory, then where the build put its
+// data. An empty LEXTRON names no directory.
+static bool open_master_from_search_order() {
+    const char* home = std::getenv("LEXTRON");
+    if (home && *home && open_master_in(home)) return true;
+    if (open_master_in("")) return true;
+    for (const std::string& dir : master_search_dirs)
+        if (!dir.empty() && open_master_in(dir)) return true;
+    return false;
+}
+
+static void show_disk_prompt() {
+    print_at(0, 0, attr_bright, header_line);
+    print_at(4, 0, attr_normal, "If you are using a floppy-based system, use this opportunity to remove");
+    print_at(5, 0, attr_normal, "your program disk, and insert your dictionary disk!");
+    print_at(8, 0, attr_bright, "Press Q to Quit, or any other key to continue...  ");
+    park_cursor();
+}
+
+void open_master_dictionary() {
+    for (;;) {
+        clear_screen();
+        if (open_master_from_search_order()) break;
+        show_disk_prompt();
+        tone(440, 25);
+        if (key_choice(get_key()) == 'Q') {
+            set_cursor(10, 0);
+            end_program(status_fatal);
+        }
+    }
+    start_reader(master_reader, run.master_stream);
+}

@@ -1,0 +1,95 @@
+#include "dict/personal_format.hpp"
+
+#include "console/screen.hpp"
+#include "dict/dict_reader.hpp"
+#include "files/byte_file.hpp"
+#include "run/stops.hpp"
+
+#include <cstring>
+#include <unistd.h>
+
+static bool is_entry_letter(int c) { return c >= 97 || c == '-' || c == '\''; }
+
+static constexpr int max_word = 79;
+static constexpr int max_shared = 48; // a larger count byte would read as a letter
+static constexpr int line_goal = 70;
+
+const char* next_personal_word(DictReader& reader) {
+    if (reader.ended) return nullptr;
+    InFile& in = *reader.stream;
+    int c;
+    // Of several count bytes in a row (a line break, then the next entry's
+    // count) the last one counts.
+    while ((c = in_get(in)) != end_of_text && !is_entry_letter(c)) reader.shared = static_cast<std::int16_t>(c - 48);
+    if (c == end_of_text) return nullptr;
+    in_unget(in);
+
+    // A foreign file may claim more shared characters than the previous word
+    // has, or fewer than none: keep what there is.
+    int previous = static_cast<int>(std::strlen(reader.word));
+    int shared = reader.shared < 0 ? 0 : reader.shared > previous ? previous : reader.shared;
+    int length = 0;
+    while ((c = in_get(in)) != end_of_text && is_entry_letter(c)) {
+        if (shared + length < max_word) reader.chunk[length++] = static_cast<char>(c);
+    }
+    if (c == end_of_text)
+        reader.ended = true;
+    else
+        in_unget(in);
+    reader.chunk[length] = '\0';
+    std::memcpy(reader.word + shared, reader.chunk, static_cast<std::size_t>(length) + 1);
+    return reader.word;
+}
+
+// One line of the .asc file without its line end (LF or CR LF), cut at 79
+// characters; false at the end of the file.
+static bool read_asc_line(InFile& in, std::string& line) {
+    line.clear();
+    int c = in_get(in);
+    if (c == end_of_text) return false;
+    for (; c != end_of_text && c != '\n'; c = in_get(in))
+        if (line.size() < max_word + 1) line.push_back(static_cast<char>(c));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > max_word) line.resize(max_word);
+    return true;
+}
+
+static std::size_t shared_length(const std::string& a, const std::string& b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n] && n < max_shared) ++n;
+    return n;
+}
+
+[[noreturn]] static void stop_dic_write_error(const std::string& dic_path) {
+    ::unlink(dic_path.c_str());
+    clear_screen();
+    print_at(0, 0, attr_bright, header_line);
+    print_at(3, 0, attr_bright, "Error:  Probably out of disk space...  Sorry!");
+    print_at(4, 0, attr_bright, "The .ASC version of the personal dictionary is still OK.");
+    set_cursor(6, 0);
+    end_program(status_write_failed);
+}
+
+void convert_asc_to_dic(const std::string& asc_path, const std::string& dic_path) {
+    InFile asc;
+    OutFile dic;
+    if (!in_open(asc, asc_path, 4096, ctrl_z) || !out_create(dic, dic_path, CreateMode::user_file)) {
+        in_close(asc);
+        stop_dic_write_error(dic_path);
+    }
+    std::string previous, line;
+    int line_count = 0;
+    while (read_asc_line(asc, line)) {
+        std::size_t n = shared_length(line, previous);
+        out_put(dic, static_cast<char>(48 + n));
+        out_write(dic, std::string_view(line).substr(n));
+        line_count += static_cast<int>(line.size() - n) + 1;
+        if (line_count >= line_goal) {
+            out_put(dic, '\n');
+            line_count = 0;
+        }
+        previous = line;
+    }
+    in_close(asc);
+    if (!out_close(dic)) stop_dic_write_error(dic_path);
+}

@@ -1,0 +1,131 @@
+#include "dict/dict_reader.hpp"
+#include "dict/personal_format.hpp"
+#include "run/stops.hpp"
+#include "support/flow.hpp"
+
+#include <sys/resource.h>
+#include <csignal>
+
+namespace {
+
+class PersonalFormat : public TempDirTest {
+  protected:
+    std::vector<std::string> read_words(const std::string& name) {
+        InFile in;
+        EXPECT_TRUE(in_open(in, (dir / name).string(), 16, ctrl_z));
+        start_reader(personal_reader, in);
+        std::vector<std::string> words;
+        while (const char* word = next_word(personal_reader)) words.push_back(word);
+        EXPECT_EQ(next_word(personal_reader), nullptr) << "the end stays the end";
+        in_close(in);
+        return words;
+    }
+    std::string convert(const std::string& asc) {
+        write_file("words.asc", asc);
+        convert_asc_to_dic("words.asc", "words.dic");
+        return read_file("words.dic");
+    }
+};
+
+struct DicCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> words;
+    friend void PrintTo(const DicCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadingDic : public PersonalFormat, public ::testing::WithParamInterface<DicCase> {};
+
+TEST_P(ReadingDic, YieldsTheWords) {
+    write_file("p.dic", GetParam().bytes);
+    EXPECT_EQ(read_words("p.dic"), GetParam().words);
+}
+
+const DicCase dic_cases[] = {
+    {"one_line", "0cat3alog3ch0dog", {"cat", "catalog", "catch", "dog"}},
+    {"first_word_without_count", "cat3alog", {"cat", "catalog"}},
+    {"line_break_then_count_the_last_counts", "0cat3alog\n3ch\n0dog\n", {"cat", "catalog", "catch", "dog"}},
+    {"crlf_line_breaks", "0cat3alog\r\n3ch\r\n0dog\r\n", {"cat", "catalog", "catch", "dog"}},
+    {"entry_without_letters_vanishes", "0cat33alog0", {"cat", "catalog"}},
+    {"hyphen_and_apostrophe_are_letters", "0can't3-do", {"can't", "can-do"}},
+    {"empty_file", "", {}},
+    {"only_count_bytes", "000\n", {}},
+    {"count_beyond_previous_word_keeps_what_there_is", "0ab9c", {"ab", "abc"}},
+    {"count_below_zero_starts_afresh", "0ab\x01xy", {"ab", "xy"}},
+    {"word_over_79_letters_is_cut", "0" + std::string(100, 'a') + "0b", {std::string(79, 'a'), "b"}},
+    {"shared_run_cannot_push_past_79", "0" + std::string(79, 'a') + "`" + std::string(40, 'z'), {std::string(79, 'a'), std::string(48, 'a') + std::string(31, 'z')}},
+    {"bytes_above_127_are_letters", "0a\xe9\xff", {"a\xe9\xff"}},
+    {"ctrl_z_ends_the_text", "0cat\x1a" "0dog", {"cat"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadingDic, ::testing::ValuesIn(dic_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PersonalFormat, ConvertsTheExampleToOneLine) {
+    EXPECT_EQ(convert("cat\ncatalog\ncatch\ndog\n"), "0cat3alog3ch0dog");
+    EXPECT_EQ(read_words("words.dic"), (std::vector<std::string>{"cat", "catalog", "catch", "dog"}));
+    EXPECT_TRUE(exists("words.asc"));
+}
+
+TEST_F(PersonalFormat, BreaksTheLineAfterTheEntryThatReaches70Bytes) {
+    // Ten entries of seven bytes (count byte and six letters) make exactly 70.
+    std::string asc;
+    std::vector<std::string> words;
+    for (char c = 'a'; c <= 'k'; ++c) {
+        words.push_back(std::string(6, c));
+        asc += words.back() + "\n";
+    }
+    std::string dic = convert(asc);
+    ASSERT_EQ(dic.size(), 11u * 7 + 1);
+    EXPECT_EQ(dic[70], '\n');
+    EXPECT_EQ(dic.substr(71), "0kkkkkk");
+    EXPECT_EQ(read_words("words.dic"), words);
+}
+
+TEST_F(PersonalFormat, RepeatsEmptyLinesAndCrLfVanishOnReading) {
+    EXPECT_EQ(convert("cat\r\ncat\r\n\r\ndog"), "0cat300dog");
+    EXPECT_EQ(read_words("words.dic"), (std::vector<std::string>{"cat", "dog"}));
+}
+
+TEST_F(PersonalFormat, EmptyAscGivesEmptyDic) {
+    EXPECT_EQ(convert(""), "");
+    EXPECT_TRUE(read_words("words.dic").empty());
+}
+
+TEST_F(PersonalFormat, LongSharedPrefixStaysACountByte) {
+    std::string a(60, 'a');
+    std::string b = a + "b";
+    std::string dic = convert(a + "\n" + b + "\n");
+    EXPECT_EQ(dic.substr(61, 1), "`") << "48 shared characters at most";
+    EXPECT_EQ(read_words("words.dic"), (std::vector<std::string>{a, b}));
+}
+
+TEST_F(PersonalFormat, WriteErrorDeletesTheDicKeepsTheAscAndEndsWithStatus1) {
+    std::string asc;
+    for (int i = 0; i < 2000; ++i) asc += "word" + std::to_string(100000 + i) + "\n";
+    write_file("words.asc", asc);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    int status = -1;
+    try {
+        convert_asc_to_dic("words.asc", "words.dic");
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(status, status_write_failed);
+    EXPECT_FALSE(exists("words.dic"));
+    EXPECT_EQ(read_file("words.asc"), asc);
+    expect_screen({
+        {0, 0, 14, std::string(header_line)},
+        {3, 0, 14, "Error:  Probably out of disk space...  Sorry!"},
+        {4, 0, 14, "The .ASC version of the personal dictionary is still OK."},
+    });
+}
+
+} // namespace
