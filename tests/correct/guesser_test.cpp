@@ -6,6 +6,7 @@
 #include "support/flow.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ const std::string use_this = "Use this?         \xAF";
 const std::string blank_30(30, ' ');
 constexpr int normal = 2; // attr_normal in colour
 
+// Each question is announced by its 440 Hz tone.
+int questions_asked() {
+    int count = 0;
+    for (const auto& t : script.tones) count += t.frequency == 440 && t.ms == 250;
+    return count;
+}
+
 class Guesser : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -43,11 +51,6 @@ class Guesser : public ::testing::Test {
     }
     void TearDown() override { guess_lookup = lookup_master_word; }
 
-    static int questions_asked() {
-        int count = 0;
-        for (const auto& t : script.tones) count += t.frequency == 440 && t.ms == 250;
-        return count;
-    }
     static void expect_cursor(int row, int col) {
         EXPECT_EQ(screen.cursor_row, row);
         EXPECT_EQ(screen.cursor_col, col);
@@ -216,5 +219,100 @@ const AnswerCase answer_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, AskUseThis, ::testing::ValuesIn(answer_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// ------------------------------------------------ against the real master.dic
+
+namespace {
+
+struct Lookup {
+    std::string word;
+    int result;
+};
+std::vector<Lookup> lookups;
+
+int recorded_master_lookup(const char* word) {
+    int result = lookup_master_word(word);
+    lookups.push_back({word, result});
+    return result;
+}
+
+class GuesserWithMasterDictionary : public TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        const char* old = std::getenv("LEXTRON");
+        had_lextron = old != nullptr;
+        if (old) old_lextron = old;
+        ::setenv("LEXTRON", LEXTRON_TEST_DATA_DIR, 1);
+        build_master_index();
+        open_master_dictionary();
+        lookups.clear();
+        guess_lookup = recorded_master_lookup;
+    }
+    void TearDown() override {
+        guess_lookup = lookup_master_word;
+        if (had_lextron)
+            ::setenv("LEXTRON", old_lextron.c_str(), 1);
+        else
+            ::unsetenv("LEXTRON");
+        TempDirTest::TearDown();
+    }
+
+    static std::vector<std::string> offered() {
+        std::vector<std::string> words;
+        for (const auto& l : lookups)
+            if (l.result == 1) words.push_back(l.word);
+        return words;
+    }
+
+    bool had_lextron = false;
+    std::string old_lextron;
+};
+
+TEST_F(GuesserWithMasterDictionary, TehIsGivenTheAtTheFirstOffer) {
+    script_keys({'Y'});
+    EXPECT_EQ(guess_replacement("teh"), "the");
+    ASSERT_EQ(lookups.size(), 2u);
+    EXPECT_EQ(lookups[0].word, "eth");
+    EXPECT_EQ(lookups[0].result, 0);
+}
+
+TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
+    // Every offer declined: the run goes on to the deletion, which gives the
+    // empty candidate; it is looked up, not found, and never offered.
+    for (int i = 0; i < 47; ++i) script_keys({'N'});
+    EXPECT_EQ(guess_replacement("q"), std::nullopt);
+    ASSERT_EQ(lookups.size(), 47u); // 6 vowels after it, 20 consonants in its place and 20 after it, 1 deletion
+    EXPECT_EQ(lookups[0].word, "qa");
+    EXPECT_EQ(lookups.back().word, "");
+    EXPECT_EQ(lookups.back().result, 0);
+    EXPECT_EQ(questions_asked(), static_cast<int>(offered().size()));
+    EXPECT_EQ(script_keys_left(), 47 - static_cast<int>(offered().size()));
+}
+
+TEST_F(GuesserWithMasterDictionary, BallIsOfferedForBalTwice) {
+    for (int i = 0; i < 100; ++i) script_keys({'N'});
+    EXPECT_EQ(guess_replacement("bal"), std::nullopt);
+    auto words = offered();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "ball"), 2);
+}
+
+TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing) {
+    script_typed_ahead('x');
+    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].result, 2);
+    EXPECT_EQ(script_keys_left(), 0); // the lookup used the key up
+    EXPECT_TRUE(script.tones.empty());
+}
+
+TEST_F(GuesserWithMasterDictionary, ACandidateAfterTheLastWordStopsTheGuessing) {
+    EXPECT_EQ(guess_replacement("zzzzzz"), std::nullopt);
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].result, 2);
+    EXPECT_TRUE(script.tones.empty());
+}
 
 } // namespace
