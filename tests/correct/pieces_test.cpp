@@ -18,7 +18,8 @@ struct ExpectedPiece {
     std::string key_word;
     bool operator==(const ExpectedPiece&) const = default;
     friend void PrintTo(const ExpectedPiece& p, std::ostream* os) {
-        *os << ::testing::PrintToString(p.piece_text) << " key " << ::testing::PrintToString(p.key_word);
+        *os << ::testing::PrintToString(p.piece_text) << " key "
+            << ::testing::PrintToString(p.key_word);
     }
 };
 
@@ -36,7 +37,8 @@ class PiecesTest : public TempDirTest {
         open_document(bytes, capacity);
         std::vector<ExpectedPiece> pieces;
         Piece piece;
-        while (next_piece(piece, limit)) pieces.push_back({piece.piece_text, piece.key_word});
+        while (next_piece(piece, limit))
+            pieces.push_back({piece.piece_text, piece.key_word});
         EXPECT_TRUE(piece.piece_text.empty());
         EXPECT_TRUE(piece.key_word.empty());
         return pieces;
@@ -89,12 +91,20 @@ const PieceCase piece_cases[] = {
     {"one_pair_of_apostrophes_removed", "''word''.", {{"''word''.", "'word'"}}},
     {"apostrophes_only", " ''' ", {{" ''' ", "'"}}},
     {"ctrl_z_ends_the_text", "one two\x1a three", {{"one ", "one"}, {"two", "two"}}},
-    {"ctrl_z_inside_a_word", "thr\x1a" "ee", {{"thr", "thr"}}},
+    {"ctrl_z_inside_a_word",
+     "thr\x1a"
+     "ee",
+     {{"thr", "thr"}}},
     {"ctrl_z_after_hyphen", "exam-\x1a\nple", {{"exam-", "exam"}}},
     {"ctrl_z_after_hyphen_and_line_end", "exam-\n\x1aple", {{"exam-\n", "exam"}}},
     {"nul_bytes", "a\0b\0"s, {{"a\0"s, "a"}, {"b\0"s, "b"}}},
     {"high_bytes_are_non_letters", "caf\xc3\xa9 x\xff", {{"caf\xc3", "caf"}, {"\xa9 x\xff", "x"}}},
-    {"upper_case_lowered", "\xc3\x84" "BCDEF", {{"\xc3\x84" "BCDEF", "bcdef"}}},
+    {"upper_case_lowered",
+     "\xc3\x84"
+     "BCDEF",
+     {{"\xc3\x84"
+       "BCDEF",
+       "bcdef"}}},
     {"no_letters", "123 -- 456\n", {{"123 -- 456\n", ""}}},
     {"empty", "", {}},
 };
@@ -104,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextPiece, ::testing::ValuesIn(piece_cases),
 
 TEST_F(PiecesTest, ARunLongerThanTheLimitIsSplitOneByteAfterTheFullKey) {
     std::string run_of_600;
-    for (int i = 0; i < 600; ++i) run_of_600 += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 600; ++i)
+        run_of_600 += static_cast<char>('a' + i % 26);
     auto pieces = read_pieces(run_of_600 + " end");
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[0].piece_text, run_of_600.substr(0, 513));
@@ -136,19 +147,22 @@ std::string random_document(unsigned seed, std::size_t size) {
     std::mt19937 gen(seed);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::string text;
-    for (std::size_t i = 0; i < size; ++i) text += alphabet[pick(gen)];
+    for (std::size_t i = 0; i < size; ++i)
+        text += alphabet[pick(gen)];
     return text;
 }
 
 std::string all_high_bytes() {
     std::string text;
-    for (int b = 128; b < 256; ++b) text += "w" + std::string(1, static_cast<char>(b));
+    for (int b = 128; b < 256; ++b)
+        text += "w" + std::string(1, static_cast<char>(b));
     return text;
 }
 
 std::string megabyte_line(bool with_words) {
     std::string text;
-    while (text.size() < (1u << 20)) text += with_words ? "word, hyphen-ated it's " : "12345 -- 67890 ";
+    while (text.size() < (1u << 20))
+        text += with_words ? "word, hyphen-ated it's " : "12345 -- 67890 ";
     return text + "\n";
 }
 
@@ -162,14 +176,16 @@ const DocumentCase document_cases[] = {
     {"bytes_128_to_255", all_high_bytes()},
     {"megabyte_line_of_words", megabyte_line(true)},
     {"megabyte_line_without_letters", megabyte_line(false)},
-    {"runs_of_600_letters", std::string(600, 'x') + " " + std::string(600, 'y') + "'s-\n" + std::string(600, 'z')},
+    {"runs_of_600_letters",
+     std::string(600, 'x') + " " + std::string(600, 'y') + "'s-\n" + std::string(600, 'z')},
     {"random_1", random_document(1, 5000)},
     {"random_2", random_document(2, 5000)},
     {"random_3", random_document(3, 5000)},
 };
 
-class PiecesOfADocument : public PiecesTest,
-                          public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t>> {};
+class PiecesOfADocument
+    : public PiecesTest,
+      public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t>> {};
 
 TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
     const auto& [doc, capacity] = GetParam();
@@ -245,16 +261,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitPiece, ::testing::ValuesIn(split_cases),
 struct WindowCase {
     const char* name;
     std::string text;
-    std::string key_word;   // the window is taken after the first piece with this key
-    int offset;             // the result
+    std::string key_word; // the window is taken after the first piece with this key
+    int offset;           // the result
     std::string context;
     friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const std::string lorem =
-    "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore "
-    "et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut "
-    "aliquip ex ea commodo consequat.\n";
+const std::string lorem = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                          "tempor incididunt ut labore "
+                          "et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+                          "exercitation ullamco laboris nisi ut "
+                          "aliquip ex ea commodo consequat.\n";
 
 class ContextWindow : public PiecesTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -279,17 +296,21 @@ TEST_P(ContextWindow, ShowsTheDocumentAroundThePieceAndKeepsThePosition) {
 
 const WindowCase window_cases[] = {
     {"first_word_of_the_file", "Teh cat sat on the mat.\n", "teh", 4, "Teh cat sat on the mat. "},
-    {"within_the_first_60_bytes", "The cat sat on teh mat.\n", "teh", 19, "The cat sat on teh mat. "},
-    {"crlf_counts_two_bytes", "Dear Sir,\r\nTeh letter.\r\n", "teh", 15, "Dear Sir,  Teh letter.  "},
+    {"within_the_first_60_bytes", "The cat sat on teh mat.\n", "teh", 19,
+     "The cat sat on teh mat. "},
+    {"crlf_counts_two_bytes", "Dear Sir,\r\nTeh letter.\r\n", "teh", 15,
+     "Dear Sir,  Teh letter.  "},
     {"middle_cut_back_and_broken_into_two_rows", lorem, "incididunt", 60,
      "nsectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et\n"
      "dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "},
-    {"control_and_high_bytes_become_spaces", "a\tb\0c\x80\xff Teh\x01x \n"s, "teh", 12, "a b c   Teh x  "},
+    {"control_and_high_bytes_become_spaces", "a\tb\0c\x80\xff Teh\x01x \n"s, "teh", 12,
+     "a b c   Teh x  "},
     {"stops_at_ctrl_z", "Teh cat \x1a sat on the mat\r\n", "teh", 4, "Teh cat "},
     {"no_space_to_cut_at_nor_to_break_at", std::string(200, 'k') + "." + std::string(100, 'k'),
      std::string(200, 'k'), 60, std::string(59, 'k') + "." + std::string(80, 'k')},
     {"space_only_at_index_0_gives_no_break",
-     std::string(10, 'x') + " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') + " end",
+     std::string(10, 'x') + " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " +
+         std::string(20, 'n') + " end",
      std::string(58, 'k'), 60,
      " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') + " "},
 };
@@ -350,9 +371,11 @@ TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
         std::string context;
         int offset = context_window(context);
         std::size_t from_first_letter = piece.piece_text.size() - parts.lead.size();
-        if (static_cast<std::size_t>(offset) < from_first_letter) continue; // the word began before the window
+        if (static_cast<std::size_t>(offset) < from_first_letter)
+            continue; // the word began before the window
         std::size_t word_index = static_cast<std::size_t>(offset) - from_first_letter;
-        if (word_index + parts.shown_word.size() > context.size()) continue; // cut off with the window's end
+        if (word_index + parts.shown_word.size() > context.size())
+            continue; // cut off with the window's end
         ScreenSpot spot = highlight_spot(context, word_index);
         auto rows = shown_rows(context);
         ASSERT_EQ(rows.at(spot.row - 7).substr(spot.col, parts.shown_word.size()), parts.shown_word)
@@ -364,8 +387,10 @@ TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
 
 const DocumentCase highlight_documents[] = {
     {"lf_paragraphs", lorem + "\n" + lorem + lorem},
-    {"crlf_paragraphs", "Dear Sir,\r\n\r\nTeh letter came to-\r\nday with teh parcel.\r\n" + lorem + "\r\n" + lorem},
-    {"short_crlf_lines", "a b\r\nc d\r\n\r\ne f\r\n" + std::string(30, ' ') + "ghi jkl mno pqr stu vwx yz\r\n" +
+    {"crlf_paragraphs",
+     "Dear Sir,\r\n\r\nTeh letter came to-\r\nday with teh parcel.\r\n" + lorem + "\r\n" + lorem},
+    {"short_crlf_lines", "a b\r\nc d\r\n\r\ne f\r\n" + std::string(30, ' ') +
+                             "ghi jkl mno pqr stu vwx yz\r\n" +
                              "one two three four five six seven eight nine ten eleven twelve\r\n"},
 };
 
