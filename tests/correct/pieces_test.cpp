@@ -206,7 +206,8 @@ TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                          ::testing::Combine(::testing::ValuesIn(document_cases),
-                                            ::testing::Values(std::size_t{7}, std::size_t{65536})),
+                                            ::testing::Values(std::size_t{1}, std::size_t{7},
+                                                              std::size_t{65536})),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_buffer_" +
                                     std::to_string(std::get<1>(info.param));
@@ -338,34 +339,31 @@ ScreenSpot highlight_spot(const std::string& context, std::size_t word_index) {
     return {row + col / 80, col % 80};
 }
 
-// The context as the console stream shows it from row 7, column 0.
-std::vector<std::string> shown_rows(const std::string& context) {
-    std::vector<std::string> rows(3);
-    int row = 0;
-    int col = 0;
+// Rows 7 to 9 as the console stream shows the context from row 7, column 0,
+// one after the other.
+std::string shown_cells(const std::string& context) {
+    std::string cells(3 * 80, ' ');
+    std::size_t at = 0;
     for (char c : context) {
-        if (c == '\n') {
-            ++row;
-            col = 0;
-            continue;
-        }
-        if (col == 80) {
-            ++row;
-            col = 0;
-        }
-        rows.at(row).resize(80, ' ');
-        rows[row][col++] = c;
+        if (c == '\n')
+            at = (at / 80 + 1) * 80;
+        else
+            cells.at(at++) = c;
     }
-    return rows;
+    return cells;
 }
 
 class HighlightPosition : public PiecesTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
+    auto expected_pieces = read_pieces(GetParam().bytes);
+    in_close(run.doc_stream);
     open_document(GetParam().bytes, 7);
     Piece piece;
+    std::vector<ExpectedPiece> pieces;
     int checked = 0;
     while (next_piece(piece, key_limit)) {
+        pieces.push_back({piece.piece_text, piece.key_word});
         if (piece.key_word.empty()) continue;
         PieceParts parts = split_piece(piece.piece_text, piece.key_word);
         std::string context;
@@ -377,12 +375,13 @@ TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
         if (word_index + parts.shown_word.size() > context.size())
             continue; // cut off with the window's end
         ScreenSpot spot = highlight_spot(context, word_index);
-        auto rows = shown_rows(context);
-        ASSERT_EQ(rows.at(spot.row - 7).substr(spot.col, parts.shown_word.size()), parts.shown_word)
+        std::size_t cell = static_cast<std::size_t>((spot.row - 7) * 80 + spot.col);
+        ASSERT_EQ(shown_cells(context).substr(cell, parts.shown_word.size()), parts.shown_word)
             << "piece " << ::testing::PrintToString(piece.piece_text);
         ++checked;
     }
     EXPECT_GT(checked, 20);
+    EXPECT_EQ(pieces, expected_pieces); // every window left the reading where it was
 }
 
 const DocumentCase highlight_documents[] = {
@@ -392,6 +391,8 @@ const DocumentCase highlight_documents[] = {
     {"short_crlf_lines", "a b\r\nc d\r\n\r\ne f\r\n" + std::string(30, ' ') +
                              "ghi jkl mno pqr stu vwx yz\r\n" +
                              "one two three four five six seven eight nine ten eleven twelve\r\n"},
+    {"random_1", random_document(1, 5000)},
+    {"random_4", random_document(4, 5000)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, HighlightPosition, ::testing::ValuesIn(highlight_documents),
