@@ -1,0 +1,140 @@
+// Finding master.dic: the LEXTRON directory, the current directory, the data
+// directories, and the disk prompt when none holds it.
+#include "master_test_support.hpp"
+#include "support/console_script.hpp"
+#include "support/flow.hpp"
+
+#include "console/keyboard.hpp"
+#include "console/screen.hpp"
+#include "run/stops.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+class OpenMaster : public TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        if (const char* v = std::getenv("LEXTRON")) saved_env = v;
+        ::unsetenv("LEXTRON");
+        saved_dirs = master_search_dirs;
+        master_search_dirs = {(dir / "installed").string()};
+        std::filesystem::create_directory(dir / "home");
+        std::filesystem::create_directory(dir / "installed");
+    }
+    void TearDown() override {
+        master_search_dirs = saved_dirs;
+        if (saved_env)
+            ::setenv("LEXTRON", saved_env->c_str(), 1);
+        else
+            ::unsetenv("LEXTRON");
+        TempDirTest::TearDown();
+    }
+    // Each place gets a one-word dictionary naming it.
+    void place(const std::string& relative_path, const std::string& word) { write_file(relative_path, "0" + word); }
+    std::string opened_word() {
+        open_master_dictionary();
+        EXPECT_EQ(run.master_stream.capacity, master_buffer_size);
+        EXPECT_EQ(master_reader.stream, &run.master_stream);
+        EXPECT_STREQ(master_reader.word, "");
+        EXPECT_FALSE(master_reader.ended);
+        const char* w = next_word(master_reader);
+        return w ? w : "(none)";
+    }
+    std::optional<std::string> saved_env;
+    std::vector<std::string> saved_dirs;
+};
+
+TEST_F(OpenMaster, LextronDirectoryComesFirst) {
+    place("home/master.dic", "home");
+    place("master.dic", "current");
+    place("installed/master.dic", "installed");
+    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
+    EXPECT_EQ(opened_word(), "home");
+}
+
+TEST_F(OpenMaster, CurrentDirectoryWhenLextronHasNone) {
+    place("master.dic", "current");
+    place("installed/master.dic", "installed");
+    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
+    EXPECT_EQ(opened_word(), "current");
+}
+
+TEST_F(OpenMaster, EmptyLextronNamesNoDirectory) {
+    place("master.dic", "current");
+    ::setenv("LEXTRON", "", 1);
+    EXPECT_EQ(opened_word(), "current");
+}
+
+TEST_F(OpenMaster, DataDirectoryLast) {
+    place("installed/master.dic", "installed");
+    EXPECT_EQ(opened_word(), "installed");
+}
+
+TEST_F(OpenMaster, FixedNameIgnoresCase) {
+    place("home/MASTER.DIC", "upper");
+    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
+    EXPECT_EQ(opened_word(), "upper");
+    in_close(run.master_stream);
+    ::unsetenv("LEXTRON");
+    place("Master.Dic", "mixed");
+    EXPECT_EQ(opened_word(), "mixed");
+}
+
+TEST_F(OpenMaster, ExactNameWinsOverOtherCases) {
+    place("MASTER.DIC", "upper");
+    place("master.dic", "exact");
+    EXPECT_EQ(opened_word(), "exact");
+}
+
+TEST_F(OpenMaster, DirectoryUnderTheNameIsPassedOver) {
+    std::filesystem::create_directory(dir / "home" / "master.dic");
+    place("master.dic", "current");
+    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
+    EXPECT_EQ(opened_word(), "current");
+}
+
+void expect_disk_prompt() {
+    expect_screen({
+        {0, 0, attr_bright, std::string(header_line)},
+        {4, 0, attr_normal, "If you are using a floppy-based system, use this opportunity to remove"},
+        {5, 0, attr_normal, "your program disk, and insert your dictionary disk!"},
+        {8, 0, attr_bright, "Press Q to Quit, or any other key to continue...  "},
+    });
+}
+
+int status_of_open() {
+    try {
+        open_master_dictionary();
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+    return -1;
+}
+
+TEST_F(OpenMaster, NowhereShowsTheDiskPromptUntilQ) {
+    script_keys({'x', key_f1, 'q'});
+    EXPECT_EQ(status_of_open(), status_fatal);
+    expect_disk_prompt();
+    int row, col;
+    get_cursor(row, col);
+    EXPECT_EQ(row, 10);
+    EXPECT_EQ(col, 0);
+    ASSERT_EQ(script.tones.size(), 3u) << "each prompt sounds once";
+    for (const ToneRecord& t : script.tones) {
+        EXPECT_EQ(t.frequency, 440);
+        EXPECT_EQ(t.ms, 250);
+    }
+    EXPECT_FALSE(in_is_open(run.master_stream));
+}
+
+TEST_F(OpenMaster, CapitalQQuitsToo) {
+    script_keys({'Q'});
+    EXPECT_EQ(status_of_open(), status_fatal);
+    EXPECT_EQ(script.tones.size(), 1u);
+}
+
+} // namespace
