@@ -24,7 +24,9 @@ constexpr int question_cursor_col = 17;
 constexpr std::string_view vowels = "aeiouy";
 constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
 
-static bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
+static bool is_one_of(char c, std::string_view letters) {
+    return letters.find(c) != std::string_view::npos;
+}
 
 static void show_thinking() {
     print_at(prompt_row, label_col, attr_normal, thinking_label);

@@ -1,0 +1,325 @@
+#include "console/keyboard.hpp"
+#include "console/screen.hpp"
+#include "correct/guesser.hpp"
+#include "dict/master_dictionary.hpp"
+#include "support/console_script.hpp"
+#include "support/flow.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A stand-in for master.dic: it records every lookup and finds the words it
+// is given. A lookup numbered interrupt_at ends as if a key had been pressed.
+struct FakeDictionary {
+    std::set<std::string> words;
+    std::vector<std::string> looked_up;
+    int interrupt_at = -1;
+};
+
+FakeDictionary fake;
+
+int fake_lookup(const char* word) {
+    fake.looked_up.emplace_back(word);
+    if (static_cast<int>(fake.looked_up.size()) - 1 == fake.interrupt_at) return 2;
+    return fake.words.count(word) ? 1 : 0;
+}
+
+const std::string thinking = "Thinking...        ";
+const std::string use_this = "Use this?         \xAF";
+const std::string blank_30(30, ' ');
+constexpr int normal = 2; // attr_normal in colour
+
+// Each question is announced by its 440 Hz tone.
+int questions_asked() {
+    int count = 0;
+    for (const auto& t : script.tones)
+        count += t.frequency == 440 && t.ms == 250;
+    return count;
+}
+
+class Guesser : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        script_reset();
+        reset_screen();
+        fake = FakeDictionary{};
+        guess_lookup = fake_lookup;
+    }
+    void TearDown() override { guess_lookup = lookup_master_word; }
+
+    static void expect_cursor(int row, int col) {
+        EXPECT_EQ(screen.cursor_row, row);
+        EXPECT_EQ(screen.cursor_col, col);
+    }
+};
+
+// ----------------------------------------------------------- candidate order
+
+struct OrderCase {
+    const char* word;
+    std::vector<std::string> candidates;
+    friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.word; }
+};
+
+class CandidateOrder : public Guesser, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(CandidateOrder, RunsThroughTheSixFamiliesInOrder) {
+    EXPECT_EQ(guess_replacement(GetParam().word), std::nullopt);
+    EXPECT_EQ(fake.looked_up, GetParam().candidates);
+    EXPECT_EQ(questions_asked(), 0);
+}
+
+const OrderCase order_cases[] = {
+    {"ta",
+     {// exchange
+      "at",
+      // a vowel after each character
+      "taa", "tea", "tia", "toa", "tua", "tya", "taa", "tae", "tai", "tao", "tau", "tay",
+      // each vowel replaced, right to left
+      "ta", "te", "ti", "to", "tu", "ty",
+      // each consonant replaced, left to right
+      "ba", "ca", "da", "fa", "ga", "ha", "ja", "ka", "la", "ma", "na", "pa", "qa", "ra", "sa",
+      "ta", "va", "wa", "xa", "za",
+      // a consonant after each character
+      "tba", "tca", "tda", "tfa", "tga", "tha", "tja", "tka", "tla", "tma", "tna", "tpa", "tqa",
+      "tra", "tsa", "tta", "tva", "twa", "txa", "tza", "tab", "tac", "tad", "taf", "tag", "tah",
+      "taj", "tak", "tal", "tam", "tan", "tap", "taq", "tar", "tas", "tat", "tav", "taw", "tax",
+      "taz",
+      // each character deleted
+      "a", "t"}},
+    {"a", {"aa", "ae", "ai", "ao", "au", "ay", "a",  "e",  "i",  "o",  "u",
+           "y",  "ab", "ac", "ad", "af", "ag", "ah", "aj", "ak", "al", "am",
+           "an", "ap", "aq", "ar", "as", "at", "av", "aw", "ax", "az", ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Words, CandidateOrder, ::testing::ValuesIn(order_cases),
+                         [](const auto& info) { return std::string(info.param.word); });
+
+TEST_F(Guesser, AnApostropheIsExchangedInsertedAfterAndDeletedButNeverReplaced) {
+    guess_replacement("a'b");
+    const auto& c = fake.looked_up;
+    ASSERT_EQ(c.size(), 2u + 18u + 6u + 20u + 60u + 3u);
+    EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 2),
+              (std::vector<std::string>{"'ab", "ab'"}));
+    EXPECT_EQ(c[2 + 6], "a'ab"); // the first vowel after the apostrophe
+    EXPECT_EQ(std::vector<std::string>(c.begin() + 20, c.begin() + 26),
+              (std::vector<std::string>{"a'b", "e'b", "i'b", "o'b", "u'b", "y'b"}));
+    EXPECT_EQ(c[26], "a'b");
+    EXPECT_EQ(c[45], "a'z");
+    EXPECT_EQ(c[46 + 20], "a'bb"); // the first consonant after the apostrophe
+    EXPECT_EQ(std::vector<std::string>(c.end() - 3, c.end()),
+              (std::vector<std::string>{"'b", "ab", "a'"}));
+    for (const auto& candidate : c)
+        if (candidate.size() == 3 && candidate[0] == 'a' && candidate[2] == 'b') {
+            EXPECT_EQ(candidate[1], '\'');
+        }
+}
+
+TEST_F(Guesser, ATenLetterWordWithFourVowelsCosts423Lookups) {
+    guess_replacement("abcdefghio");
+    EXPECT_EQ(fake.looked_up.size(), 423u);
+}
+
+// --------------------------------------------------------- offers and answers
+
+TEST_F(Guesser, TehOffersTheAfterEth) {
+    fake.words = {"the"};
+    script_keys({'Y'});
+    EXPECT_EQ(guess_replacement("teh"), "the");
+    EXPECT_EQ(fake.looked_up, (std::vector<std::string>{"eth", "the"}));
+    expect_screen({{15, 5, normal, use_this}, {15, 26, normal, blank_30}});
+}
+
+TEST_F(Guesser, TheQuestionShowsTheCandidateAfterAHighTone) {
+    fake.words = {"eth"};
+    EXPECT_THROW(guess_replacement("teh"), ScriptExhausted); // stopped at the question
+    expect_screen({{15, 5, normal, use_this}, {15, 26, normal, "eth"}});
+    expect_cursor(15, 17);
+    ASSERT_EQ(script.tones.size(), 1u);
+    EXPECT_EQ(script.tones[0].frequency, 440);
+    EXPECT_EQ(script.tones[0].ms, 250);
+}
+
+TEST_F(Guesser, WhileLookingUpItShowsThinking) {
+    fake.interrupt_at = 0;
+    guess_replacement("teh");
+    expect_screen({{15, 5, normal, thinking}});
+    expect_cursor(15, 19);
+}
+
+TEST_F(Guesser, ADeclinedOfferGoesBackToThinkingAndOn) {
+    fake.words = {"eth", "the"};
+    script_keys({'N', key_down});
+    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    EXPECT_EQ(fake.looked_up.size(), 28u * 3 - 1 + 6 * 1 + 20 * 2); // every family ran to its end
+    EXPECT_EQ(questions_asked(), 2);
+    expect_screen({{15, 5, normal, thinking}, {15, 26, normal, blank_30}});
+    expect_cursor(15, 19);
+}
+
+TEST_F(Guesser, EscAtTheFirstOfferStopsAtOnce) {
+    fake.words = {"eth", "the"};
+    script_keys({key_esc});
+    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    EXPECT_EQ(fake.looked_up, std::vector<std::string>{"eth"});
+    EXPECT_EQ(script_keys_left(), 0);
+    expect_screen({{15, 5, normal, thinking}, {15, 26, normal, blank_30}});
+    expect_cursor(15, 19);
+}
+
+TEST_F(Guesser, AnInterruptedLookupStopsWithoutAnotherQuestion) {
+    fake.words = {"eth", "the", "tea"};
+    fake.interrupt_at = 2; // right after "eth" and "the" were declined
+    script_keys({'N', 'N'});
+    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    EXPECT_EQ(fake.looked_up.size(), 3u);
+    EXPECT_EQ(questions_asked(), 2);
+    EXPECT_EQ(script_keys_left(), 0);
+}
+
+TEST_F(Guesser, ADictionaryWordThatComesUpTwiceIsOfferedTwice) {
+    fake.words = {"ball"};
+    script_keys({'n', 'y'});
+    EXPECT_EQ(guess_replacement("bal"), "ball");
+    EXPECT_EQ(questions_asked(), 2);
+    // inserted after the a, then after the l
+    EXPECT_EQ(std::count(fake.looked_up.begin(), fake.looked_up.end(), "ball"), 2);
+    EXPECT_EQ(fake.looked_up.back(), "ball");
+}
+
+// --------------------------------------------------------------- ask_use_this
+
+struct AnswerCase {
+    const char* name;
+    int key;
+    bool accepted;
+    int status;
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AskUseThis : public Guesser, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AskUseThis, AnswersYesOnlyForY) {
+    script_keys({GetParam().key});
+    int status = -1;
+    EXPECT_EQ(ask_use_this(status), GetParam().accepted);
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(questions_asked(), 1);
+    expect_screen({{15, 5, normal, use_this}});
+    expect_cursor(15, 17);
+}
+
+const AnswerCase answer_cases[] = {
+    {"upper_y", 'Y', true, guess_stop},       {"lower_y", 'y', true, guess_stop},
+    {"esc", key_esc, false, guess_stop},      {"n", 'n', false, guess_go_on},
+    {"enter", key_enter, false, guess_go_on}, {"arrow_key", key_down, false, guess_go_on},
+    {"alt_y", 0x1500, false, guess_go_on},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, AskUseThis, ::testing::ValuesIn(answer_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// ------------------------------------------------ against the real master.dic
+
+namespace {
+
+struct Lookup {
+    std::string word;
+    int result;
+};
+std::vector<Lookup> lookups;
+
+int recorded_master_lookup(const char* word) {
+    int result = lookup_master_word(word);
+    lookups.push_back({word, result});
+    return result;
+}
+
+class GuesserWithMasterDictionary : public TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        const char* old = std::getenv("LEXTRON");
+        had_lextron = old != nullptr;
+        if (old) old_lextron = old;
+        ::setenv("LEXTRON", LEXTRON_TEST_DATA_DIR, 1);
+        build_master_index();
+        open_master_dictionary();
+        lookups.clear();
+        guess_lookup = recorded_master_lookup;
+    }
+    void TearDown() override {
+        guess_lookup = lookup_master_word;
+        if (had_lextron)
+            ::setenv("LEXTRON", old_lextron.c_str(), 1);
+        else
+            ::unsetenv("LEXTRON");
+        TempDirTest::TearDown();
+    }
+
+    static std::vector<std::string> offered() {
+        std::vector<std::string> words;
+        for (const auto& l : lookups)
+            if (l.result == 1) words.push_back(l.word);
+        return words;
+    }
+
+    bool had_lextron = false;
+    std::string old_lextron;
+};
+
+TEST_F(GuesserWithMasterDictionary, TehIsGivenTheAtTheFirstOffer) {
+    script_keys({'Y'});
+    EXPECT_EQ(guess_replacement("teh"), "the");
+    ASSERT_EQ(lookups.size(), 2u);
+    EXPECT_EQ(lookups[0].word, "eth");
+    EXPECT_EQ(lookups[0].result, 0);
+}
+
+TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
+    // Every offer declined: the run goes on to the deletion, which gives the
+    // empty candidate; it is looked up, not found, and never offered.
+    for (int i = 0; i < 47; ++i)
+        script_keys({'N'});
+    EXPECT_EQ(guess_replacement("q"), std::nullopt);
+    ASSERT_EQ(lookups.size(),
+              47u); // 6 vowels after it, 20 consonants in its place and 20 after it, 1 deletion
+    EXPECT_EQ(lookups[0].word, "qa");
+    EXPECT_EQ(lookups.back().word, "");
+    EXPECT_EQ(lookups.back().result, 0);
+    EXPECT_EQ(questions_asked(), static_cast<int>(offered().size()));
+    EXPECT_EQ(script_keys_left(), 47 - static_cast<int>(offered().size()));
+}
+
+TEST_F(GuesserWithMasterDictionary, BallIsOfferedForBalTwice) {
+    for (int i = 0; i < 100; ++i)
+        script_keys({'N'});
+    EXPECT_EQ(guess_replacement("bal"), std::nullopt);
+    auto words = offered();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "ball"), 2);
+}
+
+TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing) {
+    script_typed_ahead('x');
+    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].result, 2);
+    EXPECT_EQ(script_keys_left(), 0); // the lookup used the key up
+    EXPECT_TRUE(script.tones.empty());
+}
+
+TEST_F(GuesserWithMasterDictionary, ACandidateAfterTheLastWordStopsTheGuessing) {
+    EXPECT_EQ(guess_replacement("zzzzzz"), std::nullopt);
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].result, 2);
+    EXPECT_TRUE(script.tones.empty());
+}
+
+} // namespace

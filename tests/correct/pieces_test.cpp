@@ -1,0 +1,401 @@
+#include "correct/pieces.hpp"
+#include "run/run_state.hpp"
+#include "scan/word_scanner.hpp"
+#include "support/flow.hpp"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::size_t key_limit = 512;
+
+struct ExpectedPiece {
+    std::string piece_text;
+    std::string key_word;
+    bool operator==(const ExpectedPiece&) const = default;
+    friend void PrintTo(const ExpectedPiece& p, std::ostream* os) {
+        *os << ::testing::PrintToString(p.piece_text) << " key "
+            << ::testing::PrintToString(p.key_word);
+    }
+};
+
+class PiecesTest : public TempDirTest {
+  protected:
+    // Opens the document as the run opens it: its text ends at the first
+    // Ctrl-Z. A small buffer makes refills fall inside words and hyphens.
+    void open_document(const std::string& bytes, std::size_t capacity) {
+        write_file("doc.txt", bytes);
+        ASSERT_TRUE(in_open(run.doc_stream, (dir / "doc.txt").string(), capacity, ctrl_z));
+    }
+
+    std::vector<ExpectedPiece> read_pieces(const std::string& bytes, std::size_t capacity = 7,
+                                           std::size_t limit = key_limit) {
+        open_document(bytes, capacity);
+        std::vector<ExpectedPiece> pieces;
+        Piece piece;
+        while (next_piece(piece, limit))
+            pieces.push_back({piece.piece_text, piece.key_word});
+        EXPECT_TRUE(piece.piece_text.empty());
+        EXPECT_TRUE(piece.key_word.empty());
+        return pieces;
+    }
+
+    // The words of the reading pass, to which the keys must agree.
+    std::vector<std::string> scanned_words(const std::string& bytes) {
+        write_file("scan.txt", bytes);
+        InFile in;
+        EXPECT_TRUE(in_open(in, (dir / "scan.txt").string(), 7, ctrl_z));
+        std::vector<std::string> words;
+        char buffer[max_word_length + 1];
+        while (read_word(in, buffer) == 1)
+            if (buffer[0] != '\0') words.emplace_back(buffer);
+        in_close(in);
+        return words;
+    }
+};
+
+// ---------------------------------------------------------------- next_piece
+
+struct PieceCase {
+    const char* name;
+    std::string text;
+    std::vector<ExpectedPiece> pieces;
+    friend void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NextPiece : public PiecesTest, public ::testing::WithParamInterface<PieceCase> {};
+
+TEST_P(NextPiece, CutsTheTextIntoItsPieces) {
+    EXPECT_EQ(read_pieces(GetParam().text), GetParam().pieces);
+}
+
+const PieceCase piece_cases[] = {
+    {"word_takes_its_ending_byte", "Teh cat.\n", {{"Teh ", "teh"}, {"cat.", "cat"}, {"\n", ""}}},
+    {"non_letters_begin_the_next_piece", "  (one)  two", {{"  (one)", "one"}, {"  two", "two"}}},
+    {"hyphen_inside_a_line_ends_the_word", "well-known ", {{"well-", "well"}, {"known ", "known"}}},
+    {"hyphen_at_lf_joins", "exam-\nple.", {{"exam-\nple.", "example"}}},
+    {"hyphen_at_crlf_joins", "exam-\r\nple.\r\n", {{"exam-\r\nple.", "example"}, {"\r\n", ""}}},
+    {"hyphen_then_lone_cr", "exam-\rple", {{"exam-", "exam"}, {"\rple", "ple"}}},
+    {"hyphen_then_blank_at_line_start", "exam-\n ple", {{"exam-\n ", "exam"}, {"ple", "ple"}}},
+    {"hyphen_at_crlf_then_blank", "exam-\r\n\r\nple", {{"exam-\r\n\r", "exam"}, {"\nple", "ple"}}},
+    {"hyphen_at_end_of_text", "exam-", {{"exam-", "exam"}}},
+    {"two_hyphens", "a--b", {{"a-", "a"}, {"-b", "b"}}},
+    {"crlf_is_kept", "one\r\ntwo\r\n", {{"one\r", "one"}, {"\ntwo\r", "two"}, {"\n", ""}}},
+    {"possessive_stays_in_key", "John's, ", {{"John's,", "john's"}, {" ", ""}}},
+    {"leading_apostrophe", " 'tis so", {{" 'tis ", "tis"}, {"so", "so"}}},
+    {"trailing_apostrophe", "students' work", {{"students' ", "students"}, {"work", "work"}}},
+    {"one_pair_of_apostrophes_removed", "''word''.", {{"''word''.", "'word'"}}},
+    {"apostrophes_only", " ''' ", {{" ''' ", "'"}}},
+    {"ctrl_z_ends_the_text", "one two\x1a three", {{"one ", "one"}, {"two", "two"}}},
+    {"ctrl_z_inside_a_word",
+     "thr\x1a"
+     "ee",
+     {{"thr", "thr"}}},
+    {"ctrl_z_after_hyphen", "exam-\x1a\nple", {{"exam-", "exam"}}},
+    {"ctrl_z_after_hyphen_and_line_end", "exam-\n\x1aple", {{"exam-\n", "exam"}}},
+    {"nul_bytes", "a\0b\0"s, {{"a\0"s, "a"}, {"b\0"s, "b"}}},
+    {"high_bytes_are_non_letters", "caf\xc3\xa9 x\xff", {{"caf\xc3", "caf"}, {"\xa9 x\xff", "x"}}},
+    {"upper_case_lowered",
+     "\xc3\x84"
+     "BCDEF",
+     {{"\xc3\x84"
+       "BCDEF",
+       "bcdef"}}},
+    {"no_letters", "123 -- 456\n", {{"123 -- 456\n", ""}}},
+    {"empty", "", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NextPiece, ::testing::ValuesIn(piece_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PiecesTest, ARunLongerThanTheLimitIsSplitOneByteAfterTheFullKey) {
+    std::string run_of_600;
+    for (int i = 0; i < 600; ++i)
+        run_of_600 += static_cast<char>('a' + i % 26);
+    auto pieces = read_pieces(run_of_600 + " end");
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].piece_text, run_of_600.substr(0, 513));
+    EXPECT_EQ(pieces[0].key_word, run_of_600.substr(0, 512));
+    EXPECT_EQ(pieces[1].piece_text, run_of_600.substr(513) + " ");
+    EXPECT_EQ(pieces[1].key_word, run_of_600.substr(513));
+    EXPECT_EQ(pieces[2], (ExpectedPiece{"end", "end"}));
+}
+
+TEST_F(PiecesTest, TheLimitCutsAKeyJoinedAcrossALine) {
+    auto pieces = read_pieces("abc-\r\ndef ", 7, 4);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], (ExpectedPiece{"abc-\r\nde", "abcd"}));
+    EXPECT_EQ(pieces[1], (ExpectedPiece{"f ", "f"}));
+}
+
+// ------------------------------------------ the pieces give back the document
+
+struct DocumentCase {
+    const char* name;
+    std::string bytes;
+    friend void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string random_document(unsigned seed, std::size_t size) {
+    // Weighted towards the bytes whose handling differs: letters, apostrophes,
+    // hyphens, CR and LF.
+    static const std::string alphabet = "abcXYZs''--\r\n\r\n .,\t\x01\x80\xfe\0"s;
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i)
+        text += alphabet[pick(gen)];
+    return text;
+}
+
+std::string all_high_bytes() {
+    std::string text;
+    for (int b = 128; b < 256; ++b)
+        text += "w" + std::string(1, static_cast<char>(b));
+    return text;
+}
+
+std::string megabyte_line(bool with_words) {
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += with_words ? "word, hyphen-ated it's " : "12345 -- 67890 ";
+    return text + "\n";
+}
+
+const DocumentCase document_cases[] = {
+    {"lf_lines", "Dear Sir,\nTeh letter came to-\nday. Thanks.\n\n-- J.\n"},
+    {"crlf_lines", "Dear Sir,\r\nTeh letter came to-\r\nday. Thanks.\r\n\r\n-- J.\r\n"},
+    {"mixed_line_ends", "one\r\ntwo\nthree\rfour-\r\nfive-\nsix-\rseven\n\r\n"},
+    {"ctrl_z_in_the_middle", "before the stop\r\n\x1a after the stop\r\n\x1a"},
+    {"ctrl_z_last", "the end\r\n\x1a"},
+    {"nul_bytes", "a\0b\0\0c\0"s},
+    {"bytes_128_to_255", all_high_bytes()},
+    {"megabyte_line_of_words", megabyte_line(true)},
+    {"megabyte_line_without_letters", megabyte_line(false)},
+    {"runs_of_600_letters",
+     std::string(600, 'x') + " " + std::string(600, 'y') + "'s-\n" + std::string(600, 'z')},
+    {"random_1", random_document(1, 5000)},
+    {"random_2", random_document(2, 5000)},
+    {"random_3", random_document(3, 5000)},
+};
+
+class PiecesOfADocument
+    : public PiecesTest,
+      public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t>> {};
+
+TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
+    const auto& [doc, capacity] = GetParam();
+    auto pieces = read_pieces(doc.bytes, capacity);
+    std::string joined;
+    std::vector<std::string> keys;
+    for (const auto& piece : pieces) {
+        ASSERT_FALSE(piece.piece_text.empty());
+        ASSERT_LE(piece.key_word.size(), key_limit);
+        joined += piece.piece_text;
+        if (!piece.key_word.empty()) keys.push_back(piece.key_word);
+    }
+    std::string text = doc.bytes.substr(0, doc.bytes.find('\x1a'));
+    ASSERT_EQ(joined.size(), text.size());
+    EXPECT_TRUE(joined == text);
+    EXPECT_EQ(keys, scanned_words(doc.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
+                         ::testing::Combine(::testing::ValuesIn(document_cases),
+                                            ::testing::Values(std::size_t{1}, std::size_t{7},
+                                                              std::size_t{65536})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_buffer_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// --------------------------------------------------------------- split_piece
+
+struct SplitCase {
+    const char* name;
+    std::string piece_text;
+    std::string key_word; // as the correction pass passes it: a final 's removed
+    std::string lead;
+    std::string trail;
+    std::string shown_word;
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SplitPiece : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitPiece, GivesLeadTrailAndTheWordAsWritten) {
+    const auto& c = GetParam();
+    PieceParts parts = split_piece(c.piece_text, c.key_word);
+    EXPECT_EQ(parts.lead, c.lead);
+    EXPECT_EQ(parts.trail, c.trail);
+    EXPECT_EQ(parts.shown_word, c.shown_word);
+    // Whatever is put between lead and trail, the rest of the piece survives.
+    ASSERT_LE(parts.lead.size() + parts.trail.size(), c.piece_text.size());
+    EXPECT_EQ(c.piece_text.substr(0, parts.lead.size()), parts.lead);
+    EXPECT_EQ(c.piece_text.substr(c.piece_text.size() - parts.trail.size()), parts.trail);
+}
+
+const SplitCase split_cases[] = {
+    {"possessive_goes_to_trail", "John's,", "john", "", "'s,", "John"},
+    {"possessive_upper_case", "\nJOHN'S ", "john", "\n", "'S ", "JOHN"},
+    {"hyphen_at_lf", "exam-\nple.", "example", "", ".", "exam"},
+    {"hyphen_at_crlf", "exam-\r\nple.", "example", "", ".", "exam"},
+    {"leading_apostrophe_in_lead", " 'tis ", "tis", " '", " ", "tis"},
+    {"trailing_apostrophe_in_trail", "students' ", "students", "", "' ", "students"},
+    {"inner_apostrophe_kept", "\r\n(don't)", "don't", "\r\n(", ")", "don't"},
+    {"lone_apostrophe_s_not_doubled", " 's ", "s", " '", " ", "s"},
+    {"word_ending_the_text", "  last", "last", "  ", "", "last"},
+    {"apostrophes_only", " ''' ", "'", " ", " ", "'"},
+    {"cut_run_shows_the_key_length", std::string(513, 'q'), std::string(512, 'q'), "", "",
+     std::string(512, 'q')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitPiece, ::testing::ValuesIn(split_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ context_window
+
+struct WindowCase {
+    const char* name;
+    std::string text;
+    std::string key_word; // the window is taken after the first piece with this key
+    int offset;           // the result
+    std::string context;
+    friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::string lorem = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                          "tempor incididunt ut labore "
+                          "et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+                          "exercitation ullamco laboris nisi ut "
+                          "aliquip ex ea commodo consequat.\n";
+
+class ContextWindow : public PiecesTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(ContextWindow, ShowsTheDocumentAroundThePieceAndKeepsThePosition) {
+    const auto& c = GetParam();
+    auto expected_pieces = read_pieces(c.text);
+    in_close(run.doc_stream);
+
+    open_document(c.text, 7);
+    Piece piece;
+    std::vector<ExpectedPiece> pieces;
+    int offset = -1;
+    std::string context;
+    while (next_piece(piece, key_limit)) {
+        pieces.push_back({piece.piece_text, piece.key_word});
+        if (offset < 0 && piece.key_word == c.key_word) offset = context_window(context);
+    }
+    EXPECT_EQ(offset, c.offset);
+    EXPECT_EQ(context, c.context);
+    EXPECT_EQ(pieces, expected_pieces); // the reading went on where the piece ended
+}
+
+const WindowCase window_cases[] = {
+    {"first_word_of_the_file", "Teh cat sat on the mat.\n", "teh", 4, "Teh cat sat on the mat. "},
+    {"within_the_first_60_bytes", "The cat sat on teh mat.\n", "teh", 19,
+     "The cat sat on teh mat. "},
+    {"crlf_counts_two_bytes", "Dear Sir,\r\nTeh letter.\r\n", "teh", 15,
+     "Dear Sir,  Teh letter.  "},
+    {"middle_cut_back_and_broken_into_two_rows", lorem, "incididunt", 60,
+     "nsectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et\n"
+     "dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "},
+    {"control_and_high_bytes_become_spaces", "a\tb\0c\x80\xff Teh\x01x \n"s, "teh", 12,
+     "a b c   Teh x  "},
+    {"stops_at_ctrl_z", "Teh cat \x1a sat on the mat\r\n", "teh", 4, "Teh cat "},
+    {"no_space_to_cut_at_nor_to_break_at", std::string(200, 'k') + "." + std::string(100, 'k'),
+     std::string(200, 'k'), 60, std::string(59, 'k') + "." + std::string(80, 'k')},
+    {"space_only_at_index_0_gives_no_break",
+     std::string(10, 'x') + " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " +
+         std::string(20, 'n') + " end",
+     std::string(58, 'k'), 60,
+     " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') + " "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContextWindow, ::testing::ValuesIn(window_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the correction pass puts the highlight: the word begins at the window
+// offset less the bytes of the piece from its first letter on; on the second
+// row the columns start after the line end.
+struct ScreenSpot {
+    int row;
+    int col;
+};
+
+ScreenSpot highlight_spot(const std::string& context, std::size_t word_index) {
+    std::size_t line_end = context.find('\n');
+    if (line_end == std::string::npos) line_end = context.size();
+    int row = 7;
+    int col = static_cast<int>(word_index);
+    if (word_index > line_end) {
+        row = 8;
+        col = static_cast<int>(word_index - line_end - 1);
+    }
+    return {row + col / 80, col % 80};
+}
+
+// Rows 7 to 9 as the console stream shows the context from row 7, column 0,
+// one after the other.
+std::string shown_cells(const std::string& context) {
+    std::string cells(3 * 80, ' ');
+    std::size_t at = 0;
+    for (char c : context) {
+        if (c == '\n')
+            at = (at / 80 + 1) * 80;
+        else
+            cells.at(at++) = c;
+    }
+    return cells;
+}
+
+class HighlightPosition : public PiecesTest, public ::testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
+    auto expected_pieces = read_pieces(GetParam().bytes);
+    in_close(run.doc_stream);
+    open_document(GetParam().bytes, 7);
+    Piece piece;
+    std::vector<ExpectedPiece> pieces;
+    int checked = 0;
+    while (next_piece(piece, key_limit)) {
+        pieces.push_back({piece.piece_text, piece.key_word});
+        if (piece.key_word.empty()) continue;
+        PieceParts parts = split_piece(piece.piece_text, piece.key_word);
+        std::string context;
+        int offset = context_window(context);
+        std::size_t from_first_letter = piece.piece_text.size() - parts.lead.size();
+        if (static_cast<std::size_t>(offset) < from_first_letter)
+            continue; // the word began before the window
+        std::size_t word_index = static_cast<std::size_t>(offset) - from_first_letter;
+        if (word_index + parts.shown_word.size() > context.size())
+            continue; // cut off with the window's end
+        ScreenSpot spot = highlight_spot(context, word_index);
+        std::size_t cell = static_cast<std::size_t>((spot.row - 7) * 80 + spot.col);
+        ASSERT_EQ(shown_cells(context).substr(cell, parts.shown_word.size()), parts.shown_word)
+            << "piece " << ::testing::PrintToString(piece.piece_text);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(pieces, expected_pieces); // every window left the reading where it was
+}
+
+const DocumentCase highlight_documents[] = {
+    {"lf_paragraphs", lorem + "\n" + lorem + lorem},
+    {"crlf_paragraphs",
+     "Dear Sir,\r\n\r\nTeh letter came to-\r\nday with teh parcel.\r\n" + lorem + "\r\n" + lorem},
+    {"short_crlf_lines", "a b\r\nc d\r\n\r\ne f\r\n" + std::string(30, ' ') +
+                             "ghi jkl mno pqr stu vwx yz\r\n" +
+                             "one two three four five six seven eight nine ten eleven twelve\r\n"},
+    {"random_1", random_document(1, 5000)},
+    {"random_4", random_document(4, 5000)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, HighlightPosition, ::testing::ValuesIn(highlight_documents),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
