@@ -113,4 +113,28 @@ TEST_F(MasterFormat, RandomBytesDecodeWithinBounds) {
     }
 }
 
+// The built-in index names offsets that a foreign file may not have, or that
+// fall inside its entries: lookups still end, with a result of 0, 1 or 2.
+TEST_F(MasterFormat, LookupsInAForeignFileEnd) {
+    std::mt19937 random(77);
+    for (std::size_t size : {0u, 1u, 300u, 30000u}) {
+        std::string content(size, '\0');
+        for (char& c : content) c = static_cast<char>(random());
+        write_file("foreign.dic", content);
+        ASSERT_TRUE(in_open(run.master_stream, (dir / "foreign.dic").string(), master_buffer_size));
+        start_reader(master_reader, run.master_stream);
+        build_master_index();
+        for (const char* w : {"a", "about", "m", "zygote", "zzzz", "", "'tis", "\xff"}) {
+            int result = lookup_master_word(w);
+            EXPECT_TRUE(result >= 0 && result <= 2) << w;
+            EXPECT_LE(std::strlen(master_reader.word), 79u);
+        }
+        for (const char* w : {"a", "back", "mmm", "zygote"}) {
+            reposition_master(w);
+            while (const char* read = next_word(master_reader)) ASSERT_LE(std::strlen(read), 79u);
+        }
+        in_close(run.master_stream);
+    }
+}
+
 } // namespace
