@@ -107,9 +107,13 @@ static void show_context(const Question& q) {
     const std::string& shown = q.parts.shown_word;
     print_at(13, 26, attr_bright, shown);
 
-    long estimate = offset - static_cast<long>(q.piece.piece_text.size() - q.parts.lead.size());
-    estimate = estimate > 1 ? estimate - 2 : 0;
-    std::size_t p = context.find(shown, static_cast<std::size_t>(estimate));
+    // Every document byte is one character of the context, so the word's
+    // place is known exactly; searching from a little before it would find an
+    // earlier copy of a short word ("b" in "b b").
+    long at = offset - static_cast<long>(q.piece.piece_text.size() - q.parts.lead.size());
+    std::size_t p = std::string::npos;
+    if (at >= 0 && context.compare(static_cast<std::size_t>(at), shown.size(), shown) == 0)
+        p = static_cast<std::size_t>(at);
     // A word too long for the window, or cut off at its end, has no place in
     // it: the question is asked without a highlight.
     if (p == std::string::npos || shown.empty()) return;

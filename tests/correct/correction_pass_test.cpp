@@ -294,3 +294,15 @@ TEST_F(CorrectionPass, TrimTrailingSpaces) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CorrectionPass, TheHighlightIsOnThisOccurrenceNotAnEarlierOne) {
+    start("b b\n", {"b"});
+    script_keys({'A', 'W'});
+    EXPECT_THROW(pass(), ScriptExhausted);
+    EXPECT_EQ(screen.cells[7 * 80 + 0].attr, 2);
+    EXPECT_EQ(screen.cells[7 * 80 + 2].attr, 14 + 128);
+}
+
+} // namespace
