@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -252,6 +253,72 @@ TEST_F(Lextron, ARunThatNeedsNoKeyNeverLeavesTheNormalScreen) {
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.altscreen_seen);
     EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+}
+
+class LextronCorrecting : public Lextron {
+  protected:
+    void write(const std::string& name, const std::string& bytes) {
+        std::FILE* f = std::fopen((dir / name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::string read(const std::string& name) {
+        std::string bytes;
+        if (std::FILE* f = std::fopen((dir / name).c_str(), "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) bytes += static_cast<char>(c);
+            std::fclose(f);
+        }
+        return bytes;
+    }
+    // Past the double-word report and E, at the first question.
+    void start_correcting(const std::string& document) {
+        write("letter.txt", document);
+        ::chmod((dir / "letter.txt").c_str(), 0640);
+        start({"letter.txt"});
+        ASSERT_TRUE(pty_wait_for_text(run, "Press any key to continue")) << pty_screen_text(run);
+        pty_send(run, " ");
+        ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+        pty_send(run, "e");
+        ASSERT_TRUE(pty_wait_for_text(run, "Context Display")) << pty_screen_text(run);
+        ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  Teh")) << pty_screen_text(run);
+    }
+};
+
+TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
+    start_correcting("Teh cat sat on the the mat.\n");
+    // The word blinks where it stands in the context.
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(pty_cell(run, 7, col).attrs.blink, col < 3 ? 1u : 0u) << col;
+    pty_send(run, "g");
+    ASSERT_TRUE(pty_wait_for_text(run, "Use this?         \u00bb  the")) << pty_screen_text(run);
+    pty_send(run, "y");
+    // The offer is blanked when it is taken; then the scope is asked.
+    for (int waited = 0; waited < 5000 && pty_row_text(run, 15).find("the") != std::string::npos; waited += 20)
+        pty_pump(run, 20);
+    pty_send(run, "f");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.altscreen);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(read("letter.txt"), "The cat sat on the the mat.\n");
+    EXPECT_EQ(read("letter.lbk"), "Teh cat sat on the the mat.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "letter.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(::stat((dir / "letter.lbk").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(LextronCorrecting, ASignalDuringTheCorrectionRemovesTheWorkFileAndLeavesTheDocument) {
+    start_correcting("Teh cat sat on the the mat.\n");
+    ASSERT_TRUE(std::filesystem::exists(dir / "letter.$lx"));
+    kill(run.pid, SIGTERM);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 128 + SIGTERM);
+    EXPECT_FALSE(run.altscreen);
+    EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "letter.lbk"));
+    EXPECT_EQ(read("letter.txt"), "Teh cat sat on the the mat.\n");
 }
 
 } // namespace
