@@ -43,18 +43,26 @@ WordTreeNode* split(WordTreeNode* node) {
 }
 } // namespace
 
-WordTreeNode* tree_insert(WordTreeNode* root, const char* word) {
-    if (!root) return new_node(word);
+WordTreeNode* tree_insert(WordTreeNode* root, const char* word, const char** stored) {
+    if (!root) {
+        root = new_node(word);
+        if (stored) *stored = root->word;
+        return root;
+    }
     WordTreeNode* path[max_path];
     int depth = 0;
     WordTreeNode* node = root;
     for (;;) {
         int order = std::strcmp(word, node->word);
-        if (order == 0) return root;
+        if (order == 0) {
+            if (stored) *stored = node->word;
+            return root;
+        }
         path[depth++] = node;
         WordTreeNode*& child = order < 0 ? node->left : node->right;
         if (!child) {
             child = new_node(word);
+            if (stored) *stored = child->word;
             break;
         }
         node = child;
