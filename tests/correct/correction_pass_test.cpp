@@ -7,8 +7,6 @@
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -270,15 +268,11 @@ TEST_F(CorrectionPass, AWriteErrorStopsDiskFullAndLeavesTheDocument) {
     for (int i = 0; i < 5000; ++i) big += "teh and more words on a line\n";
     start(big, {"teh"});
     script_keys({'A', 'F'});
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    int status = pass();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    int status = -1;
+    {
+        FileSizeLimit limit(4096);
+        status = pass();
+    }
     EXPECT_EQ(status, status_write_failed);
     EXPECT_EQ(read_file("letter.txt"), big);
     EXPECT_FALSE(exists("letter.$lx"));

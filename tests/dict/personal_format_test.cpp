@@ -3,8 +3,6 @@
 #include "run/stops.hpp"
 #include "support/flow.hpp"
 
-#include <sys/resource.h>
-#include <csignal>
 
 namespace {
 
@@ -104,20 +102,15 @@ TEST_F(PersonalFormat, WriteErrorDeletesTheDicKeepsTheAscAndEndsWithStatus1) {
     std::string asc;
     for (int i = 0; i < 2000; ++i) asc += "word" + std::to_string(100000 + i) + "\n";
     write_file("words.asc", asc);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
     int status = -1;
-    try {
-        convert_asc_to_dic("words.asc", "words.dic");
-    } catch (const ProgramEnd& end) {
-        status = end.status;
+    {
+        FileSizeLimit limit(1000);
+        try {
+            convert_asc_to_dic("words.asc", "words.dic");
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(status, status_write_failed);
     EXPECT_FALSE(exists("words.dic"));
     EXPECT_EQ(read_file("words.asc"), asc);

@@ -1,5 +1,7 @@
 #include "pty_terminal.hpp"
 
+#include "console/cp437.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -43,24 +45,6 @@ const VTermScreenCallbacks screen_callbacks = [] {
     cb.bell = on_bell;
     return cb;
 }();
-
-void append_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Reads one batch of output into the terminal; false when nothing came.
 bool read_output(PtyRun& run, int timeout_ms) {
@@ -225,7 +209,7 @@ std::string pty_row_text(PtyRun& run, int row) {
     for (int col = 0; col < cols; ++col) {
         VTermScreenCell cell = pty_cell(run, row, col);
         if (cell.width == 0) continue; // the right half of a wide character
-        append_utf8(text, cell.chars[0] ? cell.chars[0] : ' ');
+        append_utf8(text, static_cast<char32_t>(cell.chars[0] ? cell.chars[0] : ' '));
     }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;

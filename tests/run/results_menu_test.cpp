@@ -6,8 +6,6 @@
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -142,15 +140,11 @@ TEST_F(ResultsMenu, ListFileThatCannotBeCreatedEndsWithStatus1AtOnce) {
 TEST_F(ResultsMenu, ListWriteErrorStopsDiskFullAndRemovesThePartialList) {
     add_unrecognized(400);
     script_keys({'l'});
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    int status = menu();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    int status = -1;
+    {
+        FileSizeLimit limit(100);
+        status = menu();
+    }
     EXPECT_EQ(status, status_write_failed);
     EXPECT_FALSE(exists("letter.unr"));
     EXPECT_FALSE(exists("letter.$lx"));

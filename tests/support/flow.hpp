@@ -44,3 +44,16 @@ void expect_screen(const std::vector<ScreenText>& expected);
 
 // The characters of one row from a column, as many as the text has.
 std::string cells_text(int row, int col, std::size_t length);
+
+// While it lives, no file can grow past the given size: a write beyond it
+// fails (SIGXFSZ is ignored), as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    unsigned long old_soft;
+};
