@@ -16,19 +16,22 @@ KeyDecode incomplete() { return {KeyDecodeKind::incomplete, 0, 0}; }
 // The function keys F1 to F10 in scan-code order.
 constexpr int function_key(int n) { return key_f1 + (n - 1) * 0x100; }
 
+// The arrows, Home and End share their final letters between ESC [ and ESC O.
+int cursor_key_code(char final) {
+    switch (final) {
+    case 'A': return key_up;
+    case 'B': return key_down;
+    case 'C': return key_right;
+    case 'D': return key_left;
+    case 'H': return key_home;
+    case 'F': return key_end;
+    default: return 0;
+    }
+}
+
 // ESC [ parameters final: xterm, vt220 and the Linux console.
 int csi_key_code(std::string_view params, char final) {
-    if (params.empty()) {
-        switch (final) {
-        case 'A': return key_up;
-        case 'B': return key_down;
-        case 'C': return key_right;
-        case 'D': return key_left;
-        case 'H': return key_home;
-        case 'F': return key_end;
-        default: return 0;
-        }
-    }
+    if (params.empty()) return cursor_key_code(final);
     if (params == "1" && final != '~') {
         // Some terminals send ESC [ 1 X for the plain keys too.
         return csi_key_code({}, final);
@@ -51,13 +54,8 @@ int csi_key_code(std::string_view params, char final) {
 
 // ESC O final: the keypad in application mode and xterm's F1 to F4.
 int ss3_key_code(char final) {
+    if (int code = cursor_key_code(final)) return code;
     switch (final) {
-    case 'A': return key_up;
-    case 'B': return key_down;
-    case 'C': return key_right;
-    case 'D': return key_left;
-    case 'H': return key_home;
-    case 'F': return key_end;
     case 'P': return function_key(1);
     case 'Q': return function_key(2);
     case 'R': return function_key(3);

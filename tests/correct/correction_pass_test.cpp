@@ -32,15 +32,7 @@ class CorrectionPass : public TempDirTest {
             ++run.unrec_list.count;
         }
     }
-    int pass() {
-        try {
-            correction_pass();
-        } catch (const ProgramEnd& end) {
-            if (end.remove_output) discard_output_file();
-            return end.status;
-        }
-        return -1;
-    }
+    int pass() { return status_of(correction_pass); }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)
             if (std::string(e->word) == word) return e;

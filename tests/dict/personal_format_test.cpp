@@ -105,11 +105,7 @@ TEST_F(PersonalFormat, WriteErrorDeletesTheDicKeepsTheAscAndEndsWithStatus1) {
     int status = -1;
     {
         FileSizeLimit limit(1000);
-        try {
-            convert_asc_to_dic("words.asc", "words.dic");
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-        }
+        status = status_of([] { convert_asc_to_dic("words.asc", "words.dic"); });
     }
     EXPECT_EQ(status, status_write_failed);
     EXPECT_FALSE(exists("words.dic"));

@@ -38,15 +38,7 @@ class ResultsMenu : public TempDirTest {
     }
     // Runs the menu until it returns or the run ends; the exit status, or -1
     // when the menu returned.
-    int menu() {
-        try {
-            results_menu();
-        } catch (const ProgramEnd& end) {
-            if (end.remove_output) discard_output_file();
-            return end.status;
-        }
-        return -1;
-    }
+    int menu() { return status_of(results_menu); }
     // Runs the menu until the script runs out, leaving the screen as it was then.
     void menu_until_out_of_keys() {
         EXPECT_THROW(results_menu(), ScriptExhausted);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "console/screen.hpp"
+#include "run/run_state.hpp"
+#include "run/stops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,3 +59,16 @@ class FileSizeLimit {
   private:
     unsigned long old_soft;
 };
+
+// Runs one part of the program as run_program would: the exit status of the
+// stop that ended it (an unfinished output file removed as then), or -1 when
+// it returned.
+template <typename Part> int status_of(Part part) {
+    try {
+        part();
+    } catch (const ProgramEnd& end) {
+        if (end.remove_output) discard_output_file();
+        return end.status;
+    }
+    return -1;
+}
