@@ -11,11 +11,10 @@
 #include "run/arena.hpp"
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
+#include "run/text_table.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -36,10 +35,11 @@ struct Question {
     UnrecEntry* entry = nullptr;
 };
 
-// The unrecognized words in their list order, for a binary search per piece:
-// a walk of the list from its head for every piece would make a document
-// with thousands of unknown words crawl.
-std::vector<UnrecEntry*> unrec_index;
+// The unrecognized words by their text: a walk of the sorted list from its
+// head for every piece would make a document with thousands of unknown
+// words crawl.
+const char* entry_word(const UnrecEntry* entry) { return entry->word; }
+TextTable<UnrecEntry, entry_word> unrec_index;
 
 } // namespace
 
@@ -50,15 +50,9 @@ std::string& trim_trailing_spaces(std::string& text) {
 }
 
 static void build_unrec_index() {
-    unrec_index.clear();
-    unrec_index.reserve(run.unrec_list.count);
-    for (UnrecEntry* entry = run.unrec_list.head; entry; entry = entry->next) unrec_index.push_back(entry);
-}
-
-static UnrecEntry* find_entry(const std::string& key) {
-    auto at = std::lower_bound(unrec_index.begin(), unrec_index.end(), key,
-                               [](const UnrecEntry* entry, const std::string& k) { return std::strcmp(entry->word, k.c_str()) < 0; });
-    return at != unrec_index.end() && key == (*at)->word ? *at : nullptr;
+    unrec_index = {};
+    for (UnrecEntry* entry = run.unrec_list.head; entry; entry = entry->next)
+        unrec_index.fill(unrec_index.slot(entry->word), entry);
 }
 
 static void put_cells(int row, int col, std::string_view text, int attr) {
@@ -307,7 +301,7 @@ static void ask_about(Question& q) {
 static void copy_piece(Question& q) {
     std::string& key = q.piece.key_word;
     if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
-    q.entry = key.empty() ? nullptr : find_entry(key);
+    q.entry = key.empty() ? nullptr : unrec_index.find(key);
     if (!q.entry || q.entry->accept_all) {
         write_text(q.piece.piece_text);
         return;

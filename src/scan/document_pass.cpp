@@ -3,54 +3,31 @@
 #include "console/screen.hpp"
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
+#include "run/text_table.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <cstring>
 #include <utility>
-#include <vector>
 
 // Slots 0 to 98 take double words in turn; slot 99 always stays empty.
 constexpr int double_word_ring = double_word_slots - 1;
 
 namespace {
 
-// The distinct words met so far, by hash: most words of a long document are
-// repeats, and finding a repeat here costs one comparison instead of a walk
-// down the tree.
-struct KnownWords {
-    std::vector<const char*> slots = std::vector<const char*>(1024, nullptr);
-    std::size_t used = 0;
-};
+const char* word_text(const char* word) { return word; }
 
-std::size_t word_hash(const char* word) {
-    std::size_t h = 14695981039346656037ull;
-    for (; *word; ++word) h = (h ^ static_cast<unsigned char>(*word)) * 1099511628211ull;
-    return h;
-}
+// The distinct words met so far, by their text (the tree's own copies): most
+// words of a long document are repeats, and finding a repeat here costs one
+// comparison instead of a walk down the tree.
+using KnownWords = TextTable<const char, word_text>;
 
-// The slot that holds the word, or the empty slot where it belongs.
-const char*& known_slot(KnownWords& known, const char* word) {
-    std::size_t mask = known.slots.size() - 1;
-    for (std::size_t i = word_hash(word) & mask;; i = (i + 1) & mask) {
-        const char*& slot = known.slots[i];
-        if (!slot || std::strcmp(slot, word) == 0) return slot;
-    }
-}
-
-void grow(KnownWords& known) {
-    std::vector<const char*> old(known.slots.size() * 2, nullptr);
-    old.swap(known.slots);
-    for (const char* word : old)
-        if (word) known_slot(known, word) = word;
-}
-
-// True the first time a word is met; it is then added to the tree.
-bool add_if_new(KnownWords& known, const char* word) {
-    const char*& slot = known_slot(known, word);
-    if (slot) return false;
-    run.tree_root = tree_insert(run.tree_root, word, &slot);
-    if (++known.used * 2 > known.slots.size()) grow(known);
-    return true;
+// Adds the word to the tree the first time it is met.
+void add_if_new(KnownWords& known, const char* word) {
+    const char*& slot = known.slot(word);
+    if (slot) return;
+    const char* stored = nullptr;
+    run.tree_root = tree_insert(run.tree_root, word, &stored);
+    known.fill(slot, stored);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// A table of records found by their text, for the passes that must tell at
+// once whether a word was met before: open addressing, linear probing, kept
+// at most half full.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+inline std::size_t text_hash(std::string_view text) {
+    std::size_t h = 14695981039346656037ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// TextOf gives a record's NUL-terminated text; records are not owned.
+template <typename Record, const char* (*TextOf)(const Record*)> struct TextTable {
+    std::vector<Record*> slots = std::vector<Record*>(1024, nullptr);
+    std::size_t used = 0;
+
+    // The slot that holds the record with this text, or the empty slot where
+    // such a record belongs.
+    Record*& slot(std::string_view text) {
+        std::size_t mask = slots.size() - 1;
+        for (std::size_t i = text_hash(text) & mask;; i = (i + 1) & mask) {
+            Record*& at = slots[i];
+            if (!at) return at;
+            const char* held = TextOf(at);
+            if (std::strncmp(held, text.data(), text.size()) == 0 && held[text.size()] == '\0') return at;
+        }
+    }
+
+    Record* find(std::string_view text) { return slot(text); }
+
+    // Puts the record into the empty slot that slot() gave for its text.
+    void fill(Record*& empty, Record* record) {
+        empty = record;
+        if (++used * 2 > slots.size()) grow();
+    }
+
+  private:
+    void grow() {
+        std::vector<Record*> old(slots.size() * 2, nullptr);
+        old.swap(slots);
+        for (Record* record : old)
+            if (record) slot(TextOf(record)) = record;
+    }
+};
