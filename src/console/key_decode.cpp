@@ -2,6 +2,7 @@
 
 #include "console/cp437.hpp"
 #include "console/keyboard.hpp"
+#include "run/ascii_case.hpp"
 
 #include <string>
 
@@ -124,7 +125,7 @@ KeyDecode decode_utf8(std::string_view bytes, bool input_idle) {
 int alt_key_code(char c) {
     static constexpr char rows[] = "qwertyuiop\0asdfghjkl\0zxcvbnm";
     static constexpr int row_starts[] = {0x10, 0x1E, 0x2C};
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = to_lower_ascii(c);
     if (c >= 'a' && c <= 'z') {
         int row = 0, col = 0;
         for (std::size_t i = 0; i < sizeof rows - 1; ++i) {

@@ -12,6 +12,7 @@
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
 #include "run/text_table.hpp"
+#include "run/ascii_case.hpp"
 
 #include <cstring>
 #include <optional>
@@ -163,9 +164,8 @@ static void write_replaced(const Question& q, std::string_view replacement) {
 static void apply_capital_rule(const Question& q, std::string& replacement) {
     const std::string& text = q.piece.piece_text;
     std::size_t first = q.parts.lead.size();
-    if (first < text.size() && text[first] >= 'A' && text[first] <= 'Z' && !replacement.empty() &&
-        replacement[0] >= 'a' && replacement[0] <= 'z')
-        replacement[0] = static_cast<char>(replacement[0] - 'a' + 'A');
+    if (first < text.size() && text[first] >= 'A' && text[first] <= 'Z' && !replacement.empty())
+        replacement[0] = to_upper_ascii(replacement[0]);
 }
 
 // A replacement accepted for this occurrence, or kept for the whole file.
@@ -229,8 +229,7 @@ static bool replace_by_look_up(Question& q) {
         return true;
     }
     trim_trailing_spaces(text);
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : text) c = to_lower_ascii(c);
     if (lookup_master_word(text.c_str()) != 1) {
         print_at(15, 5, attr_normal, "NO!  Press any key ");
         tone(110, 35);

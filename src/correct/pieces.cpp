@@ -3,6 +3,7 @@
 #include "files/byte_file.hpp"
 #include "run/run_state.hpp"
 #include "scan/word_scanner.hpp"
+#include "run/ascii_case.hpp"
 
 #include <cstdint>
 
@@ -27,26 +28,18 @@ static int take_byte(InFile& doc, std::string& text) {
 // after it, which is returned. Any other byte is handed back for the next
 // piece and the hyphen ends the word.
 static int after_hyphen(InFile& doc, std::string& text) {
-    int c = in_get(doc);
-    if (c == end_of_text) return c;
-    if (c == '\n') {
-        text += '\n';
-        return take_byte(doc, text);
+    switch (take_line_end(doc)) {
+    case 1: text += '\n'; break;
+    case 2: text += "\r\n"; break;
+    default: return '-';
     }
-    if (c == '\r' && in_peek(doc) == '\n') {
-        in_get(doc);
-        text += "\r\n";
-        return take_byte(doc, text);
-    }
-    in_unget(doc);
-    return '-';
+    return take_byte(doc, text);
 }
 
 static void make_key(std::string& key) {
     if (!key.empty() && key.back() == '\'') key.pop_back();
     if (!key.empty() && key.front() == '\'') key.erase(0, 1);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    for (char& c : key) c = to_lower_ascii(c);
 }
 
 bool next_piece(Piece& piece, std::size_t limit) {

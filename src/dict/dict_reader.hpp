@@ -15,6 +15,10 @@ struct DictReader {
     bool ended = false;     // the last word of the file has been delivered
 };
 
+// The bytes that make up a word in both formats: 97 and above, the hyphen and
+// the apostrophe. Every other byte begins the next entry.
+inline bool is_word_byte(int c) { return c >= 97 || c == '-' || c == '\''; }
+
 extern DictReader master_reader;   // master format, over run.master_stream
 extern DictReader personal_reader; // personal format, over run.personal_stream
 extern DictReader merge_reader;    // personal format, over run.personal_stream when it is extended

@@ -6,6 +6,7 @@
 #include "dict/dict_reader.hpp"
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
+#include "run/ascii_case.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,9 +80,7 @@ static constexpr const char* master_name = "master.dic";
 
 static bool same_name_ignoring_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
-        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
-        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y) return false;
+        if (to_lower_ascii(*a) != to_lower_ascii(*b)) return false;
     }
     return *a == *b;
 }
@@ -106,9 +105,14 @@ static bool open_master_in(const std::string& dir) {
 
 // The LEXTRON directory, the current directory, then where the build put its
 // data. An empty LEXTRON names no directory.
+std::string dictionary_directory() {
+    const char* dir = std::getenv("LEXTRON");
+    return dir ? dir : "";
+}
+
 static bool open_master_from_search_order() {
-    const char* home = std::getenv("LEXTRON");
-    if (home && *home && open_master_in(home)) return true;
+    std::string home = dictionary_directory();
+    if (!home.empty() && open_master_in(home)) return true;
     if (open_master_in("")) return true;
     for (const std::string& dir : master_search_dirs)
         if (!dir.empty() && open_master_in(dir)) return true;

@@ -28,6 +28,10 @@ extern std::uint16_t index_pos;                // the checking pass's position i
 // directory: the installed data directory, then the project's data/.
 extern std::vector<std::string> master_search_dirs;
 
+// The directory that LEXTRON names for master.dic and the personal
+// dictionaries; empty when LEXTRON is unset or empty.
+std::string dictionary_directory();
+
 // Fills letter_start and index_offsets, and starts index_pos at 0.
 void build_master_index();
 // Returns with master.dic open for master_reader, or ends the program when

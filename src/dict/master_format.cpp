@@ -5,8 +5,6 @@
 
 static constexpr int max_word = 79;
 
-static bool is_unit(int c) { return c >= 97 || c == '-' || c == '\''; }
-
 // A foreign or damaged file is decoded as far as its bytes allow: a unit
 // code without a letter group adds nothing, and a word stops growing at 79
 // characters while the rest of its units are still read, so the next entry
@@ -38,7 +36,7 @@ const char* next_master_word(DictReader& reader) {
             reader.ended = true;
             break;
         }
-        if (!is_unit(c)) {
+        if (!is_word_byte(c)) {
             in_unget(in); // the next entry's prefix byte
             break;
         }

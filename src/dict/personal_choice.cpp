@@ -3,11 +3,11 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "dict/dict_reader.hpp"
+#include "dict/master_dictionary.hpp"
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
 
-#include <cstdlib>
 
 static constexpr std::size_t personal_buffer = 4096;
 
@@ -33,8 +33,8 @@ static void choose_from_menu() {}
 void choose_personal_dictionary(int argc, char** argv) {
     run.personal_name = "UNDEFINED";
     if (argc == 3) {
-        const char* dir = std::getenv("LEXTRON");
-        std::string candidate = dir && *dir ? std::string(dir) + "/" + argv[2] : std::string(argv[2]);
+        std::string dir = dictionary_directory();
+        std::string candidate = dir.empty() ? std::string(argv[2]) : dir + "/" + argv[2];
         run.personal_name = compose_path(".dic", candidate);
         run.personal_in_use = true;
         if (open_personal(run.personal_name)) return;

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <unistd.h>
 
-static bool is_entry_letter(int c) { return c >= 97 || c == '-' || c == '\''; }
-
 static constexpr int max_word = 79;
 static constexpr int max_shared = 48; // a larger count byte would read as a letter
 static constexpr int line_goal = 70;
@@ -20,7 +18,7 @@ const char* next_personal_word(DictReader& reader) {
     int c;
     // Of several count bytes in a row (a line break, then the next entry's
     // count) the last one counts.
-    while ((c = in_get(in)) != end_of_text && !is_entry_letter(c)) reader.shared = static_cast<std::int16_t>(c - 48);
+    while ((c = in_get(in)) != end_of_text && !is_word_byte(c)) reader.shared = static_cast<std::int16_t>(c - 48);
     if (c == end_of_text) return nullptr;
     in_unget(in);
 
@@ -29,7 +27,7 @@ const char* next_personal_word(DictReader& reader) {
     int previous = static_cast<int>(std::strlen(reader.word));
     int shared = reader.shared < 0 ? 0 : reader.shared > previous ? previous : reader.shared;
     int length = 0;
-    while ((c = in_get(in)) != end_of_text && is_entry_letter(c)) {
+    while ((c = in_get(in)) != end_of_text && is_word_byte(c)) {
         if (shared + length < max_word) reader.chunk[length++] = static_cast<char>(c);
     }
     if (c == end_of_text)

@@ -1,17 +1,17 @@
 #include "scan/word_scanner.hpp"
+#include "run/ascii_case.hpp"
 
 #include <cstring>
 
-// After a hyphen: true when a line end follows (it is then consumed).
-static bool take_line_end(InFile& in) {
+int take_line_end(InFile& in) {
     int c = in_get(in);
-    if (c == '\n') return true;
+    if (c == '\n') return 1;
     if (c == '\r' && in_peek(in) == '\n') {
         in_get(in);
-        return true;
+        return 2;
     }
     if (c != end_of_text) in_unget(in);
-    return false;
+    return 0;
 }
 
 int read_word(InFile& in, char* buffer) {
@@ -27,7 +27,7 @@ int read_word(InFile& in, char* buffer) {
         buffer[length++] = static_cast<char>(c);
         c = in_get(in);
         if (c == '-') {
-            if (!take_line_end(in)) break;
+            if (take_line_end(in) == 0) break;
             c = in_get(in);
         }
     }
@@ -38,7 +38,6 @@ int read_word(InFile& in, char* buffer) {
         std::memmove(buffer, buffer + 1, static_cast<std::size_t>(length));
         --length;
     }
-    for (int i = 0; i < length; ++i)
-        if (buffer[i] >= 'A' && buffer[i] <= 'Z') buffer[i] = static_cast<char>(buffer[i] + ('a' - 'A'));
+    for (int i = 0; i < length; ++i) buffer[i] = to_lower_ascii(buffer[i]);
     return stored ? 1 : -1;
 }
