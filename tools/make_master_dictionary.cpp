@@ -25,20 +25,16 @@ namespace {
 
 // American English, every subcategory, sizes up to 60, no variants.
 const char* const scowl_files[] = {
-    "english-abbreviations.10", "english-abbreviations.20", "english-abbreviations.35",
-    "english-abbreviations.40", "english-abbreviations.50", "english-abbreviations.55",
-    "english-abbreviations.60", "english-contractions.10",  "english-contractions.35",
-    "english-contractions.40",  "english-contractions.50",  "english-contractions.60",
-    "english-proper-names.35",  "english-proper-names.40",  "english-proper-names.50",
-    "english-proper-names.60",  "english-upper.10",         "english-upper.35",
-    "english-upper.40",         "english-upper.50",         "english-upper.60",
-    "english-words.10",         "english-words.20",         "english-words.35",
-    "english-words.40",         "english-words.50",         "english-words.55",
-    "english-words.60",         "american-proper-names.50", "american-upper.50",
-    "american-upper.60",        "american-words.10",        "american-words.20",
-    "american-words.35",        "american-words.40",        "american-words.50",
-    "american-words.55",        "american-words.60",        "special-hacker.50",
-    "special-roman-numerals.35",
+    "english-abbreviations.10", "english-abbreviations.20", "english-abbreviations.35", "english-abbreviations.40",
+    "english-abbreviations.50", "english-abbreviations.55", "english-abbreviations.60", "english-contractions.10",
+    "english-contractions.35",  "english-contractions.40",  "english-contractions.50",  "english-contractions.60",
+    "english-proper-names.35",  "english-proper-names.40",  "english-proper-names.50",  "english-proper-names.60",
+    "english-upper.10",         "english-upper.35",         "english-upper.40",         "english-upper.50",
+    "english-upper.60",         "english-words.10",         "english-words.20",         "english-words.35",
+    "english-words.40",         "english-words.50",         "english-words.55",         "english-words.60",
+    "american-proper-names.50", "american-upper.50",        "american-upper.60",        "american-words.10",
+    "american-words.20",        "american-words.35",        "american-words.40",        "american-words.50",
+    "american-words.55",        "american-words.60",        "special-hacker.50",        "special-roman-numerals.35",
 };
 
 constexpr std::size_t max_word = 79;
@@ -55,10 +51,10 @@ struct FixedIndexWord {
 };
 
 const FixedIndexWord fixed_index_words[] = {
-    {"a", 0, true},          {"abduct", 1, false},   {"able", 2, false},    {"about", 3, false},
-    {"back", 128, true},     {"can", 226, false},    {"can't", 227, false}, {"xenophobia", 1866, true},
-    {"you", 1873, false},    {"you'd", 1874, false}, {"you'll", 1875, false}, {"you're", 1876, false},
-    {"zany", 1880, true},    {"zygote", 1883, false},
+    {"a", 0, true},       {"abduct", 1, false},    {"able", 2, false},      {"about", 3, false},
+    {"back", 128, true},  {"can", 226, false},     {"can't", 227, false},   {"xenophobia", 1866, true},
+    {"you", 1873, false}, {"you'd", 1874, false},  {"you'll", 1875, false}, {"you're", 1876, false},
+    {"zany", 1880, true}, {"zygote", 1883, false},
 };
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
@@ -71,18 +67,15 @@ struct Fold {
 };
 
 const Fold folds[] = {
-    {0xC0, "A"},  {0xC1, "A"},  {0xC2, "A"},  {0xC3, "A"},  {0xC4, "A"},  {0xC5, "A"},
-    {0xC6, "AE"}, {0xC7, "C"},  {0xC8, "E"},  {0xC9, "E"},  {0xCA, "E"},  {0xCB, "E"},
-    {0xCC, "I"},  {0xCD, "I"},  {0xCE, "I"},  {0xCF, "I"},  {0xD0, "D"},  {0xD1, "N"},
-    {0xD2, "O"},  {0xD3, "O"},  {0xD4, "O"},  {0xD5, "O"},  {0xD6, "O"},  {0xD8, "O"},
-    {0xD9, "U"},  {0xDA, "U"},  {0xDB, "U"},  {0xDC, "U"},  {0xDD, "Y"},  {0xDE, "TH"},
-    {0xDF, "ss"}, {0xE0, "a"},  {0xE1, "a"},  {0xE2, "a"},  {0xE3, "a"},  {0xE4, "a"},
-    {0xE5, "a"},  {0xE6, "ae"}, {0xE7, "c"},  {0xE8, "e"},  {0xE9, "e"},  {0xEA, "e"},
-    {0xEB, "e"},  {0xEC, "i"},  {0xED, "i"},  {0xEE, "i"},  {0xEF, "i"},  {0xF0, "d"},
-    {0xF1, "n"},  {0xF2, "o"},  {0xF3, "o"},  {0xF4, "o"},  {0xF5, "o"},  {0xF6, "o"},
-    {0xF8, "o"},  {0xF9, "u"},  {0xFA, "u"},  {0xFB, "u"},  {0xFC, "u"},  {0xFD, "y"},
-    {0xFE, "th"}, {0xFF, "y"},  {0x152, "OE"}, {0x153, "oe"}, {0x160, "S"}, {0x161, "s"},
-    {0x178, "Y"}, {0x17D, "Z"}, {0x17E, "z"},
+    {0xC0, "A"},  {0xC1, "A"},  {0xC2, "A"},  {0xC3, "A"},  {0xC4, "A"},  {0xC5, "A"},  {0xC6, "AE"},  {0xC7, "C"},
+    {0xC8, "E"},  {0xC9, "E"},  {0xCA, "E"},  {0xCB, "E"},  {0xCC, "I"},  {0xCD, "I"},  {0xCE, "I"},   {0xCF, "I"},
+    {0xD0, "D"},  {0xD1, "N"},  {0xD2, "O"},  {0xD3, "O"},  {0xD4, "O"},  {0xD5, "O"},  {0xD6, "O"},   {0xD8, "O"},
+    {0xD9, "U"},  {0xDA, "U"},  {0xDB, "U"},  {0xDC, "U"},  {0xDD, "Y"},  {0xDE, "TH"}, {0xDF, "ss"},  {0xE0, "a"},
+    {0xE1, "a"},  {0xE2, "a"},  {0xE3, "a"},  {0xE4, "a"},  {0xE5, "a"},  {0xE6, "ae"}, {0xE7, "c"},   {0xE8, "e"},
+    {0xE9, "e"},  {0xEA, "e"},  {0xEB, "e"},  {0xEC, "i"},  {0xED, "i"},  {0xEE, "i"},  {0xEF, "i"},   {0xF0, "d"},
+    {0xF1, "n"},  {0xF2, "o"},  {0xF3, "o"},  {0xF4, "o"},  {0xF5, "o"},  {0xF6, "o"},  {0xF8, "o"},   {0xF9, "u"},
+    {0xFA, "u"},  {0xFB, "u"},  {0xFC, "u"},  {0xFD, "y"},  {0xFE, "th"}, {0xFF, "y"},  {0x152, "OE"}, {0x153, "oe"},
+    {0x160, "S"}, {0x161, "s"}, {0x178, "Y"}, {0x17D, "Z"}, {0x17E, "z"},
 };
 
 const char* fold_of(char32_t code) {
@@ -103,8 +96,7 @@ std::optional<std::string> fold_to_ascii(const std::string& text) {
             continue;
         }
         int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size())
-            return std::nullopt;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
         char32_t code = lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
             unsigned char next = static_cast<unsigned char>(text[i + k]);
@@ -224,17 +216,15 @@ std::size_t position_of(const std::vector<std::string>& words, const std::string
 // The fewest index words that keep every span of [start, end] within
 // max_span, taken greedily as far as each span reaches; empty with ok false
 // when no choice can.
-std::vector<std::size_t> farthest_reaching(const std::vector<std::uint32_t>& candidate_offsets,
-                                           std::uint32_t start, std::uint32_t end,
-                                           std::uint32_t max_span, bool& ok) {
+std::vector<std::size_t> farthest_reaching(const std::vector<std::uint32_t>& candidate_offsets, std::uint32_t start,
+                                           std::uint32_t end, std::uint32_t max_span, bool& ok) {
     std::vector<std::size_t> picked;
     std::uint32_t current = start;
     std::size_t next = 0;
     ok = true;
     while (end - current > max_span) {
         std::optional<std::size_t> best;
-        while (next < candidate_offsets.size() && candidate_offsets[next] - current <= max_span)
-            best = next++;
+        while (next < candidate_offsets.size() && candidate_offsets[next] - current <= max_span) best = next++;
         if (!best) {
             ok = false;
             return {};
@@ -248,8 +238,8 @@ std::vector<std::size_t> farthest_reaching(const std::vector<std::uint32_t>& can
 // Places `wanted` index words with no span above max_span (which must allow
 // it), each as near as it can be to an even share of what remains, so that the
 // spans are all alike except where the words force a longer one.
-std::vector<std::size_t> walk_evenly(const std::vector<std::uint32_t>& offsets, std::uint32_t start,
-                                     std::uint32_t end, std::uint32_t max_span, std::size_t wanted) {
+std::vector<std::size_t> walk_evenly(const std::vector<std::uint32_t>& offsets, std::uint32_t start, std::uint32_t end,
+                                     std::uint32_t max_span, std::size_t wanted) {
     const std::size_t n = offsets.size();
     constexpr std::size_t unreachable = SIZE_MAX / 2;
     // need[i]: the fewest further index words after candidate i.
@@ -320,7 +310,8 @@ std::vector<std::size_t> choose_index(const std::vector<std::string>& words, con
             positions.push_back(p);
             offsets.push_back(file.offsets[p]);
         }
-        for (std::size_t c : spread_segment(offsets, file.offsets[at], file.offsets[until], next.number - here.number - 1))
+        for (std::size_t c :
+             spread_segment(offsets, file.offsets[at], file.offsets[until], next.number - here.number - 1))
             index.push_back(positions[c]);
     }
     if (index.size() != index_count) fail("the index does not have 1884 words");
@@ -341,6 +332,7 @@ std::string index_source(const std::vector<std::string>& words, const MasterFile
            "// both as data/README says instead of editing. Each span is the distance from the\n"
            "// previous index word's entry (from the start of the file for the first).\n"
            "#include \"dict/master_dictionary.hpp\"\n\n"
+           "// clang-format off\n"
            "const MasterIndexEntry master_index[] = {\n";
     std::uint32_t previous = 0;
     for (std::size_t k = 0; k < index.size(); ++k) {
@@ -348,7 +340,7 @@ std::string index_source(const std::vector<std::string>& words, const MasterFile
         out << "    {" << offset - previous << ", \"" << words[index[k]] << "\"}, // " << k << "\n";
         previous = offset;
     }
-    out << "    {0, nullptr},\n};\n";
+    out << "    {0, nullptr},\n};\n// clang-format on\n";
     return out.str();
 }
 
@@ -394,8 +386,8 @@ int run(int argc, char** argv) {
         for (const std::string& w : words) list += w + "\n";
         write_file(argv[6], list);
     }
-    std::cout << words.size() << " words, " << file.bytes.size() << " bytes, longest shared prefix "
-              << file.max_shared << "\n";
+    std::cout << words.size() << " words, " << file.bytes.size() << " bytes, longest shared prefix " << file.max_shared
+              << "\n";
     return 0;
 }
 

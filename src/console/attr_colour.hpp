@@ -5,11 +5,11 @@
 #include <cstdint>
 
 struct TermStyle {
-    int fg = 7;          // terminal colour number, -1 for none (monochrome)
-    int bg = 0;          // terminal colour number, -1 for none (monochrome)
-    bool bold = false;   // a bright foreground on an 8-colour terminal; white text in monochrome
-    bool blink = false;  // attribute bit 7
-    bool reverse = false; // monochrome: a light background
+    int fg = 7;             // terminal colour number, -1 for none (monochrome)
+    int bg = 0;             // terminal colour number, -1 for none (monochrome)
+    bool bold = false;      // a bright foreground on an 8-colour terminal; white text in monochrome
+    bool blink = false;     // attribute bit 7
+    bool reverse = false;   // monochrome: a light background
     bool invisible = false; // monochrome: black on black
 };
 

@@ -42,10 +42,10 @@ int csi_key_code(std::string_view params, char final) {
         const char* params;
         int code;
     } tilde_keys[] = {
-        {"1", key_home},        {"2", key_ins},         {"3", key_del},         {"4", key_end},
-        {"5", key_pgup},        {"6", key_pgdn},        {"7", key_home},        {"8", key_end},
-        {"11", function_key(1)}, {"12", function_key(2)}, {"13", function_key(3)}, {"14", function_key(4)},
-        {"15", function_key(5)}, {"17", function_key(6)}, {"18", function_key(7)}, {"19", function_key(8)},
+        {"1", key_home},         {"2", key_ins},           {"3", key_del},          {"4", key_end},
+        {"5", key_pgup},         {"6", key_pgdn},          {"7", key_home},         {"8", key_end},
+        {"11", function_key(1)}, {"12", function_key(2)},  {"13", function_key(3)}, {"14", function_key(4)},
+        {"15", function_key(5)}, {"17", function_key(6)},  {"18", function_key(7)}, {"19", function_key(8)},
         {"20", function_key(9)}, {"21", function_key(10)},
     };
     for (const auto& entry : tilde_keys)

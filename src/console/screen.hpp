@@ -26,7 +26,7 @@ struct ScreenModel {
 };
 
 struct DisplayState {
-    bool is_colour = true;                 // the video mode is not 7
+    bool is_colour = true;                    // the video mode is not 7
     std::array<std::uint8_t, 128> attr_map{}; // translation of the low 7 attribute bits
 };
 

@@ -9,10 +9,10 @@
 #include "dict/master_dictionary.hpp"
 #include "files/replace_document.hpp"
 #include "run/arena.hpp"
+#include "run/ascii_case.hpp"
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
 #include "run/text_table.hpp"
-#include "run/ascii_case.hpp"
 
 #include <cstring>
 #include <optional>
@@ -264,12 +264,9 @@ static bool act_on(Question& q, char action) {
         q.entry->accept_all = ask_scope() == 'F';
         write_text(q.piece.piece_text);
         return true;
-    case 'R':
-        return replace_by_typing(q);
-    case 'G':
-        return replace_by_guess(q);
-    case 'L':
-        return replace_by_look_up(q);
+    case 'R': return replace_by_typing(q);
+    case 'G': return replace_by_guess(q);
+    case 'L': return replace_by_look_up(q);
     case 'M':
         write_text(q.parts.lead);
         write_text("*");
@@ -279,8 +276,7 @@ static bool act_on(Question& q, char action) {
         quit_asking();
         write_text(q.piece.piece_text);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

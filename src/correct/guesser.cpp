@@ -24,9 +24,7 @@ constexpr int question_cursor_col = 17;
 constexpr std::string_view vowels = "aeiouy";
 constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
 
-static bool is_one_of(char c, std::string_view letters) {
-    return letters.find(c) != std::string_view::npos;
-}
+static bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
 
 static void show_thinking() {
     print_at(prompt_row, label_col, attr_normal, thinking_label);
@@ -143,7 +141,7 @@ std::optional<std::string> guess_replacement(const std::string& word) {
     Guess g;
     g.candidate.reserve(word.size() + 1);
     g.candidate = word;
-    bool stopped = exchange_neighbours(g) || insert_letters(g, vowels) || replace_vowels(g) ||
-                   replace_consonants(g) || insert_letters(g, consonants) || delete_each(g);
+    bool stopped = exchange_neighbours(g) || insert_letters(g, vowels) || replace_vowels(g) || replace_consonants(g) ||
+                   insert_letters(g, consonants) || delete_each(g);
     return stopped ? g.result : std::nullopt;
 }

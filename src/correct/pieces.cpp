@@ -1,9 +1,9 @@
 #include "correct/pieces.hpp"
 
 #include "files/byte_file.hpp"
+#include "run/ascii_case.hpp"
 #include "run/run_state.hpp"
 #include "scan/word_scanner.hpp"
-#include "run/ascii_case.hpp"
 
 #include <cstdint>
 
@@ -49,8 +49,7 @@ bool next_piece(Piece& piece, std::size_t limit) {
 
     int c = take_byte(doc, piece.piece_text);
     if (c == end_of_text) return false;
-    while (c != end_of_text && !is_word_char(c))
-        c = take_byte(doc, piece.piece_text);
+    while (c != end_of_text && !is_word_char(c)) c = take_byte(doc, piece.piece_text);
 
     // A run longer than limit ends the piece one byte after the key is full;
     // the rest of the run begins the next piece, as the reading pass splits it.
@@ -82,8 +81,7 @@ static std::size_t first_word_char(const std::string& text) {
 }
 
 static std::size_t end_of_word_run(const std::string& text, std::size_t from) {
-    while (from < text.size() && is_word_char(static_cast<unsigned char>(text[from])))
-        ++from;
+    while (from < text.size() && is_word_char(static_cast<unsigned char>(text[from]))) ++from;
     return from;
 }
 

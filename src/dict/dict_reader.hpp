@@ -9,10 +9,10 @@
 
 struct DictReader {
     InFile* stream = nullptr;
-    char word[80] = {};     // the current word, up to 79 characters
-    char chunk[80] = {};    // the characters of the entry being decoded after the shared prefix
+    char word[80] = {};      // the current word, up to 79 characters
+    char chunk[80] = {};     // the characters of the entry being decoded after the shared prefix
     std::int16_t shared = 0; // the shared-prefix count of the entry being decoded
-    bool ended = false;     // the last word of the file has been delivered
+    bool ended = false;      // the last word of the file has been delivered
 };
 
 // The bytes that make up a word in both formats: 97 and above, the hyphen and

@@ -4,9 +4,9 @@
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
 #include "dict/dict_reader.hpp"
+#include "run/ascii_case.hpp"
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
-#include "run/ascii_case.hpp"
 
 #include <algorithm>
 #include <cstdlib>

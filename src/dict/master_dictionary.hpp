@@ -14,15 +14,15 @@ constexpr int last_group_code = 217;
 constexpr std::size_t master_buffer_size = 256;
 
 struct MasterIndexEntry {
-    std::uint16_t span;  // bytes from the previous index word's entry (from the file start for entry 0)
-    const char* word;    // nullptr in the terminating entry
+    std::uint16_t span; // bytes from the previous index word's entry (from the file start for entry 0)
+    const char* word;   // nullptr in the terminating entry
 };
 
-extern const MasterIndexEntry master_index[];  // generated from data/master.dic
-extern const char* const fragment_table[88];   // letter groups of the codes 130 to 217
-extern std::uint32_t* index_offsets;           // running sums of the spans, 0 after the last
-extern std::uint16_t letter_start[256];        // smallest index whose word begins with the byte
-extern std::uint16_t index_pos;                // the checking pass's position in master_index
+extern const MasterIndexEntry master_index[]; // generated from data/master.dic
+extern const char* const fragment_table[88];  // letter groups of the codes 130 to 217
+extern std::uint32_t* index_offsets;          // running sums of the spans, 0 after the last
+extern std::uint16_t letter_start[256];       // smallest index whose word begins with the byte
+extern std::uint16_t index_pos;               // the checking pass's position in master_index
 
 // Where master.dic is looked for after the LEXTRON directory and the current
 // directory: the installed data directory, then the project's data/.

@@ -3,6 +3,7 @@
 // previous index word's entry (from the start of the file for the first).
 #include "dict/master_dictionary.hpp"
 
+// clang-format off
 const MasterIndexEntry master_index[] = {
     {2, "a"}, // 0
     {172, "abduct"}, // 1
@@ -1890,3 +1891,4 @@ const MasterIndexEntry master_index[] = {
     {199, "zygote"}, // 1883
     {0, nullptr},
 };
+// clang-format on

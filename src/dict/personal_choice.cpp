@@ -8,7 +8,6 @@
 #include "run/run_state.hpp"
 #include "run/stops.hpp"
 
-
 static constexpr std::size_t personal_buffer = 4096;
 
 static bool open_personal(const std::string& path) {

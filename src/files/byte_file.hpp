@@ -14,14 +14,14 @@ constexpr int end_of_text = -1;
 constexpr int ctrl_z = 26;
 
 struct InFile {
-    int fd = -1;                          // -1 while closed
-    std::vector<unsigned char> buf;       // buf[0..keep) repeats the last bytes before a refill
-    std::size_t pos = 0;                  // next byte to deliver
-    std::size_t len = 0;                  // bytes valid in buf
-    std::uint64_t buf_offset = 0;         // file offset of buf[0]
-    std::size_t capacity = 0;             // bytes read per refill
-    int stop_byte = -1;                   // ctrl_z for a text that ends at it, else -1
-    std::uint32_t seeks = 0;              // repositionings so far, for measuring readers
+    int fd = -1;                    // -1 while closed
+    std::vector<unsigned char> buf; // buf[0..keep) repeats the last bytes before a refill
+    std::size_t pos = 0;            // next byte to deliver
+    std::size_t len = 0;            // bytes valid in buf
+    std::uint64_t buf_offset = 0;   // file offset of buf[0]
+    std::size_t capacity = 0;       // bytes read per refill
+    int stop_byte = -1;             // ctrl_z for a text that ends at it, else -1
+    std::uint32_t seeks = 0;        // repositionings so far, for measuring readers
 };
 
 // Opens for reading; links are followed. Returns false when it cannot be opened
@@ -50,9 +50,9 @@ bool in_seek(InFile& f, std::uint64_t offset);
 std::uint64_t in_size(const InFile& f);
 
 struct OutFile {
-    int fd = -1;                          // -1 while closed
-    std::vector<char> buf;                // bytes not yet written
-    bool error = false;                   // a write, flush, sync or close failed
+    int fd = -1;           // -1 while closed
+    std::vector<char> buf; // bytes not yet written
+    bool error = false;    // a write, flush, sync or close failed
 };
 
 enum class CreateMode {

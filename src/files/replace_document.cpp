@@ -22,7 +22,8 @@ std::string document_target(const std::string& path) {
 }
 
 bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (a == b) return true;
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
@@ -61,8 +62,10 @@ static bool copy_file(const std::string& from, const std::string& to, mode_t mod
         for (ssize_t done = 0; done < got && ok;) {
             ssize_t put = ::write(out, buf + done, static_cast<std::size_t>(got - done));
             if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) ok = false;
-            else done += put;
+            if (put <= 0)
+                ok = false;
+            else
+                done += put;
         }
         if (!ok) break;
     }
@@ -112,8 +115,7 @@ void replace_document(const std::string& document, const std::string& work_path,
     // beside it: the corrected text stays in the work file.
     if (backup == target) report_rename_failure(target, work_path);
     std::string candidate;
-    if (!make_backup_candidate(target, backup, candidate, st.st_mode & 0777))
-        report_rename_failure(target, work_path);
+    if (!make_backup_candidate(target, backup, candidate, st.st_mode & 0777)) report_rename_failure(target, work_path);
     if (same_file(candidate, backup)) {
         ::unlink(candidate.c_str()); // the backup's name already holds the original
     } else if (::rename(candidate.c_str(), backup.c_str()) != 0) {

@@ -16,9 +16,9 @@ constexpr std::size_t alignment = alignof(std::max_align_t);
 
 struct Arena {
     std::vector<std::unique_ptr<char[]>> blocks; // every block taken so far
-    char* next = nullptr;                         // free space in the newest block
-    std::size_t left = 0;                         // bytes free from next on
-    std::size_t used = 0;                         // bytes handed out, for arena_limit
+    char* next = nullptr;                        // free space in the newest block
+    std::size_t left = 0;                        // bytes free from next on
+    std::size_t used = 0;                        // bytes handed out, for arena_limit
 };
 Arena arena;
 

@@ -45,8 +45,8 @@ void show_double_words() {
 
 std::string counts_sentence() {
     if (run.total_words <= 1) return "Your document contains 1 word.";
-    return "Your document contains " + std::to_string(run.total_words) + " words, " +
-           std::to_string(run.unique_words) + " of which are unique.";
+    return "Your document contains " + std::to_string(run.total_words) + " words, " + std::to_string(run.unique_words) +
+           " of which are unique.";
 }
 
 static void draw_menu() {
@@ -106,15 +106,9 @@ void results_menu() {
             open_work_file();
             correction_pass();
             return;
-        case 'L':
-            open_work_file();
-            write_unrecognized_list();
-        case 'P':
-            preview_words();
-            break;
-        default:
-            quit_from_menu();
-            return;
+        case 'L': open_work_file(); write_unrecognized_list();
+        case 'P': preview_words(); break;
+        default: quit_from_menu(); return;
         }
     }
 }

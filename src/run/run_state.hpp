@@ -13,13 +13,13 @@
 constexpr int double_word_slots = 100; // only 0 to 98 are filled: the table ends with an empty slot
 
 struct RunState {
-    std::string input_path;     // the document as named on the command line or picked
-    std::string work_path;      // the output being written: the work file, later the list file
-    std::string personal_name;  // the personal dictionary as shown on screens
-    InFile doc_stream;          // the document; its text ends at the first Ctrl-Z
-    OutFile work_stream;        // the work file, or the list file while it is written
-    InFile master_stream;       // master.dic
-    InFile personal_stream;     // the personal dictionary
+    std::string input_path;         // the document as named on the command line or picked
+    std::string work_path;          // the output being written: the work file, later the list file
+    std::string personal_name;      // the personal dictionary as shown on screens
+    InFile doc_stream;              // the document; its text ends at the first Ctrl-Z
+    OutFile work_stream;            // the work file, or the list file while it is written
+    InFile master_stream;           // master.dic
+    InFile personal_stream;         // the personal dictionary
     bool personal_in_use = false;   // the personal dictionary takes part in checking
     bool ends_with_ctrl_z = false;  // the document's last byte is 26
     std::uint64_t total_words = 0;  // words read by the reading pass

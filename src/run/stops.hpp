@@ -4,8 +4,8 @@
 #pragma once
 
 struct ProgramEnd {
-    int status;                  // the exit status
-    bool remove_output = false;  // an output file still being written is deleted first
+    int status;                 // the exit status
+    bool remove_output = false; // an output file still being written is deleted first
 };
 
 [[noreturn]] void end_program(int status);

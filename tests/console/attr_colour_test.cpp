@@ -37,29 +37,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AttrStyle,
     ::testing::Values(
         // The colour roles: green, yellow, black on green.
-        StyleCase{2, 256, {2, 0, false, false, false, false}},
-        StyleCase{14, 256, {11, 0, false, false, false, false}},
-        StyleCase{14, 16, {11, 0, false, false, false, false}},
-        StyleCase{14, 8, {3, 0, true, false, false, false}},
-        StyleCase{32, 256, {0, 2, false, false, false, false}},
-        StyleCase{7, 256, {7, 0, false, false, false, false}},
-        StyleCase{15, 256, {15, 0, false, false, false, false}},
-        StyleCase{15, 8, {7, 0, true, false, false, false}},
+        StyleCase{2, 256, {2, 0, false, false, false, false}}, StyleCase{14, 256, {11, 0, false, false, false, false}},
+        StyleCase{14, 16, {11, 0, false, false, false, false}}, StyleCase{14, 8, {3, 0, true, false, false, false}},
+        StyleCase{32, 256, {0, 2, false, false, false, false}}, StyleCase{7, 256, {7, 0, false, false, false, false}},
+        StyleCase{15, 256, {15, 0, false, false, false, false}}, StyleCase{15, 8, {7, 0, true, false, false, false}},
         // Blue and red swap places; brown is the terminal's yellow.
         StyleCase{0x1E, 256, {11, 4, false, false, false, false}},
         StyleCase{0x41, 256, {4, 1, false, false, false, false}},
         StyleCase{0x06, 8, {3, 0, false, false, false, false}},
         StyleCase{0x73, 256, {6, 7, false, false, false, false}},
         // Bit 7 blinks and never brightens the background.
-        StyleCase{140, 256, {9, 0, false, true, false, false}},
-        StyleCase{140, 8, {1, 0, true, true, false, false}},
+        StyleCase{140, 256, {9, 0, false, true, false, false}}, StyleCase{140, 8, {1, 0, true, true, false, false}},
         StyleCase{0xF0, 256, {0, 7, false, true, false, false}},
         // Monochrome: the roles 7, 15, 112, 120 and the blinking 143.
-        StyleCase{7, 0, {-1, -1, false, false, false, false}},
-        StyleCase{15, 0, {-1, -1, true, false, false, false}},
-        StyleCase{112, 0, {-1, -1, false, false, true, false}},
-        StyleCase{120, 0, {-1, -1, false, false, true, false}},
-        StyleCase{143, 0, {-1, -1, true, true, false, false}},
-        StyleCase{0, 0, {-1, -1, false, false, false, true}}));
+        StyleCase{7, 0, {-1, -1, false, false, false, false}}, StyleCase{15, 0, {-1, -1, true, false, false, false}},
+        StyleCase{112, 0, {-1, -1, false, false, true, false}}, StyleCase{120, 0, {-1, -1, false, false, true, false}},
+        StyleCase{143, 0, {-1, -1, true, true, false, false}}, StyleCase{0, 0, {-1, -1, false, false, false, true}}));
 
 } // namespace

@@ -52,7 +52,9 @@ TEST(Cp437, GlyphsAreDistinctAndFindTheirByteAgain) {
 }
 
 TEST(Cp437, TextBecomesItsGlyphsByteForByte) {
-    EXPECT_EQ(cp437_to_utf8("a\xaf" "b\n\xcd\x1b[2J"), "a\u00BBb\u25D9\u2550\u2190[2J");
+    EXPECT_EQ(cp437_to_utf8("a\xaf"
+                            "b\n\xcd\x1b[2J"),
+              "a\u00BBb\u25D9\u2550\u2190[2J");
 }
 
 } // namespace

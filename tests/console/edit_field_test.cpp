@@ -19,8 +19,8 @@ struct FieldCase {
     std::vector<int> keys;
     std::string result;
     int escaped;
-    int last_key;    // -1: left as it was
-    int cursor_pos;  // cells right of the origin
+    int last_key;   // -1: left as it was
+    int cursor_pos; // cells right of the origin
     friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -66,16 +66,14 @@ const FieldCase field_cases[] = {
     {"initial_text_is_cut_to_the_width", 4, "catalogue", 1, {enter}, "cata", 0, 13, 0},
     {"esc_keeps_what_was_typed", 8, nullptr, 1, typed("dog") + std::vector{esc}, "dog     ", 1, 27, 3},
     {"typing_overwrites", 8, "cat", 1, typed("b") + std::vector{enter}, "bat     ", 0, 13, 1},
-    {"full_field_keeps_the_cursor_on_the_last_cell", 4, nullptr, 1, typed("abcd") + std::vector{enter},
-     "abcd", 0, 13, 3},
-    {"a_further_character_replaces_the_last", 4, nullptr, 1, typed("abcdef") + std::vector{enter}, "abcf", 0,
-     13, 3},
-    {"backspace_on_full_field_erases_in_place", 4, nullptr, 1, typed("abcd") + std::vector{bs, enter},
-     "abc ", 0, 13, 3},
-    {"second_backspace_moves_left", 4, nullptr, 1, typed("abcd") + std::vector{bs, bs, enter}, "ab  ", 0, 13,
-     2},
-    {"backspace_does_not_close_up", 8, "abcdef", 1, std::vector{key_right, key_right, key_right, bs, enter},
-     "ab def  ", 0, 13, 2},
+    {"full_field_keeps_the_cursor_on_the_last_cell", 4, nullptr, 1, typed("abcd") + std::vector{enter}, "abcd", 0, 13,
+     3},
+    {"a_further_character_replaces_the_last", 4, nullptr, 1, typed("abcdef") + std::vector{enter}, "abcf", 0, 13, 3},
+    {"backspace_on_full_field_erases_in_place", 4, nullptr, 1, typed("abcd") + std::vector{bs, enter}, "abc ", 0, 13,
+     3},
+    {"second_backspace_moves_left", 4, nullptr, 1, typed("abcd") + std::vector{bs, bs, enter}, "ab  ", 0, 13, 2},
+    {"backspace_does_not_close_up", 8, "abcdef", 1, std::vector{key_right, key_right, key_right, bs, enter}, "ab def  ",
+     0, 13, 2},
     {"backspace_at_cell_zero_does_nothing", 8, "abc", 1, {bs, enter}, "abc     ", 0, 13, 0},
     {"backspace_on_last_cell_holding_a_space_moves_left", 4, "abc", 1,
      std::vector{key_right, key_right, key_right, bs, enter}, "ab  ", 0, 13, 2},
@@ -83,18 +81,32 @@ const FieldCase field_cases[] = {
     {"right_at_last_cell_does_nothing", 3, "ab", 1, {key_right, key_right, key_right, enter}, "ab ", 0, 13, 2},
     {"ins_opens_a_blank", 8, "abcd", 1, {key_right, key_ins, enter}, "a bcd   ", 0, 13, 1},
     {"ins_on_full_field_drops_the_last_cell", 4, "abcd", 1, {key_ins, enter}, " abc", 0, 13, 0},
-    {"ins_on_the_last_cell_blanks_it", 4, "abcd", 1, {key_right, key_right, key_right, key_ins, enter}, "abc ",
-     0, 13, 3},
+    {"ins_on_the_last_cell_blanks_it",
+     4,
+     "abcd",
+     1,
+     {key_right, key_right, key_right, key_ins, enter},
+     "abc ",
+     0,
+     13,
+     3},
     {"del_closes_up", 8, "abcd", 1, {key_right, key_del, enter}, "acd     ", 0, 13, 1},
     {"del_fills_the_last_cell_with_a_space", 4, "abcd", 1, {key_del, enter}, "bcd ", 0, 13, 0},
-    {"del_on_the_last_cell_blanks_it", 4, "abcd", 1, {key_right, key_right, key_right, key_del, enter}, "abc ",
-     0, 13, 3},
+    {"del_on_the_last_cell_blanks_it",
+     4,
+     "abcd",
+     1,
+     {key_right, key_right, key_right, key_del, enter},
+     "abc ",
+     0,
+     13,
+     3},
     {"width_one_backspace_does_nothing", 1, "x", 1, {bs, enter}, "x", 0, 13, 0},
     {"width_one_each_key_replaces", 1, nullptr, 1, typed("abc") + std::vector{enter}, "c", 0, 13, 0},
     {"returns_when_full_without_enter", 8, nullptr, 0, typed("personal"), "personal", 0, -1, 7},
     {"other_keys_are_ignored", 6, "ab", 1,
-     std::vector{key_tab, 1, 127, 128, 255, key_up, key_down, key_home, key_end, key_pgup, key_pgdn, key_f1,
-                 0x2D00, enter},
+     std::vector{key_tab, 1, 127, 128, 255, key_up, key_down, key_home, key_end, key_pgup, key_pgdn, key_f1, 0x2D00,
+                 enter},
      "ab    ", 0, 13, 0},
 };
 

@@ -81,11 +81,20 @@ const KeyCase key_cases[] = {
     {"tilde", "~", 126},
     {"alt_x", "\x1bx", 0x2D00},
     {"alt_shift_x", "\x1bX", 0x2D00},
-    {"alt_a", "\x1b" "a", 0x1E00},
+    {"alt_a",
+     "\x1b"
+     "a",
+     0x1E00},
     {"alt_q", "\x1bq", 0x1000},
     {"alt_m", "\x1bm", 0x3200},
-    {"alt_1", "\x1b" "1", 0x7800},
-    {"alt_0", "\x1b" "0", 0x8100},
+    {"alt_1",
+     "\x1b"
+     "1",
+     0x7800},
+    {"alt_0",
+     "\x1b"
+     "0",
+     0x8100},
     {"e_acute_utf8", "\xc3\xa9", 130},
     {"double_line_utf8", "\xe2\x95\x90", 205},
 };

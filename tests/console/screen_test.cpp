@@ -45,9 +45,8 @@ TEST_P(MonochromeRule, TranslatesAttributes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonochromeRule,
                          ::testing::Values(MonoCase{7, 7}, MonoCase{15, 15}, MonoCase{112, 112}, MonoCase{2, 7},
-                                           MonoCase{14, 15}, MonoCase{32, 112}, MonoCase{30, 112},
-                                           MonoCase{23, 120}, MonoCase{140, 143}, MonoCase{0, 0},
-                                           MonoCase{16, 112}, MonoCase{8, 15}));
+                                           MonoCase{14, 15}, MonoCase{32, 112}, MonoCase{30, 112}, MonoCase{23, 120},
+                                           MonoCase{140, 143}, MonoCase{0, 0}, MonoCase{16, 112}, MonoCase{8, 15}));
 
 TEST_F(Screen, RolesFollowTheVideoMode) {
     script.video_mode = 7;

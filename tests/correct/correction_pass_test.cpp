@@ -80,8 +80,8 @@ const ActionCase action_cases[] = {
      "The cat saw Jon's hat.\r\nThe end, The.\n"},
     {"replace_with_escape_changes_nothing_and_asks_again",
      keys({typed("RF"), typed("xx"), {key_esc}, typed("AW"), typed("AW"), typed("AF")}), letter},
-    {"replace_by_spaces_removes_the_word",
-     keys({typed("RW"), typed("   "), enter, typed("AF"), typed("AF")}), " cat saw John's hat.\r\nteh end, teh.\n"},
+    {"replace_by_spaces_removes_the_word", keys({typed("RW"), typed("   "), enter, typed("AF"), typed("AF")}),
+     " cat saw John's hat.\r\nteh end, teh.\n"},
     {"quit_copies_the_rest_unchanged", typed("Q"), letter},
     {"refused_keys_change_nothing", keys({typed("x1"), {key_up, key_esc}, typed("Mq")}),
      "*Teh cat saw John's hat.\r\nteh end, teh.\n"},
@@ -210,8 +210,7 @@ TEST_F(CorrectionPass, ReplacesAnOldBackup) {
     EXPECT_EQ(read_file("letter.lbk"), "teh\n");
     EXPECT_EQ(read_file("letter.txt"), "*teh\n");
     for (const auto& file : std::filesystem::directory_iterator(dir))
-        EXPECT_TRUE(file.path().filename() == "letter.txt" || file.path().filename() == "letter.lbk")
-            << file.path();
+        EXPECT_TRUE(file.path().filename() == "letter.txt" || file.path().filename() == "letter.lbk") << file.path();
 }
 
 TEST_F(CorrectionPass, ALinkedDocumentHasItsTargetCorrected) {

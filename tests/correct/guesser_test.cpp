@@ -37,8 +37,7 @@ constexpr int normal = 2; // attr_normal in colour
 // Each question is announced by its 440 Hz tone.
 int questions_asked() {
     int count = 0;
-    for (const auto& t : script.tones)
-        count += t.frequency == 440 && t.ms == 250;
+    for (const auto& t : script.tones) count += t.frequency == 440 && t.ms == 250;
     return count;
 }
 
@@ -83,18 +82,16 @@ const OrderCase order_cases[] = {
       // each vowel replaced, right to left
       "ta", "te", "ti", "to", "tu", "ty",
       // each consonant replaced, left to right
-      "ba", "ca", "da", "fa", "ga", "ha", "ja", "ka", "la", "ma", "na", "pa", "qa", "ra", "sa",
-      "ta", "va", "wa", "xa", "za",
+      "ba", "ca", "da", "fa", "ga", "ha", "ja", "ka", "la", "ma", "na", "pa", "qa", "ra", "sa", "ta", "va", "wa", "xa",
+      "za",
       // a consonant after each character
-      "tba", "tca", "tda", "tfa", "tga", "tha", "tja", "tka", "tla", "tma", "tna", "tpa", "tqa",
-      "tra", "tsa", "tta", "tva", "twa", "txa", "tza", "tab", "tac", "tad", "taf", "tag", "tah",
-      "taj", "tak", "tal", "tam", "tan", "tap", "taq", "tar", "tas", "tat", "tav", "taw", "tax",
-      "taz",
+      "tba", "tca", "tda", "tfa", "tga", "tha", "tja", "tka", "tla", "tma", "tna", "tpa", "tqa", "tra", "tsa", "tta",
+      "tva", "twa", "txa", "tza", "tab", "tac", "tad", "taf", "tag", "tah", "taj", "tak", "tal", "tam", "tan", "tap",
+      "taq", "tar", "tas", "tat", "tav", "taw", "tax", "taz",
       // each character deleted
       "a", "t"}},
-    {"a", {"aa", "ae", "ai", "ao", "au", "ay", "a",  "e",  "i",  "o",  "u",
-           "y",  "ab", "ac", "ad", "af", "ag", "ah", "aj", "ak", "al", "am",
-           "an", "ap", "aq", "ar", "as", "at", "av", "aw", "ax", "az", ""}},
+    {"a", {"aa", "ae", "ai", "ao", "au", "ay", "a",  "e",  "i",  "o",  "u",  "y",  "ab", "ac", "ad", "af", "ag",
+           "ah", "aj", "ak", "al", "am", "an", "ap", "aq", "ar", "as", "at", "av", "aw", "ax", "az", ""}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Words, CandidateOrder, ::testing::ValuesIn(order_cases),
@@ -104,16 +101,14 @@ TEST_F(Guesser, AnApostropheIsExchangedInsertedAfterAndDeletedButNeverReplaced) 
     guess_replacement("a'b");
     const auto& c = fake.looked_up;
     ASSERT_EQ(c.size(), 2u + 18u + 6u + 20u + 60u + 3u);
-    EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 2),
-              (std::vector<std::string>{"'ab", "ab'"}));
+    EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 2), (std::vector<std::string>{"'ab", "ab'"}));
     EXPECT_EQ(c[2 + 6], "a'ab"); // the first vowel after the apostrophe
     EXPECT_EQ(std::vector<std::string>(c.begin() + 20, c.begin() + 26),
               (std::vector<std::string>{"a'b", "e'b", "i'b", "o'b", "u'b", "y'b"}));
     EXPECT_EQ(c[26], "a'b");
     EXPECT_EQ(c[45], "a'z");
     EXPECT_EQ(c[46 + 20], "a'bb"); // the first consonant after the apostrophe
-    EXPECT_EQ(std::vector<std::string>(c.end() - 3, c.end()),
-              (std::vector<std::string>{"'b", "ab", "a'"}));
+    EXPECT_EQ(std::vector<std::string>(c.end() - 3, c.end()), (std::vector<std::string>{"'b", "ab", "a'"}));
     for (const auto& candidate : c)
         if (candidate.size() == 3 && candidate[0] == 'a' && candidate[2] == 'b') {
             EXPECT_EQ(candidate[1], '\'');
@@ -286,8 +281,7 @@ TEST_F(GuesserWithMasterDictionary, TehIsGivenTheAtTheFirstOffer) {
 TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
     // Every offer declined: the run goes on to the deletion, which gives the
     // empty candidate; it is looked up, not found, and never offered.
-    for (int i = 0; i < 47; ++i)
-        script_keys({'N'});
+    for (int i = 0; i < 47; ++i) script_keys({'N'});
     EXPECT_EQ(guess_replacement("q"), std::nullopt);
     ASSERT_EQ(lookups.size(),
               47u); // 6 vowels after it, 20 consonants in its place and 20 after it, 1 deletion
@@ -299,8 +293,7 @@ TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
 }
 
 TEST_F(GuesserWithMasterDictionary, BallIsOfferedForBalTwice) {
-    for (int i = 0; i < 100; ++i)
-        script_keys({'N'});
+    for (int i = 0; i < 100; ++i) script_keys({'N'});
     EXPECT_EQ(guess_replacement("bal"), std::nullopt);
     auto words = offered();
     EXPECT_EQ(std::count(words.begin(), words.end(), "ball"), 2);

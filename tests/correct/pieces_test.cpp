@@ -18,8 +18,7 @@ struct ExpectedPiece {
     std::string key_word;
     bool operator==(const ExpectedPiece&) const = default;
     friend void PrintTo(const ExpectedPiece& p, std::ostream* os) {
-        *os << ::testing::PrintToString(p.piece_text) << " key "
-            << ::testing::PrintToString(p.key_word);
+        *os << ::testing::PrintToString(p.piece_text) << " key " << ::testing::PrintToString(p.key_word);
     }
 };
 
@@ -37,8 +36,7 @@ class PiecesTest : public TempDirTest {
         open_document(bytes, capacity);
         std::vector<ExpectedPiece> pieces;
         Piece piece;
-        while (next_piece(piece, limit))
-            pieces.push_back({piece.piece_text, piece.key_word});
+        while (next_piece(piece, limit)) pieces.push_back({piece.piece_text, piece.key_word});
         EXPECT_TRUE(piece.piece_text.empty());
         EXPECT_TRUE(piece.key_word.empty());
         return pieces;
@@ -69,9 +67,7 @@ struct PieceCase {
 
 class NextPiece : public PiecesTest, public ::testing::WithParamInterface<PieceCase> {};
 
-TEST_P(NextPiece, CutsTheTextIntoItsPieces) {
-    EXPECT_EQ(read_pieces(GetParam().text), GetParam().pieces);
-}
+TEST_P(NextPiece, CutsTheTextIntoItsPieces) { EXPECT_EQ(read_pieces(GetParam().text), GetParam().pieces); }
 
 const PieceCase piece_cases[] = {
     {"word_takes_its_ending_byte", "Teh cat.\n", {{"Teh ", "teh"}, {"cat.", "cat"}, {"\n", ""}}},
@@ -114,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextPiece, ::testing::ValuesIn(piece_cases),
 
 TEST_F(PiecesTest, ARunLongerThanTheLimitIsSplitOneByteAfterTheFullKey) {
     std::string run_of_600;
-    for (int i = 0; i < 600; ++i)
-        run_of_600 += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 600; ++i) run_of_600 += static_cast<char>('a' + i % 26);
     auto pieces = read_pieces(run_of_600 + " end");
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[0].piece_text, run_of_600.substr(0, 513));
@@ -147,22 +142,19 @@ std::string random_document(unsigned seed, std::size_t size) {
     std::mt19937 gen(seed);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::string text;
-    for (std::size_t i = 0; i < size; ++i)
-        text += alphabet[pick(gen)];
+    for (std::size_t i = 0; i < size; ++i) text += alphabet[pick(gen)];
     return text;
 }
 
 std::string all_high_bytes() {
     std::string text;
-    for (int b = 128; b < 256; ++b)
-        text += "w" + std::string(1, static_cast<char>(b));
+    for (int b = 128; b < 256; ++b) text += "w" + std::string(1, static_cast<char>(b));
     return text;
 }
 
 std::string megabyte_line(bool with_words) {
     std::string text;
-    while (text.size() < (1u << 20))
-        text += with_words ? "word, hyphen-ated it's " : "12345 -- 67890 ";
+    while (text.size() < (1u << 20)) text += with_words ? "word, hyphen-ated it's " : "12345 -- 67890 ";
     return text + "\n";
 }
 
@@ -176,16 +168,14 @@ const DocumentCase document_cases[] = {
     {"bytes_128_to_255", all_high_bytes()},
     {"megabyte_line_of_words", megabyte_line(true)},
     {"megabyte_line_without_letters", megabyte_line(false)},
-    {"runs_of_600_letters",
-     std::string(600, 'x') + " " + std::string(600, 'y') + "'s-\n" + std::string(600, 'z')},
+    {"runs_of_600_letters", std::string(600, 'x') + " " + std::string(600, 'y') + "'s-\n" + std::string(600, 'z')},
     {"random_1", random_document(1, 5000)},
     {"random_2", random_document(2, 5000)},
     {"random_3", random_document(3, 5000)},
 };
 
-class PiecesOfADocument
-    : public PiecesTest,
-      public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t>> {};
+class PiecesOfADocument : public PiecesTest,
+                          public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t>> {};
 
 TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
     const auto& [doc, capacity] = GetParam();
@@ -206,8 +196,7 @@ TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                          ::testing::Combine(::testing::ValuesIn(document_cases),
-                                            ::testing::Values(std::size_t{1}, std::size_t{7},
-                                                              std::size_t{65536})),
+                                            ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{65536})),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_buffer_" +
                                     std::to_string(std::get<1>(info.param));
@@ -250,8 +239,7 @@ const SplitCase split_cases[] = {
     {"lone_apostrophe_s_not_doubled", " 's ", "s", " '", " ", "s"},
     {"word_ending_the_text", "  last", "last", "  ", "", "last"},
     {"apostrophes_only", " ''' ", "'", " ", " ", "'"},
-    {"cut_run_shows_the_key_length", std::string(513, 'q'), std::string(512, 'q'), "", "",
-     std::string(512, 'q')},
+    {"cut_run_shows_the_key_length", std::string(513, 'q'), std::string(512, 'q'), "", "", std::string(512, 'q')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitPiece, ::testing::ValuesIn(split_cases),
@@ -297,21 +285,18 @@ TEST_P(ContextWindow, ShowsTheDocumentAroundThePieceAndKeepsThePosition) {
 
 const WindowCase window_cases[] = {
     {"first_word_of_the_file", "Teh cat sat on the mat.\n", "teh", 4, "Teh cat sat on the mat. "},
-    {"within_the_first_60_bytes", "The cat sat on teh mat.\n", "teh", 19,
-     "The cat sat on teh mat. "},
-    {"crlf_counts_two_bytes", "Dear Sir,\r\nTeh letter.\r\n", "teh", 15,
-     "Dear Sir,  Teh letter.  "},
+    {"within_the_first_60_bytes", "The cat sat on teh mat.\n", "teh", 19, "The cat sat on teh mat. "},
+    {"crlf_counts_two_bytes", "Dear Sir,\r\nTeh letter.\r\n", "teh", 15, "Dear Sir,  Teh letter.  "},
     {"middle_cut_back_and_broken_into_two_rows", lorem, "incididunt", 60,
      "nsectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et\n"
      "dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "},
-    {"control_and_high_bytes_become_spaces", "a\tb\0c\x80\xff Teh\x01x \n"s, "teh", 12,
-     "a b c   Teh x  "},
+    {"control_and_high_bytes_become_spaces", "a\tb\0c\x80\xff Teh\x01x \n"s, "teh", 12, "a b c   Teh x  "},
     {"stops_at_ctrl_z", "Teh cat \x1a sat on the mat\r\n", "teh", 4, "Teh cat "},
-    {"no_space_to_cut_at_nor_to_break_at", std::string(200, 'k') + "." + std::string(100, 'k'),
-     std::string(200, 'k'), 60, std::string(59, 'k') + "." + std::string(80, 'k')},
+    {"no_space_to_cut_at_nor_to_break_at", std::string(200, 'k') + "." + std::string(100, 'k'), std::string(200, 'k'),
+     60, std::string(59, 'k') + "." + std::string(80, 'k')},
     {"space_only_at_index_0_gives_no_break",
-     std::string(10, 'x') + " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " +
-         std::string(20, 'n') + " end",
+     std::string(10, 'x') + " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') +
+         " end",
      std::string(58, 'k'), 60,
      " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') + " "},
 };
@@ -369,11 +354,9 @@ TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
         std::string context;
         int offset = context_window(context);
         std::size_t from_first_letter = piece.piece_text.size() - parts.lead.size();
-        if (static_cast<std::size_t>(offset) < from_first_letter)
-            continue; // the word began before the window
+        if (static_cast<std::size_t>(offset) < from_first_letter) continue; // the word began before the window
         std::size_t word_index = static_cast<std::size_t>(offset) - from_first_letter;
-        if (word_index + parts.shown_word.size() > context.size())
-            continue; // cut off with the window's end
+        if (word_index + parts.shown_word.size() > context.size()) continue; // cut off with the window's end
         ScreenSpot spot = highlight_spot(context, word_index);
         std::size_t cell = static_cast<std::size_t>((spot.row - 7) * 80 + spot.col);
         ASSERT_EQ(shown_cells(context).substr(cell, parts.shown_word.size()), parts.shown_word)
@@ -386,10 +369,8 @@ TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
 
 const DocumentCase highlight_documents[] = {
     {"lf_paragraphs", lorem + "\n" + lorem + lorem},
-    {"crlf_paragraphs",
-     "Dear Sir,\r\n\r\nTeh letter came to-\r\nday with teh parcel.\r\n" + lorem + "\r\n" + lorem},
-    {"short_crlf_lines", "a b\r\nc d\r\n\r\ne f\r\n" + std::string(30, ' ') +
-                             "ghi jkl mno pqr stu vwx yz\r\n" +
+    {"crlf_paragraphs", "Dear Sir,\r\n\r\nTeh letter came to-\r\nday with teh parcel.\r\n" + lorem + "\r\n" + lorem},
+    {"short_crlf_lines", "a b\r\nc d\r\n\r\ne f\r\n" + std::string(30, ' ') + "ghi jkl mno pqr stu vwx yz\r\n" +
                              "one two three four five six seven eight nine ten eleven twelve\r\n"},
     {"random_1", random_document(1, 5000)},
     {"random_4", random_document(4, 5000)},

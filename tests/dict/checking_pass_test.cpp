@@ -63,9 +63,7 @@ TEST_F(CheckingPass, WordsAfterTheLastDictionaryWordGoToThePersonalTestOnly) {
     EXPECT_EQ(unrecognized("zzzz zzzzz zzzzzz", "0zzzzz\n"), (Words{"zzzz", "zzzzzz"}));
 }
 
-TEST_F(CheckingPass, ALeadingApostropheWordCountsAsFound) {
-    EXPECT_TRUE(unrecognized("''tis 'twas").empty());
-}
+TEST_F(CheckingPass, ALeadingApostropheWordCountsAsFound) { EXPECT_TRUE(unrecognized("''tis 'twas").empty()); }
 
 TEST_F(CheckingPass, AWordOnlyInThePersonalDictionaryIsNotListed) {
     EXPECT_EQ(unrecognized("teh qxwerty zxqv", "0qxwerty\r\n0zxqv\r\n"), (Words{"teh"}));

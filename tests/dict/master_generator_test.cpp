@@ -110,8 +110,8 @@ TEST_F(MasterGenerator, ExtraWordsPassTheSameFilter) {
     Generated g = generate((dir / "extra.txt").string());
     std::set<std::string> added(g.words.begin(), g.words.end());
     for (const std::string& w : plain.words) added.erase(w);
-    std::set<std::string> want = {"qqcafe", "qqaero", "qqoeuvre", "qqstrasse", "qqtis",
-                                  "qqdogs", "qq'n'roll", std::string(79, 'q')};
+    std::set<std::string> want = {"qqcafe", "qqaero", "qqoeuvre",  "qqstrasse",
+                                  "qqtis",  "qqdogs", "qq'n'roll", std::string(79, 'q')};
     EXPECT_EQ(added, want);
     EXPECT_EQ(g.words.size(), plain.words.size() + want.size());
 }

@@ -42,13 +42,14 @@ struct LookupCase {
 
 class LookingUp : public MasterLookup, public ::testing::WithParamInterface<LookupCase> {};
 
-TEST_P(LookingUp, GivesTheResult) { EXPECT_EQ(lookup_master_word(GetParam().word), GetParam().result) << GetParam().word; }
+TEST_P(LookingUp, GivesTheResult) {
+    EXPECT_EQ(lookup_master_word(GetParam().word), GetParam().result) << GetParam().word;
+}
 
 const LookupCase lookup_cases[] = {
-    {"a", 1},         {"about", 1},    {"can't", 1},   {"you'd", 1},  {"zygote", 1},
-    {"tis", 1},       {"aa", 1},       {"accounting", 1}, {"zygotes", 1}, {"zzz", 1},
-    {"abductx", 0},   {"qqq", 0},      {"can'", 0},    {"zygotf", 0},  {"", 0},
-    {"'tis", 0},      {"zzzz", 2},     {"zzzzzz", 2},  {"\xff", 2},    {"{", 2},
+    {"a", 1},          {"about", 1},   {"can't", 1}, {"you'd", 1},   {"zygote", 1}, {"tis", 1},  {"aa", 1},
+    {"accounting", 1}, {"zygotes", 1}, {"zzz", 1},   {"abductx", 0}, {"qqq", 0},    {"can'", 0}, {"zygotf", 0},
+    {"", 0},           {"'tis", 0},    {"zzzz", 2},  {"zzzzzz", 2},  {"\xff", 2},   {"{", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Words, LookingUp, ::testing::ValuesIn(lookup_cases));

@@ -3,7 +3,6 @@
 #include "run/stops.hpp"
 #include "support/flow.hpp"
 
-
 namespace {
 
 class PersonalFormat : public TempDirTest {
@@ -51,9 +50,14 @@ const DicCase dic_cases[] = {
     {"count_beyond_previous_word_keeps_what_there_is", "0ab9c", {"ab", "abc"}},
     {"count_below_zero_starts_afresh", "0ab\x01xy", {"ab", "xy"}},
     {"word_over_79_letters_is_cut", "0" + std::string(100, 'a') + "0b", {std::string(79, 'a'), "b"}},
-    {"shared_run_cannot_push_past_79", "0" + std::string(79, 'a') + "`" + std::string(40, 'z'), {std::string(79, 'a'), std::string(48, 'a') + std::string(31, 'z')}},
+    {"shared_run_cannot_push_past_79",
+     "0" + std::string(79, 'a') + "`" + std::string(40, 'z'),
+     {std::string(79, 'a'), std::string(48, 'a') + std::string(31, 'z')}},
     {"bytes_above_127_are_letters", "0a\xe9\xff", {"a\xe9\xff"}},
-    {"ctrl_z_ends_the_text", "0cat\x1a" "0dog", {"cat"}},
+    {"ctrl_z_ends_the_text",
+     "0cat\x1a"
+     "0dog",
+     {"cat"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadingDic, ::testing::ValuesIn(dic_cases),

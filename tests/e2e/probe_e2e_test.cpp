@@ -105,19 +105,19 @@ TEST_P(ProbeKey, ArrivesAsItsKeyCode) {
     EXPECT_TRUE(key_gives(GetParam().bytes, GetParam().code)) << pty_screen_text(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ProbeKey,
-    ::testing::Values(KeyCase{"up", xterm::up, "4800"}, KeyCase{"down", xterm::down, "5000"},
-                      KeyCase{"left", xterm::left, "4B00"}, KeyCase{"right", xterm::right, "4D00"},
-                      KeyCase{"home", xterm::home, "4700"}, KeyCase{"end", xterm::end, "4F00"},
-                      KeyCase{"pgup", xterm::pgup, "4900"}, KeyCase{"pgdn", xterm::pgdn, "5100"},
-                      KeyCase{"ins", xterm::ins, "5200"}, KeyCase{"del", xterm::del, "5300"},
-                      KeyCase{"f1", xterm::f1, "3B00"}, KeyCase{"f10", xterm::f10, "4400"},
-                      KeyCase{"enter", xterm::enter, "000D"}, KeyCase{"backspace", xterm::backspace, "0008"},
-                      KeyCase{"tab", "\t", "0009"}, KeyCase{"ctrl_s", "\x13", "0013"},
-                      KeyCase{"ctrl_q", "\x11", "0011"}, KeyCase{"ctrl_v", "\x16", "0016"},
-                      KeyCase{"alt_x", "\x1bx", "2D00"}, KeyCase{"esc", xterm::esc, "001B"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ProbeKey,
+                         ::testing::Values(KeyCase{"up", xterm::up, "4800"}, KeyCase{"down", xterm::down, "5000"},
+                                           KeyCase{"left", xterm::left, "4B00"}, KeyCase{"right", xterm::right, "4D00"},
+                                           KeyCase{"home", xterm::home, "4700"}, KeyCase{"end", xterm::end, "4F00"},
+                                           KeyCase{"pgup", xterm::pgup, "4900"}, KeyCase{"pgdn", xterm::pgdn, "5100"},
+                                           KeyCase{"ins", xterm::ins, "5200"}, KeyCase{"del", xterm::del, "5300"},
+                                           KeyCase{"f1", xterm::f1, "3B00"}, KeyCase{"f10", xterm::f10, "4400"},
+                                           KeyCase{"enter", xterm::enter, "000D"},
+                                           KeyCase{"backspace", xterm::backspace, "0008"}, KeyCase{"tab", "\t", "0009"},
+                                           KeyCase{"ctrl_s", "\x13", "0013"}, KeyCase{"ctrl_q", "\x11", "0011"},
+                                           KeyCase{"ctrl_v", "\x16", "0016"}, KeyCase{"alt_x", "\x1bx", "2D00"},
+                                           KeyCase{"esc", xterm::esc, "001B"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Probe, EscAloneArrivesWithinTheEscWait) {
     start();

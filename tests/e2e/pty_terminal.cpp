@@ -49,7 +49,9 @@ const VTermScreenCallbacks screen_callbacks = [] {
 // Reads one batch of output into the terminal; false when nothing came.
 bool read_output(PtyRun& run, int timeout_ms) {
     if (run.master < 0) return false;
-    struct pollfd pfd {run.master, POLLIN, 0};
+    struct pollfd pfd {
+        run.master, POLLIN, 0
+    };
     if (poll(&pfd, 1, timeout_ms) <= 0) return false;
     char buf[4096];
     ssize_t got = ::read(run.master, buf, sizeof buf);

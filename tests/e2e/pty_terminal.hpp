@@ -13,10 +13,10 @@
 struct PtyOptions {
     int rows = 25;
     int cols = 80;
-    std::vector<std::string> env;    // NAME=value added to (or replacing in) the environment
-    std::vector<std::string> unset;  // names removed from the environment
-    std::string cwd;                 // empty: the test's own directory
-    bool stdin_null = false;         // standard input from /dev/null instead of the terminal
+    std::vector<std::string> env;   // NAME=value added to (or replacing in) the environment
+    std::vector<std::string> unset; // names removed from the environment
+    std::string cwd;                // empty: the test's own directory
+    bool stdin_null = false;        // standard input from /dev/null instead of the terminal
 };
 
 struct PtyRun {
@@ -24,14 +24,14 @@ struct PtyRun {
     int master = -1;
     VTerm* vt = nullptr;
     VTermScreen* vs = nullptr;
-    bool altscreen = false;          // the alternate screen is shown now
-    bool altscreen_seen = false;     // it was shown at some time
+    bool altscreen = false;      // the alternate screen is shown now
+    bool altscreen_seen = false; // it was shown at some time
     bool exited = false;
-    int status = -1;                 // exit status, or 128 + signal when killed
-    bool stopped = false;            // stopped by a signal (Ctrl-Z) and not yet continued
+    int status = -1;      // exit status, or 128 + signal when killed
+    bool stopped = false; // stopped by a signal (Ctrl-Z) and not yet continued
     bool cursor_visible = true;
-    int bells = 0;                   // times the bell rang
-    std::size_t bytes_written = 0;   // what the program has written to the terminal
+    int bells = 0;                 // times the bell rang
+    std::size_t bytes_written = 0; // what the program has written to the terminal
 
     PtyRun() = default;
     PtyRun(const PtyRun&) = delete;

@@ -37,8 +37,9 @@ const ComposeCase compose_cases[] = {
     {".unr", "", ".unr"},
     {".dic", "x", "x.dic"},
     {".dic", "words.", "words.dic"},
-    {".dic", "/a/very/long/directory/name/that/goes/on/and/on/beyond/sixty-three/characters/"
-             "of/path/personal.words",
+    {".dic",
+     "/a/very/long/directory/name/that/goes/on/and/on/beyond/sixty-three/characters/"
+     "of/path/personal.words",
      "/a/very/long/directory/name/that/goes/on/and/on/beyond/sixty-three/characters/of/path/personal.dic"},
 };
 

@@ -40,9 +40,7 @@ class ResultsMenu : public TempDirTest {
     // when the menu returned.
     int menu() { return status_of(results_menu); }
     // Runs the menu until the script runs out, leaving the screen as it was then.
-    void menu_until_out_of_keys() {
-        EXPECT_THROW(results_menu(), ScriptExhausted);
-    }
+    void menu_until_out_of_keys() { EXPECT_THROW(results_menu(), ScriptExhausted); }
 };
 
 std::vector<ScreenText> menu_rows() {

@@ -134,11 +134,8 @@ TEST_P(CtrlZTest, IsNotedFromTheLastByte) {
 }
 
 const CtrlZCase ctrl_z_cases[] = {
-    {"last_byte", "text\x1a", true},
-    {"only_byte", "\x1a", true},
-    {"earlier_only", "te\x1axt", false},
-    {"none", "text", false},
-    {"empty", "", false},
+    {"last_byte", "text\x1a", true}, {"only_byte", "\x1a", true}, {"earlier_only", "te\x1axt", false},
+    {"none", "text", false},         {"empty", "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CtrlZTest, ::testing::ValuesIn(ctrl_z_cases),

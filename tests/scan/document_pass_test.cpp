@@ -86,7 +86,9 @@ TEST_F(DocumentPass, TheRingHolds99DoubleWordsAndOverwritesTheOldest) {
         text += word + " " + word + " ";
     }
     ASSERT_TRUE(read(text));
-    auto word_of = [](int i) { return "w" + std::string(1, char('a' + i / 26 % 26)) + std::string(1, char('a' + i % 26)); };
+    auto word_of = [](int i) {
+        return "w" + std::string(1, char('a' + i / 26 % 26)) + std::string(1, char('a' + i % 26));
+    };
     EXPECT_EQ(run.double_words[0], word_of(100));
     for (int slot = 1; slot <= 98; ++slot) EXPECT_EQ(run.double_words[slot], word_of(slot + 1)) << slot;
     EXPECT_TRUE(run.double_words[99].empty());

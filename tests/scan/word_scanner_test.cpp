@@ -50,7 +50,10 @@ const ScanCase scan_cases[] = {
     {"digits_separate", "abc123def", {"abc", "def"}},
     {"high_bytes_separate", "caf\xc3\xa9 na\xefve", {"caf", "na", "ve"}},
     {"ctrl_z_ends_text", "one two\x1a three", {"one", "two"}},
-    {"ctrl_z_inside_word", "thr\x1a" "ee", {"thr"}},
+    {"ctrl_z_inside_word",
+     "thr\x1a"
+     "ee",
+     {"thr"}},
     {"cr_is_a_separator", "one\rtwo\r\n", {"one", "two"}},
     {"word_at_end_of_file", "last", {"last"}},
     {"nul_bytes_separate", std::string("a\0b", 3), {"a", "b"}},

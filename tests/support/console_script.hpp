@@ -27,13 +27,13 @@ struct ScriptKey {
 };
 
 struct ScriptConsole {
-    std::vector<ScriptKey> keys;     // in order; next is the next to deliver
+    std::vector<ScriptKey> keys; // in order; next is the next to deliver
     std::size_t next = 0;
     int video_mode = 3;
     std::int64_t clock_ms = 0;
     std::vector<ToneRecord> tones;
-    std::string stderr_text;         // what reached the real standard error
-    int presents = 0;                // times the screen would have been shown
+    std::string stderr_text; // what reached the real standard error
+    int presents = 0;        // times the screen would have been shown
     int progress_calls = 0;
     bool shut_down = false;
 };

@@ -5,9 +5,9 @@
 #include "support/console_script.hpp"
 
 #include <array>
+#include <csignal>
 #include <fstream>
 #include <sstream>
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -75,8 +75,8 @@ void expect_screen(const std::vector<ScreenText>& expected) {
             ++mismatches;
             ADD_FAILURE() << "cell row " << i / screen_cols << " column " << i % screen_cols << ": got '"
                           << static_cast<char>(got.ch) << "' (" << int(got.ch) << ") attr " << int(got.attr)
-                          << ", want '" << static_cast<char>(want[i].ch) << "' (" << int(want[i].ch)
-                          << ") attr " << int(want[i].attr) << "\nscreen:\n"
+                          << ", want '" << static_cast<char>(want[i].ch) << "' (" << int(want[i].ch) << ") attr "
+                          << int(want[i].attr) << "\nscreen:\n"
                           << screen_text();
         }
     }

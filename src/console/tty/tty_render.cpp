@@ -18,7 +18,7 @@
 #include <ncurses.h>
 
 static SCREEN* terminal_screen = nullptr;
-static struct termios shell_keys {}; // standard input's modes before full-screen mode
+static struct termios shell_keys {};   // standard input's modes before full-screen mode
 static bool terminal_unusable = false; // the terminal type is unknown to ncurses
 
 bool tty_is_terminal() { return !terminal_unusable && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }

@@ -66,8 +66,12 @@ bool tty_wait(int fd, int timeout_ms) {
         sigprocmask(SIG_SETMASK, &old, nullptr);
         return false;
     }
-    struct pollfd pfd {fd, POLLIN, 0};
-    struct timespec ts {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    struct pollfd pfd {
+        fd, POLLIN, 0
+    };
+    struct timespec ts {
+        timeout_ms / 1000, (timeout_ms % 1000) * 1000000L
+    };
     int got = ppoll(fd >= 0 ? &pfd : nullptr, fd >= 0 ? 1 : 0, timeout_ms >= 0 ? &ts : nullptr, &old);
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return got > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR));

@@ -11,15 +11,15 @@
 using TtyClock = std::chrono::steady_clock;
 
 struct TtyState {
-    bool started = false;        // backend_start has run
-    bool active = false;         // full-screen mode is on (alternate screen, raw keys)
-    bool too_small = false;      // the terminal is below 80 x 25: only the request to enlarge it shows
-    int colours = 0;             // 0 (monochrome), 8 or 16, as the cells are drawn
+    bool started = false;                   // backend_start has run
+    bool active = false;                    // full-screen mode is on (alternate screen, raw keys)
+    bool too_small = false;                 // the terminal is below 80 x 25: only the request to enlarge it shows
+    int colours = 0;                        // 0 (monochrome), 8 or 16, as the cells are drawn
     std::array<Cell, screen_cells> shown{}; // what the terminal shows of the model
-    bool shown_valid = false;    // false: every cell is drawn again
-    std::string input;           // bytes read from the terminal, not yet a whole key
-    std::string held_stderr;     // error-stream text kept until the terminal is restored
-    bool stderr_used = false;    // the run wrote to the error stream: no closing screen dump
+    bool shown_valid = false;               // false: every cell is drawn again
+    std::string input;                      // bytes read from the terminal, not yet a whole key
+    std::string held_stderr;                // error-stream text kept until the terminal is restored
+    bool stderr_used = false;               // the run wrote to the error stream: no closing screen dump
     TtyClock::time_point last_present{};
 };
 
