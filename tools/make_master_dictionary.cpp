@@ -6,6 +6,7 @@
 // The same lists give the same bytes: nothing depends on the locale, the
 // clock or the order in which the lists are read.
 
+#include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
 
 #include <algorithm>
@@ -37,7 +38,6 @@ const char* const scowl_files[] = {
     "american-words.55",        "american-words.60",        "special-hacker.50",        "special-roman-numerals.35",
 };
 
-constexpr std::size_t max_word = 79;
 constexpr std::size_t index_count = 1884;
 constexpr int group_count = last_group_code - first_group_code + 1;
 
@@ -132,7 +132,7 @@ std::optional<std::string> filter_entry(const std::string& line) {
     if (word.size() >= 2 && word.compare(word.size() - 2, 2, "'s") == 0) word.resize(word.size() - 2);
     if (!word.empty() && word.back() == '\'') word.pop_back();
     if (!word.empty() && word.front() == '\'') word.erase(0, 1);
-    if (word.empty() || word.size() > max_word) return std::nullopt;
+    if (word.empty() || word.size() > static_cast<std::size_t>(max_dict_word)) return std::nullopt;
     return word;
 }
 

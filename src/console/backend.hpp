@@ -31,9 +31,6 @@ int backend_read_key();
 // is passed on for a backend that can sound it.
 void backend_tone(int frequency, int ms);
 
-// Blocks for the given number of milliseconds on a monotonic clock.
-void backend_sleep_ms(int ms);
-
 // Text that the program writes to its standard error stream, as plain lines.
 void backend_write_stderr(std::string_view text);
 

@@ -9,33 +9,25 @@
 #include <algorithm>
 #include <cstring>
 
-std::string edit_field(int width, const char* initial_text, int stay_when_full, int& escaped, int& last_key) {
+EditedField edit_field(int width, const char* initial_text, bool stay_when_full) {
     int row = 0, col = 0;
     get_cursor(row, col);
     std::string field(static_cast<std::size_t>(width), ' ');
     if (initial_text) {
         std::size_t n = std::min(std::strlen(initial_text), field.size());
         field.replace(0, n, initial_text, n);
-        print_at(row, col, field_attr, std::string_view(initial_text, n));
+        print_at(row, col, role_attr(Role::field), std::string_view(initial_text, n));
         set_cursor(row, col);
     }
-    escaped = 0;
     int pos = 0;
     auto redraw = [&] {
-        print_at(row, col, field_attr, field);
+        print_at(row, col, role_attr(Role::field), field);
         set_cursor(row, col + pos);
     };
     for (;;) {
         int key = get_key();
-        if (key == key_enter) {
-            last_key = key_enter;
-            return field;
-        }
-        if (key == key_esc) {
-            last_key = key_esc;
-            escaped = 1;
-            return field;
-        }
+        if (key == key_enter) return {field, FieldEnd::enter};
+        if (key == key_esc) return {field, FieldEnd::esc};
         if (key == key_backspace) {
             if (pos == 0) continue;
             // On a full field the cursor rests on the last cell: the first
@@ -60,7 +52,7 @@ std::string edit_field(int width, const char* initial_text, int stay_when_full, 
             field[pos] = static_cast<char>(key);
             put_char(static_cast<std::uint8_t>(key));
             if (++pos == width) {
-                if (!stay_when_full) return field;
+                if (!stay_when_full) return {field, FieldEnd::full};
                 pos = width - 1;
             }
             set_cursor(row, col + pos);

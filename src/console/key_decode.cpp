@@ -1,8 +1,8 @@
 #include "console/key_decode.hpp"
 
+#include "base/ascii_case.hpp"
 #include "console/cp437.hpp"
 #include "console/keyboard.hpp"
-#include "run/ascii_case.hpp"
 
 #include <string>
 

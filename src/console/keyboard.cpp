@@ -1,9 +1,8 @@
-// Keys and tones over the backend. Every wait shows the screen first, so the
+// Keys over the backend. Every wait shows the screen first, so the
 // user always answers what the model holds.
 #include "console/keyboard.hpp"
 
 #include "console/backend.hpp"
-#include "console/speaker.hpp"
 
 int get_key() {
     backend_present();
@@ -17,14 +16,3 @@ int key_choice(int key) {
     if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
     return ch;
 }
-
-void tone(int frequency, int duration) {
-    backend_present();
-    backend_tone(frequency, duration > 0 ? duration * 10 : 0);
-}
-
-void delay(int duration) {
-    if (duration > 0) backend_sleep_ms(duration * 10);
-}
-
-void calibrate_delay() {}

@@ -12,12 +12,6 @@ int attr_normal = 2;
 int attr_bright = 14;
 int attr_inverse = 32;
 
-// Padded to exactly 80 characters; a static_assert below keeps it so.
-static constexpr char header_text[] =
-    "LEXTRON v 5.01                       Spelling checker for plain-text documents  ";
-static_assert(sizeof(header_text) - 1 == screen_cols);
-const std::string_view header_line{header_text, screen_cols};
-
 int get_video_mode() { return backend_video_mode(); }
 
 void build_attr_map(bool monochrome) {
@@ -39,7 +33,6 @@ void build_attr_map(bool monochrome) {
 
 void detect_display() {
     int mode = get_video_mode();
-    display.is_colour = mode != 7;
     build_attr_map(mode == 7 || mode == 0 || mode == 2);
 }
 
@@ -69,6 +62,27 @@ void print_at(int row, int col, int attr, std::string_view text) {
         if (index < 0 || index >= screen_cells) continue;
         screen.cells[index] = Cell{static_cast<std::uint8_t>(text[i]), translated};
     }
+}
+
+int role_attr(Role role) {
+    switch (role) {
+    case Role::normal: return attr_normal;
+    case Role::bright: return attr_bright;
+    case Role::inverse: return attr_inverse;
+    case Role::plain: return 7;
+    case Role::field: return 15;
+    case Role::bright_blink: return attr_bright + 128;
+    }
+    return attr_normal;
+}
+
+void draw_lines(std::span<const ScreenLine> lines) {
+    for (const ScreenLine& line : lines) print_at(line.row, line.col, role_attr(line.role), line.text);
+}
+
+void draw_screen(std::span<const ScreenLine> lines) {
+    clear_screen();
+    draw_lines(lines);
 }
 
 void clear_window(int top, int left, int bottom, int right, int attr) {

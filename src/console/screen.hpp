@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,6 @@ struct ScreenModel {
 };
 
 struct DisplayState {
-    bool is_colour = true;                    // the video mode is not 7
     std::array<std::uint8_t, 128> attr_map{}; // translation of the low 7 attribute bits
 };
 
@@ -39,13 +39,40 @@ extern int attr_bright;
 extern int attr_inverse;
 
 // The 80-character line shown at row 0 of most screens.
-extern const std::string_view header_line;
+inline constexpr std::string_view header_line =
+    "LEXTRON v 5.01                       Spelling checker for plain-text documents  ";
+static_assert(header_line.size() == screen_cols);
 
 void detect_display();
 void set_colour_scheme();
 int get_video_mode();
 void build_attr_map(bool monochrome);
 int translate_attr(int attr);
+
+// What a text on a screen is drawn as: the three roles of the colour scheme,
+// and the fixed attributes that some screens use whatever the scheme.
+enum class Role : std::uint8_t {
+    normal,       // attr_normal
+    bright,       // attr_bright
+    inverse,      // attr_inverse
+    plain,        // 7, the attribute clear_screen leaves
+    field,        // 15, the edit field's own
+    bright_blink, // attr_bright with the blink bit: the word in question
+};
+int role_attr(Role role);
+
+// One text of a fixed screen, where it stands and how it looks.
+struct ScreenLine {
+    int row;
+    int col;
+    Role role;
+    std::string_view text;
+};
+
+// Draws each line with print_at, in order, onto what the screen shows.
+void draw_lines(std::span<const ScreenLine> lines);
+// clear_screen, then the lines.
+void draw_screen(std::span<const ScreenLine> lines);
 
 // Writes min(length, 80) characters from (row, column) onwards in reading
 // order; cells past the end of the screen are dropped. The cursor stays.

@@ -1,5 +1,9 @@
 #include "correct/correction_pass.hpp"
 
+#include "base/arena.hpp"
+#include "base/ascii_case.hpp"
+#include "base/stops.hpp"
+#include "base/text_table.hpp"
 #include "console/edit_field.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
@@ -8,11 +12,6 @@
 #include "correct/pieces.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/replace_document.hpp"
-#include "run/arena.hpp"
-#include "run/ascii_case.hpp"
-#include "run/run_state.hpp"
-#include "run/stops.hpp"
-#include "run/text_table.hpp"
 
 #include <cstring>
 #include <optional>
@@ -21,13 +20,22 @@ namespace {
 
 constexpr std::size_t key_limit = 512;
 constexpr int field_width = 30;
-constexpr char double_line = static_cast<char>(205);
-constexpr char pointer = static_cast<char>(175);
 
-const std::string edit_label = std::string("      Your Edit   ") + pointer;
-const std::string your_edit_label = std::string("Your edit         ") + pointer;
-const std::string look_up_label = std::string("Word to look up?  ") + pointer;
+// The context rows between the two double lines, and where the word in
+// question stands below them.
+constexpr int context_first_row = 6;
+constexpr int context_text_row = 7;
+constexpr int context_last_row = 9;
+constexpr int edit_row = 15;
+constexpr int edit_col = 26;
+
+const std::string double_rule(screen_cols, '\xCD');
 const std::string blank_field(field_width, ' ');
+const std::string blank_word_area(40, ' ');
+const std::string blank_guess_note(28, ' ');
+
+constexpr std::string_view edit_label = "      Your Edit   \xAF";
+constexpr std::string_view your_edit_label = "Your edit         \xAF";
 
 // The piece in question and the texts cut from it.
 struct Question {
@@ -36,11 +44,18 @@ struct Question {
     UnrecEntry* entry = nullptr;
 };
 
+// What the pass works on: the document read again, the work file written.
+struct Pass {
+    InFile& doc;
+    OutFile& work;
+    UnrecList& list;
+};
+
 // The unrecognized words by their text: a walk of the sorted list from its
 // head for every piece would make a document with thousands of unknown
 // words crawl.
 const char* entry_word(const UnrecEntry* entry) { return entry->word; }
-TextTable<UnrecEntry, entry_word> unrec_index;
+using UnrecIndex = TextTable<UnrecEntry, entry_word>;
 
 } // namespace
 
@@ -50,86 +65,77 @@ std::string& trim_trailing_spaces(std::string& text) {
     return text;
 }
 
-static void build_unrec_index() {
-    unrec_index = {};
-    for (UnrecEntry* entry = run.unrec_list.head; entry; entry = entry->next)
-        unrec_index.fill(unrec_index.slot(entry->word), entry);
-}
-
-static void put_cells(int row, int col, std::string_view text, int attr) {
-    for (char c : text) {
-        set_cursor(row, col++);
-        put_char_attr(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(attr));
-    }
+static UnrecIndex index_of(const UnrecList& list) {
+    UnrecIndex index;
+    for (UnrecEntry* entry = list.head; entry; entry = entry->next) index.fill(index.slot(entry->word), entry);
+    return index;
 }
 
 static void draw_frame() {
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
-    put_cells(5, 0, std::string(80, double_line), attr_bright);
-    put_cells(10, 0, std::string(80, double_line), attr_bright);
-    print_at(5, 5, attr_bright, std::string(1, static_cast<char>(185)) + " Context Display " + static_cast<char>(204));
-    print_at(13, 5, attr_normal, std::string("Word in question  ") + pointer);
-    print_at(19, 0, attr_normal, "OPTIONS:      Accept the word as it is");
-    print_at(19, 10, attr_bright, "(A)");
-    print_at(20, 10, attr_bright, "(R)");
-    print_at(20, 14, attr_normal, "Replace this word");
-    print_at(21, 10, attr_bright, "(G)");
-    print_at(21, 14, attr_normal, "Guess at a replacement");
-    print_at(22, 10, attr_bright, "(L)");
-    print_at(22, 14, attr_normal, "Look up a word");
-    print_at(23, 10, attr_bright, "(M)");
-    print_at(23, 14, attr_normal, "Mark the word in the output file");
-    print_at(24, 10, attr_bright, "(Q)");
-    print_at(24, 14, attr_normal, "Quit");
-    print_at(17, 5, attr_normal, std::string("Your action?      ") + pointer);
-    print_at(19, 50, attr_normal, "For just this one word");
-    print_at(19, 75, attr_bright, "(W)");
-    print_at(20, 50, attr_normal, "or for the entire file?");
-    print_at(20, 75, attr_bright, "(F)");
-    print_at(17, 50, attr_normal, std::string("Scope of action?       ") + pointer);
-    print_at(15, 5, attr_normal, edit_label);
+    const ScreenLine frame[] = {
+        {0, 0, Role::bright, header_line},
+        {5, 0, Role::bright, double_rule},
+        {10, 0, Role::bright, double_rule},
+        {5, 5, Role::bright, "\xB9 Context Display \xCC"},
+        {13, 5, Role::normal, "Word in question  \xAF"},
+        {19, 0, Role::normal, "OPTIONS:      Accept the word as it is"},
+        {19, 10, Role::bright, "(A)"},
+        {20, 10, Role::bright, "(R)"},
+        {20, 14, Role::normal, "Replace this word"},
+        {21, 10, Role::bright, "(G)"},
+        {21, 14, Role::normal, "Guess at a replacement"},
+        {22, 10, Role::bright, "(L)"},
+        {22, 14, Role::normal, "Look up a word"},
+        {23, 10, Role::bright, "(M)"},
+        {23, 14, Role::normal, "Mark the word in the output file"},
+        {24, 10, Role::bright, "(Q)"},
+        {24, 14, Role::normal, "Quit"},
+        {17, 5, Role::normal, "Your action?      \xAF"},
+        {19, 50, Role::normal, "For just this one word"},
+        {19, 75, Role::bright, "(W)"},
+        {20, 50, Role::normal, "or for the entire file?"},
+        {20, 75, Role::bright, "(F)"},
+        {17, 50, Role::normal, "Scope of action?       \xAF"},
+        {15, 5, Role::normal, edit_label},
+    };
+    draw_screen(frame);
 }
 
-static void show_context(const Question& q) {
-    for (int row = 6; row <= 9; ++row) print_at(row, 0, attr_normal, std::string(80, ' '));
-    std::string context;
-    int offset = context_window(context);
-    set_cursor(7, 0);
-    console_out(context);
-    print_at(13, 26, attr_normal, std::string(40, ' '));
-    set_cursor(13, 26);
+// Where the word stands among the context rows: the context fills row 7 from
+// column 0 and continues on the next row after its line end or column 79.
+// Every document byte is one character of the context, so the word's place
+// is known exactly; searching from a little before it would find an earlier
+// copy of a short word ("b" in "b b").
+static std::optional<int> highlight_cell(const Question& q, const std::string& context, int offset) {
     const std::string& shown = q.parts.shown_word;
-    print_at(13, 26, attr_bright, shown);
-
-    // Every document byte is one character of the context, so the word's
-    // place is known exactly; searching from a little before it would find an
-    // earlier copy of a short word ("b" in "b b").
     long at = offset - static_cast<long>(q.piece.piece_text.size() - q.parts.lead.size());
-    std::size_t p = std::string::npos;
-    if (at >= 0 && context.compare(static_cast<std::size_t>(at), shown.size(), shown) == 0)
-        p = static_cast<std::size_t>(at);
     // A word too long for the window, or cut off at its end, has no place in
     // it: the question is asked without a highlight.
-    if (p == std::string::npos || shown.empty()) return;
+    if (shown.empty() || at < 0 || context.compare(static_cast<std::size_t>(at), shown.size(), shown) != 0)
+        return std::nullopt;
+    auto p = static_cast<std::size_t>(at);
     std::size_t b = context.find('\n');
     if (b == std::string::npos) b = context.size();
-    int row = 7;
-    std::size_t col = p;
-    if (p > b) {
-        row = 8;
-        col = p - b - 1;
-    }
-    row += static_cast<int>(col / 80);
-    col %= 80;
-    for (char c : shown) {
-        if (row > 9) break;
-        set_cursor(row, static_cast<int>(col));
-        put_char_attr(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(attr_bright + 128));
-        if (++col == 80) {
-            col = 0;
-            ++row;
-        }
+    std::size_t cell = p <= b ? p : screen_cols + p - b - 1;
+    return context_text_row * screen_cols + static_cast<int>(cell);
+}
+
+static void show_context(InFile& doc, const Question& q) {
+    clear_window(context_first_row, 0, context_last_row, screen_cols - 1, attr_normal);
+    std::string context;
+    int offset = context_window(doc, context);
+    set_cursor(context_text_row, 0);
+    console_out(context);
+    const ScreenLine word_lines[] = {
+        {13, 26, Role::normal, blank_word_area},
+        {13, 26, Role::bright, q.parts.shown_word},
+    };
+    draw_lines(word_lines);
+    if (std::optional<int> cell = highlight_cell(q, context, offset)) {
+        // The highlight stays within the context rows.
+        int room = (context_last_row + 1) * screen_cols - *cell;
+        std::string_view shown = q.parts.shown_word;
+        print_at(0, *cell, role_attr(Role::bright_blink), shown.substr(0, static_cast<std::size_t>(room)));
     }
 }
 
@@ -151,12 +157,10 @@ char ask_scope() {
     }
 }
 
-static void write_text(std::string_view text) { out_write(run.work_stream, text); }
-
-static void write_replaced(const Question& q, std::string_view replacement) {
-    write_text(q.parts.lead);
-    write_text(replacement);
-    write_text(q.parts.trail);
+static void write_replaced(Pass& pass, const Question& q, std::string_view replacement) {
+    out_write(pass.work, q.parts.lead);
+    out_write(pass.work, replacement);
+    out_write(pass.work, q.parts.trail);
 }
 
 // The first letter of the piece written as a capital gives the replacement
@@ -169,75 +173,92 @@ static void apply_capital_rule(const Question& q, std::string& replacement) {
 }
 
 // A replacement accepted for this occurrence, or kept for the whole file.
-static void decide_replacement(Question& q, std::string text, char scope) {
-    write_replaced(q, text);
+static void decide_replacement(Pass& pass, Question& q, std::string text, char scope) {
+    write_replaced(pass, q, text);
     q.entry->replace_all = scope == 'F';
     if (q.entry->replace_all) q.entry->replacement = dup_string(text);
 }
 
 static void restore_edit_area() {
-    print_at(15, 5, attr_normal, your_edit_label);
-    print_at(15, 26, attr_normal, blank_field);
+    const ScreenLine lines[] = {
+        {edit_row, 5, Role::normal, your_edit_label},
+        {edit_row, edit_col, Role::normal, blank_field},
+    };
+    draw_lines(lines);
 }
 
-static bool replace_by_typing(Question& q) {
+static void blank_edit_field() {
+    const ScreenLine blank[] = {{edit_row, edit_col, Role::plain, blank_field}};
+    draw_lines(blank);
+}
+
+static bool replace_by_typing(Pass& pass, Question& q) {
     char scope = ask_scope();
-    print_at(15, 26, 7, blank_field);
-    set_cursor(15, 26);
-    int escaped = 0, last_key = 0;
-    std::string text = edit_field(field_width, q.parts.shown_word.c_str(), 1, escaped, last_key);
-    print_at(15, 26, 7, blank_field);
-    if (escaped) {
-        write_text(q.piece.piece_text);
+    blank_edit_field();
+    set_cursor(edit_row, edit_col);
+    EditedField typed = edit_field(field_width, q.parts.shown_word.c_str(), true);
+    blank_edit_field();
+    if (typed.end == FieldEnd::esc) {
+        out_write(pass.work, q.piece.piece_text);
         return true;
     }
-    decide_replacement(q, trim_trailing_spaces(text), scope);
+    decide_replacement(pass, q, trim_trailing_spaces(typed.text), scope);
     return true;
 }
 
-static bool replace_by_guess(Question& q) {
+// The note covers cells that the frame leaves blank; they get back the
+// attribute they had.
+static void put_guess_note(std::string_view row_23, std::string_view row_24, std::uint8_t attr) {
+    for (auto [row, text] : {std::pair{23, row_23}, std::pair{24, row_24}}) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            set_cursor(row, 50 + static_cast<int>(i));
+            put_char_attr(static_cast<std::uint8_t>(text[i]), attr);
+        }
+    }
+}
+
+static bool replace_by_guess(Pass& pass, Question& q) {
     std::uint8_t ch = 0, noted_attr = 0;
     set_cursor(23, 50);
     read_char_attr(ch, noted_attr);
-    put_cells(23, 50, " Press any key to           ", attr_inverse);
-    put_cells(24, 50, " stop the guessing...       ", attr_inverse);
+    put_guess_note(" Press any key to           ", " stop the guessing...       ",
+                   static_cast<std::uint8_t>(attr_inverse));
     std::optional<std::string> result = guess_replacement(q.piece.key_word);
     bool finished = false;
     if (result) {
         char scope = ask_scope();
         restore_edit_area();
         apply_capital_rule(q, *result);
-        decide_replacement(q, *result, scope);
+        decide_replacement(pass, q, *result, scope);
         finished = true;
     } else {
         restore_edit_area();
     }
-    put_cells(23, 50, std::string(28, ' '), noted_attr);
-    put_cells(24, 50, std::string(28, ' '), noted_attr);
+    put_guess_note(blank_guess_note, blank_guess_note, noted_attr);
     return finished;
 }
 
-static bool replace_by_look_up(Question& q) {
-    print_at(15, 5, attr_normal, look_up_label);
-    set_cursor(15, 26);
-    int escaped = 0, last_key = 0;
-    std::string text = edit_field(field_width, nullptr, 1, escaped, last_key);
-    if (escaped) {
-        print_at(15, 26, attr_normal, blank_field);
-        print_at(15, 5, attr_normal, your_edit_label);
-        write_text(q.piece.piece_text);
+static bool replace_by_look_up(Pass& pass, Question& q) {
+    const ScreenLine prompt[] = {{edit_row, 5, Role::normal, "Word to look up?  \xAF"}};
+    draw_lines(prompt);
+    set_cursor(edit_row, edit_col);
+    EditedField typed = edit_field(field_width, nullptr, true);
+    if (typed.end == FieldEnd::esc) {
+        restore_edit_area();
+        out_write(pass.work, q.piece.piece_text);
         return true;
     }
-    trim_trailing_spaces(text);
+    std::string& text = trim_trailing_spaces(typed.text);
     for (char& c : text) c = to_lower_ascii(c);
-    if (lookup_master_word(text.c_str()) != 1) {
-        print_at(15, 5, attr_normal, "NO!  Press any key ");
+    if (lookup_master_word(text.c_str()) != Lookup::found) {
+        const ScreenLine refusal[] = {{edit_row, 5, Role::normal, "NO!  Press any key "}};
+        draw_lines(refusal);
         tone(110, 35);
         get_key();
         restore_edit_area();
         return false;
     }
-    int status = 0;
+    GuessStatus status = GuessStatus::go_on;
     if (!ask_use_this(status)) {
         restore_edit_area();
         return false;
@@ -245,43 +266,45 @@ static bool replace_by_look_up(Question& q) {
     char scope = ask_scope();
     restore_edit_area();
     apply_capital_rule(q, text);
-    decide_replacement(q, text, scope);
+    decide_replacement(pass, q, text, scope);
     return true;
 }
 
-static void quit_asking() {
-    for (UnrecEntry* entry = run.unrec_list.head; entry; entry = entry->next) entry->accept_all = 1;
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
-    print_at(5, 0, attr_normal, "Please wait while the remainder of your file is transferred...  ");
+static void quit_asking(UnrecList& list) {
+    for (UnrecEntry* entry = list.head; entry; entry = entry->next) entry->accept_all = 1;
+    const ScreenLine lines[] = {
+        {0, 0, Role::bright, header_line},
+        {5, 0, Role::normal, "Please wait while the remainder of your file is transferred...  "},
+    };
+    draw_screen(lines);
     park_cursor();
 }
 
 // Carries out one action; true when it finished the piece.
-static bool act_on(Question& q, char action) {
+static bool act_on(Pass& pass, Question& q, char action) {
     switch (action) {
     case 'A':
         q.entry->accept_all = ask_scope() == 'F';
-        write_text(q.piece.piece_text);
+        out_write(pass.work, q.piece.piece_text);
         return true;
-    case 'R': return replace_by_typing(q);
-    case 'G': return replace_by_guess(q);
-    case 'L': return replace_by_look_up(q);
+    case 'R': return replace_by_typing(pass, q);
+    case 'G': return replace_by_guess(pass, q);
+    case 'L': return replace_by_look_up(pass, q);
     case 'M':
-        write_text(q.parts.lead);
-        write_text("*");
-        write_text(std::string_view(q.piece.piece_text).substr(q.parts.lead.size()));
+        out_write(pass.work, q.parts.lead);
+        out_write(pass.work, "*");
+        out_write(pass.work, std::string_view(q.piece.piece_text).substr(q.parts.lead.size()));
         return true;
     case 'Q':
-        quit_asking();
-        write_text(q.piece.piece_text);
+        quit_asking(pass.list);
+        out_write(pass.work, q.piece.piece_text);
         return true;
     default: return false;
     }
 }
 
-static void ask_about(Question& q) {
-    show_context(q);
+static void ask_about(Pass& pass, Question& q) {
+    show_context(pass.doc, q);
     for (;;) {
         tone(220, 25);
         set_cursor(17, 26);
@@ -289,47 +312,47 @@ static void ask_about(Question& q) {
         set_cursor(17, 26);
         char action = read_echoed_choice();
         if (action == 0 || !std::strchr("ARMLGQ", action)) continue;
-        if (act_on(q, action)) return;
+        if (act_on(pass, q, action)) return;
     }
 }
 
-static void copy_piece(Question& q) {
+static void copy_piece(Pass& pass, UnrecIndex& index, Question& q) {
     std::string& key = q.piece.key_word;
     if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
-    q.entry = key.empty() ? nullptr : unrec_index.find(key);
+    q.entry = key.empty() ? nullptr : index.find(key);
     if (!q.entry || q.entry->accept_all) {
-        write_text(q.piece.piece_text);
+        out_write(pass.work, q.piece.piece_text);
         return;
     }
     q.parts = split_piece(q.piece.piece_text, key);
     if (q.entry->replace_all)
-        write_replaced(q, q.entry->replacement);
+        write_replaced(pass, q, q.entry->replacement);
     else
-        ask_about(q);
+        ask_about(pass, q);
 }
 
 // The bytes from the first Ctrl-Z on are not part of the text, but they are
 // part of the file: they go to the copy unchanged, the Ctrl-Z included.
-static void copy_bytes_after_text() {
-    InFile& doc = run.doc_stream;
-    doc.stop_byte = -1;
-    for (int c; (c = in_get(doc)) != end_of_text;) out_put(run.work_stream, static_cast<char>(c));
+static void copy_bytes_after_text(Pass& pass) {
+    pass.doc.stop_byte = -1;
+    for (int c; (c = in_get(pass.doc)) != end_of_text;) out_put(pass.work, static_cast<char>(c));
 }
 
-void correction_pass() {
-    if (run.unrec_list.count == 0) {
-        in_close(run.doc_stream);
-        out_close(run.work_stream);
+void correction_pass(DocumentFiles& files, UnrecList& list) {
+    if (list.count == 0) {
+        in_close(files.doc_stream);
+        out_close(files.work_stream);
         return;
     }
-    build_unrec_index();
+    Pass pass{files.doc_stream, files.work_stream, list};
+    UnrecIndex index = index_of(list);
     draw_frame();
-    in_seek(run.doc_stream, 0);
+    in_seek(pass.doc, 0);
     Question q;
-    while (next_piece(q.piece, key_limit)) copy_piece(q);
-    copy_bytes_after_text();
-    in_close(run.doc_stream);
-    if (!out_sync(run.work_stream)) stop_disk_full();
-    replace_document(run.input_path, run.work_path, run.work_stream);
+    while (next_piece(pass.doc, q.piece, key_limit)) copy_piece(pass, index, q);
+    copy_bytes_after_text(pass);
+    in_close(pass.doc);
+    if (!out_sync(pass.work)) stop_disk_full();
+    replace_document(files.input_path, files.work_path, pass.work);
     end_session();
 }

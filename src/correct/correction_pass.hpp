@@ -3,11 +3,15 @@
 // the whole file yet, and the corrected copy put in the document's place.
 #pragma once
 
+#include "dict/unrec_list.hpp"
+#include "files/document_files.hpp"
+
 #include <string>
 
-// Runs the pass and ends the run; with no unrecognized word it only closes
-// the document and the work file and returns.
-void correction_pass();
+// Copies the document to the work file, asking about the words of the list,
+// puts the copy in the document's place and ends the run; with no
+// unrecognized word it only closes the document and the work file and returns.
+void correction_pass(DocumentFiles& files, UnrecList& list);
 
 // "W" for this occurrence or "F" for the entire file.
 char ask_scope();

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-int (*guess_lookup)(const char* word) = lookup_master_word;
+Lookup (*guess_lookup)(const char* word) = lookup_master_word;
 
 // Every label at row 15, column 5 is 19 characters, so each replaces the last.
 constexpr std::string_view thinking_label = "Thinking...        ";
@@ -16,10 +16,16 @@ constexpr std::string_view use_this_label = "Use this?         \xAF";
 constexpr std::string_view offer_blank = "                              "; // the 30 columns from 26
 
 constexpr int prompt_row = 15;
-constexpr int label_col = 5;
-constexpr int offer_col = 26;
 constexpr int thinking_cursor_col = 19;
 constexpr int question_cursor_col = 17;
+
+constexpr ScreenLine thinking[] = {{prompt_row, 5, Role::normal, thinking_label}};
+constexpr ScreenLine use_this[] = {{prompt_row, 5, Role::normal, use_this_label}};
+constexpr ScreenLine no_offer[] = {{prompt_row, 26, Role::normal, offer_blank}};
+constexpr ScreenLine declined[] = {
+    {prompt_row, 5, Role::normal, thinking_label},
+    {prompt_row, 26, Role::normal, offer_blank},
+};
 
 constexpr std::string_view vowels = "aeiouy";
 constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
@@ -27,34 +33,37 @@ constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
 static bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
 
 static void show_thinking() {
-    print_at(prompt_row, label_col, attr_normal, thinking_label);
+    draw_lines(thinking);
     set_cursor(prompt_row, thinking_cursor_col);
 }
 
-bool ask_use_this(int& status) {
-    status = guess_go_on;
-    print_at(prompt_row, label_col, attr_normal, use_this_label);
+bool ask_use_this(GuessStatus& status) {
+    status = GuessStatus::go_on;
+    draw_lines(use_this);
     tone(440, 25);
     set_cursor(prompt_row, question_cursor_col);
     int choice = key_choice(get_key());
     if (choice == 'Y') {
-        status = guess_stop;
+        status = GuessStatus::stop;
         return true;
     }
-    if (choice == key_esc) status = guess_stop;
+    if (choice == key_esc) status = GuessStatus::stop;
     return false;
 }
 
-std::optional<std::string> try_candidate(const std::string& candidate, int& status) {
-    status = guess_lookup(candidate.c_str());
-    if (status != 1) return std::nullopt;
-    print_at(prompt_row, offer_col, attr_normal, candidate);
+std::optional<std::string> try_candidate(const std::string& candidate, GuessStatus& status) {
+    switch (guess_lookup(candidate.c_str())) {
+    case Lookup::not_found: status = GuessStatus::go_on; return std::nullopt;
+    case Lookup::stopped: status = GuessStatus::interrupted; return std::nullopt;
+    case Lookup::found: break;
+    }
+    const ScreenLine offer[] = {{prompt_row, 26, Role::normal, candidate}};
+    draw_lines(offer);
     if (ask_use_this(status)) {
-        print_at(prompt_row, offer_col, attr_normal, offer_blank);
+        draw_lines(no_offer);
         return candidate;
     }
-    print_at(prompt_row, label_col, attr_normal, thinking_label);
-    print_at(prompt_row, offer_col, attr_normal, offer_blank);
+    draw_lines(declined);
     set_cursor(prompt_row, thinking_cursor_col);
     return std::nullopt;
 }
@@ -65,12 +74,12 @@ namespace {
 struct Guess {
     std::string candidate;
     std::optional<std::string> result;
-    int status = guess_go_on;
+    GuessStatus status = GuessStatus::go_on;
 
     // True when the guessing must stop; result then holds what it gives.
     bool stops() {
         result = try_candidate(candidate, status);
-        return status != guess_go_on;
+        return status != GuessStatus::go_on;
     }
 };
 

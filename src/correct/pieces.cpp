@@ -1,8 +1,7 @@
 #include "correct/pieces.hpp"
 
+#include "base/ascii_case.hpp"
 #include "files/byte_file.hpp"
-#include "run/ascii_case.hpp"
-#include "run/run_state.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <cstdint>
@@ -29,9 +28,9 @@ static int take_byte(InFile& doc, std::string& text) {
 // piece and the hyphen ends the word.
 static int after_hyphen(InFile& doc, std::string& text) {
     switch (take_line_end(doc)) {
-    case 1: text += '\n'; break;
-    case 2: text += "\r\n"; break;
-    default: return '-';
+    case LineEnd::lf: text += '\n'; break;
+    case LineEnd::cr_lf: text += "\r\n"; break;
+    case LineEnd::none: return '-';
     }
     return take_byte(doc, text);
 }
@@ -42,8 +41,7 @@ static void make_key(std::string& key) {
     for (char& c : key) c = to_lower_ascii(c);
 }
 
-bool next_piece(Piece& piece, std::size_t limit) {
-    InFile& doc = run.doc_stream;
+bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
     piece.piece_text.clear();
     piece.key_word.clear();
 
@@ -126,8 +124,7 @@ static void break_into_rows(std::string& context) {
     if (at != std::string::npos && at >= 1) context[at] = '\n';
 }
 
-int context_window(std::string& context) {
-    InFile& doc = run.doc_stream;
+int context_window(InFile& doc, std::string& context) {
     std::uint64_t pos = in_tell(doc);
     std::uint64_t start = pos >= window_lead_bytes ? pos - window_lead_bytes : 0;
 

@@ -5,6 +5,8 @@
 // the user decides on ever change.
 #pragma once
 
+#include "files/byte_file.hpp"
+
 #include <cstddef>
 #include <string>
 
@@ -24,23 +26,23 @@ struct PieceParts {
     std::string shown_word; // the word in the document's own case, as shown and offered for editing
 };
 
-// Reads the next piece from run.doc_stream; key_word takes at most limit
+// Reads the next piece from the document; key_word takes at most limit
 // bytes. False when the text is exhausted (both texts are then empty).
 // A hyphen right before a line end (LF or CR LF) joins the word across the
 // line, exactly as the reading pass joins it, so that key_word matches the
 // word in the unrecognized list.
-bool next_piece(Piece& piece, std::size_t limit);
+bool next_piece(InFile& doc, Piece& piece, std::size_t limit);
 
 // The parts of a piece whose key_word is not empty; key_word is taken after a
 // final apostrophe and s have been removed from it.
 PieceParts split_piece(const std::string& piece_text, const std::string& key_word);
 
-// Fills context with up to 140 bytes of the document around the reading
-// position of run.doc_stream, for the context display, and leaves the reading
+// Fills context with up to 140 bytes of the document around its reading
+// position, for the context display, and leaves the reading
 // position where it was. Each byte is one character of the context (bytes
 // below 32 and from 128 up become spaces), so an index in the context is a
 // file offset from the window's start. The context ends at its last space;
 // one of 80 characters or more holds a line end (10) in place of its last
 // space at an index from 78 down to 1, where it is shown on two rows.
 // Returns the index in the context of the reading position (0 to 60).
-int context_window(std::string& context);
+int context_window(InFile& doc, std::string& context);

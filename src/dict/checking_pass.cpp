@@ -1,10 +1,9 @@
 #include "dict/checking_pass.hpp"
 
+#include "base/arena.hpp"
 #include "console/screen.hpp"
 #include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
-#include "run/arena.hpp"
-#include "run/run_state.hpp"
 
 #include <cstring>
 
@@ -16,6 +15,8 @@ struct CheckState {
     bool positioned = false;             // the master stream has been repositioned in this pass
     bool master_done = false;
     bool personal_done = false;
+    bool personal_in_use = false;
+    UnrecList list;
 };
 
 } // namespace
@@ -39,7 +40,7 @@ static bool in_master(CheckState& state, const char* w) {
 }
 
 static bool in_personal(CheckState& state, const char* w) {
-    if (!run.personal_in_use || state.personal_done) return false;
+    if (!state.personal_in_use || state.personal_done) return false;
     while (state.personal_word && std::strcmp(w, state.personal_word) > 0)
         state.personal_word = next_word(personal_reader);
     if (!state.personal_word) {
@@ -49,10 +50,9 @@ static bool in_personal(CheckState& state, const char* w) {
     return std::strcmp(w, state.personal_word) == 0;
 }
 
-static void append_unrecognized(const char* word) {
+static void append_unrecognized(UnrecList& list, const char* word) {
     UnrecEntry* entry = arena_new<UnrecEntry>();
     entry->word = word;
-    UnrecList& list = run.unrec_list;
     if (list.tail)
         list.tail->next = entry;
     else
@@ -61,17 +61,20 @@ static void append_unrecognized(const char* word) {
     ++list.count;
 }
 
-static void check_subtree(CheckState& state, WordTreeNode* node) {
+static void check_word(CheckState& state, WordTreeNode* node) {
     const char* w = node->word;
     bool found = in_master(state, w);
     if (!found) found = in_personal(state, w);
-    if (!found) append_unrecognized(w);
+    if (!found) append_unrecognized(state.list, w);
 }
 
-void check_words() {
+UnrecList check_words(WordTreeNode* tree_root, bool personal_in_use) {
     CheckState state;
+    state.personal_in_use = personal_in_use;
     state.master_word = next_word(master_reader);
-    if (run.personal_in_use) state.personal_word = next_word(personal_reader);
-    print_at(20, 0, attr_bright, "Working... ");
-    walk_tree_ascending(run.tree_root, [&](WordTreeNode* node) { check_subtree(state, node); });
+    if (personal_in_use) state.personal_word = next_word(personal_reader);
+    const ScreenLine working[] = {{20, 0, Role::bright, "Working... "}};
+    draw_lines(working);
+    walk_tree_ascending(tree_root, [&](WordTreeNode* node) { check_word(state, node); });
+    return state.list;
 }

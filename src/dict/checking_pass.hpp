@@ -3,7 +3,9 @@
 // unrecognized-word list.
 #pragma once
 
-struct WordTreeNode;
+#include "dict/unrec_list.hpp"
+#include "scan/word_tree.hpp"
 
-// Fills run.unrec_list from run.tree_root.
-void check_words();
+// The unrecognized words of the tree, ascending. master_reader must be open,
+// and personal_reader too when personal_in_use.
+UnrecList check_words(WordTreeNode* tree_root, bool personal_in_use);

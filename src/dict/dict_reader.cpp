@@ -2,13 +2,13 @@
 
 DictReader master_reader;
 DictReader personal_reader;
-DictReader merge_reader;
 
-void start_reader(DictReader& reader, InFile& stream) {
+void start_reader(DictReader& reader, InFile& stream, DictFormat format) {
     reader = DictReader{};
     reader.stream = &stream;
+    reader.format = format;
 }
 
 const char* next_word(DictReader& reader) {
-    return &reader == &master_reader ? next_master_word(reader) : next_personal_word(reader);
+    return reader.format == DictFormat::master ? next_master_word(reader) : next_personal_word(reader);
 }

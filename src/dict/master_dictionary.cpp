@@ -1,12 +1,11 @@
 #include "dict/master_dictionary.hpp"
 
+#include "base/ascii_case.hpp"
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
 #include "dict/dict_reader.hpp"
-#include "run/ascii_case.hpp"
-#include "run/run_state.hpp"
-#include "run/stops.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,21 +57,21 @@ void reposition_master(const char* word) {
     position_master_stream(index_pos);
 }
 
-int lookup_master_word(const char* word) {
-    if (!master_reader.stream) return 2;
+Lookup lookup_master_word(const char* word) {
+    if (!master_reader.stream) return Lookup::stopped;
     std::size_t i = letter_start[static_cast<unsigned char>(word[0])];
     while (master_index[i].word && std::strcmp(master_index[i].word, word) <= 0) ++i;
     position_master_stream(i);
     for (;;) {
         const char* read = next_word(master_reader);
-        if (!read) return 2;
+        if (!read) return Lookup::stopped;
         if (key_waiting()) {
             get_key(); // a key stops the lookup and is used up by it
-            return 2;
+            return Lookup::stopped;
         }
         int order = std::strcmp(read, word);
-        if (order == 0) return 1;
-        if (order > 0) return 0;
+        if (order == 0) return Lookup::found;
+        if (order > 0) return Lookup::not_found;
     }
 }
 
@@ -88,9 +87,9 @@ static bool same_name_ignoring_case(const char* a, const char* b) {
 // Opens master.dic in the directory ("" for the current one). The name is a
 // fixed DOS name, so MASTER.DIC or Master.Dic will do when no file has the
 // name exactly; of several, the first in byte order of their names.
-static bool open_master_in(const std::string& dir) {
+static bool open_master_in(InFile& master_stream, const std::string& dir) {
     std::string prefix = dir.empty() ? std::string() : dir + "/";
-    if (in_open(run.master_stream, prefix + master_name, master_buffer_size)) return true;
+    if (in_open(master_stream, prefix + master_name, master_buffer_size)) return true;
     DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!listing) return false;
     std::vector<std::string> names;
@@ -99,7 +98,7 @@ static bool open_master_in(const std::string& dir) {
     ::closedir(listing);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
-        if (in_open(run.master_stream, prefix + name, master_buffer_size)) return true;
+        if (in_open(master_stream, prefix + name, master_buffer_size)) return true;
     return false;
 }
 
@@ -110,33 +109,30 @@ std::string dictionary_directory() {
     return dir ? dir : "";
 }
 
-static bool open_master_from_search_order() {
+static bool open_master_from_search_order(InFile& master_stream) {
     std::string home = dictionary_directory();
-    if (!home.empty() && open_master_in(home)) return true;
-    if (open_master_in("")) return true;
+    if (!home.empty() && open_master_in(master_stream, home)) return true;
+    if (open_master_in(master_stream, "")) return true;
     for (const std::string& dir : master_search_dirs)
-        if (!dir.empty() && open_master_in(dir)) return true;
+        if (!dir.empty() && open_master_in(master_stream, dir)) return true;
     return false;
 }
 
-static void show_disk_prompt() {
-    print_at(0, 0, attr_bright, header_line);
-    print_at(4, 0, attr_normal, "If you are using a floppy-based system, use this opportunity to remove");
-    print_at(5, 0, attr_normal, "your program disk, and insert your dictionary disk!");
-    print_at(8, 0, attr_bright, "Press Q to Quit, or any other key to continue...  ");
-    park_cursor();
-}
+static constexpr ScreenLine disk_prompt[] = {
+    {0, 0, Role::bright, header_line},
+    {4, 0, Role::normal, "If you are using a floppy-based system, use this opportunity to remove"},
+    {5, 0, Role::normal, "your program disk, and insert your dictionary disk!"},
+    {8, 0, Role::bright, "Press Q to Quit, or any other key to continue...  "},
+};
 
-void open_master_dictionary() {
+void open_master_dictionary(InFile& master_stream) {
     for (;;) {
         clear_screen();
-        if (open_master_from_search_order()) break;
-        show_disk_prompt();
+        if (open_master_from_search_order(master_stream)) break;
+        draw_lines(disk_prompt);
+        park_cursor();
         tone(440, 25);
-        if (key_choice(get_key()) == 'Q') {
-            set_cursor(10, 0);
-            end_program(status_fatal);
-        }
+        if (key_choice(get_key()) == 'Q') stop_dictionary_refused();
     }
-    start_reader(master_reader, run.master_stream);
+    start_reader(master_reader, master_stream, DictFormat::master);
 }

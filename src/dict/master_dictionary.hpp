@@ -2,6 +2,8 @@
 // positioning its stream.
 #pragma once
 
+#include "files/byte_file.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,12 +36,16 @@ std::string dictionary_directory();
 
 // Fills letter_start and index_offsets, and starts index_pos at 0.
 void build_master_index();
-// Returns with master.dic open for master_reader, or ends the program when
-// the user gives up at the disk prompt (status 255).
-void open_master_dictionary();
+// Returns with master.dic open in the stream and master_reader over it, or
+// ends the program when the user gives up at the disk prompt (status 255).
+void open_master_dictionary(InFile& master_stream);
 // For the checking pass, whenever its next word is not below the word of
 // entry index_pos: master_reader then delivers the last index word not above
 // the word first.
 void reposition_master(const char* word);
-// 1 found, 0 not found, 2 the end of the file met or a key pressed (the key is consumed).
-int lookup_master_word(const char* word);
+enum class Lookup {
+    not_found,
+    found,
+    stopped, // the end of the file was met, or a key was pressed (and used up)
+};
+Lookup lookup_master_word(const char* word);

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-static constexpr int max_word = 79;
-
 // A foreign or damaged file is decoded as far as its bytes allow: a unit
 // code without a letter group adds nothing, and a word stops growing at 79
 // characters while the rest of its units are still read, so the next entry
@@ -40,7 +38,7 @@ const char* next_master_word(DictReader& reader) {
             in_unget(in); // the next entry's prefix byte
             break;
         }
-        append_unit(reader.chunk, length, max_word - shared, c);
+        append_unit(reader.chunk, length, max_dict_word - shared, c);
     }
     reader.chunk[length] = '\0';
     std::memcpy(reader.word + shared, reader.chunk, static_cast<std::size_t>(length) + 1);

@@ -1,27 +1,28 @@
 #include "dict/personal_choice.hpp"
 
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/path_compose.hpp"
-#include "run/run_state.hpp"
-#include "run/stops.hpp"
 
 static constexpr std::size_t personal_buffer = 4096;
 
-static bool open_personal(const std::string& path) {
-    if (!in_open(run.personal_stream, path, personal_buffer, ctrl_z)) return false;
-    start_reader(personal_reader, run.personal_stream);
+static bool open_personal(PersonalDictionary& personal) {
+    if (!in_open(personal.personal_stream, personal.personal_name, personal_buffer, ctrl_z)) return false;
+    start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
     return true;
 }
 
-static void show_personal_failure() {
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
-    print_at(5, 0, attr_normal, "Unable to open the personal dictionary file ");
-    print_at(5, 44, attr_bright, run.personal_name);
-    print_at(7, 0, attr_bright, "Press ESC to exit, or any other key to continue...");
+static void show_personal_failure(const std::string& name) {
+    const ScreenLine lines[] = {
+        {0, 0, Role::bright, header_line},
+        {5, 0, Role::normal, "Unable to open the personal dictionary file "},
+        {5, 44, Role::bright, name},
+        {7, 0, Role::bright, "Press ESC to exit, or any other key to continue..."},
+    };
+    draw_screen(lines);
     park_cursor();
 }
 
@@ -29,23 +30,20 @@ static void show_personal_failure() {
 // goes past the failure screen checks without a personal dictionary.
 static void choose_from_menu() {}
 
-void choose_personal_dictionary(int argc, char** argv) {
-    run.personal_name = "UNDEFINED";
-    if (argc == 3) {
+void choose_personal_dictionary(const char* named, PersonalDictionary& personal) {
+    personal.personal_name = "UNDEFINED";
+    if (named) {
         std::string dir = dictionary_directory();
-        std::string candidate = dir.empty() ? std::string(argv[2]) : dir + "/" + argv[2];
-        run.personal_name = compose_path(".dic", candidate);
-        run.personal_in_use = true;
-        if (open_personal(run.personal_name)) return;
-        run.personal_name = compose_path(".dic", argv[2]);
-        if (open_personal(run.personal_name)) return;
-        show_personal_failure();
-        if (get_key() == key_esc) {
-            set_cursor(10, 0);
-            end_program(status_fatal);
-        }
-        run.personal_in_use = false;
-        run.personal_name.clear();
+        std::string candidate = dir.empty() ? std::string(named) : dir + "/" + named;
+        personal.personal_name = compose_path(".dic", candidate);
+        personal.personal_in_use = true;
+        if (open_personal(personal)) return;
+        personal.personal_name = compose_path(".dic", named);
+        if (open_personal(personal)) return;
+        show_personal_failure(personal.personal_name);
+        if (get_key() == key_esc) stop_dictionary_refused();
+        personal.personal_in_use = false;
+        personal.personal_name.clear();
     }
     choose_from_menu();
 }

@@ -2,6 +2,16 @@
 // dictionary maintenance at the end.
 #pragma once
 
-// Sets run.personal_name, run.personal_in_use and opens run.personal_stream
-// for personal_reader. Argument 2 names the dictionary.
-void choose_personal_dictionary(int argc, char** argv);
+#include "files/byte_file.hpp"
+
+#include <string>
+
+struct PersonalDictionary {
+    std::string personal_name;    // the personal dictionary as shown on screens
+    InFile personal_stream;       // open while personal_in_use
+    bool personal_in_use = false; // the personal dictionary takes part in checking
+};
+
+// Fills personal and starts personal_reader over its stream. named is the
+// dictionary named on the command line, or null.
+void choose_personal_dictionary(const char* named, PersonalDictionary& personal);

@@ -1,14 +1,12 @@
 #include "dict/personal_format.hpp"
 
-#include "console/screen.hpp"
+#include "base/stops.hpp"
 #include "dict/dict_reader.hpp"
 #include "files/byte_file.hpp"
-#include "run/stops.hpp"
 
 #include <cstring>
 #include <unistd.h>
 
-static constexpr int max_word = 79;
 static constexpr int max_shared = 48; // a larger count byte would read as a letter
 static constexpr int line_goal = 70;
 
@@ -28,7 +26,7 @@ const char* next_personal_word(DictReader& reader) {
     int shared = reader.shared < 0 ? 0 : reader.shared > previous ? previous : reader.shared;
     int length = 0;
     while ((c = in_get(in)) != end_of_text && is_word_byte(c)) {
-        if (shared + length < max_word) reader.chunk[length++] = static_cast<char>(c);
+        if (shared + length < max_dict_word) reader.chunk[length++] = static_cast<char>(c);
     }
     if (c == end_of_text)
         reader.ended = true;
@@ -46,9 +44,9 @@ static bool read_asc_line(InFile& in, std::string& line) {
     int c = in_get(in);
     if (c == end_of_text) return false;
     for (; c != end_of_text && c != '\n'; c = in_get(in))
-        if (line.size() < max_word + 1) line.push_back(static_cast<char>(c));
+        if (line.size() < max_dict_word + 1) line.push_back(static_cast<char>(c));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > max_word) line.resize(max_word);
+    if (line.size() > max_dict_word) line.resize(max_dict_word);
     return true;
 }
 
@@ -60,12 +58,7 @@ static std::size_t shared_length(const std::string& a, const std::string& b) {
 
 [[noreturn]] static void stop_dic_write_error(const std::string& dic_path) {
     ::unlink(dic_path.c_str());
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
-    print_at(3, 0, attr_bright, "Error:  Probably out of disk space...  Sorry!");
-    print_at(4, 0, attr_bright, "The .ASC version of the personal dictionary is still OK.");
-    set_cursor(6, 0);
-    end_program(status_write_failed);
+    stop_dictionary_failed(dic_path);
 }
 
 void convert_asc_to_dic(const std::string& asc_path, const std::string& dic_path) {

@@ -1,8 +1,7 @@
 #include "files/replace_document.hpp"
 
-#include "console/screen.hpp"
+#include "base/stops.hpp"
 #include "files/path_compose.hpp"
-#include "run/stops.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -91,18 +90,6 @@ static bool make_backup_candidate(const std::string& target, const std::string& 
     return false;
 }
 
-[[noreturn]] static void report_rename_failure(const std::string& original_at, const std::string& corrected_at) {
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
-    print_at(5, 0, attr_bright, "Unable to rename the files.  Nothing has been deleted.");
-    print_at(7, 0, attr_normal, "Your original text is in ");
-    print_at(7, 25, attr_bright, original_at);
-    print_at(8, 0, attr_normal, "The corrected text is in ");
-    print_at(8, 25, attr_bright, corrected_at);
-    set_cursor(10, 0);
-    end_program(status_write_failed);
-}
-
 void replace_document(const std::string& document, const std::string& work_path, OutFile& work) {
     std::string target = document_target(document);
     struct stat st {};
@@ -113,15 +100,15 @@ void replace_document(const std::string& document, const std::string& work_path,
     std::string backup = compose_path(".lbk", target);
     // A document that already carries the backup's name cannot have a backup
     // beside it: the corrected text stays in the work file.
-    if (backup == target) report_rename_failure(target, work_path);
+    if (backup == target) stop_rename_failed(target, work_path);
     std::string candidate;
-    if (!make_backup_candidate(target, backup, candidate, st.st_mode & 0777)) report_rename_failure(target, work_path);
+    if (!make_backup_candidate(target, backup, candidate, st.st_mode & 0777)) stop_rename_failed(target, work_path);
     if (same_file(candidate, backup)) {
         ::unlink(candidate.c_str()); // the backup's name already holds the original
     } else if (::rename(candidate.c_str(), backup.c_str()) != 0) {
         ::unlink(candidate.c_str());
-        report_rename_failure(target, work_path);
+        stop_rename_failed(target, work_path);
     }
-    if (::rename(work_path.c_str(), target.c_str()) != 0) report_rename_failure(target + " and " + backup, work_path);
+    if (::rename(work_path.c_str(), target.c_str()) != 0) stop_rename_failed(target + " and " + backup, work_path);
     sync_directory(target);
 }

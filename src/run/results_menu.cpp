@@ -1,5 +1,6 @@
 #include "run/results_menu.hpp"
 
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
@@ -7,12 +8,11 @@
 #include "files/path_compose.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 
 #include <unistd.h>
 #include <vector>
 
-static constexpr const char* press_any_key = "Press any key to continue...  ";
+static constexpr std::string_view press_any_key = "Press any key to continue...  ";
 static constexpr int double_words_per_page = 10;
 static constexpr int preview_page_words = 42;
 static constexpr int preview_rows = 14;
@@ -21,20 +21,24 @@ static constexpr int preview_rows = 14;
 // link's target instead).
 static std::string list_file_name() { return compose_path(".unr", run.input_path); }
 
+static constexpr ScreenLine double_words_heading[] = {
+    {0, 0, Role::bright, header_line},
+    {3, 0, Role::normal, "The following double words were found in this document."},
+    {4, 0, Role::normal, "Remember to correct these later with your word processor!"},
+};
+static constexpr ScreenLine full_page_prompt[] = {{19, 10, Role::bright, press_any_key}};
+
 void show_double_words() {
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
-    print_at(3, 0, attr_normal, "The following double words were found in this document.");
-    print_at(4, 0, attr_normal, "Remember to correct these later with your word processor!");
+    draw_screen(double_words_heading);
     set_cursor(7, 0);
     int n = 0;
     for (const std::string& word : run.double_words) {
         if (word.empty()) break;
         print_at(8 + n, 10, attr_bright, word + " " + word);
         if (++n == double_words_per_page) {
-            print_at(19, 10, attr_bright, press_any_key);
+            draw_lines(full_page_prompt);
             get_key();
-            for (int row = 8; row <= 19; ++row) print_at(row, 10, attr_bright, std::string(65, ' '));
+            clear_window(8, 10, 19, 74, attr_bright);
             n = 0;
         }
     }
@@ -49,29 +53,41 @@ std::string counts_sentence() {
            " of which are unique.";
 }
 
-static void draw_menu() {
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
+static void draw_count_of_unrecognized() {
     std::uint32_t count = run.unrec_list.count;
     if (count == 1) {
-        print_at(7, 10, attr_normal, "There is an unrecognized word in your document.");
-    } else {
-        std::string digits = std::to_string(count);
-        print_at(7, 10, attr_normal, "There are ");
-        print_at(7, 20, attr_bright, digits);
-        print_at(7, 21 + static_cast<int>(digits.size()), attr_normal, "unrecognized words in your document.");
+        const ScreenLine one[] = {{7, 10, Role::normal, "There is an unrecognized word in your document."}};
+        draw_lines(one);
+        return;
     }
-    print_at(10, 10, attr_normal, "Which action would you prefer?");
-    print_at(12, 17, attr_bright, "(E)");
-    print_at(12, 22, attr_normal, "Edit the unrecognized words in context");
-    print_at(14, 17, attr_bright, "(L)");
-    print_at(14, 22, attr_normal, "List the unrecognized words to ");
-    print_at(14, 53, attr_bright, list_file_name());
-    print_at(16, 17, attr_bright, "(P)");
-    print_at(16, 22, attr_normal, "Preview the unrecognized words");
-    print_at(18, 17, attr_bright, "(Q)");
-    print_at(18, 22, attr_normal, "Quit, and return to DOS");
-    print_at(24, 0, attr_bright, counts_sentence());
+    std::string digits = std::to_string(count);
+    const ScreenLine many[] = {
+        {7, 10, Role::normal, "There are "},
+        {7, 20, Role::bright, digits},
+        {7, 21 + static_cast<int>(digits.size()), Role::normal, "unrecognized words in your document."},
+    };
+    draw_lines(many);
+}
+
+static void draw_menu() {
+    std::string list_name = list_file_name();
+    std::string counts = counts_sentence();
+    const ScreenLine menu[] = {
+        {0, 0, Role::bright, header_line},
+        {10, 10, Role::normal, "Which action would you prefer?"},
+        {12, 17, Role::bright, "(E)"},
+        {12, 22, Role::normal, "Edit the unrecognized words in context"},
+        {14, 17, Role::bright, "(L)"},
+        {14, 22, Role::normal, "List the unrecognized words to "},
+        {14, 53, Role::bright, list_name},
+        {16, 17, Role::bright, "(P)"},
+        {16, 22, Role::normal, "Preview the unrecognized words"},
+        {18, 17, Role::bright, "(Q)"},
+        {18, 22, Role::normal, "Quit, and return to DOS"},
+        {24, 0, Role::bright, counts},
+    };
+    draw_screen(menu);
+    draw_count_of_unrecognized();
 }
 
 // The menu's choice: E, L, P or Q. A cursor or function key redraws the menu.
@@ -104,7 +120,7 @@ void results_menu() {
         switch (read_menu_choice()) {
         case 'E':
             open_work_file();
-            correction_pass();
+            correction_pass(run, run.unrec_list);
             return;
         case 'L': open_work_file(); write_unrecognized_list();
         case 'P': preview_words(); break;
@@ -117,14 +133,13 @@ void write_unrecognized_list() {
     out_close(run.work_stream);
     ::unlink(run.work_path.c_str());
     std::string name = list_file_name();
-    print_at(20, 0, attr_normal, "Now writing the list of unrecognized words to ");
-    print_at(20, 46, attr_bright, name);
+    const ScreenLine writing[] = {
+        {20, 0, Role::normal, "Now writing the list of unrecognized words to "},
+        {20, 46, Role::bright, name},
+    };
+    draw_lines(writing);
     run.work_path = name;
-    if (!out_create(run.work_stream, name, CreateMode::user_no_follow)) {
-        print_at(22, 0, attr_normal, "Unable to open ");
-        print_at(22, 15, attr_bright, name);
-        end_program(status_write_failed);
-    }
+    if (!out_create(run.work_stream, name, CreateMode::user_no_follow)) stop_list_file_refused(name);
     for (const UnrecEntry* entry = run.unrec_list.head; entry; entry = entry->next) {
         out_write(run.work_stream, entry->word);
         out_put(run.work_stream, '\n');
@@ -134,13 +149,17 @@ void write_unrecognized_list() {
     end_session();
 }
 
+static constexpr ScreenLine preview_page[] = {
+    {0, 0, Role::bright, header_line},
+    {3, 0, Role::bright, "Following are the UNRECOGNIZED words from your file..."},
+    {21, 0, Role::bright, "Use the PgUp, and PgDn keys to move between pages of words."},
+    {22, 0, Role::bright, "Press any other key when you are done viewing the words."},
+};
+static constexpr ScreenLine more_words[] = {{19, 72, Role::bright, "MORE..."}};
+
 static std::size_t show_preview_page(const std::vector<const char*>& words, std::size_t first) {
-    clear_screen();
-    print_at(0, 0, attr_bright, header_line);
-    print_at(3, 0, attr_bright, "Following are the UNRECOGNIZED words from your file...");
-    if (first + preview_page_words < words.size()) print_at(19, 72, attr_bright, "MORE...");
-    print_at(21, 0, attr_bright, "Use the PgUp, and PgDn keys to move between pages of words.");
-    print_at(22, 0, attr_bright, "Press any other key when you are done viewing the words.");
+    draw_screen(preview_page);
+    if (first + preview_page_words < words.size()) draw_lines(more_words);
     std::size_t i = first;
     for (int shown = 0; shown < preview_page_words && i < words.size(); ++shown, ++i)
         print_at(5 + shown % preview_rows, 5 + 25 * (shown / preview_rows), attr_normal, words[i]);

@@ -2,8 +2,6 @@
 // the last screen, and the steps that belong to no other subsystem.
 #pragma once
 
-#include <string>
-
 // Runs the whole program on the command line and returns its exit status.
 // Whatever way the run ends, the files are closed and the terminal restored.
 int run_program(int argc, char** argv);
@@ -14,9 +12,6 @@ int run_program(int argc, char** argv);
 // True when the command line asks for the usage text: more than two
 // arguments, or a first argument that begins with "?".
 bool wants_usage(int argc, char** argv);
-[[noreturn]] void show_usage();
 void open_document(int argc, char** argv);
 void show_input_file();
 void open_work_file();
-// The usage text as plain lines, as --help prints it.
-std::string usage_text();

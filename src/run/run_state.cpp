@@ -1,6 +1,6 @@
 #include "run/run_state.hpp"
 
-#include "run/arena.hpp"
+#include "base/arena.hpp"
 
 #include <unistd.h>
 

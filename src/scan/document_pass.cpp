@@ -1,9 +1,8 @@
 #include "scan/document_pass.hpp"
 
+#include "base/stops.hpp"
+#include "base/text_table.hpp"
 #include "console/screen.hpp"
-#include "run/run_state.hpp"
-#include "run/stops.hpp"
-#include "run/text_table.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <cstring>
@@ -22,11 +21,12 @@ const char* word_text(const char* word) { return word; }
 using KnownWords = TextTable<const char, word_text>;
 
 // Adds the word to the tree the first time it is met.
-void add_if_new(KnownWords& known, const char* word) {
+void add_if_new(KnownWords& known, DocumentWords& words, const char* word) {
     const char*& slot = known.slot(word);
     if (slot) return;
     const char* stored = nullptr;
-    run.tree_root = tree_insert(run.tree_root, word, &stored);
+    words.tree_root = tree_insert(words.tree_root, word, &stored);
+    words.unique_words += 1;
     known.fill(slot, stored);
 }
 
@@ -38,32 +38,30 @@ static void cut_possessive(char* word) {
         word[length - 2] = '\0';
 }
 
-void read_document() {
+void read_document(InFile& doc, DocumentWords& words) {
     static char buffer_a[max_word_length + 1];
     static char buffer_b[max_word_length + 1];
     char* current = buffer_a;
     char* previous = buffer_b;
     previous[0] = '\0';
 
-    run.total_words = 0;
-    run.unique_words = 0;
-    for (auto& slot : run.double_words) slot.clear();
+    words = DocumentWords{};
     int ring = 0;
-    run.tree_root = nullptr;
     KnownWords known;
 
-    print_at(10, 0, attr_normal, "Now reading the input file...  ");
-    while (read_word(run.doc_stream, current) != -1) {
+    const ScreenLine reading[] = {{10, 0, Role::normal, "Now reading the input file...  "}};
+    draw_lines(reading);
+    while (read_word(doc, current) == WordScan::word) {
         cut_possessive(current);
         if (current[0] == '\0') continue;
-        run.total_words += 1;
+        words.total_words += 1;
         if (std::strcmp(current, previous) != 0) {
-            add_if_new(known, current);
+            add_if_new(known, words, current);
             std::swap(current, previous);
         } else {
-            run.double_words[ring] = current;
+            words.double_words[ring] = current;
             ring = (ring + 1) % double_word_ring;
         }
     }
-    if (run.total_words == 0) end_session();
+    if (words.total_words == 0) end_session();
 }

@@ -1,20 +1,20 @@
 #include "scan/word_scanner.hpp"
-#include "run/ascii_case.hpp"
+#include "base/ascii_case.hpp"
 
 #include <cstring>
 
-int take_line_end(InFile& in) {
+LineEnd take_line_end(InFile& in) {
     int c = in_get(in);
-    if (c == '\n') return 1;
+    if (c == '\n') return LineEnd::lf;
     if (c == '\r' && in_peek(in) == '\n') {
         in_get(in);
-        return 2;
+        return LineEnd::cr_lf;
     }
     if (c != end_of_text) in_unget(in);
-    return 0;
+    return LineEnd::none;
 }
 
-int read_word(InFile& in, char* buffer) {
+WordScan read_word(InFile& in, char* buffer) {
     int c;
     do {
         c = in_get(in);
@@ -27,7 +27,7 @@ int read_word(InFile& in, char* buffer) {
         buffer[length++] = static_cast<char>(c);
         c = in_get(in);
         if (c == '-') {
-            if (take_line_end(in) == 0) break;
+            if (take_line_end(in) == LineEnd::none) break;
             c = in_get(in);
         }
     }
@@ -39,5 +39,5 @@ int read_word(InFile& in, char* buffer) {
         --length;
     }
     for (int i = 0; i < length; ++i) buffer[i] = to_lower_ascii(buffer[i]);
-    return stored ? 1 : -1;
+    return stored ? WordScan::word : WordScan::end_of_text;
 }

@@ -1,7 +1,6 @@
 #include "scan/word_tree.hpp"
 
-#include "run/arena.hpp"
-#include "run/run_state.hpp"
+#include "base/arena.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +14,6 @@ constexpr int max_path = 128;
 WordTreeNode* new_node(const char* word) {
     auto* node = arena_new<WordTreeNode>();
     node->word = dup_string(word);
-    run.unique_words += 1;
     return node;
 }
 

@@ -15,8 +15,8 @@ struct WordTreeNode {
 };
 
 // Returns the tree with the word added; a word already present changes
-// nothing. A new node holds a copy of the word and counts in unique_words.
-// The tree's own copy of the word is given back through stored when asked for.
+// nothing. A new node holds a copy of the word. The tree's own copy of the word is given back through stored when asked
+// for.
 WordTreeNode* tree_insert(WordTreeNode* root, const char* word, const char** stored = nullptr);
 
 // Calls visit(node) for every node in ascending word order.

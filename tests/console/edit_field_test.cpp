@@ -15,11 +15,10 @@ struct FieldCase {
     const char* name;
     int width;
     const char* initial; // null: no initial text
-    int stay_when_full;
+    bool stay_when_full;
     std::vector<int> keys;
     std::string result;
-    int escaped;
-    int last_key;   // -1: left as it was
+    FieldEnd end;
     int cursor_pos; // cells right of the origin
     friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -43,12 +42,10 @@ class EditField : public ::testing::TestWithParam<FieldCase> {
 TEST_P(EditField, EditsTheBufferAndLeavesTheCursor) {
     const auto& c = GetParam();
     for (int key : c.keys) script_keys({key});
-    int escaped = 7, last_key = -1;
-    std::string got = edit_field(c.width, c.initial, c.stay_when_full, escaped, last_key);
-    EXPECT_EQ(got, c.result);
-    EXPECT_EQ(got.size(), static_cast<std::size_t>(c.width));
-    EXPECT_EQ(escaped, c.escaped);
-    EXPECT_EQ(last_key, c.last_key);
+    EditedField got = edit_field(c.width, c.initial, c.stay_when_full);
+    EXPECT_EQ(got.text, c.result);
+    EXPECT_EQ(got.text.size(), static_cast<std::size_t>(c.width));
+    EXPECT_EQ(got.end, c.end);
     EXPECT_EQ(script_keys_left(), 0);
     EXPECT_EQ(screen.cursor_row, origin_row);
     EXPECT_EQ(screen.cursor_col, origin_col + c.cursor_pos);
@@ -61,53 +58,60 @@ const int esc = key_esc;
 const int bs = key_backspace;
 
 const FieldCase field_cases[] = {
-    {"enter_on_untouched_field", 8, nullptr, 1, {enter}, "        ", 0, 13, 0},
-    {"enter_keeps_initial_text", 8, "cat", 1, {enter}, "cat     ", 0, 13, 0},
-    {"initial_text_is_cut_to_the_width", 4, "catalogue", 1, {enter}, "cata", 0, 13, 0},
-    {"esc_keeps_what_was_typed", 8, nullptr, 1, typed("dog") + std::vector{esc}, "dog     ", 1, 27, 3},
-    {"typing_overwrites", 8, "cat", 1, typed("b") + std::vector{enter}, "bat     ", 0, 13, 1},
-    {"full_field_keeps_the_cursor_on_the_last_cell", 4, nullptr, 1, typed("abcd") + std::vector{enter}, "abcd", 0, 13,
-     3},
-    {"a_further_character_replaces_the_last", 4, nullptr, 1, typed("abcdef") + std::vector{enter}, "abcf", 0, 13, 3},
-    {"backspace_on_full_field_erases_in_place", 4, nullptr, 1, typed("abcd") + std::vector{bs, enter}, "abc ", 0, 13,
-     3},
-    {"second_backspace_moves_left", 4, nullptr, 1, typed("abcd") + std::vector{bs, bs, enter}, "ab  ", 0, 13, 2},
+    {"enter_on_untouched_field", 8, nullptr, 1, {enter}, "        ", FieldEnd::enter, 0},
+    {"enter_keeps_initial_text", 8, "cat", 1, {enter}, "cat     ", FieldEnd::enter, 0},
+    {"initial_text_is_cut_to_the_width", 4, "catalogue", 1, {enter}, "cata", FieldEnd::enter, 0},
+    {"esc_keeps_what_was_typed", 8, nullptr, 1, typed("dog") + std::vector{esc}, "dog     ", FieldEnd::esc, 3},
+    {"typing_overwrites", 8, "cat", 1, typed("b") + std::vector{enter}, "bat     ", FieldEnd::enter, 1},
+    {"full_field_keeps_the_cursor_on_the_last_cell", 4, nullptr, 1, typed("abcd") + std::vector{enter}, "abcd",
+     FieldEnd::enter, 3},
+    {"a_further_character_replaces_the_last", 4, nullptr, 1, typed("abcdef") + std::vector{enter}, "abcf",
+     FieldEnd::enter, 3},
+    {"backspace_on_full_field_erases_in_place", 4, nullptr, 1, typed("abcd") + std::vector{bs, enter}, "abc ",
+     FieldEnd::enter, 3},
+    {"second_backspace_moves_left", 4, nullptr, 1, typed("abcd") + std::vector{bs, bs, enter}, "ab  ", FieldEnd::enter,
+     2},
     {"backspace_does_not_close_up", 8, "abcdef", 1, std::vector{key_right, key_right, key_right, bs, enter}, "ab def  ",
-     0, 13, 2},
-    {"backspace_at_cell_zero_does_nothing", 8, "abc", 1, {bs, enter}, "abc     ", 0, 13, 0},
+     FieldEnd::enter, 2},
+    {"backspace_at_cell_zero_does_nothing", 8, "abc", 1, {bs, enter}, "abc     ", FieldEnd::enter, 0},
     {"backspace_on_last_cell_holding_a_space_moves_left", 4, "abc", 1,
-     std::vector{key_right, key_right, key_right, bs, enter}, "ab  ", 0, 13, 2},
-    {"left_at_cell_zero_does_nothing", 4, "ab", 1, {key_left, enter}, "ab  ", 0, 13, 0},
-    {"right_at_last_cell_does_nothing", 3, "ab", 1, {key_right, key_right, key_right, enter}, "ab ", 0, 13, 2},
-    {"ins_opens_a_blank", 8, "abcd", 1, {key_right, key_ins, enter}, "a bcd   ", 0, 13, 1},
-    {"ins_on_full_field_drops_the_last_cell", 4, "abcd", 1, {key_ins, enter}, " abc", 0, 13, 0},
+     std::vector{key_right, key_right, key_right, bs, enter}, "ab  ", FieldEnd::enter, 2},
+    {"left_at_cell_zero_does_nothing", 4, "ab", 1, {key_left, enter}, "ab  ", FieldEnd::enter, 0},
+    {"right_at_last_cell_does_nothing",
+     3,
+     "ab",
+     1,
+     {key_right, key_right, key_right, enter},
+     "ab ",
+     FieldEnd::enter,
+     2},
+    {"ins_opens_a_blank", 8, "abcd", 1, {key_right, key_ins, enter}, "a bcd   ", FieldEnd::enter, 1},
+    {"ins_on_full_field_drops_the_last_cell", 4, "abcd", 1, {key_ins, enter}, " abc", FieldEnd::enter, 0},
     {"ins_on_the_last_cell_blanks_it",
      4,
      "abcd",
      1,
      {key_right, key_right, key_right, key_ins, enter},
      "abc ",
-     0,
-     13,
+     FieldEnd::enter,
      3},
-    {"del_closes_up", 8, "abcd", 1, {key_right, key_del, enter}, "acd     ", 0, 13, 1},
-    {"del_fills_the_last_cell_with_a_space", 4, "abcd", 1, {key_del, enter}, "bcd ", 0, 13, 0},
+    {"del_closes_up", 8, "abcd", 1, {key_right, key_del, enter}, "acd     ", FieldEnd::enter, 1},
+    {"del_fills_the_last_cell_with_a_space", 4, "abcd", 1, {key_del, enter}, "bcd ", FieldEnd::enter, 0},
     {"del_on_the_last_cell_blanks_it",
      4,
      "abcd",
      1,
      {key_right, key_right, key_right, key_del, enter},
      "abc ",
-     0,
-     13,
+     FieldEnd::enter,
      3},
-    {"width_one_backspace_does_nothing", 1, "x", 1, {bs, enter}, "x", 0, 13, 0},
-    {"width_one_each_key_replaces", 1, nullptr, 1, typed("abc") + std::vector{enter}, "c", 0, 13, 0},
-    {"returns_when_full_without_enter", 8, nullptr, 0, typed("personal"), "personal", 0, -1, 7},
+    {"width_one_backspace_does_nothing", 1, "x", 1, {bs, enter}, "x", FieldEnd::enter, 0},
+    {"width_one_each_key_replaces", 1, nullptr, 1, typed("abc") + std::vector{enter}, "c", FieldEnd::enter, 0},
+    {"returns_when_full_without_enter", 8, nullptr, 0, typed("personal"), "personal", FieldEnd::full, 7},
     {"other_keys_are_ignored", 6, "ab", 1,
      std::vector{key_tab, 1, 127, 128, 255, key_up, key_down, key_home, key_end, key_pgup, key_pgdn, key_f1, 0x2D00,
                  enter},
-     "ab    ", 0, 13, 0},
+     "ab    ", FieldEnd::enter, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditField, ::testing::ValuesIn(field_cases),
@@ -118,9 +122,8 @@ class EditFieldCells : public EditField {};
 TEST_F(EditFieldCells, InitialTextIsBrightWhiteAndTheRestIsLeftAlone) {
     clear_window(origin_row, 0, origin_row, 79, 112);
     script_keys({enter});
-    int escaped, last_key;
-    edit_field(8, "cat", 1, escaped, last_key);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(screen.cells[origin_row * 80 + origin_col + i].attr, field_attr);
+    edit_field(8, "cat", true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(screen.cells[origin_row * 80 + origin_col + i].attr, 15);
     for (int i = 3; i < 8; ++i) EXPECT_EQ(screen.cells[origin_row * 80 + origin_col + i].attr, 112) << i;
 }
 
@@ -128,18 +131,17 @@ TEST_F(EditFieldCells, TypedTextTakesTheCellsAttributeUntilInsOrDelRedraws) {
     clear_window(origin_row, 0, origin_row, 79, 32);
     script_text("abcde");
     script_keys({enter});
-    int escaped, last_key;
-    edit_field(6, "ab", 1, escaped, last_key);
+    edit_field(6, "ab", true);
     const Cell* field = &screen.cells[origin_row * 80 + origin_col];
-    EXPECT_EQ(field[0].attr, field_attr);
+    EXPECT_EQ(field[0].attr, 15);
     EXPECT_EQ(field[4].attr, 32); // typed past the initial text
     EXPECT_EQ(field[5].attr, 32);
 
     set_cursor(origin_row, origin_col);
     script_keys({key_del, enter});
-    std::string got = edit_field(6, nullptr, 1, escaped, last_key);
+    std::string got = edit_field(6, nullptr, true).text;
     EXPECT_EQ(got, "      "); // a new field knows nothing of the old cells
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(field[i].attr, field_attr) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(field[i].attr, 15) << i;
     EXPECT_EQ(field[6].attr, 32);
     EXPECT_EQ(cells_text(origin_row, origin_col, 6), "      ");
 }
@@ -148,8 +150,7 @@ TEST_F(EditFieldCells, BackspaceWritesOnlyTheCharacter) {
     clear_window(origin_row, 0, origin_row, 79, 112);
     script_text("ab");
     script_keys({key_backspace, enter});
-    int escaped, last_key;
-    edit_field(8, nullptr, 1, escaped, last_key);
+    edit_field(8, nullptr, true);
     EXPECT_EQ(screen.cells[origin_row * 80 + origin_col + 1].ch, ' ');
     EXPECT_EQ(screen.cells[origin_row * 80 + origin_col + 1].attr, 112);
 }
@@ -157,8 +158,7 @@ TEST_F(EditFieldCells, BackspaceWritesOnlyTheCharacter) {
 TEST_F(EditFieldCells, EveryKeyWaitShowsTheScreen) {
     script_text("ab");
     script_keys({enter});
-    int escaped, last_key;
-    edit_field(8, nullptr, 1, escaped, last_key);
+    edit_field(8, nullptr, true);
     EXPECT_EQ(script.presents, 3);
 }
 

@@ -1,9 +1,9 @@
+#include "base/arena.hpp"
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "correct/correction_pass.hpp"
 #include "files/path_compose.hpp"
-#include "run/arena.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
@@ -22,7 +22,6 @@ class CorrectionPass : public TempDirTest {
         run.input_path = name;
         run.work_path = compose_path(".$lx", name);
         ASSERT_TRUE(in_open(run.doc_stream, name, 65536, ctrl_z));
-        run.ends_with_ctrl_z = !document.empty() && document.back() == '\x1a';
         ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
         for (const char* word : unrecognized) {
             UnrecEntry* entry = arena_new<UnrecEntry>();
@@ -32,7 +31,9 @@ class CorrectionPass : public TempDirTest {
             ++run.unrec_list.count;
         }
     }
-    int pass() { return status_of(correction_pass); }
+    int pass() {
+        return status_of([] { correction_pass(run, run.unrec_list); });
+    }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)
             if (std::string(e->word) == word) return e;

@@ -23,10 +23,10 @@ struct FakeDictionary {
 
 FakeDictionary fake;
 
-int fake_lookup(const char* word) {
+Lookup fake_lookup(const char* word) {
     fake.looked_up.emplace_back(word);
-    if (static_cast<int>(fake.looked_up.size()) - 1 == fake.interrupt_at) return 2;
-    return fake.words.count(word) ? 1 : 0;
+    if (static_cast<int>(fake.looked_up.size()) - 1 == fake.interrupt_at) return Lookup::stopped;
+    return fake.words.count(word) ? Lookup::found : Lookup::not_found;
 }
 
 const std::string thinking = "Thinking...        ";
@@ -193,7 +193,7 @@ struct AnswerCase {
     const char* name;
     int key;
     bool accepted;
-    int status;
+    GuessStatus status;
     friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -201,7 +201,7 @@ class AskUseThis : public Guesser, public ::testing::WithParamInterface<AnswerCa
 
 TEST_P(AskUseThis, AnswersYesOnlyForY) {
     script_keys({GetParam().key});
-    int status = -1;
+    GuessStatus status = GuessStatus::interrupted;
     EXPECT_EQ(ask_use_this(status), GetParam().accepted);
     EXPECT_EQ(status, GetParam().status);
     EXPECT_EQ(questions_asked(), 1);
@@ -210,10 +210,10 @@ TEST_P(AskUseThis, AnswersYesOnlyForY) {
 }
 
 const AnswerCase answer_cases[] = {
-    {"upper_y", 'Y', true, guess_stop},       {"lower_y", 'y', true, guess_stop},
-    {"esc", key_esc, false, guess_stop},      {"n", 'n', false, guess_go_on},
-    {"enter", key_enter, false, guess_go_on}, {"arrow_key", key_down, false, guess_go_on},
-    {"alt_y", 0x1500, false, guess_go_on},
+    {"upper_y", 'Y', true, GuessStatus::stop},       {"lower_y", 'y', true, GuessStatus::stop},
+    {"esc", key_esc, false, GuessStatus::stop},      {"n", 'n', false, GuessStatus::go_on},
+    {"enter", key_enter, false, GuessStatus::go_on}, {"arrow_key", key_down, false, GuessStatus::go_on},
+    {"alt_y", 0x1500, false, GuessStatus::go_on},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, AskUseThis, ::testing::ValuesIn(answer_cases),
@@ -225,14 +225,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, AskUseThis, ::testing::ValuesIn(answer_cases),
 
 namespace {
 
-struct Lookup {
+struct RecordedLookup {
     std::string word;
-    int result;
+    Lookup result;
 };
-std::vector<Lookup> lookups;
+std::vector<RecordedLookup> lookups;
 
-int recorded_master_lookup(const char* word) {
-    int result = lookup_master_word(word);
+Lookup recorded_master_lookup(const char* word) {
+    Lookup result = lookup_master_word(word);
     lookups.push_back({word, result});
     return result;
 }
@@ -246,7 +246,7 @@ class GuesserWithMasterDictionary : public TempDirTest {
         if (old) old_lextron = old;
         ::setenv("LEXTRON", LEXTRON_TEST_DATA_DIR, 1);
         build_master_index();
-        open_master_dictionary();
+        open_master_dictionary(run.master_stream);
         lookups.clear();
         guess_lookup = recorded_master_lookup;
     }
@@ -262,7 +262,7 @@ class GuesserWithMasterDictionary : public TempDirTest {
     static std::vector<std::string> offered() {
         std::vector<std::string> words;
         for (const auto& l : lookups)
-            if (l.result == 1) words.push_back(l.word);
+            if (l.result == Lookup::found) words.push_back(l.word);
         return words;
     }
 
@@ -275,7 +275,7 @@ TEST_F(GuesserWithMasterDictionary, TehIsGivenTheAtTheFirstOffer) {
     EXPECT_EQ(guess_replacement("teh"), "the");
     ASSERT_EQ(lookups.size(), 2u);
     EXPECT_EQ(lookups[0].word, "eth");
-    EXPECT_EQ(lookups[0].result, 0);
+    EXPECT_EQ(lookups[0].result, Lookup::not_found);
 }
 
 TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
@@ -287,7 +287,7 @@ TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
               47u); // 6 vowels after it, 20 consonants in its place and 20 after it, 1 deletion
     EXPECT_EQ(lookups[0].word, "qa");
     EXPECT_EQ(lookups.back().word, "");
-    EXPECT_EQ(lookups.back().result, 0);
+    EXPECT_EQ(lookups.back().result, Lookup::not_found);
     EXPECT_EQ(questions_asked(), static_cast<int>(offered().size()));
     EXPECT_EQ(script_keys_left(), 47 - static_cast<int>(offered().size()));
 }
@@ -303,7 +303,7 @@ TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing)
     script_typed_ahead('x');
     EXPECT_EQ(guess_replacement("teh"), std::nullopt);
     ASSERT_EQ(lookups.size(), 1u);
-    EXPECT_EQ(lookups[0].result, 2);
+    EXPECT_EQ(lookups[0].result, Lookup::stopped);
     EXPECT_EQ(script_keys_left(), 0); // the lookup used the key up
     EXPECT_TRUE(script.tones.empty());
 }
@@ -311,7 +311,7 @@ TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing)
 TEST_F(GuesserWithMasterDictionary, ACandidateAfterTheLastWordStopsTheGuessing) {
     EXPECT_EQ(guess_replacement("zzzzzz"), std::nullopt);
     ASSERT_EQ(lookups.size(), 1u);
-    EXPECT_EQ(lookups[0].result, 2);
+    EXPECT_EQ(lookups[0].result, Lookup::stopped);
     EXPECT_TRUE(script.tones.empty());
 }
 

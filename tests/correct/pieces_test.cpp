@@ -36,7 +36,7 @@ class PiecesTest : public TempDirTest {
         open_document(bytes, capacity);
         std::vector<ExpectedPiece> pieces;
         Piece piece;
-        while (next_piece(piece, limit)) pieces.push_back({piece.piece_text, piece.key_word});
+        while (next_piece(run.doc_stream, piece, limit)) pieces.push_back({piece.piece_text, piece.key_word});
         EXPECT_TRUE(piece.piece_text.empty());
         EXPECT_TRUE(piece.key_word.empty());
         return pieces;
@@ -49,7 +49,7 @@ class PiecesTest : public TempDirTest {
         EXPECT_TRUE(in_open(in, (dir / "scan.txt").string(), 7, ctrl_z));
         std::vector<std::string> words;
         char buffer[max_word_length + 1];
-        while (read_word(in, buffer) == 1)
+        while (read_word(in, buffer) == WordScan::word)
             if (buffer[0] != '\0') words.emplace_back(buffer);
         in_close(in);
         return words;
@@ -274,9 +274,9 @@ TEST_P(ContextWindow, ShowsTheDocumentAroundThePieceAndKeepsThePosition) {
     std::vector<ExpectedPiece> pieces;
     int offset = -1;
     std::string context;
-    while (next_piece(piece, key_limit)) {
+    while (next_piece(run.doc_stream, piece, key_limit)) {
         pieces.push_back({piece.piece_text, piece.key_word});
-        if (offset < 0 && piece.key_word == c.key_word) offset = context_window(context);
+        if (offset < 0 && piece.key_word == c.key_word) offset = context_window(run.doc_stream, context);
     }
     EXPECT_EQ(offset, c.offset);
     EXPECT_EQ(context, c.context);
@@ -347,12 +347,12 @@ TEST_P(HighlightPosition, FallsExactlyOnTheWordWhateverTheLineEnds) {
     Piece piece;
     std::vector<ExpectedPiece> pieces;
     int checked = 0;
-    while (next_piece(piece, key_limit)) {
+    while (next_piece(run.doc_stream, piece, key_limit)) {
         pieces.push_back({piece.piece_text, piece.key_word});
         if (piece.key_word.empty()) continue;
         PieceParts parts = split_piece(piece.piece_text, piece.key_word);
         std::string context;
-        int offset = context_window(context);
+        int offset = context_window(run.doc_stream, context);
         std::size_t from_first_letter = piece.piece_text.size() - parts.lead.size();
         if (static_cast<std::size_t>(offset) < from_first_letter) continue; // the word began before the window
         std::size_t word_index = static_cast<std::size_t>(offset) - from_first_letter;

@@ -1,7 +1,7 @@
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "dict/master_dictionary.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 

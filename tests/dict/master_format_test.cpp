@@ -27,7 +27,7 @@ class MasterFormat : public TempDirTest {
     void open_bytes(const std::string& content, std::size_t capacity = 3) {
         write_file("m.dic", content);
         ASSERT_TRUE(in_open(in, (dir / "m.dic").string(), capacity));
-        start_reader(reader, in);
+        start_reader(reader, in, DictFormat::master);
     }
     std::vector<std::string> decode(const std::string& content, std::size_t capacity = 3) {
         open_bytes(content, capacity);
@@ -116,7 +116,7 @@ TEST_F(MasterFormat, RandomBytesDecodeWithinBounds) {
 }
 
 // The built-in index names offsets that a foreign file may not have, or that
-// fall inside its entries: lookups still end, with a result of 0, 1 or 2.
+// fall inside its entries: lookups still end, within the reader's bounds.
 TEST_F(MasterFormat, LookupsInAForeignFileEnd) {
     std::mt19937 random(77);
     for (std::size_t size : {0u, 1u, 300u, 30000u}) {
@@ -124,11 +124,10 @@ TEST_F(MasterFormat, LookupsInAForeignFileEnd) {
         for (char& c : content) c = static_cast<char>(random());
         write_file("foreign.dic", content);
         ASSERT_TRUE(in_open(run.master_stream, (dir / "foreign.dic").string(), master_buffer_size));
-        start_reader(master_reader, run.master_stream);
+        start_reader(master_reader, run.master_stream, DictFormat::master);
         build_master_index();
         for (const char* w : {"a", "about", "m", "zygote", "zzzz", "", "'tis", "\xff"}) {
-            int result = lookup_master_word(w);
-            EXPECT_TRUE(result >= 0 && result <= 2) << w;
+            lookup_master_word(w);
             EXPECT_LE(std::strlen(master_reader.word), 79u);
         }
         for (const char* w : {"a", "back", "mmm", "zygote"}) {

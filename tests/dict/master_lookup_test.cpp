@@ -37,7 +37,7 @@ std::vector<std::string>* MasterLookup::file_words = nullptr;
 
 struct LookupCase {
     const char* word;
-    int result;
+    Lookup result;
 };
 
 class LookingUp : public MasterLookup, public ::testing::WithParamInterface<LookupCase> {};
@@ -47,26 +47,30 @@ TEST_P(LookingUp, GivesTheResult) {
 }
 
 const LookupCase lookup_cases[] = {
-    {"a", 1},          {"about", 1},   {"can't", 1}, {"you'd", 1},   {"zygote", 1}, {"tis", 1},  {"aa", 1},
-    {"accounting", 1}, {"zygotes", 1}, {"zzz", 1},   {"abductx", 0}, {"qqq", 0},    {"can'", 0}, {"zygotf", 0},
-    {"", 0},           {"'tis", 0},    {"zzzz", 2},  {"zzzzzz", 2},  {"\xff", 2},   {"{", 2},
+    {"a", Lookup::found},        {"about", Lookup::found},       {"can't", Lookup::found},
+    {"you'd", Lookup::found},    {"zygote", Lookup::found},      {"tis", Lookup::found},
+    {"aa", Lookup::found},       {"accounting", Lookup::found},  {"zygotes", Lookup::found},
+    {"zzz", Lookup::found},      {"abductx", Lookup::not_found}, {"qqq", Lookup::not_found},
+    {"can'", Lookup::not_found}, {"zygotf", Lookup::not_found},  {"", Lookup::not_found},
+    {"'tis", Lookup::not_found}, {"zzzz", Lookup::stopped},      {"zzzzzz", Lookup::stopped},
+    {"\xff", Lookup::stopped},   {"{", Lookup::stopped},
 };
 
 INSTANTIATE_TEST_SUITE_P(Words, LookingUp, ::testing::ValuesIn(lookup_cases));
 
 TEST_F(MasterLookup, LastWordOfTheFileIsZzzAndIsFound) {
     EXPECT_EQ(file_words->back(), "zzz");
-    EXPECT_EQ(lookup_master_word("zzz"), 1);
+    EXPECT_EQ(lookup_master_word("zzz"), Lookup::found);
 }
 
 TEST_F(MasterLookup, WordBeginningWithApostropheIsSearchedFromTheStart) {
-    EXPECT_EQ(lookup_master_word("'tis"), 0);
+    EXPECT_EQ(lookup_master_word("'tis"), Lookup::not_found);
     EXPECT_STREQ(master_reader.word, "-") << "the first entry was the one read";
     EXPECT_EQ(in_tell(run.master_stream), 2u);
 }
 
 TEST_F(MasterLookup, EmptyWordIsAboveNothingAndNotFound) {
-    EXPECT_EQ(lookup_master_word(""), 0);
+    EXPECT_EQ(lookup_master_word(""), Lookup::not_found);
     EXPECT_STREQ(master_reader.word, "-");
 }
 
@@ -74,29 +78,29 @@ TEST_F(MasterLookup, WorksAfterASequentialReadToTheEnd) {
     while (next_word(master_reader)) {
     }
     EXPECT_TRUE(master_reader.ended);
-    EXPECT_EQ(lookup_master_word("about"), 1);
-    EXPECT_EQ(lookup_master_word("zygote"), 1);
-    EXPECT_EQ(lookup_master_word("zzzz"), 2);
-    EXPECT_EQ(lookup_master_word("a"), 1);
+    EXPECT_EQ(lookup_master_word("about"), Lookup::found);
+    EXPECT_EQ(lookup_master_word("zygote"), Lookup::found);
+    EXPECT_EQ(lookup_master_word("zzzz"), Lookup::stopped);
+    EXPECT_EQ(lookup_master_word("a"), Lookup::found);
 }
 
 TEST_F(MasterLookup, PendingKeyStopsTheLookupAndIsConsumed) {
     script_typed_ahead('x');
-    EXPECT_EQ(lookup_master_word("zygote"), 2);
+    EXPECT_EQ(lookup_master_word("zygote"), Lookup::stopped);
     EXPECT_EQ(script_keys_left(), 0);
     EXPECT_FALSE(key_waiting());
-    EXPECT_EQ(lookup_master_word("zygote"), 1);
+    EXPECT_EQ(lookup_master_word("zygote"), Lookup::found);
 }
 
 TEST_F(MasterLookup, KeyTypedDuringAMissStopsItToo) {
     script_typed_ahead(key_f1);
     script_typed_ahead('y');
-    EXPECT_EQ(lookup_master_word("qqq"), 2);
+    EXPECT_EQ(lookup_master_word("qqq"), Lookup::stopped);
     EXPECT_EQ(script_keys_left(), 1) << "one key per lookup";
 }
 
 TEST_F(MasterLookup, EveryWordOfTheFileIsFound) {
-    for (const std::string& w : *file_words) ASSERT_EQ(lookup_master_word(w.c_str()), 1) << w;
+    for (const std::string& w : *file_words) ASSERT_EQ(lookup_master_word(w.c_str()), Lookup::found) << w;
 }
 
 // Near-misses of real words agree with the word list. The report's timing of
@@ -116,14 +120,14 @@ TEST_F(MasterLookup, RandomLookupsAgreeWithTheWordList) {
         probes.push_back(w);
     }
     auto start = std::chrono::steady_clock::now();
-    std::vector<int> results;
+    std::vector<Lookup> results;
     results.reserve(probes.size());
     for (const std::string& w : probes) results.push_back(lookup_master_word(w.c_str()));
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("lookup_ms_per_100000", std::to_string(ms));
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const std::string& w = probes[i];
-        int want = words.count(w) ? 1 : w > file_words->back() ? 2 : 0;
+        Lookup want = words.count(w) ? Lookup::found : w > file_words->back() ? Lookup::stopped : Lookup::not_found;
         ASSERT_EQ(results[i], want) << w;
     }
 }

@@ -4,9 +4,9 @@
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
-#include "run/stops.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +36,7 @@ class OpenMaster : public TempDirTest {
     // Each place gets a one-word dictionary naming it.
     void place(const std::string& relative_path, const std::string& word) { write_file(relative_path, "0" + word); }
     std::string opened_word() {
-        open_master_dictionary();
+        open_master_dictionary(run.master_stream);
         EXPECT_EQ(run.master_stream.capacity, master_buffer_size);
         EXPECT_EQ(master_reader.stream, &run.master_stream);
         EXPECT_STREQ(master_reader.word, "");
@@ -107,12 +107,7 @@ void expect_disk_prompt() {
 }
 
 int status_of_open() {
-    try {
-        open_master_dictionary();
-    } catch (const ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
+    return status_of([] { open_master_dictionary(run.master_stream); });
 }
 
 TEST_F(OpenMaster, NowhereShowsTheDiskPromptUntilQ) {

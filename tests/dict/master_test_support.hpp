@@ -63,7 +63,7 @@ inline std::vector<std::string> lines_of(const std::string& path) {
 inline void open_committed_master() {
     in_close(run.master_stream);
     ASSERT_TRUE(in_open(run.master_stream, committed_master_path(), master_buffer_size));
-    start_reader(master_reader, run.master_stream);
+    start_reader(master_reader, run.master_stream, DictFormat::master);
     build_master_index();
 }
 

@@ -1,6 +1,6 @@
+#include "base/stops.hpp"
 #include "dict/dict_reader.hpp"
 #include "dict/personal_format.hpp"
-#include "run/stops.hpp"
 #include "support/flow.hpp"
 
 namespace {
@@ -10,7 +10,7 @@ class PersonalFormat : public TempDirTest {
     std::vector<std::string> read_words(const std::string& name) {
         InFile in;
         EXPECT_TRUE(in_open(in, (dir / name).string(), 16, ctrl_z));
-        start_reader(personal_reader, in);
+        start_reader(personal_reader, in, DictFormat::personal);
         std::vector<std::string> words;
         while (const char* word = next_word(personal_reader)) words.push_back(word);
         EXPECT_EQ(next_word(personal_reader), nullptr) << "the end stays the end";

@@ -1,8 +1,8 @@
 // Whole runs from the command line to the corrected document, on the real
 // master dictionary.
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 

@@ -1,8 +1,8 @@
+#include "base/arena.hpp"
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
-#include "run/arena.hpp"
 #include "run/results_menu.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 

@@ -1,8 +1,8 @@
+#include "base/arena.hpp"
+#include "base/stops.hpp"
 #include "console/keyboard.hpp"
-#include "run/arena.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
@@ -116,73 +116,58 @@ TEST_F(RunSequence, TheInputFileScreenNamesTheDocument) {
     EXPECT_EQ(run.work_path, "letter.$lx");
 }
 
-struct CtrlZCase {
+// The three stops of the run: their screens, where they leave the cursor and
+// their statuses.
+struct StopCase {
     const char* name;
-    std::string bytes;
-    bool flag;
-    friend void PrintTo(const CtrlZCase& c, std::ostream* os) { *os << c.name; }
+    void (*stop)();
+    int status;
+    std::vector<ScreenText> screen;
+    int cursor_row;
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CtrlZTest : public RunSequence, public ::testing::WithParamInterface<CtrlZCase> {};
+class Stops : public RunSequence, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(CtrlZTest, IsNotedFromTheLastByte) {
-    write_file("doc.txt", GetParam().bytes);
-    char arg0[] = "lextron", arg1[] = "doc.txt";
-    char* argv[] = {arg0, arg1, nullptr};
-    open_document(2, argv);
-    EXPECT_EQ(run.ends_with_ctrl_z, GetParam().flag);
+TEST_P(Stops, ShowTheirScreenAndEndWithTheirStatus) {
+    EXPECT_EQ(status_of(GetParam().stop), GetParam().status);
+    expect_screen(GetParam().screen);
+    EXPECT_EQ(screen.cursor_row, GetParam().cursor_row);
+    EXPECT_EQ(screen.cursor_col, 0);
 }
 
-const CtrlZCase ctrl_z_cases[] = {
-    {"last_byte", "text\x1a", true}, {"only_byte", "\x1a", true}, {"earlier_only", "te\x1axt", false},
-    {"none", "text", false},         {"empty", "", false},
+const StopCase stop_cases[] = {
+    {"end_session", end_session, status_ok, thanks_screen, 5},
+    {"disk_full",
+     stop_disk_full,
+     status_write_failed,
+     {
+         {0, 0, 14, std::string(header_line)},
+         {5, 0, 14, "Unable to continue with processing.  You are probably out of disk space"},
+         {6, 0, 14, "on this drive.  Your original file has not been changed.  Sorry!"},
+     },
+     9},
+    {"out_of_memory",
+     stop_out_of_memory,
+     status_fatal,
+     {
+         {0, 0, 14, std::string(header_line)},
+         {2, 0, 2, "     This program must stop running, because there is not"},
+         {3, 0, 2, "     enough memory to continue."},
+         {5, 0, 2, "     Try breaking your input file into smaller parts..."},
+     },
+     10},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CtrlZTest, ::testing::ValuesIn(ctrl_z_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, Stops, ::testing::ValuesIn(stop_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class Stops : public RunSequence {
-  protected:
-    int status_of(void (*stop)()) {
-        try {
-            stop();
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        }
-        return -1;
-    }
-};
-
-TEST_F(Stops, DiskFullDeletesTheOutputAndEndsWith1) {
+TEST_F(RunSequence, DiskFullDeletesThePartialOutput) {
     run.work_path = (dir / "letter.$lx").string();
     ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
     out_write(run.work_stream, "partial");
     EXPECT_EQ(status_of(stop_disk_full), status_write_failed);
     EXPECT_FALSE(exists("letter.$lx"));
-    expect_screen({
-        {0, 0, 14, std::string(header_line)},
-        {5, 0, 14, "Unable to continue with processing.  You are probably out of disk space"},
-        {6, 0, 14, "on this drive.  Your original file has not been changed.  Sorry!"},
-    });
-    EXPECT_EQ(screen.cursor_row, 9);
-    EXPECT_EQ(screen.cursor_col, 0);
-}
-
-TEST_F(Stops, OutOfMemoryShowsItsScreenAndEndsWith255) {
-    EXPECT_EQ(status_of(stop_out_of_memory), status_fatal);
-    expect_screen({
-        {0, 0, 14, std::string(header_line)},
-        {2, 0, 2, "     This program must stop running, because there is not"},
-        {3, 0, 2, "     enough memory to continue."},
-        {5, 0, 2, "     Try breaking your input file into smaller parts..."},
-    });
-    EXPECT_EQ(screen.cursor_row, 10);
-}
-
-TEST_F(Stops, EndSessionThanksTheUser) {
-    EXPECT_EQ(status_of(end_session), status_ok);
-    expect_screen(thanks_screen);
-    EXPECT_EQ(screen.cursor_row, 5);
 }
 
 TEST_F(RunSequence, AnAllocationThatFailsEndsThroughTheOutOfMemoryStop) {
@@ -205,14 +190,7 @@ TEST_F(RunSequence, AnAllocationThatFailsEndsThroughTheOutOfMemoryStop) {
 
 class WorkFile : public RunSequence {
   protected:
-    int open_status() {
-        try {
-            open_work_file();
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        }
-        return -1;
-    }
+    int open_status() { return status_of(open_work_file); }
     UnrecEntry entry;
 };
 

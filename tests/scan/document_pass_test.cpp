@@ -1,5 +1,5 @@
+#include "base/stops.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 #include "scan/document_pass.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
@@ -19,13 +19,8 @@ class DocumentPass : public TempDirTest {
     bool read(const std::string& text) {
         write_file("doc.txt", text);
         EXPECT_TRUE(in_open(run.doc_stream, (dir / "doc.txt").string(), 65536, ctrl_z));
-        try {
-            read_document();
-        } catch (const ProgramEnd& end) {
-            ended_status = end.status;
-            return false;
-        }
-        return true;
+        ended_status = status_of([] { read_document(run.doc_stream, run); });
+        return ended_status == -1;
     }
 
     std::vector<std::string> filled_slots() const {

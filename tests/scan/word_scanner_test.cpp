@@ -18,7 +18,7 @@ std::vector<std::string> scan_all(const std::string& path) {
     EXPECT_TRUE(in_open(in, path, 7, ctrl_z)); // a tiny buffer crosses refills inside words
     std::vector<std::string> words;
     char buffer[max_word_length + 1];
-    while (read_word(in, buffer) == 1) words.emplace_back(buffer);
+    while (read_word(in, buffer) == WordScan::word) words.emplace_back(buffer);
     in_close(in);
     return words;
 }

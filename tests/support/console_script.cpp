@@ -41,8 +41,6 @@ void backend_tone(int frequency, int ms) {
     script.clock_ms += ms;
 }
 
-void backend_sleep_ms(int ms) { script.clock_ms += ms; }
-
 void backend_write_stderr(std::string_view text) { script.stderr_text += text; }
 
 void backend_shutdown() { script.shut_down = true; }

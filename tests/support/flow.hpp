@@ -2,9 +2,10 @@
 // private temporary directory.
 #pragma once
 
+#include "base/stops.hpp"
 #include "console/screen.hpp"
+#include "run/endings.hpp"
 #include "run/run_state.hpp"
-#include "run/stops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +62,13 @@ class FileSizeLimit {
 };
 
 // Runs one part of the program as run_program would: the exit status of the
-// stop that ended it (an unfinished output file removed as then), or -1 when
-// it returned.
+// end that stopped it, with that end's closing screen drawn and its files
+// tidied as then, or -1 when it returned.
 template <typename Part> int status_of(Part part) {
     try {
         part();
     } catch (const ProgramEnd& end) {
-        if (end.remove_output) discard_output_file();
-        return end.status;
+        return end_run(end);
     }
     return -1;
 }

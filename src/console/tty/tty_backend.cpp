@@ -4,13 +4,13 @@
 // starts the first time the screen must be shown, so a short run that needs
 // no key never leaves the normal screen, and a run without a terminal still
 // works until it needs a key.
+#include "base/stops.hpp"
 #include "console/backend.hpp"
 #include "console/cp437.hpp"
 #include "console/key_decode.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/tty/tty_terminal.hpp"
-#include "run/stops.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -32,10 +32,7 @@ int backend_video_mode() {
     return mode;
 }
 
-[[noreturn]] static void refuse(const char* message) {
-    backend_write_stderr(message);
-    abort_program(status_fatal);
-}
+[[noreturn]] static void refuse(const char* message) { stop_without_terminal(message); }
 
 [[noreturn]] static void need_terminal() { refuse("lextron: this program needs a terminal\n"); }
 
@@ -65,7 +62,7 @@ static bool read_terminal() {
         return true;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-    abort_program(128 + SIGHUP);
+    stop_on_signal(SIGHUP);
 }
 
 // Reads whatever has already arrived, without waiting.
@@ -122,7 +119,7 @@ int backend_read_key() {
         if (take_key(idle, code)) {
             idle = false;
             // Without the terminal's own signal keys these arrive as bytes.
-            if (code == 3) abort_program(128 + SIGINT);
+            if (code == 3) stop_on_signal(SIGINT);
             if (code == 26) {
                 tty_suspend();
                 continue;
@@ -137,7 +134,8 @@ int backend_read_key() {
     }
 }
 
-void backend_sleep_ms(int ms) {
+// Blocks for the given milliseconds on a monotonic clock; signals are still noticed.
+static void sleep_ms(int ms) {
     auto until = TtyClock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         tty_notice_signals();
@@ -150,7 +148,7 @@ void backend_sleep_ms(int ms) {
 void backend_tone(int, int ms) {
     if (!tty_is_terminal()) need_terminal();
     tty_ring_bell();
-    backend_sleep_ms(ms);
+    sleep_ms(ms);
 }
 
 void backend_write_stderr(std::string_view text) {

@@ -1,8 +1,8 @@
 // Handlers set flags and nothing else; the waits unblock the signals only
 // inside ppoll, so a signal can never slip in between the check of the flags
 // and the start of a wait.
+#include "base/stops.hpp"
 #include "console/tty/tty_terminal.hpp"
-#include "run/stops.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -45,7 +45,7 @@ void tty_install_signal_handlers() {
 }
 
 void tty_notice_signals() {
-    if (int sig = end_signal) abort_program(128 + sig);
+    if (int sig = end_signal) stop_on_signal(sig);
     if (suspend_requested) {
         suspend_requested = 0;
         tty_suspend();

@@ -2,11 +2,11 @@
 // and a run of attributes, then shows the code of each key it reads, so an
 // end-to-end test can check glyphs, colours and key decoding in a terminal.
 // q ends it; whatever ends it, the terminal is restored as lextron does.
+#include "base/stops.hpp"
 #include "console/backend.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
-#include "run/stops.hpp"
 
 #include <cstdio>
 #include <string>
@@ -42,7 +42,7 @@ static int probe() {
     std::string keys;
     for (;;) {
         int key = get_key();
-        if (key == 'q') end_program(status_ok);
+        if (key == 'q') return status_ok;
         if (key == 'b') tone(220, 25);
         keys += hex4(key) + " ";
         if (keys.size() > 75) keys.erase(0, 5);
@@ -57,6 +57,7 @@ int main() {
     try {
         status = probe();
     } catch (const ProgramEnd& end) {
+        if (end.ending == Ending::no_terminal) backend_write_stderr(end.detail);
         status = end.status;
     }
     backend_shutdown();

@@ -1,6 +1,6 @@
-#include "run/arena.hpp"
+#include "base/arena.hpp"
 
-#include "run/stops.hpp"
+#include "base/stops.hpp"
 
 #include <cstring>
 #include <limits>

@@ -1,0 +1,31 @@
+#include "base/stops.hpp"
+
+#include <cstring>
+
+namespace {
+[[noreturn]] void end(Ending ending, int status, std::string subject = {}, std::string detail = {}) {
+    throw ProgramEnd{ending, status, std::move(subject), std::move(detail)};
+}
+} // namespace
+
+void end_session() { end(Ending::session, status_ok); }
+void end_all_clear() { end(Ending::all_clear, status_ok); }
+void end_with_information() { end(Ending::information, status_ok); }
+void stop_usage() { end(Ending::usage, status_fatal); }
+void stop_out_of_memory() { end(Ending::out_of_memory, status_fatal); }
+void stop_disk_full() { end(Ending::disk_full, status_write_failed); }
+void stop_read_error(const std::string& path, int error) {
+    end(Ending::read_failed, status_write_failed, path, std::strerror(error));
+}
+void stop_work_file_refused(const std::string& path) { end(Ending::work_file_refused, status_fatal, path); }
+void stop_list_file_refused(const std::string& path) { end(Ending::list_file_refused, status_write_failed, path); }
+void stop_rename_failed(const std::string& original_at, const std::string& corrected_at) {
+    end(Ending::rename_failed, status_write_failed, original_at, corrected_at);
+}
+void stop_sync_failed(const std::string& document, int error) {
+    end(Ending::sync_failed, status_write_failed, document, std::strerror(error));
+}
+void stop_dictionary_failed(const std::string& path) { end(Ending::dictionary_failed, status_write_failed, path); }
+void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
+void stop_on_signal(int signal) { end(Ending::signal, 128 + signal); }
+void stop_without_terminal(const std::string& message) { end(Ending::no_terminal, status_fatal, {}, message); }

@@ -1,0 +1,57 @@
+// Every way the program ends by itself. Wherever a run must end, the code
+// that finds out throws one ProgramEnd saying which end it is; run_program
+// catches it, shows that end's closing screen, tidies the files as the end
+// requires and returns the status. So no layer below the run sequence draws a
+// closing screen or knows which files are open, and tests can run whole flows
+// in-process.
+#pragma once
+
+#include <string>
+
+constexpr int status_ok = 0;
+constexpr int status_write_failed = 1;
+constexpr int status_fatal = 255;
+
+enum class Ending {
+    session,            // "Thanks for using LEXTRON!"
+    all_clear,          // no unrecognized word: "Your file seems to be fine..."
+    information,        // --help or --version printed; no screen
+    usage,              // the usage text
+    out_of_memory,      // nothing is closed or deleted
+    disk_full,          // a write to the output file failed: it is deleted
+    read_failed,        // a read or seek failed: subject is the file, detail the error
+    work_file_refused,  // the work file (subject) cannot be created
+    list_file_refused,  // the list file (subject) cannot be created
+    rename_failed,      // subject: where the original is; detail: where the corrected text is
+    sync_failed,        // the files were renamed but the disk did not confirm it
+    dictionary_failed,  // a personal dictionary (subject) could not be written
+    dictionary_refused, // the user gave up at a dictionary prompt
+    signal,             // an end signal: the output being written is removed; no screen
+    no_terminal,        // a key was needed without a terminal (detail: the message)
+};
+
+struct ProgramEnd {
+    Ending ending;
+    int status;
+    std::string subject; // the file the end is about, when there is one
+    std::string detail;  // a second name or the system's reason
+};
+
+[[noreturn]] void end_session();
+[[noreturn]] void end_all_clear();
+[[noreturn]] void end_with_information();
+[[noreturn]] void stop_usage();
+[[noreturn]] void stop_out_of_memory();
+[[noreturn]] void stop_disk_full();
+// error is the errno of the failed call.
+[[noreturn]] void stop_read_error(const std::string& path, int error);
+[[noreturn]] void stop_work_file_refused(const std::string& path);
+[[noreturn]] void stop_list_file_refused(const std::string& path);
+[[noreturn]] void stop_rename_failed(const std::string& original_at, const std::string& corrected_at);
+[[noreturn]] void stop_sync_failed(const std::string& document, int error);
+[[noreturn]] void stop_dictionary_failed(const std::string& path);
+[[noreturn]] void stop_dictionary_refused();
+// The run ends as the signal asks, with status 128 + signal.
+[[noreturn]] void stop_on_signal(int signal);
+// The message goes to standard error as it is; status 255.
+[[noreturn]] void stop_without_terminal(const std::string& message);

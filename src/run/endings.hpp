@@ -1,0 +1,14 @@
+// The closing screens of every end of the program, and what each end does
+// with the files that are still open.
+#pragma once
+
+#include "base/stops.hpp"
+
+#include <string>
+
+// Shows the end's closing screen, closes or removes what that end asks for and
+// returns the exit status.
+int end_run(const ProgramEnd& end);
+
+// The usage text as plain lines, as --help prints it.
+std::string usage_text();
