@@ -1,5 +1,6 @@
 #include "files/byte_file.hpp"
 
+#include "base/stops.hpp"
 #include "console/backend.hpp"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity, int stop_
         return false;
     }
     f.fd = fd;
+    f.path = path;
+    f.error = 0;
     f.capacity = std::max<std::size_t>(capacity, 1);
     f.buf.assign(f.capacity + keep_bytes, 0);
     f.pos = f.len = 0;
@@ -40,6 +43,11 @@ void in_close(InFile& f) {
     f.buf_offset = 0;
 }
 
+[[noreturn]] static void fail_reading(InFile& f, int error) {
+    f.error = error;
+    stop_read_error(f.path, error);
+}
+
 int in_refill(InFile& f) {
     if (f.fd < 0) return end_of_text;
     if (f.pos < f.len) return in_get(f);
@@ -54,7 +62,8 @@ int in_refill(InFile& f) {
     do {
         got = ::read(f.fd, f.buf.data() + keep, f.capacity);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) return end_of_text;
+    if (got < 0) fail_reading(f, errno);
+    if (got == 0) return end_of_text;
     f.len = keep + static_cast<std::size_t>(got);
     return in_get(f);
 }
@@ -71,23 +80,16 @@ void in_unget(InFile& f) {
 
 std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
 
-bool in_seek(InFile& f, std::uint64_t offset) {
-    if (f.fd < 0) return false;
+void in_seek(InFile& f, std::uint64_t offset) {
+    if (f.fd < 0) fail_reading(f, EBADF);
     ++f.seeks;
     if (offset >= f.buf_offset && offset <= f.buf_offset + f.len) {
         f.pos = static_cast<std::size_t>(offset - f.buf_offset);
-        return true;
+        return;
     }
-    if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;
-    return true;
-}
-
-std::uint64_t in_size(const InFile& f) {
-    struct stat st {};
-    if (f.fd < 0 || ::fstat(f.fd, &st) != 0) return 0;
-    return static_cast<std::uint64_t>(st.st_size);
 }
 
 static constexpr std::size_t out_buffer_size = 65536;

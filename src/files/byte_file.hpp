@@ -1,7 +1,9 @@
 // Buffered byte streams over file descriptors: the document, the
 // dictionaries and the output files. Reading never translates bytes; a stream
 // may be told to end its text at the first Ctrl-Z, which it then never
-// delivers (its position stays on that byte).
+// delivers (its position stays on that byte). A read or seek that fails is
+// never taken for the end of a text: it ends the run through stop_read_error,
+// naming the file, so that no pass can go on with part of a document.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,8 @@ constexpr int ctrl_z = 26;
 
 struct InFile {
     int fd = -1;                    // -1 while closed
+    std::string path;               // as opened, for the message of a read error
+    int error = 0;                  // errno of the read or seek that failed, 0 while none has
     std::vector<unsigned char> buf; // buf[0..keep) repeats the last bytes before a refill
     std::size_t pos = 0;            // next byte to deliver
     std::size_t len = 0;            // bytes valid in buf
@@ -45,9 +49,8 @@ int in_peek(InFile& f);
 // Gives back the last byte taken (at most two in a row).
 void in_unget(InFile& f);
 std::uint64_t in_tell(const InFile& f);
-bool in_seek(InFile& f, std::uint64_t offset);
-// Size of the file, or 0 when it cannot be told.
-std::uint64_t in_size(const InFile& f);
+// Places the stream at a file offset; a seek that fails ends the run.
+void in_seek(InFile& f, std::uint64_t offset);
 
 struct OutFile {
     int fd = -1;           // -1 while closed

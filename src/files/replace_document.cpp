@@ -34,12 +34,22 @@ static std::string directory_of(const std::string& path) {
     return dir.empty() ? "." : dir;
 }
 
+// The renames reach the disk with the directory. A directory that cannot be
+// opened for reading cannot be synced at all, and some file systems do not
+// sync directories (EINVAL); every other failure means the disk did not
+// confirm the renames.
 static void sync_directory(const std::string& path) {
     int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    int synced = ::fsync(fd);
+    int error = errno;
     ::close(fd);
+    if (synced != 0 && error != EINVAL && error != EROFS) stop_sync_failed(path, error);
 }
+
+// The document's permission bits; where the set-id bits cannot be given, the
+// others still are.
+static bool give_mode(int fd, mode_t mode) { return ::fchmod(fd, mode & 07777) == 0 || ::fchmod(fd, mode & 0777) == 0; }
 
 // A complete copy of the file under a fresh name, synced; false when it
 // cannot be made (the partial copy is removed).
@@ -68,7 +78,7 @@ static bool copy_file(const std::string& from, const std::string& to, mode_t mod
         }
         if (!ok) break;
     }
-    ::fchmod(out, mode);
+    if (!give_mode(out, mode)) ok = false;
     if (::fsync(out) != 0) ok = false;
     if (::close(out) != 0) ok = false;
     ::close(in);
@@ -92,9 +102,14 @@ static bool make_backup_candidate(const std::string& target, const std::string& 
 
 void replace_document(const std::string& document, const std::string& work_path, OutFile& work) {
     std::string target = document_target(document);
+    // The corrected text takes the document's name only with the document's
+    // permissions: a document that cannot be asked for them, or a copy that
+    // cannot be given them, stays as it is, and so does the corrected text.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && ::fchmod(work.fd, st.st_mode & 07777) != 0)
-        ::fchmod(work.fd, st.st_mode & 0777);
+    if (::stat(target.c_str(), &st) != 0 || !give_mode(work.fd, st.st_mode)) {
+        if (!out_close(work)) stop_disk_full();
+        stop_rename_failed(target, work_path);
+    }
     if (!out_close(work)) stop_disk_full();
 
     std::string backup = compose_path(".lbk", target);
@@ -102,7 +117,7 @@ void replace_document(const std::string& document, const std::string& work_path,
     // beside it: the corrected text stays in the work file.
     if (backup == target) stop_rename_failed(target, work_path);
     std::string candidate;
-    if (!make_backup_candidate(target, backup, candidate, st.st_mode & 0777)) stop_rename_failed(target, work_path);
+    if (!make_backup_candidate(target, backup, candidate, st.st_mode)) stop_rename_failed(target, work_path);
     if (same_file(candidate, backup)) {
         ::unlink(candidate.c_str()); // the backup's name already holds the original
     } else if (::rename(candidate.c_str(), backup.c_str()) != 0) {

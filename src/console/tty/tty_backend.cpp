@@ -34,7 +34,10 @@ int backend_video_mode() {
 
 [[noreturn]] static void refuse(const char* message) { stop_without_terminal(message); }
 
-[[noreturn]] static void need_terminal() { refuse("lextron: this program needs a terminal\n"); }
+[[noreturn]] static void need_terminal() {
+    if (!tty.unusable_reason.empty()) refuse(tty.unusable_reason.c_str());
+    refuse("lextron: this program needs a terminal\n");
+}
 
 void backend_start() {
     tty.started = true;

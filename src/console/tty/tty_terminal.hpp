@@ -20,6 +20,7 @@ struct TtyState {
     std::string input;                      // bytes read from the terminal, not yet a whole key
     std::string held_stderr;                // error-stream text kept until the terminal is restored
     bool stderr_used = false;               // the run wrote to the error stream: no closing screen dump
+    std::string unusable_reason;            // why the terminal cannot be used, when it is the terminal's fault
     TtyClock::time_point last_present{};
 };
 
