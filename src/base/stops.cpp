@@ -17,7 +17,9 @@ void stop_disk_full() { end(Ending::disk_full, status_write_failed); }
 void stop_read_error(const std::string& path, int error) {
     end(Ending::read_failed, status_write_failed, path, std::strerror(error));
 }
-void stop_work_file_refused(const std::string& path) { end(Ending::work_file_refused, status_fatal, path); }
+void stop_work_file_refused(const std::string& path, const std::string& reason) {
+    end(Ending::work_file_refused, status_fatal, path, reason);
+}
 void stop_list_file_refused(const std::string& path) { end(Ending::list_file_refused, status_write_failed, path); }
 void stop_rename_failed(const std::string& original_at, const std::string& corrected_at) {
     end(Ending::rename_failed, status_write_failed, original_at, corrected_at);

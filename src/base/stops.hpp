@@ -45,7 +45,8 @@ struct ProgramEnd {
 [[noreturn]] void stop_disk_full();
 // error is the errno of the failed call.
 [[noreturn]] void stop_read_error(const std::string& path, int error);
-[[noreturn]] void stop_work_file_refused(const std::string& path);
+// reason: a line that says why, or empty.
+[[noreturn]] void stop_work_file_refused(const std::string& path, const std::string& reason = {});
 [[noreturn]] void stop_list_file_refused(const std::string& path);
 [[noreturn]] void stop_rename_failed(const std::string& original_at, const std::string& corrected_at);
 [[noreturn]] void stop_sync_failed(const std::string& document, int error);

@@ -5,8 +5,6 @@
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
 
-#include <unistd.h>
-
 namespace {
 
 constexpr std::string_view usage_lines = "Usage:   lextron infile [dictionary]\n\n"
@@ -81,6 +79,7 @@ void show_work_file_refused(const ProgramEnd& end) {
     clear_screen();
     set_cursor(5, 0);
     console_err("Unable to open the output file " + end.subject + "\n");
+    if (!end.detail.empty()) console_err(end.detail + "\n");
 }
 
 // Drawn on the results menu, which stays on the screen.
@@ -132,10 +131,7 @@ void show_dictionary_failed() {
 
 // The output file that a stop deletes: the work file, or the list file
 // while it is written.
-void remove_output_file() {
-    out_close(run.work_stream);
-    ::unlink(run.work_path.c_str());
-}
+void remove_output_file() { out_remove(run.work_stream, run.work_path); }
 
 } // namespace
 

@@ -110,8 +110,7 @@ static int read_menu_choice() {
 static void quit_from_menu() {
     clear_screen();
     in_close(run.doc_stream);
-    out_close(run.work_stream);
-    ::unlink(run.work_path.c_str());
+    out_remove(run.work_stream, run.work_path);
 }
 
 void results_menu() {
@@ -130,8 +129,7 @@ void results_menu() {
 }
 
 void write_unrecognized_list() {
-    out_close(run.work_stream);
-    ::unlink(run.work_path.c_str());
+    out_remove(run.work_stream, run.work_path);
     std::string name = list_file_name();
     const ScreenLine writing[] = {
         {20, 0, Role::normal, "Now writing the list of unrecognized words to "},
