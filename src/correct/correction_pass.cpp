@@ -4,6 +4,7 @@
 #include "base/ascii_case.hpp"
 #include "base/stops.hpp"
 #include "base/text_table.hpp"
+#include "console/backend.hpp"
 #include "console/edit_field.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
@@ -353,6 +354,10 @@ void correction_pass(DocumentFiles& files, UnrecList& list) {
     copy_bytes_after_text(pass);
     in_close(pass.doc);
     if (!out_sync(pass.work)) stop_disk_full();
-    replace_document(files.input_path, files.work_path, pass.work);
-    end_session();
+    std::string note = replace_document(files.input_path, files.work_path, pass.work, files.doc_identity);
+    // The replacement is not cut short by a signal; the run then ends as
+    // the signal asks, saying that the document is corrected.
+    if (int signal = backend_pending_end_signal())
+        stop_on_signal_after_correction(signal, document_target(files.input_path));
+    end_session_noting(note);
 }

@@ -59,6 +59,7 @@ void open_document(int argc, char** argv) {
         if (get_key() == key_esc) end_session();
         run.input_path = pick_document();
     }
+    identity_of(run.doc_stream.fd, run.doc_identity);
     // The work file lies beside the file that is corrected, so that it can
     // take that file's name: beside a link's target, not beside the link.
     run.work_path = compose_path(".$lx", document_target(run.input_path));

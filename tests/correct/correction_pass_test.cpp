@@ -22,6 +22,7 @@ class CorrectionPass : public TempDirTest {
         run.input_path = name;
         run.work_path = compose_path(".$lx", name);
         ASSERT_TRUE(in_open(run.doc_stream, name, 65536, ctrl_z));
+        identity_of(run.doc_stream.fd, run.doc_identity);
         ASSERT_EQ(create_work_file(run.work_stream, run.work_path), WorkFileCreation::created);
         for (const char* word : unrecognized) {
             UnrecEntry* entry = arena_new<UnrecEntry>();

@@ -36,6 +36,7 @@ struct ScriptConsole {
     int presents = 0;        // times the screen would have been shown
     int progress_calls = 0;
     bool shut_down = false;
+    int end_signal = 0; // an end signal that has arrived and waits to be noticed
 };
 
 extern ScriptConsole script;
