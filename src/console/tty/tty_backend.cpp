@@ -156,13 +156,14 @@ void backend_tone(int, int ms) {
 
 void backend_write_stderr(std::string_view text) {
     tty.stderr_used = true;
+    std::string shown = visible_text(text);
     // On the alternate screen the lines would vanish with it; they go out
     // once the terminal is restored.
     if (tty.active) {
-        tty.held_stderr += text;
+        tty.held_stderr += shown;
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
 static std::string closing_screen_text() {

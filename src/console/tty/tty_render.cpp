@@ -93,7 +93,8 @@ static void draw_cell(int row, int col, Cell cell) {
 
 void tty_enter_full_screen() {
     if (!terminal_screen) {
-        if (!tty_type_can_draw()) {
+        if (std::string refusal = tty_drawing_refusal(); !refusal.empty()) {
+            tty.unusable_reason = refusal;
             terminal_unusable = true;
             return;
         }
