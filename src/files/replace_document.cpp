@@ -57,8 +57,8 @@ static bool give_mode(int fd, mode_t mode) { return ::fchmod(fd, mode & 07777) =
 static std::string give_owner(int fd, const struct stat& st) {
     if (::fchown(fd, st.st_uid, st.st_gid) == 0) return {};
     if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0)
-        return "The corrected file belongs to you now; its owner could not be kept.";
-    return "The corrected file belongs to you and your group now; its owner and group could not be kept.";
+        return "Its owner could not be kept: the corrected file is yours now.";
+    return "Its owner and group could not be kept: the corrected file is yours now.";
 }
 
 // A complete copy of the file under a fresh name, synced, with the

@@ -169,6 +169,15 @@ TEST_F(CorrectionPass, ReplaceShowsTheWordAsWrittenInTheField) {
     EXPECT_EQ(cells_text(15, 26, 30), "exam" + std::string(26, ' '));
 }
 
+TEST_F(CorrectionPass, ALongWordInQuestionStaysOnItsRow) {
+    const std::string long_word(100, 'q');
+    start(long_word + " teh\n", {long_word.c_str(), "teh"});
+    script_keys({'A', 'W'});
+    EXPECT_THROW(pass(), ScriptExhausted);
+    EXPECT_EQ(cells_text(13, 26, 54), "teh" + std::string(51, ' '));
+    EXPECT_EQ(screen_row_text(14), "");
+}
+
 struct CtrlZCase {
     const char* name;
     std::string document;

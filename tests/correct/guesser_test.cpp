@@ -157,6 +157,15 @@ TEST_F(Guesser, ADeclinedOfferGoesBackToThinkingAndOn) {
     expect_cursor(15, 19);
 }
 
+TEST_F(Guesser, ADeclinedLongCandidateLeavesNoLetterBehind) {
+    const std::string word = "ab" + std::string(58, 'c');
+    fake.words = {"ba" + std::string(58, 'c')};
+    script_keys({'N'});
+    EXPECT_EQ(guess_replacement(word), std::nullopt);
+    EXPECT_EQ(questions_asked(), 1);
+    expect_screen({{15, 5, normal, thinking}, {15, 26, normal, std::string(54, ' ')}});
+}
+
 TEST_F(Guesser, EscAtTheFirstOfferStopsAtOnce) {
     fake.words = {"eth", "the"};
     script_keys({key_esc});

@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +119,51 @@ void expect_disk_prompt() {
 
 int status_of_open() {
     return status_of([] { open_master_dictionary(run.master_stream); });
+}
+
+// A master.dic that the built-in index does not describe would answer every
+// lookup wrongly; it ends the run, naming the file and what is wrong.
+struct DamagedCase {
+    const char* name;
+    std::string (*damage)(const std::string& good);
+    const char* what;
+    friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const DamagedCase damaged_cases[] = {
+    {"empty", [](const std::string&) { return std::string(); },
+     "It ends before byte 2, where the word \"a\" should stand."},
+    {"truncated", [](const std::string& good) { return good.substr(0, 100000); }, "It ends before byte "},
+    {"random",
+     [](const std::string& good) {
+         std::string bytes(good.size(), '\0');
+         std::uint32_t x = 7;
+         for (char& c : bytes) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+         return bytes;
+     },
+     "It holds \""},
+};
+
+class DamagedMaster : public OpenMaster, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedMaster, EndsTheRunSayingWhatIsWrong) {
+    std::ifstream in(committed_master_path(), std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    write_file("master.dic", GetParam().damage(good));
+    EXPECT_EQ(status_of_open(), status_fatal);
+    EXPECT_EQ(screen_row_text(5), "The master dictionary does not match this program, so no word could be trusted.");
+    EXPECT_EQ(screen_row_text(7), "The dictionary is master.dic");
+    EXPECT_EQ(screen_row_text(8).rfind(GetParam().what, 0), 0u) << screen_row_text(8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedMaster, ::testing::ValuesIn(damaged_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenMaster, AFifoUnderTheNameIsPassedOver) {
+    ASSERT_EQ(::mkfifo((dir / "home" / "master.dic").c_str(), 0600), 0);
+    place("master.dic", "current");
+    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
+    EXPECT_EQ(opened_word(), "current");
 }
 
 TEST_F(OpenMaster, NowhereShowsTheDiskPromptUntilQ) {

@@ -6,6 +6,8 @@
 #include "support/faults.hpp"
 #include "support/flow.hpp"
 
+#include <csignal>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,107 @@ TEST_F(ReplaceDocument, AWorkFileHardLinkedToTheDocumentIsRefused) {
     EXPECT_EQ(run_flow({"letter.txt"}), status_fatal);
     EXPECT_EQ(read_file("letter.txt"), "Teh cat.\n");
     EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\n");
+}
+
+// A document that changes while the menu waits, and what then becomes of it.
+struct ChangeCase {
+    const char* name;
+    void (*change)(const std::filesystem::path& dir);
+    bool document_remains;
+    const char* corrected; // what the correction read, corrected
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ChangeCase change_cases[] = {
+    {"deleted", [](const std::filesystem::path& dir) { std::filesystem::remove(dir / "letter.txt"); }, false,
+     "*Teh cat.\n"},
+    {"replaced_by_another_program",
+     [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "newer.txt") << "A newer text.\n";
+         std::filesystem::rename(dir / "newer.txt", dir / "letter.txt");
+     },
+     true, "*Teh cat.\n"},
+    {"written_in_place",
+     [](const std::filesystem::path& dir) { std::ofstream(dir / "letter.txt", std::ios::app) << "More.\n"; }, true,
+     "*Teh cat.\nMore.\n"},
+};
+
+class ChangedDocument : public ReplaceDocument, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangedDocument, IsNotReplacedAndTheCorrectedTextIsKept) {
+    write_file("letter.txt", "Teh cat.\n");
+    std::string after_change;
+    // The change comes while the menu waits, between the reading and the replacement.
+    script_key_after('E', [&] {
+        GetParam().change(dir);
+        after_change = exists("letter.txt") ? read_file("letter.txt") : "";
+    });
+    script_keys({'M'});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_write_failed);
+    EXPECT_EQ(exists("letter.txt"), GetParam().document_remains);
+    if (GetParam().document_remains) {
+        EXPECT_EQ(read_file("letter.txt"), after_change);
+    }
+    EXPECT_EQ(read_file("letter.$lx"), GetParam().corrected);
+    EXPECT_FALSE(exists("letter.lbk"));
+    EXPECT_EQ(screen_row_text(5), "Your file has changed since LEXTRON read it, so nothing has been replaced.");
+    EXPECT_EQ(screen_row_text(8), "The corrected text is in letter.$lx");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedDocument, ::testing::ValuesIn(change_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReplaceDocument, TheCorrectedFileKeepsTheOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the document away";
+    write_file("letter.txt", "Teh cat.\n");
+    ASSERT_EQ(::chown("letter.txt", 65534, 65534), 0);
+    ASSERT_EQ(::chmod("letter.txt", 0640), 0);
+    EXPECT_EQ(mark_teh(), status_ok);
+    struct stat st {};
+    ASSERT_EQ(::stat("letter.txt", &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(screen_row_text(2), "");
+}
+
+TEST_F(ReplaceDocument, AnOwnerThatCannotBeKeptIsSaidOnTheClosingScreen) {
+    write_file("letter.txt", "Teh cat.\n");
+    faults.fchown_fails = true;
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(read_file("letter.txt"), "*Teh cat.\n");
+    EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(screen_row_text(2), "Its owner and group could not be kept: the corrected file is yours now.");
+}
+
+TEST_F(ReplaceDocument, ASignalDuringTheReplacementLetsItFinishAndEndsAsTheSignalAsks) {
+    write_file("letter.txt", "Teh cat.\n");
+    script.end_signal = SIGTERM;
+    script_keys({'E', 'M'});
+    EXPECT_EQ(run_flow({"letter.txt"}), 128 + SIGTERM);
+    EXPECT_EQ(read_file("letter.txt"), "*Teh cat.\n");
+    EXPECT_EQ(read_file("letter.lbk"), "Teh cat.\n");
+    EXPECT_EQ(screen_row_text(0), "LEXTRON was stopped once your file had been corrected.");
+}
+
+TEST_F(ReplaceDocument, ALongNameThatTheFileSystemTakesIsCorrected) {
+    // 245 characters: its temporary names must not pass the 255-byte limit.
+    std::string name = std::string(241, 'n') + ".txt";
+    write_file(name, "Teh cat.\n");
+    script_keys({'E', 'M'});
+    EXPECT_EQ(run_flow({name}), status_ok);
+    EXPECT_EQ(read_file(name), "*Teh cat.\n");
+    EXPECT_EQ(read_file(std::string(241, 'n') + ".lbk"), "Teh cat.\n");
+}
+
+TEST_F(ReplaceDocument, LongNamesOnTheFailureScreenDoNotOverwriteEachOther) {
+    std::string original = "/very/long/" + std::string(100, 'o') + ".txt";
+    std::string corrected = "/very/long/" + std::string(100, 'c') + ".$lx";
+    EXPECT_EQ(status_of([&] { stop_rename_failed(original, corrected); }), status_write_failed);
+    EXPECT_EQ(screen_row_text(7), "Your original text is in");
+    EXPECT_EQ(screen_row_text(8) + screen_row_text(9), original);
+    EXPECT_EQ(screen_row_text(10), "The corrected text is in");
+    EXPECT_EQ(screen_row_text(11) + screen_row_text(12), corrected);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +94,21 @@ TEST_F(ResultsMenu, RefusedKeysToneAgainAndCursorKeysRedraw) {
     EXPECT_EQ(menu(), -1);
     EXPECT_EQ(script.tones.size(), 4u) << "a tone before every wait";
     EXPECT_EQ(script.presents >= 4, true);
+}
+
+TEST_F(ResultsMenu, EditOnAReadOnlyDocumentIsRefusedAndTheMenuStays) {
+    add_unrecognized(2);
+    ASSERT_EQ(::chmod("letter.txt", 0444), 0);
+    script_keys({'e'});
+    menu_until_out_of_keys();
+    EXPECT_EQ(cells_text(21, 0, 76), "This file is read-only, so it cannot be corrected.  Please choose L, P or Q.");
+    EXPECT_EQ(cells_text(10, 10, 30), "Which action would you prefer?");
+    EXPECT_EQ(script.tones.size(), 2u) << "the menu asks again";
+    script_reset();
+    script_keys({'e', 'q'});
+    EXPECT_EQ(menu(), -1);
+    EXPECT_EQ(read_file("letter.txt"), "text");
+    EXPECT_FALSE(exists("letter.$lx"));
 }
 
 TEST_F(ResultsMenu, QuitDeletesTheWorkFileAndLeavesTheDocument) {

@@ -93,6 +93,21 @@ TEST_F(RunSequence, ADirectoryIsNoDocument) {
     EXPECT_EQ(script.tones.size(), 1u);
 }
 
+// A document or dictionary that is a FIFO, device or directory is no file to
+// read: the open never waits for a writer, which no signal could interrupt.
+TEST_F(RunSequence, AFifoIsNoDocumentNorDictionary) {
+    ASSERT_EQ(::mkfifo("fifo.txt", 0600), 0);
+    script_keys({key_esc});
+    EXPECT_EQ(run_flow({"fifo.txt"}), status_ok);
+    EXPECT_EQ(script.tones.size(), 1u) << "the cannot-open screen";
+    write_file("letter.txt", "Teh cat.\n");
+    ASSERT_EQ(::mkfifo("words.dic", 0600), 0);
+    script_reset();
+    script_keys({key_esc});
+    EXPECT_EQ(run_flow({"letter.txt", "words.dic"}), status_fatal);
+    EXPECT_EQ(cells_text(5, 0, 53), "Unable to open the personal dictionary file words.dic");
+}
+
 TEST_F(RunSequence, ADocumentWithoutWordsEndsWithThanksAndNoWorkFile) {
     write_file("empty.txt", "");
     write_file("digits.txt", "123 456\n-- ''\n");

@@ -8,14 +8,18 @@ ScriptConsole script;
 void script_reset() { script = ScriptConsole{}; }
 
 void script_keys(std::initializer_list<int> codes) {
-    for (int code : codes) script.keys.push_back({code, false});
+    for (int code : codes) script.keys.push_back({code, false, {}});
 }
 
 void script_text(const std::string& text) {
-    for (unsigned char c : text) script.keys.push_back({c, false});
+    for (unsigned char c : text) script.keys.push_back({c, false, {}});
 }
 
-void script_typed_ahead(int code) { script.keys.push_back({code, true}); }
+void script_typed_ahead(int code) { script.keys.push_back({code, true, {}}); }
+
+void script_key_after(int code, std::function<void()> meanwhile) {
+    script.keys.push_back({code, false, std::move(meanwhile)});
+}
 
 int script_keys_left() { return static_cast<int>(script.keys.size() - script.next); }
 
@@ -35,7 +39,9 @@ int backend_read_key() {
     if (script.next >= script.keys.size())
         throw ScriptExhausted("the program waited for a key after the script ran out; the screen was:\n" +
                               screen_text());
-    return script.keys[script.next++].code;
+    ScriptKey& key = script.keys[script.next++];
+    if (key.meanwhile) key.meanwhile();
+    return key.code;
 }
 
 void backend_tone(int frequency, int ms) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,8 @@ struct ToneRecord {
 
 struct ScriptKey {
     int code;
-    bool typed_ahead; // already waiting while the program works: key_waiting sees it
+    bool typed_ahead;                // already waiting while the program works: key_waiting sees it
+    std::function<void()> meanwhile; // done just before the key is delivered, as if by another program
 };
 
 struct ScriptConsole {
@@ -49,4 +51,7 @@ void script_keys(std::initializer_list<int> codes);
 void script_text(const std::string& text);
 // A key already waiting when the program next polls for one.
 void script_typed_ahead(int code);
+// A key delivered after something else has happened meanwhile (another
+// program changing a file while the program waits for the key).
+void script_key_after(int code, std::function<void()> meanwhile);
 int script_keys_left();

@@ -29,6 +29,15 @@ off_t __real_lseek(int fd, off_t offset, int whence);
 int __real_link(const char* from, const char* to);
 int __real_fchmod(int fd, mode_t mode);
 int __real_fsync(int fd);
+int __real_fchown(int fd, uid_t owner, gid_t group);
+
+int __wrap_fchown(int fd, uid_t owner, gid_t group) {
+    if (faults.fchown_fails) {
+        errno = EPERM;
+        return -1;
+    }
+    return __real_fchown(fd, owner, group);
+}
 
 ssize_t __wrap_read(int fd, void* buf, size_t count) {
     if (is_faulty_file(fd) && faults.read_fails_from > 0 && ++faults.reads >= faults.read_fails_from) {

@@ -15,6 +15,7 @@ struct FaultPlan {
     int reads = 0;                     // read() calls on the file so far
     bool link_refused = false;         // link() fails with EPERM, as where hard links do not exist
     bool fchmod_fails = false;         // fchmod() fails with EPERM
+    bool fchown_fails = false;         // fchown() fails with EPERM, as for a user who may not give a file away
     bool directory_sync_fails = false; // fsync() of a directory fails with EIO
 };
 
