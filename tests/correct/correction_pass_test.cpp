@@ -113,8 +113,14 @@ TEST_F(CorrectionPass, RefusedKeysSoundTheToneAgain) {
     start("teh\n", {"teh"});
     script_keys({'x', key_up, 'A', 'z', 'W'});
     EXPECT_EQ(pass(), status_ok);
-    ASSERT_EQ(script.tones.size(), 4u);
-    for (const auto& t : script.tones) EXPECT_EQ(t.frequency, 220);
+    // Before each wait for an action; the scope question sounds only after a
+    // refused key.
+    std::vector<int> keys_before;
+    for (const auto& t : script.tones) {
+        EXPECT_EQ(t.frequency, 220);
+        keys_before.push_back(t.keys_read);
+    }
+    EXPECT_EQ(keys_before, (std::vector<int>{0, 1, 2, 4}));
 }
 
 TEST_F(CorrectionPass, FrameContextAndHighlight) {
