@@ -3,7 +3,7 @@
 # a scratch corpus in the build tree, so the committed seeds are only read;
 # an input that fails is left in the build tree's artifacts folder.
 # Usage: tools/fuzz.sh TARGET SECONDS [BUILD_DIR]
-#   TARGET is a name under tests/fuzz, such as master_decoder.
+#   TARGET is a name under tests/fuzz: master_decoder or personal_reader.
 set -e
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
