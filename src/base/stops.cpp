@@ -9,6 +9,7 @@ namespace {
 } // namespace
 
 void end_session() { end(Ending::session, status_ok); }
+void end_session_noting(const std::string& note) { end(Ending::session, status_ok, {}, note); }
 void end_all_clear() { end(Ending::all_clear, status_ok); }
 void end_with_information() { end(Ending::information, status_ok); }
 void stop_usage() { end(Ending::usage, status_fatal); }
@@ -17,7 +18,9 @@ void stop_disk_full() { end(Ending::disk_full, status_write_failed); }
 void stop_read_error(const std::string& path, int error) {
     end(Ending::read_failed, status_write_failed, path, std::strerror(error));
 }
-void stop_work_file_refused(const std::string& path) { end(Ending::work_file_refused, status_fatal, path); }
+void stop_work_file_refused(const std::string& path, const std::string& reason) {
+    end(Ending::work_file_refused, status_fatal, path, reason);
+}
 void stop_list_file_refused(const std::string& path) { end(Ending::list_file_refused, status_write_failed, path); }
 void stop_rename_failed(const std::string& original_at, const std::string& corrected_at) {
     end(Ending::rename_failed, status_write_failed, original_at, corrected_at);
@@ -25,7 +28,16 @@ void stop_rename_failed(const std::string& original_at, const std::string& corre
 void stop_sync_failed(const std::string& document, int error) {
     end(Ending::sync_failed, status_write_failed, document, std::strerror(error));
 }
+void stop_document_changed(const std::string& document, const std::string& corrected_at) {
+    end(Ending::document_changed, status_write_failed, document, corrected_at);
+}
+void stop_master_damaged(const std::string& path, const std::string& what) {
+    end(Ending::master_damaged, status_fatal, path, what);
+}
 void stop_dictionary_failed(const std::string& path) { end(Ending::dictionary_failed, status_write_failed, path); }
 void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
 void stop_on_signal(int signal) { end(Ending::signal, 128 + signal); }
+void stop_on_signal_after_correction(int signal, const std::string& document) {
+    end(Ending::signal_after_correction, 128 + signal, document);
+}
 void stop_without_terminal(const std::string& message) { end(Ending::no_terminal, status_fatal, {}, message); }

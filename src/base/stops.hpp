@@ -13,21 +13,24 @@ constexpr int status_write_failed = 1;
 constexpr int status_fatal = 255;
 
 enum class Ending {
-    session,            // "Thanks for using LEXTRON!"
-    all_clear,          // no unrecognized word: "Your file seems to be fine..."
-    information,        // --help or --version printed; no screen
-    usage,              // the usage text
-    out_of_memory,      // nothing is closed or deleted
-    disk_full,          // a write to the output file failed: it is deleted
-    read_failed,        // a read or seek failed: subject is the file, detail the error
-    work_file_refused,  // the work file (subject) cannot be created
-    list_file_refused,  // the list file (subject) cannot be created
-    rename_failed,      // subject: where the original is; detail: where the corrected text is
-    sync_failed,        // the files were renamed but the disk did not confirm it
-    dictionary_failed,  // a personal dictionary (subject) could not be written
-    dictionary_refused, // the user gave up at a dictionary prompt
-    signal,             // an end signal: the output being written is removed; no screen
-    no_terminal,        // a key was needed without a terminal (detail: the message)
+    session,                 // "Thanks for using LEXTRON!" (detail: a line to add, or empty)
+    all_clear,               // no unrecognized word: "Your file seems to be fine..."
+    information,             // --help or --version printed; no screen
+    usage,                   // the usage text
+    out_of_memory,           // nothing is closed or deleted
+    disk_full,               // a write to the output file failed: it is deleted
+    read_failed,             // a read or seek failed: subject is the file, detail the error
+    work_file_refused,       // the work file (subject) cannot be created
+    list_file_refused,       // the list file (subject) cannot be created
+    rename_failed,           // subject: where the original is; detail: where the corrected text is
+    sync_failed,             // the files were renamed but the disk did not confirm it
+    document_changed,        // the document (subject) is not the file that was read; detail: the corrected text
+    master_damaged,          // master.dic (subject) does not match the built-in index; detail: how
+    dictionary_failed,       // a personal dictionary (subject) could not be written
+    dictionary_refused,      // the user gave up at a dictionary prompt
+    signal,                  // an end signal: the output being written is removed; no screen
+    signal_after_correction, // an end signal came once the document (subject) had been corrected
+    no_terminal,             // a key was needed without a terminal (detail: the message)
 };
 
 struct ProgramEnd {
@@ -38,6 +41,8 @@ struct ProgramEnd {
 };
 
 [[noreturn]] void end_session();
+// As end_session, with one more line on the closing screen when note is not empty.
+[[noreturn]] void end_session_noting(const std::string& note);
 [[noreturn]] void end_all_clear();
 [[noreturn]] void end_with_information();
 [[noreturn]] void stop_usage();
@@ -45,13 +50,17 @@ struct ProgramEnd {
 [[noreturn]] void stop_disk_full();
 // error is the errno of the failed call.
 [[noreturn]] void stop_read_error(const std::string& path, int error);
-[[noreturn]] void stop_work_file_refused(const std::string& path);
+// reason: a line that says why, or empty.
+[[noreturn]] void stop_work_file_refused(const std::string& path, const std::string& reason = {});
 [[noreturn]] void stop_list_file_refused(const std::string& path);
 [[noreturn]] void stop_rename_failed(const std::string& original_at, const std::string& corrected_at);
 [[noreturn]] void stop_sync_failed(const std::string& document, int error);
+[[noreturn]] void stop_document_changed(const std::string& document, const std::string& corrected_at);
+[[noreturn]] void stop_master_damaged(const std::string& path, const std::string& what);
 [[noreturn]] void stop_dictionary_failed(const std::string& path);
 [[noreturn]] void stop_dictionary_refused();
 // The run ends as the signal asks, with status 128 + signal.
 [[noreturn]] void stop_on_signal(int signal);
+[[noreturn]] void stop_on_signal_after_correction(int signal, const std::string& document);
 // The message goes to standard error as it is; status 255.
 [[noreturn]] void stop_without_terminal(const std::string& message);

@@ -21,6 +21,10 @@ void backend_present();
 // about 0.1 s, and is where a pending end signal is noticed.
 void backend_progress();
 
+// The end signal (SIGINT, SIGHUP, SIGTERM) that has arrived and not yet
+// ended the run, or 0.
+int backend_pending_end_signal();
+
 // True when a key is waiting; the key stays for backend_read_key.
 bool backend_key_waiting();
 

@@ -4,6 +4,7 @@
 #include "base/ascii_case.hpp"
 #include "base/stops.hpp"
 #include "base/text_table.hpp"
+#include "console/backend.hpp"
 #include "console/edit_field.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
@@ -31,7 +32,11 @@ constexpr int edit_col = 26;
 
 const std::string double_rule(screen_cols, '\xCD');
 const std::string blank_field(field_width, ' ');
-const std::string blank_word_area(40, ' ');
+// The word in question has the rest of its row: a longer one is cut there
+// rather than run onto the next row, where the next question would leave
+// its letters.
+constexpr int word_col = 26;
+const std::string blank_word_area(screen_cols - word_col, ' ');
 const std::string blank_guess_note(28, ' ');
 
 constexpr std::string_view edit_label = "      Your Edit   \xAF";
@@ -127,8 +132,8 @@ static void show_context(InFile& doc, const Question& q) {
     set_cursor(context_text_row, 0);
     console_out(context);
     const ScreenLine word_lines[] = {
-        {13, 26, Role::normal, blank_word_area},
-        {13, 26, Role::bright, q.parts.shown_word},
+        {13, word_col, Role::normal, blank_word_area},
+        {13, word_col, Role::bright, std::string_view(q.parts.shown_word).substr(0, blank_word_area.size())},
     };
     draw_lines(word_lines);
     if (std::optional<int> cell = highlight_cell(q, context, offset)) {
@@ -353,6 +358,10 @@ void correction_pass(DocumentFiles& files, UnrecList& list) {
     copy_bytes_after_text(pass);
     in_close(pass.doc);
     if (!out_sync(pass.work)) stop_disk_full();
-    replace_document(files.input_path, files.work_path, pass.work);
-    end_session();
+    std::string note = replace_document(files.input_path, files.work_path, pass.work, files.doc_identity);
+    // The replacement is not cut short by a signal; the run then ends as
+    // the signal asks, saying that the document is corrected.
+    if (int signal = backend_pending_end_signal())
+        stop_on_signal_after_correction(signal, document_target(files.input_path));
+    end_session_noting(note);
 }

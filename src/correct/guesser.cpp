@@ -5,6 +5,7 @@
 #include "console/speaker.hpp"
 #include "dict/master_dictionary.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -13,7 +14,16 @@ Lookup (*guess_lookup)(const char* word) = lookup_master_word;
 // Every label at row 15, column 5 is 19 characters, so each replaces the last.
 constexpr std::string_view thinking_label = "Thinking...        ";
 constexpr std::string_view use_this_label = "Use this?         \xAF";
-constexpr std::string_view offer_blank = "                              "; // the 30 columns from 26
+// A candidate has 30 cells from column 26, and a longer one the rest of the
+// row, where it is cut; the blank after it covers every cell it took.
+constexpr int offer_col = 26;
+constexpr std::size_t offer_cells = 30;
+constexpr std::size_t most_offer_cells = screen_cols - offer_col;
+const std::string offer_blank(most_offer_cells, ' ');
+
+static std::string_view blank_for(std::string_view candidate) {
+    return std::string_view(offer_blank).substr(0, std::clamp(candidate.size(), offer_cells, most_offer_cells));
+}
 
 constexpr int prompt_row = 15;
 constexpr int thinking_cursor_col = 19;
@@ -21,11 +31,6 @@ constexpr int question_cursor_col = 17;
 
 constexpr ScreenLine thinking[] = {{prompt_row, 5, Role::normal, thinking_label}};
 constexpr ScreenLine use_this[] = {{prompt_row, 5, Role::normal, use_this_label}};
-constexpr ScreenLine no_offer[] = {{prompt_row, 26, Role::normal, offer_blank}};
-constexpr ScreenLine declined[] = {
-    {prompt_row, 5, Role::normal, thinking_label},
-    {prompt_row, 26, Role::normal, offer_blank},
-};
 
 constexpr std::string_view vowels = "aeiouy";
 constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
@@ -57,12 +62,18 @@ std::optional<std::string> try_candidate(const std::string& candidate, GuessStat
     case Lookup::stopped: status = GuessStatus::interrupted; return std::nullopt;
     case Lookup::found: break;
     }
-    const ScreenLine offer[] = {{prompt_row, 26, Role::normal, candidate}};
+    const ScreenLine offer[] = {
+        {prompt_row, offer_col, Role::normal, std::string_view(candidate).substr(0, most_offer_cells)}};
     draw_lines(offer);
+    const ScreenLine no_offer[] = {{prompt_row, offer_col, Role::normal, blank_for(candidate)}};
     if (ask_use_this(status)) {
         draw_lines(no_offer);
         return candidate;
     }
+    const ScreenLine declined[] = {
+        {prompt_row, 5, Role::normal, thinking_label},
+        {prompt_row, offer_col, Role::normal, blank_for(candidate)},
+    };
     draw_lines(declined);
     set_cursor(prompt_row, thinking_cursor_col);
     return std::nullopt;

@@ -137,9 +137,12 @@ int context_window(InFile& doc, std::string& context) {
         // space, a CR LF two.
         context += (c < 32 || c >= 128) ? ' ' : static_cast<char>(c);
     }
+    bool reached_the_end = context.size() < window_bytes;
     in_seek(doc, pos);
 
-    cut_at_last_space(context);
+    // The cut drops a word that the window ends in the middle of; a window
+    // that reaches the end of the text holds its last word whole.
+    if (!reached_the_end) cut_at_last_space(context);
     break_into_rows(context);
     return static_cast<int>(pos - start);
 }

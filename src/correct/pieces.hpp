@@ -41,7 +41,8 @@ PieceParts split_piece(const std::string& piece_text, const std::string& key_wor
 // position, for the context display, and leaves the reading
 // position where it was. Each byte is one character of the context (bytes
 // below 32 and from 128 up become spaces), so an index in the context is a
-// file offset from the window's start. The context ends at its last space;
+// file offset from the window's start. Unless it reaches the end of the
+// text, the context ends at its last space;
 // one of 80 characters or more holds a line end (10) in place of its last
 // space at an index from 78 down to 1, where it is shown on two rows.
 // Returns the index in the context of the reading position (0 to 60).

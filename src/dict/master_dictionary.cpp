@@ -125,6 +125,33 @@ static constexpr ScreenLine disk_prompt[] = {
     {8, 0, Role::bright, "Press Q to Quit, or any other key to continue...  "},
 };
 
+// What is wrong with the open file when it is not the master.dic that the
+// built-in index was made from, or "". Each index word's entry must decode
+// to that word where the index places it: a truncated, damaged or foreign
+// file would otherwise make every lookup in it answer wrongly, and flag
+// good words without a warning.
+static std::string master_mismatch(InFile& stream) {
+    DictReader reader;
+    start_reader(reader, stream, DictFormat::master);
+    std::string problem;
+    for (std::size_t k = 0; master_index[k].word && problem.empty(); ++k) {
+        const char* expected = master_index[k].word;
+        in_seek(stream, index_offsets[k]);
+        std::strncpy(reader.word, expected, max_dict_word);
+        reader.ended = false;
+        const char* found = next_master_word(reader);
+        std::string at = " at byte " + std::to_string(index_offsets[k]);
+        if (!found)
+            problem = "It ends before byte " + std::to_string(index_offsets[k]) + ", where the word \"" + expected +
+                      "\" should stand.";
+        else if (std::strcmp(found, expected) != 0)
+            problem =
+                "It holds \"" + std::string(found) + "\"" + at + ", where the word \"" + expected + "\" should stand.";
+    }
+    in_seek(stream, 0);
+    return problem;
+}
+
 void open_master_dictionary(InFile& master_stream) {
     for (;;) {
         clear_screen();
@@ -134,5 +161,7 @@ void open_master_dictionary(InFile& master_stream) {
         tone(440, 25);
         if (key_choice(get_key()) == 'Q') stop_dictionary_refused();
     }
+    std::string problem = master_mismatch(master_stream);
+    if (!problem.empty()) stop_master_damaged(master_stream.path, problem);
     start_reader(master_reader, master_stream, DictFormat::master);
 }

@@ -1,11 +1,13 @@
 #include "files/byte_file.hpp"
 
+#include "base/stops.hpp"
 #include "console/backend.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +17,9 @@ static constexpr std::size_t keep_bytes = 2;
 
 bool in_open(InFile& f, const std::string& path, std::size_t capacity, int stop_byte) {
     in_close(f);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would hold the open until a writer came,
+    // beyond the reach of every end signal; only regular files are taken.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -23,6 +27,8 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity, int stop_
         return false;
     }
     f.fd = fd;
+    f.path = path;
+    f.error = 0;
     f.capacity = std::max<std::size_t>(capacity, 1);
     f.buf.assign(f.capacity + keep_bytes, 0);
     f.pos = f.len = 0;
@@ -40,6 +46,11 @@ void in_close(InFile& f) {
     f.buf_offset = 0;
 }
 
+[[noreturn]] static void fail_reading(InFile& f, int error) {
+    f.error = error;
+    stop_read_error(f.path, error);
+}
+
 int in_refill(InFile& f) {
     if (f.fd < 0) return end_of_text;
     if (f.pos < f.len) return in_get(f);
@@ -54,7 +65,8 @@ int in_refill(InFile& f) {
     do {
         got = ::read(f.fd, f.buf.data() + keep, f.capacity);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) return end_of_text;
+    if (got < 0) fail_reading(f, errno);
+    if (got == 0) return end_of_text;
     f.len = keep + static_cast<std::size_t>(got);
     return in_get(f);
 }
@@ -71,39 +83,121 @@ void in_unget(InFile& f) {
 
 std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
 
-bool in_seek(InFile& f, std::uint64_t offset) {
-    if (f.fd < 0) return false;
+void in_seek(InFile& f, std::uint64_t offset) {
+    if (f.fd < 0) fail_reading(f, EBADF);
     ++f.seeks;
     if (offset >= f.buf_offset && offset <= f.buf_offset + f.len) {
         f.pos = static_cast<std::size_t>(offset - f.buf_offset);
-        return true;
+        return;
     }
-    if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;
-    return true;
-}
-
-std::uint64_t in_size(const InFile& f) {
-    struct stat st {};
-    if (f.fd < 0 || ::fstat(f.fd, &st) != 0) return 0;
-    return static_cast<std::uint64_t>(st.st_size);
 }
 
 static constexpr std::size_t out_buffer_size = 65536;
 
-bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    mode_t perms = 0666;
-    if (mode != CreateMode::user_file) flags |= O_NOFOLLOW;
-    if (mode == CreateMode::private_no_follow) perms = 0600;
-    int fd = ::open(path.c_str(), flags, perms);
-    if (fd < 0) return false;
+bool identity_of(int fd, FileIdentity& id) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return true;
+}
+
+bool identity_of(const std::string& path, FileIdentity& id) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return true;
+}
+
+bool same_identity(const FileIdentity& a, const FileIdentity& b) { return a.dev == b.dev && a.ino == b.ino; }
+
+static void start_output(OutFile& f, int fd) {
     f.fd = fd;
     f.buf.clear();
     f.buf.reserve(out_buffer_size);
     f.error = false;
+    identity_of(fd, f.made);
+}
+
+// A file this run may write into in place: a regular file of this user's
+// with no other name, so that no other file's text changes with it.
+static bool is_own_single_file(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+}
+
+// Opens an existing file that lstat found to be the user's own, making sure
+// the descriptor is that very file; -1 when it is not.
+static int open_own_file(const std::string& path, const struct stat& seen) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino || !is_own_single_file(st)) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    return fd;
+}
+
+bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
+    if (mode == CreateMode::user_file) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        start_output(f, fd);
+        return true;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        struct stat seen {};
+        if (::lstat(path.c_str(), &seen) != 0 || !is_own_single_file(seen)) return false;
+        fd = open_own_file(path, seen);
+        if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) return false;
+    start_output(f, fd);
     return true;
+}
+
+WorkFileCreation create_work_file(OutFile& f, const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno != EEXIST) return WorkFileCreation::failed;
+        struct stat seen {};
+        if (::lstat(path.c_str(), &seen) != 0 || !is_own_single_file(seen)) return WorkFileCreation::foreign;
+        fd = open_own_file(path, seen);
+        if (fd < 0) return WorkFileCreation::foreign;
+        // A run that is still going holds the lock on its work file.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return WorkFileCreation::in_use;
+        }
+        if (::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0) {
+            ::close(fd);
+            return WorkFileCreation::failed;
+        }
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return WorkFileCreation::in_use;
+    }
+    start_output(f, fd);
+    return WorkFileCreation::created;
+}
+
+bool names_made_file(const OutFile& f, const std::string& path) {
+    FileIdentity now;
+    return f.made.ino != 0 && identity_of(path, now) && same_identity(now, f.made);
+}
+
+void out_remove(OutFile& f, const std::string& path) {
+    out_close(f);
+    struct stat st {};
+    // lstat: a link planted under the name is not the file that was made.
+    if (::lstat(path.c_str(), &st) == 0 && st.st_dev == f.made.dev && st.st_ino == f.made.ino) ::unlink(path.c_str());
 }
 
 bool out_is_open(const OutFile& f) { return f.fd >= 0; }

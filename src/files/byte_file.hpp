@@ -1,7 +1,9 @@
 // Buffered byte streams over file descriptors: the document, the
 // dictionaries and the output files. Reading never translates bytes; a stream
 // may be told to end its text at the first Ctrl-Z, which it then never
-// delivers (its position stays on that byte).
+// delivers (its position stays on that byte). A read or seek that fails is
+// never taken for the end of a text: it ends the run through stop_read_error,
+// naming the file, so that no pass can go on with part of a document.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+#include <time.h>
+
 constexpr int end_of_text = -1;
 constexpr int ctrl_z = 26;
 
 struct InFile {
     int fd = -1;                    // -1 while closed
+    std::string path;               // as opened, for the message of a read error
+    int error = 0;                  // errno of the read or seek that failed, 0 while none has
     std::vector<unsigned char> buf; // buf[0..keep) repeats the last bytes before a refill
     std::size_t pos = 0;            // next byte to deliver
     std::size_t len = 0;            // bytes valid in buf
@@ -45,24 +52,59 @@ int in_peek(InFile& f);
 // Gives back the last byte taken (at most two in a row).
 void in_unget(InFile& f);
 std::uint64_t in_tell(const InFile& f);
-bool in_seek(InFile& f, std::uint64_t offset);
-// Size of the file, or 0 when it cannot be told.
-std::uint64_t in_size(const InFile& f);
+// Places the stream at a file offset; a seek that fails ends the run.
+void in_seek(InFile& f, std::uint64_t offset);
+
+// Which file a name stood for when it was opened.
+struct FileIdentity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+};
 
 struct OutFile {
     int fd = -1;           // -1 while closed
     std::vector<char> buf; // bytes not yet written
     bool error = false;    // a write, flush, sync or close failed
+    FileIdentity made;     // the file this stream created or took over; kept after closing
 };
 
 enum class CreateMode {
-    private_no_follow, // mode 0600; a symbolic link under the name is an open failure
-    user_file,         // mode 0666 less the umask; links followed
-    user_no_follow,    // mode 0666 less the umask; a symbolic link under the name is an open failure
+    user_file,      // mode 0666 less the umask; links followed
+    user_no_follow, // mode 0666 less the umask; the name must not be a symbolic link, and an
+                    // existing file must be a regular file of this user's with no other name
 };
 
 // Creates or truncates the file for writing.
 bool out_create(OutFile& f, const std::string& path, CreateMode mode);
+
+enum class WorkFileCreation {
+    created, // a new private file (mode 0600), locked for this run
+    in_use,  // another run holds a work file of that name
+    foreign, // the name stands for something this run must not write into
+    failed,  // the file cannot be created (errno says why)
+};
+
+// Creates a run's private work file exclusively and locks it for the run. A
+// work file left behind by a run of this user's that has ended (a regular
+// file with one name, owned by the user, locked by no one) is taken over,
+// emptied; anything else under the name is left alone.
+WorkFileCreation create_work_file(OutFile& f, const std::string& path);
+
+// True when the name still stands for the file the stream created.
+bool names_made_file(const OutFile& f, const std::string& path);
+
+// Closes the stream and deletes the file it created, only if the name still
+// stands for that file.
+void out_remove(OutFile& f, const std::string& path);
+
+// The identity of the file that an open descriptor or a name stands for
+// (links followed); false when it cannot be told.
+bool identity_of(int fd, FileIdentity& id);
+bool identity_of(const std::string& path, FileIdentity& id);
+// Same device and inode.
+bool same_identity(const FileIdentity& a, const FileIdentity& b);
 bool out_is_open(const OutFile& f);
 void out_write(OutFile& f, std::string_view bytes);
 void out_put(OutFile& f, char c);

@@ -34,17 +34,38 @@ static std::string directory_of(const std::string& path) {
     return dir.empty() ? "." : dir;
 }
 
+// The renames reach the disk with the directory. A directory that cannot be
+// opened for reading cannot be synced at all, and some file systems do not
+// sync directories (EINVAL); every other failure means the disk did not
+// confirm the renames.
 static void sync_directory(const std::string& path) {
     int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    int synced = ::fsync(fd);
+    int error = errno;
     ::close(fd);
+    if (synced != 0 && error != EINVAL && error != EROFS) stop_sync_failed(path, error);
 }
 
-// A complete copy of the file under a fresh name, synced; false when it
-// cannot be made (the partial copy is removed).
-static bool copy_file(const std::string& from, const std::string& to, mode_t mode) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+// The document's permission bits; where the set-id bits cannot be given, the
+// others still are.
+static bool give_mode(int fd, mode_t mode) { return ::fchmod(fd, mode & 07777) == 0 || ::fchmod(fd, mode & 0777) == 0; }
+
+// The document's owner and group for a file that takes its place. Only root
+// may give a file away; a user may still give it the group when a member of
+// it. What could not be kept is said, never changed silently.
+static std::string give_owner(int fd, const struct stat& st) {
+    if (::fchown(fd, st.st_uid, st.st_gid) == 0) return {};
+    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0)
+        return "The corrected file belongs to you now; its owner could not be kept.";
+    return "The corrected file belongs to you and your group now; its owner and group could not be kept.";
+}
+
+// A complete copy of the file under a fresh name, synced, with the
+// original's owner and permission bits; false when it cannot be made (the
+// partial copy is removed).
+static bool copy_file(const std::string& from, const std::string& to, const struct stat& st) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return false;
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
@@ -68,7 +89,8 @@ static bool copy_file(const std::string& from, const std::string& to, mode_t mod
         }
         if (!ok) break;
     }
-    ::fchmod(out, mode);
+    give_owner(out, st);
+    if (!give_mode(out, st.st_mode)) ok = false;
     if (::fsync(out) != 0) ok = false;
     if (::close(out) != 0) ok = false;
     ::close(in);
@@ -76,33 +98,62 @@ static bool copy_file(const std::string& from, const std::string& to, mode_t mod
     return ok;
 }
 
-// A second name for the original, next to the backup's name: a hard link
-// where the file system has them, else a copy.
+// A second name for the original in the backup's directory: a hard link
+// where the file system has them, else a copy. The name is short, so that it
+// fits wherever the backup's own name does.
 static bool make_backup_candidate(const std::string& target, const std::string& backup, std::string& made,
-                                  mode_t mode) {
+                                  const struct stat& st) {
+    PathParts parts = split_path(backup);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        made = backup + ".lextron-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        made = parts.drive + parts.dir + ".lx" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         if (::link(target.c_str(), made.c_str()) == 0) return true;
         if (errno == EEXIST) continue;
-        if (copy_file(target, made, mode)) return true;
+        if (copy_file(target, made, st)) return true;
         if (errno != EEXIST) return false;
     }
     return false;
 }
 
-void replace_document(const std::string& document, const std::string& work_path, OutFile& work) {
+bool backup_name_fits(const std::string& document) {
+    std::string target = document_target(document);
+    PathParts parts = split_path(compose_path(".lbk", target));
+    long limit = ::pathconf(directory_of(target).c_str(), _PC_NAME_MAX);
+    if (limit < 0) limit = NAME_MAX;
+    return parts.name.size() + parts.ext.size() <= static_cast<std::size_t>(limit);
+}
+
+// The name still stands for the very file that was read, unchanged: not
+// deleted, not renamed over by another program, not written since.
+static bool is_file_read(const struct stat& st, const FileIdentity& read_as) {
+    return st.st_dev == read_as.dev && st.st_ino == read_as.ino && st.st_size == read_as.size &&
+           st.st_mtim.tv_sec == read_as.mtime.tv_sec && st.st_mtim.tv_nsec == read_as.mtime.tv_nsec;
+}
+
+std::string replace_document(const std::string& document, const std::string& work_path, OutFile& work,
+                             const FileIdentity& read_as) {
     std::string target = document_target(document);
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && ::fchmod(work.fd, st.st_mode & 07777) != 0)
-        ::fchmod(work.fd, st.st_mode & 0777);
+    if (::stat(target.c_str(), &st) != 0 || !is_file_read(st, read_as)) {
+        if (!out_close(work)) stop_disk_full();
+        stop_document_changed(target, work_path);
+    }
+    // The corrected text takes the document's name only with the document's
+    // permissions: a copy that cannot be given them stays as it is, and so
+    // does the document.
+    std::string note = give_owner(work.fd, st);
+    if (!give_mode(work.fd, st.st_mode)) {
+        if (!out_close(work)) stop_disk_full();
+        stop_rename_failed(target, work_path);
+    }
     if (!out_close(work)) stop_disk_full();
+    if (!names_made_file(work, work_path)) stop_rename_failed(target, work_path);
 
     std::string backup = compose_path(".lbk", target);
     // A document that already carries the backup's name cannot have a backup
     // beside it: the corrected text stays in the work file.
     if (backup == target) stop_rename_failed(target, work_path);
     std::string candidate;
-    if (!make_backup_candidate(target, backup, candidate, st.st_mode & 0777)) stop_rename_failed(target, work_path);
+    if (!make_backup_candidate(target, backup, candidate, st)) stop_rename_failed(target, work_path);
     if (same_file(candidate, backup)) {
         ::unlink(candidate.c_str()); // the backup's name already holds the original
     } else if (::rename(candidate.c_str(), backup.c_str()) != 0) {
@@ -111,4 +162,5 @@ void replace_document(const std::string& document, const std::string& work_path,
     }
     if (::rename(work_path.c_str(), target.c_str()) != 0) stop_rename_failed(target + " and " + backup, work_path);
     sync_directory(target);
+    return note;
 }

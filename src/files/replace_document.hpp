@@ -15,8 +15,16 @@ std::string document_target(const std::string& path);
 // True when both names are one file (the same name, or links to one inode).
 bool same_file(const std::string& a, const std::string& b);
 
-// The work file (written and synced, still open) takes the document's
-// permission bits and its name; the document becomes its backup (".lbk").
-// A write error ends through stop_disk_full; a rename that fails is reported
-// on the closing screen and ends the run with status 1, nothing deleted.
-void replace_document(const std::string& document, const std::string& work_path, OutFile& work);
+// True when the backup beside the document can have its name on this file
+// system.
+bool backup_name_fits(const std::string& document);
+
+// The work file (written and synced, still open) takes the document's owner,
+// group and permission bits and its name; the document becomes its backup
+// (".lbk"). Nothing is replaced when the document's name no longer stands
+// for the file that was read (read_as). A write error ends through
+// stop_disk_full; a rename that fails is reported on the closing screen and
+// ends the run with status 1, nothing deleted. Returns a line for the
+// closing screen when the owner or group could not be kept, else "".
+std::string replace_document(const std::string& document, const std::string& work_path, OutFile& work,
+                             const FileIdentity& read_as);

@@ -5,8 +5,6 @@
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
 
-#include <unistd.h>
-
 namespace {
 
 constexpr std::string_view usage_lines = "Usage:   lextron infile [dictionary]\n\n"
@@ -29,8 +27,36 @@ void show_usage() {
     console_err(usage_lines);
 }
 
-void show_session_end() {
-    const ScreenLine lines[] = {{0, 0, Role::normal, "Thanks for using LEXTRON!"}};
+// A file name alone, from column 0 over up to three rows, so that a long
+// name never overwrites the lines below it; a longer one keeps its end, where
+// the file's own name is. Returns the row after it.
+int draw_name(int row, std::string_view name) {
+    constexpr std::size_t most = 3 * screen_cols;
+    std::string shown(name);
+    if (shown.size() > most) shown = "..." + shown.substr(shown.size() - (most - 3));
+    for (std::size_t at = 0; at < shown.size(); at += screen_cols, ++row) {
+        const ScreenLine part[] = {{row, 0, Role::bright, std::string_view(shown).substr(at, screen_cols)}};
+        draw_lines(part);
+    }
+    return shown.empty() ? row + 1 : row;
+}
+
+// A label and the file name it introduces: beside it when the name fits,
+// else on the rows below it. Returns the row after the name.
+int draw_named(int row, std::string_view label, std::string_view name) {
+    const ScreenLine label_line[] = {{row, 0, Role::normal, label}};
+    draw_lines(label_line);
+    if (label.size() + name.size() > screen_cols) return draw_name(row + 1, name);
+    const ScreenLine name_line[] = {{row, static_cast<int>(label.size()), Role::bright, name}};
+    draw_lines(name_line);
+    return row + 1;
+}
+
+void show_session_end(const ProgramEnd& end) {
+    const ScreenLine lines[] = {
+        {0, 0, Role::normal, "Thanks for using LEXTRON!"},
+        {2, 0, Role::normal, end.detail},
+    };
     draw_screen(lines);
     set_cursor(5, 0);
 }
@@ -69,18 +95,22 @@ void show_read_failed(const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::bright, "Unable to continue with processing.  This file could not be read:"},
-        {6, 0, Role::bright, end.subject},
-        {7, 0, Role::normal, end.detail},
-        {9, 0, Role::bright, "Your original file has not been changed.  Sorry!"},
     };
     draw_screen(lines);
-    set_cursor(11, 0);
+    int row = draw_name(6, end.subject);
+    const ScreenLine reason[] = {
+        {row, 0, Role::normal, end.detail},
+        {row + 2, 0, Role::bright, "Your original file has not been changed.  Sorry!"},
+    };
+    draw_lines(reason);
+    set_cursor(row + 4, 0);
 }
 
 void show_work_file_refused(const ProgramEnd& end) {
     clear_screen();
     set_cursor(5, 0);
     console_err("Unable to open the output file " + end.subject + "\n");
+    if (!end.detail.empty()) console_err(end.detail + "\n");
 }
 
 // Drawn on the results menu, which stays on the screen.
@@ -96,28 +126,54 @@ void show_rename_failed(const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::bright, "Unable to rename the files.  Nothing has been deleted."},
-        {7, 0, Role::normal, "Your original text is in "},
-        {7, 25, Role::bright, end.subject},
-        {8, 0, Role::normal, "The corrected text is in "},
-        {8, 25, Role::bright, end.detail},
     };
     draw_screen(lines);
-    set_cursor(10, 0);
+    int row = draw_named(7, "Your original text is in ", end.subject);
+    row = draw_named(row, "The corrected text is in ", end.detail);
+    set_cursor(row + 1, 0);
 }
 
 void show_sync_failed(const ProgramEnd& end) {
-    std::string backup = compose_path(".lbk", end.subject);
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::bright, "The files were renamed, but the disk did not confirm the change:"},
         {6, 0, Role::normal, end.detail},
-        {8, 0, Role::normal, "The corrected text is in "},
-        {8, 25, Role::bright, end.subject},
-        {9, 0, Role::normal, "Your original text is in "},
-        {9, 25, Role::bright, backup},
     };
     draw_screen(lines);
-    set_cursor(11, 0);
+    int row = draw_named(8, "The corrected text is in ", end.subject);
+    row = draw_named(row, "Your original text is in ", compose_path(".lbk", end.subject));
+    set_cursor(row + 1, 0);
+}
+
+void show_document_changed(const ProgramEnd& end) {
+    const ScreenLine lines[] = {
+        {0, 0, Role::bright, header_line},
+        {5, 0, Role::bright, "Your file has changed since LEXTRON read it, so nothing has been replaced."},
+    };
+    draw_screen(lines);
+    int row = draw_named(7, "Your file is ", end.subject);
+    row = draw_named(row, "The corrected text is in ", end.detail);
+    set_cursor(row + 1, 0);
+}
+
+void show_master_damaged(const ProgramEnd& end) {
+    const ScreenLine lines[] = {
+        {0, 0, Role::bright, header_line},
+        {5, 0, Role::bright, "The master dictionary does not match this program, so no word could be trusted."},
+    };
+    draw_screen(lines);
+    int row = draw_named(7, "The dictionary is ", end.subject);
+    const ScreenLine what[] = {{row, 0, Role::normal, end.detail}};
+    draw_lines(what);
+    set_cursor(row + 2, 0);
+}
+
+void show_signal_after_correction(const ProgramEnd& end) {
+    const ScreenLine lines[] = {{0, 0, Role::normal, "LEXTRON was stopped once your file had been corrected."}};
+    draw_screen(lines);
+    int row = draw_named(2, "The corrected text is in ", end.subject);
+    row = draw_named(row, "Your original text is in ", compose_path(".lbk", end.subject));
+    set_cursor(row + 1, 0);
 }
 
 void show_dictionary_failed() {
@@ -132,10 +188,7 @@ void show_dictionary_failed() {
 
 // The output file that a stop deletes: the work file, or the list file
 // while it is written.
-void remove_output_file() {
-    out_close(run.work_stream);
-    ::unlink(run.work_path.c_str());
-}
+void remove_output_file() { out_remove(run.work_stream, run.work_path); }
 
 } // namespace
 
@@ -144,7 +197,7 @@ std::string usage_text() { return trimmed_header() + "\n\n" + std::string(usage_
 int end_run(const ProgramEnd& end) {
     switch (end.ending) {
     case Ending::session:
-        show_session_end();
+        show_session_end(end);
         close_dictionaries();
         break;
     case Ending::all_clear:
@@ -166,6 +219,9 @@ int end_run(const ProgramEnd& end) {
     case Ending::list_file_refused: show_list_file_refused(end); break;
     case Ending::rename_failed: show_rename_failed(end); break;
     case Ending::sync_failed: show_sync_failed(end); break;
+    case Ending::document_changed: show_document_changed(end); break;
+    case Ending::master_damaged: show_master_damaged(end); break;
+    case Ending::signal_after_correction: show_signal_after_correction(end); break;
     case Ending::dictionary_failed: show_dictionary_failed(); break;
     case Ending::dictionary_refused: set_cursor(10, 0); break;
     case Ending::signal: discard_output_file(); break;

@@ -6,9 +6,11 @@
 #include "console/speaker.hpp"
 #include "correct/correction_pass.hpp"
 #include "files/path_compose.hpp"
+#include "files/replace_document.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -90,10 +92,14 @@ static void draw_menu() {
     draw_count_of_unrecognized();
 }
 
-// The menu's choice: E, L, P or Q. A cursor or function key redraws the menu.
-static int read_menu_choice() {
+// The menu's choice: E, L, P or Q. A cursor or function key redraws the
+// menu; a notice stands below it until then.
+static int read_menu_choice(std::string_view notice) {
     for (;;) {
         draw_menu();
+        const ScreenLine notice_line[] = {{21, 0, Role::bright, notice}};
+        draw_lines(notice_line);
+        notice = {};
         for (;;) {
             set_cursor(10, 42);
             put_char(' ');
@@ -107,18 +113,36 @@ static int read_menu_choice() {
     }
 }
 
+// Why E cannot correct the document, or "". A document that its user may
+// not write (or that has no write permission at all, which root would
+// ignore) stays as it is; so does one whose backup name this file system
+// cannot hold, rather than fail at the end of the pass.
+static std::string_view why_not_correctable() {
+    std::string target = document_target(run.input_path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return "This file is read-only, so it cannot be corrected.  Please choose L, P or Q.";
+    if (!backup_name_fits(run.input_path))
+        return "The name for this file's backup is too long here, so it cannot be corrected.";
+    return {};
+}
+
 static void quit_from_menu() {
     clear_screen();
     in_close(run.doc_stream);
-    out_close(run.work_stream);
-    ::unlink(run.work_path.c_str());
+    out_remove(run.work_stream, run.work_path);
 }
 
 void results_menu() {
     if (!run.double_words[0].empty()) show_double_words();
+    std::string_view notice;
     for (;;) {
-        switch (read_menu_choice()) {
+        int choice = read_menu_choice(notice);
+        notice = {};
+        switch (choice) {
         case 'E':
+            notice = why_not_correctable();
+            if (!notice.empty()) break;
             open_work_file();
             correction_pass(run, run.unrec_list);
             return;
@@ -130,8 +154,7 @@ void results_menu() {
 }
 
 void write_unrecognized_list() {
-    out_close(run.work_stream);
-    ::unlink(run.work_path.c_str());
+    out_remove(run.work_stream, run.work_path);
     std::string name = list_file_name();
     const ScreenLine writing[] = {
         {20, 0, Role::normal, "Now writing the list of unrecognized words to "},

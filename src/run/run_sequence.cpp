@@ -59,6 +59,7 @@ void open_document(int argc, char** argv) {
         if (get_key() == key_esc) end_session();
         run.input_path = pick_document();
     }
+    identity_of(run.doc_stream.fd, run.doc_identity);
     // The work file lies beside the file that is corrected, so that it can
     // take that file's name: beside a link's target, not beside the link.
     run.work_path = compose_path(".$lx", document_target(run.input_path));
@@ -76,12 +77,21 @@ void show_input_file() {
 
 void open_work_file() {
     if (run.unrec_list.count == 0) end_all_clear();
-    out_close(run.work_stream);
+    // The work file of the menu is made afresh for E and L.
+    if (out_is_open(run.work_stream)) out_remove(run.work_stream, run.work_path);
     // A document that itself carries the work file's name would be emptied
     // by creating the work file.
-    if (same_file(run.work_path, run.input_path) ||
-        !out_create(run.work_stream, run.work_path, CreateMode::private_no_follow))
-        stop_work_file_refused(run.work_path);
+    if (same_file(run.work_path, run.input_path)) stop_work_file_refused(run.work_path);
+    switch (create_work_file(run.work_stream, run.work_path)) {
+    case WorkFileCreation::created: return;
+    case WorkFileCreation::in_use:
+        stop_work_file_refused(run.work_path, "Another run of LEXTRON is correcting " + run.input_path +
+                                                  "; try again when it has ended.");
+    case WorkFileCreation::foreign:
+        stop_work_file_refused(run.work_path, "That name is taken by a file that is not a work file of this "
+                                              "user's; move it away and try again.");
+    case WorkFileCreation::failed: stop_work_file_refused(run.work_path);
+    }
 }
 
 void run_sequence(int argc, char** argv) {

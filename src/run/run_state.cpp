@@ -2,8 +2,6 @@
 
 #include "base/arena.hpp"
 
-#include <unistd.h>
-
 RunState run;
 
 void reset_run_state() {
@@ -13,9 +11,7 @@ void reset_run_state() {
 }
 
 void discard_output_file() {
-    if (!out_is_open(run.work_stream)) return;
-    out_close(run.work_stream);
-    ::unlink(run.work_path.c_str());
+    if (out_is_open(run.work_stream)) out_remove(run.work_stream, run.work_path);
 }
 
 void close_run_streams() {

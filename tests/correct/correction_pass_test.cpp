@@ -27,7 +27,8 @@ class CorrectionPass : public TempDirTest {
         run.input_path = name;
         run.work_path = compose_path(".$lx", name);
         ASSERT_TRUE(in_open(run.doc_stream, name, 65536, ctrl_z));
-        ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
+        identity_of(run.doc_stream.fd, run.doc_identity);
+        ASSERT_EQ(create_work_file(run.work_stream, run.work_path), WorkFileCreation::created);
         for (const std::string& word : unrecognized) {
             UnrecEntry* entry = arena_new<UnrecEntry>();
             entry->word = dup_string(word.c_str());
@@ -208,7 +209,7 @@ TEST_F(CorrectionPass, ALinkedDocumentHasItsTargetCorrected) {
     // The work file is composed beside the target, as the document opening does.
     run.work_path = compose_path(".$lx", (dir / "real/doc.txt").string());
     out_close(run.work_stream);
-    ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
+    ASSERT_EQ(create_work_file(run.work_stream, run.work_path), WorkFileCreation::created);
     script_keys({'M'});
     EXPECT_EQ(pass(), status_ok);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));

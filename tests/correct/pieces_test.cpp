@@ -298,7 +298,8 @@ const WindowCase window_cases[] = {
      std::string(10, 'x') + " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') +
          " end",
      std::string(58, 'k'), 60,
-     " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') + " "},
+     " " + std::string(58, 'k') + "," + std::string(40, 'm') + " " + std::string(20, 'n') + " end"},
+    {"the_last_word_of_the_text_is_kept", "The end is teh", "teh", 14, "The end is teh"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContextWindow, ::testing::ValuesIn(window_cases),

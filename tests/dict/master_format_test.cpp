@@ -87,7 +87,7 @@ TEST_F(MasterFormat, AtTheEndEveryCallGivesNoneUntilTheStreamIsPlacedAgain) {
     EXPECT_STREQ(next_master_word(reader), "cat");
     EXPECT_TRUE(reader.ended);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(next_master_word(reader), nullptr);
-    ASSERT_TRUE(in_seek(in, 4));
+    in_seek(in, 4);
     reader.ended = false;
     EXPECT_STREQ(next_master_word(reader), "cat");
 }

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace {
@@ -24,6 +25,7 @@ class OpenMaster : public TempDirTest {
         master_search_dirs = {(dir / "installed").string()};
         std::filesystem::create_directory(dir / "home");
         std::filesystem::create_directory(dir / "installed");
+        build_master_index();
     }
     void TearDown() override {
         master_search_dirs = saved_dirs;
@@ -33,8 +35,12 @@ class OpenMaster : public TempDirTest {
             ::unsetenv("LEXTRON");
         TempDirTest::TearDown();
     }
-    // Each place gets a one-word dictionary naming it.
-    void place(const std::string& relative_path, const std::string& word) { write_file(relative_path, "0" + word); }
+    // Each place gets a copy of the real master.dic, known by the word given.
+    void place(const std::string& relative_path, const std::string& word) {
+        std::filesystem::copy_file(committed_master_path(), dir / relative_path);
+        places[std::filesystem::weakly_canonical(dir / relative_path).string()] = word;
+    }
+    // The word of the place whose master.dic was opened, ready to be read from its start.
     std::string opened_word() {
         open_master_dictionary(run.master_stream);
         EXPECT_EQ(run.master_stream.capacity, master_buffer_size);
@@ -42,8 +48,11 @@ class OpenMaster : public TempDirTest {
         EXPECT_STREQ(master_reader.word, "");
         EXPECT_FALSE(master_reader.ended);
         const char* w = next_word(master_reader);
-        return w ? w : "(none)";
+        EXPECT_STREQ(w, "-") << "the first entry of the file";
+        auto found = places.find(std::filesystem::weakly_canonical(run.master_stream.path).string());
+        return found == places.end() ? "(none)" : found->second;
     }
+    std::map<std::string, std::string> places;
     std::optional<std::string> saved_env;
     std::vector<std::string> saved_dirs;
 };

@@ -216,6 +216,7 @@ struct NoTerminalCase {
     const char* name;
     bool stdin_null;
     const char* term;
+    const char* message;
     friend void PrintTo(const NoTerminalCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -228,13 +229,17 @@ TEST_P(LextronWithoutTerminal, SaysSoWhenAKeyIsNeededAndEnds) {
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 255);
     EXPECT_FALSE(run.altscreen_seen);
-    EXPECT_EQ(pty_row_text(run, 0), "lextron: this program needs a terminal");
+    EXPECT_EQ(pty_row_text(run, 0), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LextronWithoutTerminal,
-                         ::testing::Values(NoTerminalCase{"keys_from_dev_null", true, "xterm-256color"},
-                                           NoTerminalCase{"unknown_terminal_type", false, "no-such-terminal"},
-                                           NoTerminalCase{"terminal_that_cannot_move_the_cursor", false, "dumb"}),
+                         ::testing::Values(NoTerminalCase{"keys_from_dev_null", true, "xterm-256color",
+                                                          "lextron: this program needs a terminal"},
+                                           NoTerminalCase{"unknown_terminal_type", false, "no-such-terminal",
+                                                          "lextron: the terminal type no-such-terminal is unknown "
+                                                          "to this system"},
+                                           NoTerminalCase{"terminal_that_cannot_move_the_cursor", false, "dumb",
+                                                          "lextron: the terminal type dumb cannot move the cursor"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lextron, ARunThatNeedsNoKeyNeverLeavesTheNormalScreen) {

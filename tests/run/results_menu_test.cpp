@@ -18,7 +18,7 @@ class ResultsMenu : public TempDirTest {
         run.input_path = "letter.txt";
         run.work_path = "letter.$lx";
         ASSERT_TRUE(in_open(run.doc_stream, run.input_path));
-        ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
+        ASSERT_EQ(create_work_file(run.work_stream, run.work_path), WorkFileCreation::created);
         run.total_words = 250;
         run.unique_words = 120;
     }

@@ -6,7 +6,12 @@
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stops, ::testing::ValuesIn(stop_cases),
 
 TEST_F(RunSequence, DiskFullDeletesThePartialOutput) {
     run.work_path = (dir / "letter.$lx").string();
-    ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
+    ASSERT_EQ(create_work_file(run.work_stream, run.work_path), WorkFileCreation::created);
     out_write(run.work_stream, "partial");
     EXPECT_EQ(status_of(stop_disk_full), status_write_failed);
     EXPECT_FALSE(exists("letter.$lx"));
@@ -203,14 +208,108 @@ TEST_F(WorkFile, IsCreatedPrivateAndEmpty) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(WorkFile, ThatCannotBeCreatedEndsWith255OnTheErrorStream) {
+// What may already stand under the work file's name, and what the run does
+// with it: a work file left by a run that has ended is taken over; anything
+// else is left exactly as it is and the run ends with status 255.
+struct PlantedCase {
+    const char* name;
+    void (*plant)(const std::filesystem::path& dir);
+    const char* reason; // the second line of the message; "" for none
+    friend void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const char* const not_ours = "That name is taken by a file that is not a work file of this user's; move it away and "
+                             "try again.";
+
+void write_precious(const std::filesystem::path& dir) { std::ofstream(dir / "precious.txt") << "precious"; }
+
+const PlantedCase planted_cases[] = {
+    {"symbolic_link",
+     [](const std::filesystem::path& dir) {
+         std::filesystem::create_symlink(dir / "precious.txt", dir / "letter.$lx");
+     },
+     not_ours},
+    {"hard_link",
+     [](const std::filesystem::path& dir) {
+         write_precious(dir);
+         std::filesystem::create_hard_link(dir / "precious.txt", dir / "letter.$lx");
+     },
+     not_ours},
+    {"directory", [](const std::filesystem::path& dir) { std::filesystem::create_directory(dir / "letter.$lx"); },
+     not_ours},
+    {"fifo", [](const std::filesystem::path& dir) { ASSERT_EQ(::mkfifo((dir / "letter.$lx").c_str(), 0600), 0); },
+     not_ours},
+};
+
+class PlantedWorkFile : public RunSequence, public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(PlantedWorkFile, IsLeftAloneAndEndsTheRun) {
+    write_precious(dir);
+    GetParam().plant(dir);
+    UnrecEntry entry;
     run.unrec_list = {&entry, &entry, 1};
-    std::filesystem::create_symlink(dir / "elsewhere", dir / "letter.$lx");
+    run.work_path = "letter.$lx";
+    EXPECT_EQ(status_of(open_work_file), status_fatal);
+    std::string message = "Unable to open the output file letter.$lx\n";
+    if (*GetParam().reason) message += std::string(GetParam().reason) + "\n";
+    EXPECT_EQ(script.stderr_text, message);
+    EXPECT_EQ(cells_text(5, 0, 41), "Unable to open the output file letter.$lx");
+    EXPECT_EQ(read_file("precious.txt"), "precious");
+    EXPECT_TRUE(exists("letter.$lx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedWorkFile, ::testing::ValuesIn(planted_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorkFile, AnotherUsersFileIsNotTakenOver) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file away";
+    write_file("letter.$lx", "theirs");
+    ASSERT_EQ(::chmod("letter.$lx", 0666), 0);
+    ASSERT_EQ(::chown("letter.$lx", 65534, 65534), 0);
+    run.unrec_list = {&entry, &entry, 1};
     run.work_path = "letter.$lx";
     EXPECT_EQ(open_status(), status_fatal);
-    EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\n");
-    EXPECT_EQ(cells_text(5, 0, 41), "Unable to open the output file letter.$lx");
-    EXPECT_FALSE(exists("elsewhere"));
+    EXPECT_EQ(read_file("letter.$lx"), "theirs");
+}
+
+TEST_F(WorkFile, OneThatARunHoldsIsRefused) {
+    write_file("letter.$lx", "another run's corrections");
+    int held = ::open("letter.$lx", O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    run.input_path = "letter.txt";
+    run.unrec_list = {&entry, &entry, 1};
+    run.work_path = "letter.$lx";
+    EXPECT_EQ(open_status(), status_fatal);
+    EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\nAnother run of LEXTRON is correcting "
+                                  "letter.txt; try again when it has ended.\n");
+    EXPECT_EQ(read_file("letter.$lx"), "another run's corrections");
+    ::close(held);
+}
+
+TEST_F(WorkFile, OneLeftByAnEndedRunIsTakenOverEmpty) {
+    write_file("letter.$lx", "a killed run's corrections");
+    ASSERT_EQ(::chmod("letter.$lx", 0644), 0);
+    run.unrec_list = {&entry, &entry, 1};
+    run.work_path = "letter.$lx";
+    EXPECT_EQ(open_status(), -1);
+    out_close(run.work_stream);
+    EXPECT_EQ(read_file("letter.$lx"), "");
+    EXPECT_EQ(std::filesystem::status(dir / "letter.$lx").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(WorkFile, QuitDeletesOnlyTheFileTheRunMade) {
+    write_file("letter.txt", "Teh cat.\n");
+    run.unrec_list = {&entry, &entry, 1};
+    run.input_path = "letter.txt";
+    run.work_path = "letter.$lx";
+    ASSERT_EQ(open_status(), -1);
+    // Another program puts a file of its own under the name.
+    ASSERT_EQ(::rename("letter.$lx", "moved.$lx"), 0);
+    write_file("letter.$lx", "not the run's");
+    out_remove(run.work_stream, run.work_path);
+    EXPECT_EQ(read_file("letter.$lx"), "not the run's");
 }
 
 TEST_F(WorkFile, NoUnrecognizedWordIsTheAllClearEnd) {

@@ -27,6 +27,8 @@ void backend_present() { script.presents += 1; }
 
 void backend_progress() {}
 
+int backend_pending_end_signal() { return script.end_signal; }
+
 bool backend_key_waiting() { return script.next < script.keys.size() && script.keys[script.next].typed_ahead; }
 
 int backend_read_key() {

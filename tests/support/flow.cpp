@@ -3,6 +3,7 @@
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
+#include "support/faults.hpp"
 
 #include <array>
 #include <csignal>
@@ -34,11 +35,13 @@ void TempDirTest::SetUp() {
     dir = pattern;
     std::filesystem::current_path(dir);
     script_reset();
+    reset_faults();
     reset_run_state();
     reset_screen();
 }
 
 void TempDirTest::TearDown() {
+    reset_faults();
     reset_run_state();
     std::filesystem::current_path(old_cwd);
     std::error_code ignored;

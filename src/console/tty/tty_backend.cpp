@@ -34,7 +34,10 @@ int backend_video_mode() {
 
 [[noreturn]] static void refuse(const char* message) { stop_without_terminal(message); }
 
-[[noreturn]] static void need_terminal() { refuse("lextron: this program needs a terminal\n"); }
+[[noreturn]] static void need_terminal() {
+    if (!tty.unusable_reason.empty()) refuse(tty.unusable_reason.c_str());
+    refuse("lextron: this program needs a terminal\n");
+}
 
 void backend_start() {
     tty.started = true;
@@ -153,13 +156,14 @@ void backend_tone(int, int ms) {
 
 void backend_write_stderr(std::string_view text) {
     tty.stderr_used = true;
+    std::string shown = visible_text(text);
     // On the alternate screen the lines would vanish with it; they go out
     // once the terminal is restored.
     if (tty.active) {
-        tty.held_stderr += text;
+        tty.held_stderr += shown;
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
 static std::string closing_screen_text() {

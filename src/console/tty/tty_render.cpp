@@ -1,9 +1,14 @@
 // The renderer: shows the 80 x 25 model at the terminal's top-left through
 // ncursesw, touching only the cells that changed since the last time. Keys
 // are read elsewhere, raw from the terminal; ncurses here only draws.
+#include "base/stops.hpp"
 #include "console/attr_colour.hpp"
+#include "console/backend.hpp"
 #include "console/cp437.hpp"
 #include "console/tty/tty_terminal.hpp"
+
+#include <cerrno>
+#include <string>
 
 #include <clocale>
 #include <cstring>
@@ -40,16 +45,22 @@ static void use_utf8_locale() {
 
 // Keys arrive byte by byte and unechoed; Ctrl-C and Ctrl-Z stay signals, but
 // Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O and Ctrl-\ reach the program as keys.
-static void set_raw_keys(int fd) {
+// False when the terminal refuses the modes.
+static bool set_raw_keys(int fd) {
     struct termios t {};
-    if (tcgetattr(fd, &t) != 0) return;
+    if (tcgetattr(fd, &t) != 0) return false;
     t.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
     t.c_lflag &= ~(ICANON | ECHO | IEXTEN);
     t.c_lflag |= ISIG;
     t.c_cc[VQUIT] = _POSIX_VDISABLE;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &t);
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+static std::string keys_refused_message(int error) {
+    return std::string("lextron: the terminal does not take the key modes this program needs: ") +
+           std::strerror(error) + "\n";
 }
 
 // Colour pairs are made as the screens first use them: the screens need a
@@ -82,12 +93,18 @@ static void draw_cell(int row, int col, Cell cell) {
 
 void tty_enter_full_screen() {
     if (!terminal_screen) {
-        if (!tty_type_can_draw()) {
+        if (std::string refusal = tty_drawing_refusal(); !refusal.empty()) {
+            tty.unusable_reason = refusal;
             terminal_unusable = true;
             return;
         }
         use_utf8_locale();
-        tcgetattr(STDIN_FILENO, &shell_keys);
+        if (tcgetattr(STDIN_FILENO, &shell_keys) != 0) {
+            // Without the shell's modes they could not be given back at the end.
+            tty.unusable_reason = keys_refused_message(errno);
+            terminal_unusable = true;
+            return;
+        }
         terminal_screen = newterm(nullptr, stdout, stdin);
         if (!terminal_screen) {
             terminal_unusable = true;
@@ -99,15 +116,24 @@ void tty_enter_full_screen() {
         nonl();
         intrflush(stdscr, FALSE);
         keypad(stdscr, FALSE);
-        set_raw_keys(STDIN_FILENO);
+        if (!set_raw_keys(STDIN_FILENO)) {
+            int error = errno;
+            endwin();
+            tcsetattr(STDIN_FILENO, TCSANOW, &shell_keys);
+            tty.unusable_reason = keys_refused_message(error);
+            terminal_unusable = true;
+            return;
+        }
         def_prog_mode();
         tty.colours = 0;
         if (get_video_mode() == 3 && has_colors()) {
             start_color();
             tty.colours = COLORS >= 16 ? 16 : 8;
         }
-    } else {
-        set_raw_keys(STDIN_FILENO);
+    } else if (!set_raw_keys(STDIN_FILENO)) {
+        // Back from a suspension to a terminal that no longer takes the
+        // modes: keys would echo and wait for Enter, so the run ends.
+        stop_without_terminal(keys_refused_message(errno));
     }
     // After a suspension the next refresh brings the alternate screen and the
     // raw keys back.
@@ -121,9 +147,11 @@ void tty_leave_full_screen() {
     if (!tty.active) return;
     endwin();
     std::fflush(stdout);
-    // Standard input may be another device than the one ncurses restores.
-    tcsetattr(STDIN_FILENO, TCSANOW, &shell_keys);
     tty.active = false;
+    // Standard input may be another device than the one ncurses restores.
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &shell_keys) != 0)
+        backend_write_stderr(std::string("lextron: the terminal's modes could not be restored (") +
+                             std::strerror(errno) + "); the command stty sane restores them\n");
 }
 
 static void show_enlarge_request() {

@@ -2,6 +2,7 @@
 // inside ppoll, so a signal can never slip in between the check of the flags
 // and the start of a wait.
 #include "base/stops.hpp"
+#include "console/backend.hpp"
 #include "console/tty/tty_terminal.hpp"
 
 #include <cerrno>
@@ -56,6 +57,8 @@ void tty_notice_signals() {
         tty_handle_resize();
     }
 }
+
+int backend_pending_end_signal() { return end_signal; }
 
 static bool signal_pending() { return end_signal || suspend_requested || resized || continued; }
 

@@ -20,6 +20,7 @@ struct TtyState {
     std::string input;                      // bytes read from the terminal, not yet a whole key
     std::string held_stderr;                // error-stream text kept until the terminal is restored
     bool stderr_used = false;               // the run wrote to the error stream: no closing screen dump
+    std::string unusable_reason;            // why the terminal cannot be used, when it is the terminal's fault
     TtyClock::time_point last_present{};
 };
 
@@ -32,8 +33,9 @@ bool tty_size(int& rows, int& cols);
 
 // 7 when NO_COLOR is set and not empty or the terminal has no colours, else 3.
 int tty_detect_video_mode();
-// The terminal type is known and can place the cursor.
-bool tty_type_can_draw();
+// Why the terminal's type cannot show the screens (a line for the error
+// stream), or "" when it can: it must be known and able to place the cursor.
+std::string tty_drawing_refusal();
 
 // Renderer.
 void tty_enter_full_screen();

@@ -23,12 +23,16 @@ int tty_detect_video_mode() {
     return colours >= 8 ? 3 : 7;
 }
 
-bool tty_type_can_draw() {
+std::string tty_drawing_refusal() {
+    const char* term = std::getenv("TERM");
+    std::string name = term && *term ? term : "(none)";
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        return "lextron: the terminal type " + name + " is unknown to this system\n";
     // Without cursor addressing (a "dumb" terminal) no screen can be drawn.
     const char* move = tigetstr("cup");
     bool can = move != nullptr && move != reinterpret_cast<const char*>(-1);
     del_curterm(cur_term);
-    return can;
+    if (can) return {};
+    return "lextron: the terminal type " + name + " cannot move the cursor\n";
 }

@@ -1,0 +1,72 @@
+#include "support/faults.hpp"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FaultPlan faults;
+
+void reset_faults() { faults = FaultPlan{}; }
+
+ino_t inode_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+static bool is_faulty_file(int fd) {
+    struct stat st {};
+    return faults.file != 0 && ::fstat(fd, &st) == 0 && st.st_ino == faults.file;
+}
+
+static bool is_directory(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+extern "C" {
+ssize_t __real_read(int fd, void* buf, size_t count);
+off_t __real_lseek(int fd, off_t offset, int whence);
+int __real_link(const char* from, const char* to);
+int __real_fchmod(int fd, mode_t mode);
+int __real_fsync(int fd);
+
+ssize_t __wrap_read(int fd, void* buf, size_t count) {
+    if (is_faulty_file(fd) && faults.read_fails_from > 0 && ++faults.reads >= faults.read_fails_from) {
+        errno = faults.error;
+        return -1;
+    }
+    return __real_read(fd, buf, count);
+}
+
+off_t __wrap_lseek(int fd, off_t offset, int whence) {
+    if (faults.seek_fails && is_faulty_file(fd)) {
+        errno = faults.error;
+        return -1;
+    }
+    return __real_lseek(fd, offset, whence);
+}
+
+int __wrap_link(const char* from, const char* to) {
+    if (faults.link_refused) {
+        errno = EPERM;
+        return -1;
+    }
+    return __real_link(from, to);
+}
+
+int __wrap_fchmod(int fd, mode_t mode) {
+    if (faults.fchmod_fails) {
+        errno = EPERM;
+        return -1;
+    }
+    return __real_fchmod(fd, mode);
+}
+
+int __wrap_fsync(int fd) {
+    if (faults.directory_sync_fails && is_directory(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_fsync(fd);
+}
+}

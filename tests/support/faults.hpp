@@ -1,0 +1,26 @@
+// System calls that a test makes fail, as a failing disk or an unusual file
+// system would. The unit tests are linked with the calls wrapped (-Wl,--wrap),
+// so the program's own code meets the failure exactly where it would meet the
+// real one; with no fault planned every call goes through unchanged.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+struct FaultPlan {
+    ino_t file = 0;                    // the file whose reads and seeks fail; 0 for none
+    int read_fails_from = 0;           // its nth read() fails, and every later one; 0: reads work
+    bool seek_fails = false;           // its lseek() fails
+    int error = 5;                     // errno of the failures (EIO)
+    int reads = 0;                     // read() calls on the file so far
+    bool link_refused = false;         // link() fails with EPERM, as where hard links do not exist
+    bool fchmod_fails = false;         // fchmod() fails with EPERM
+    bool directory_sync_fails = false; // fsync() of a directory fails with EIO
+};
+
+extern FaultPlan faults;
+
+// Forgets every planned fault.
+void reset_faults();
+// The inode of the file, for FaultPlan::file.
+ino_t inode_of(const std::string& path);
