@@ -355,6 +355,7 @@ const HighlightCase highlight_cases[] = {
     // No blank after the word until far beyond column 78: the context is
     // broken into rows before the word, which then begins the second row.
     {"second_row_after_the_break", long_first_row, {"teh"}, {}, 8, 0, "teh"},
+    {"the_last_word_of_the_text", "The end is teh", {"teh"}, {}, 7, 11, "teh"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HighlightPlace, ::testing::ValuesIn(highlight_cases),
@@ -459,8 +460,6 @@ const std::string lorem = "Lorem ipsum dolor sit amet, consectetur adipiscing el
                           "ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation "
                           "ullamco laboris nisi ut aliquip ex ea commodo consequat.\n";
 
-// Each ends with a line end: the context ends at its last space, so a word
-// that ends the file has no place in it.
 const DocumentCase highlight_documents[] = {
     {"lf_paragraphs", lorem + "\n" + lorem + lorem},
     {"crlf_paragraphs", "Dear Sir,\r\n\r\nTeh letter came to-\r\nday with teh parcel.\r\n" + lorem + "\r\n" + lorem},
@@ -470,8 +469,9 @@ const DocumentCase highlight_documents[] = {
     // No blank for long after a word: its context is broken into rows before it.
     {"runs_without_blanks_after_words",
      "One two (teh," + std::string(70, '-') + " then more words.\nAgain a --tah" + std::string(75, '=') + "\nend.\n"},
-    {"random_1", random_document(1, 5000) + "\n"},
-    {"random_4", random_document(4, 5000) + "\n"},
+    {"random_1", random_document(1, 5000)},
+    {"random_4", random_document(4, 5000)},
+    {"ending_in_a_word", lorem + "The end is teh"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, HighlightInDocument, ::testing::ValuesIn(highlight_documents),
