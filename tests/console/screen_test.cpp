@@ -107,9 +107,4 @@ TEST_F(Screen, TheConsoleStreamWritesLikeATeletype) {
     EXPECT_EQ(cells_text(7, 78, 2), "ab");
 }
 
-TEST_F(Screen, TheHeaderLineIs80Characters) {
-    EXPECT_EQ(header_line.size(), 80u);
-    EXPECT_EQ(header_line.substr(0, 14), "LEXTRON v 5.01");
-}
-
 } // namespace

@@ -2,21 +2,26 @@
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "correct/correction_pass.hpp"
+#include "correct/pieces.hpp"
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
+#include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+using namespace std::string_literals;
+
 class CorrectionPass : public TempDirTest {
   protected:
     // The state the results menu leaves for E: the document read, the
     // unrecognized words listed (ascending), an empty work file.
-    void start(const std::string& document, std::vector<const char*> unrecognized,
+    void start(const std::string& document, const std::vector<std::string>& unrecognized,
                const std::string& name = "letter.txt") {
         write_file(name, document);
         run.input_path = name;
@@ -24,9 +29,9 @@ class CorrectionPass : public TempDirTest {
         ASSERT_TRUE(in_open(run.doc_stream, name, 65536, ctrl_z));
         identity_of(run.doc_stream.fd, run.doc_identity);
         ASSERT_EQ(create_work_file(run.work_stream, run.work_path), WorkFileCreation::created);
-        for (const char* word : unrecognized) {
+        for (const std::string& word : unrecognized) {
             UnrecEntry* entry = arena_new<UnrecEntry>();
-            entry->word = dup_string(word);
+            entry->word = dup_string(word.c_str());
             (run.unrec_list.tail ? run.unrec_list.tail->next : run.unrec_list.head) = entry;
             run.unrec_list.tail = entry;
             ++run.unrec_list.count;
@@ -109,8 +114,14 @@ TEST_F(CorrectionPass, RefusedKeysSoundTheToneAgain) {
     start("teh\n", {"teh"});
     script_keys({'x', key_up, 'A', 'z', 'W'});
     EXPECT_EQ(pass(), status_ok);
-    ASSERT_EQ(script.tones.size(), 4u);
-    for (const auto& t : script.tones) EXPECT_EQ(t.frequency, 220);
+    // Before each wait for an action; the scope question sounds only after a
+    // refused key.
+    std::vector<int> keys_before;
+    for (const auto& t : script.tones) {
+        EXPECT_EQ(t.frequency, 220);
+        keys_before.push_back(t.keys_read);
+    }
+    EXPECT_EQ(keys_before, (std::vector<int>{0, 1, 2, 4}));
 }
 
 TEST_F(CorrectionPass, FrameContextAndHighlight) {
@@ -124,33 +135,8 @@ TEST_F(CorrectionPass, FrameContextAndHighlight) {
     EXPECT_EQ(cells_text(17, 5, 19), "Your action?      \xaf");
     EXPECT_EQ(cells_text(17, 50, 24), "Scope of action?       \xaf");
     EXPECT_EQ(cells_text(19, 0, 38), "OPTIONS:  (A) Accept the word as it is");
-    // The window starts at byte 0: the line end shows as a space, so the word
-    // stands at its file offset, 22.
+    // The window starts at byte 0: the line end shows as a space.
     EXPECT_EQ(cells_text(7, 0, 30), "Dear Sir, the cat saw teh hat ");
-    for (int col = 0; col < 80; ++col) {
-        int attr = screen.cells[7 * 80 + col].attr;
-        EXPECT_EQ(attr, col >= 22 && col < 25 ? 14 + 128 : 2) << col;
-    }
-}
-
-TEST_F(CorrectionPass, HighlightOnTheSecondRowOfALongContext) {
-    // No blank after the word until far beyond column 78: the window breaks
-    // before the word, which then begins the second row.
-    start("Words come before the one in question, and they fill the first row teh," + std::string(40, '-') +
-              " and more words.\n",
-          {"teh"});
-    EXPECT_THROW(pass(), ScriptExhausted);
-    int highlighted = 0;
-    std::string word;
-    for (int row = 6; row <= 9; ++row)
-        for (int col = 0; col < 80; ++col)
-            if (screen.cells[row * 80 + col].attr == 14 + 128) {
-                ++highlighted;
-                word += static_cast<char>(screen.cells[row * 80 + col].ch);
-                EXPECT_EQ(row, 8);
-            }
-    EXPECT_EQ(highlighted, 3);
-    EXPECT_EQ(word, "teh");
 }
 
 TEST_F(CorrectionPass, PossessiveAndHyphenatedWordsAreReplacedWhole) {
@@ -289,16 +275,215 @@ TEST_F(CorrectionPass, TrimTrailingSpaces) {
     EXPECT_EQ(trim_trailing_spaces(inner), "a b");
 }
 
-} // namespace
+// ------------------------------------------------------------ the highlight
 
-namespace {
+// The word in question blinks in bright yellow (attr_bright 14 with the blink
+// bit) where it stands among the context rows.
+constexpr int highlight_attr = 14 + 128;
+constexpr int context_first_row = 6;
+constexpr int context_last_row = 9;
 
-TEST_F(CorrectionPass, TheHighlightIsOnThisOccurrenceNotAnEarlierOne) {
-    start("b b\n", {"b"});
-    script_keys({'A', 'W'});
-    EXPECT_THROW(pass(), ScriptExhausted);
-    EXPECT_EQ(screen.cells[7 * 80 + 0].attr, 2);
-    EXPECT_EQ(screen.cells[7 * 80 + 2].attr, 14 + 128);
+struct Highlight {
+    int first_cell = -1; // row * 80 + column of its first cell; -1 when nothing is highlighted
+    std::string text;    // the characters of the highlighted cells in reading order
+    bool one_run = true; // the highlighted cells follow one another
+};
+
+Highlight highlight_on_screen() {
+    Highlight found;
+    int last = -1;
+    for (int cell = context_first_row * screen_cols; cell < (context_last_row + 1) * screen_cols; ++cell) {
+        if (screen.cells[cell].attr != highlight_attr) continue;
+        if (found.first_cell < 0) found.first_cell = cell;
+        if (last >= 0 && cell != last + 1) found.one_run = false;
+        found.text += static_cast<char>(screen.cells[cell].ch);
+        last = cell;
+    }
+    return found;
 }
+
+struct HighlightCase {
+    const char* name;
+    std::string document;
+    std::vector<std::string> unrecognized;
+    std::vector<int> keys; // the answers to the questions before the one looked at
+    int row;
+    int col;
+    std::string word;
+    friend void PrintTo(const HighlightCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HighlightPlace : public CorrectionPass, public ::testing::WithParamInterface<HighlightCase> {};
+
+// The context rows as attributes: # for the highlight, . for attr_normal,
+// ? for anything else.
+std::vector<std::string> context_attributes() {
+    std::vector<std::string> rows;
+    for (int row = context_first_row; row <= context_last_row; ++row) {
+        std::string marks;
+        for (int col = 0; col < screen_cols; ++col) {
+            int attr = screen.cells[row * screen_cols + col].attr;
+            marks += attr == highlight_attr ? '#' : attr == 2 ? '.' : '?';
+        }
+        rows.push_back(marks);
+    }
+    return rows;
+}
+
+TEST_P(HighlightPlace, IsTheWordInQuestionAndNothingElse) {
+    const auto& c = GetParam();
+    start(c.document, c.unrecognized);
+    for (int key : c.keys) script_keys({key});
+    EXPECT_THROW(pass(), ScriptExhausted);
+    std::vector<std::string> want(context_last_row - context_first_row + 1, std::string(screen_cols, '.'));
+    want[c.row - context_first_row].replace(c.col, c.word.size(), c.word.size(), '#');
+    EXPECT_EQ(context_attributes(), want) << screen_text();
+    EXPECT_EQ(cells_text(c.row, c.col, c.word.size()), c.word);
+}
+
+const std::string long_first_row = "Words come before the one in question, and they fill the first row teh," +
+                                   std::string(40, '-') + " and more words.\n";
+
+const HighlightCase highlight_cases[] = {
+    // The window starts at byte 0, so the word stands at its file offset.
+    {"lf_shows_as_one_cell", "Dear Sir,\nthe cat saw teh hat\nbye\n", {"teh"}, {}, 7, 22, "teh"},
+    {"crlf_shows_as_two_cells", "Dear Sir,\r\nTeh letter.\r\n", {"teh"}, {}, 7, 11, "Teh"},
+    {"this_occurrence_not_an_earlier_one", "b b\n", {"b"}, {'A', 'W'}, 7, 2, "b"},
+    {"a_joined_word_shows_its_first_line", "The exam-\nple.\n", {"example"}, {}, 7, 4, "exam"},
+    {"a_possessive_shows_without_its_s", "Ask John's hat.\n", {"john"}, {}, 7, 4, "John"},
+    // The window starts 60 bytes before the reading position, which is one
+    // byte after the word.
+    {"window_inside_the_document",
+     "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et "
+     "dolore magna aliqua.\n",
+     {"incididunt"},
+     {},
+     7,
+     49,
+     "incididunt"},
+    // No blank after the word until far beyond column 78: the context is
+    // broken into rows before the word, which then begins the second row.
+    {"second_row_after_the_break", long_first_row, {"teh"}, {}, 8, 0, "teh"},
+    {"the_last_word_of_the_text", "The end is teh", {"teh"}, {}, 7, 11, "teh"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HighlightPlace, ::testing::ValuesIn(highlight_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A word the pass asks about, found by reading the document's pieces: its
+// offset in the file and the word as written.
+struct AskedWord {
+    std::size_t offset;
+    std::string shown;
+};
+
+struct DocumentCase {
+    const char* name;
+    std::string text;
+    friend void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HighlightInDocument : public CorrectionPass, public ::testing::WithParamInterface<DocumentCase> {
+  protected:
+    // Every word of the document is unrecognized, so every piece with a word
+    // is a question. The pass looks a word up without a final 's.
+    std::vector<AskedWord> every_word_unrecognized(const std::string& text) {
+        write_file("pieces.txt", text);
+        InFile in;
+        EXPECT_TRUE(in_open(in, "pieces.txt", 7, ctrl_z));
+        std::vector<AskedWord> asked;
+        std::set<std::string> words;
+        Piece piece;
+        std::size_t offset = 0;
+        while (next_piece(in, piece, 512)) {
+            std::string key = piece.key_word;
+            if (key.size() >= 2 && key.ends_with("'s")) key.resize(key.size() - 2);
+            if (!key.empty()) {
+                words.insert(key);
+                PieceParts parts = split_piece(piece.piece_text, key);
+                asked.push_back({offset + parts.lead.size(), parts.shown_word});
+            }
+            offset += piece.piece_text.size();
+        }
+        in_close(in);
+        start(text, std::vector<std::string>(words.begin(), words.end()));
+        return asked;
+    }
+};
+
+// How the context shows a document byte.
+char shown_as(char byte) {
+    auto b = static_cast<unsigned char>(byte);
+    return b < 32 || b >= 128 ? ' ' : byte;
+}
+
+// At every question the highlighted cells spell the word, and the cells
+// beside them on the screen are the bytes beside the word in the file: left
+// of it to the row's start, right of it up to the next blank.
+TEST_P(HighlightInDocument, StandsOnEveryWordBetweenItsNeighbours) {
+    const std::string& text = GetParam().text;
+    std::vector<AskedWord> asked = every_word_unrecognized(text);
+    ASSERT_FALSE(asked.empty());
+    for (std::size_t i = 0; i < asked.size(); ++i) script_keys({'A', 'W'});
+    std::size_t questions = 0;
+    script.at_key_wait = [&](int keys_read) {
+        if (keys_read % 2 != 0 || HasFailure()) return; // the scope question, or already wrong
+        std::size_t q = questions++;
+        ASSERT_LT(q, asked.size());
+        const AskedWord& word = asked[q];
+        Highlight h = highlight_on_screen();
+        std::string where =
+            "question " + std::to_string(q) + " at byte " + std::to_string(word.offset) + "\n" + screen_text();
+        ASSERT_GE(h.first_cell, 0) << "no highlight; " << where;
+        EXPECT_TRUE(h.one_run) << where;
+        EXPECT_EQ(h.text, word.shown) << where;
+        int row = h.first_cell / screen_cols, col = h.first_cell % screen_cols;
+        ASSERT_GE(word.offset, static_cast<std::size_t>(col)) << where;
+        for (int c = 0; c < col; ++c)
+            EXPECT_EQ(screen.cells[row * screen_cols + c].ch, shown_as(text[word.offset - col + c]))
+                << "column " << c << " left of the word; " << where;
+        for (std::size_t at = word.offset + word.shown.size(), cell = h.first_cell + word.shown.size();
+             at < text.size() && cell < static_cast<std::size_t>((context_last_row + 1) * screen_cols); ++at, ++cell) {
+            EXPECT_EQ(screen.cells[cell].ch, shown_as(text[at])) << "byte " << at << " right of the word; " << where;
+            if (screen.cells[cell].ch == ' ') break;
+        }
+    };
+    EXPECT_EQ(pass(), status_ok);
+    script.at_key_wait = nullptr;
+    EXPECT_EQ(questions, asked.size());
+    EXPECT_EQ(read_file("letter.txt"), text) << "every word accepted as it is";
+}
+
+std::string random_document(unsigned seed, std::size_t size) {
+    // Weighted towards the bytes whose handling differs: letters, apostrophes,
+    // hyphens, CR and LF.
+    static const std::string alphabet = "abcXYZs''--\r\n\r\n .,\t\x01\x80\xfe\0"s;
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text += alphabet[pick(gen)];
+    return text;
+}
+
+const std::string lorem = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt "
+                          "ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation "
+                          "ullamco laboris nisi ut aliquip ex ea commodo consequat.\n";
+
+const DocumentCase highlight_documents[] = {
+    {"lf_paragraphs", lorem + "\n" + lorem + lorem},
+    {"crlf_paragraphs", "Dear Sir,\r\n\r\nTeh letter came to-\r\nday with teh parcel.\r\n" + lorem + "\r\n" + lorem},
+    {"short_crlf_lines", "a b\r\nc d\r\n\r\ne f\r\n" + std::string(30, ' ') + "ghi jkl mno pqr stu vwx yz\r\n" +
+                             "one two three four five six seven eight nine ten eleven twelve\r\n"},
+    {"repeated_short_words", "a b a b\na a b\r\nb, a; b. a\n" + lorem},
+    // No blank for long after a word: its context is broken into rows before it.
+    {"runs_without_blanks_after_words",
+     "One two (teh," + std::string(70, '-') + " then more words.\nAgain a --tah" + std::string(75, '=') + "\nend.\n"},
+    {"random_1", random_document(1, 5000)},
+    {"random_4", random_document(4, 5000)},
+    {"ending_in_a_word", lorem + "The end is teh"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, HighlightInDocument, ::testing::ValuesIn(highlight_documents),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

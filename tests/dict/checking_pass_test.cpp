@@ -43,12 +43,41 @@ TEST_F(CheckingPass, AllKnownWordsEndWithTheAllClearAndNoWorkFile) {
     EXPECT_EQ(script_keys_left(), 1) << "no key is needed";
 }
 
-TEST_F(CheckingPass, IndexWordsAndWordsBetweenThem) {
-    // able, about, back, can, zygote are index words; the others lie between.
-    EXPECT_EQ(unrecognized("abl able ablx about aboutx back backk can cann canoe zygote zygotes zzzx"),
-              (Words{"abl", "ablx", "aboutx", "backk", "cann", "zzzx"}));
+struct UnrecognizedCase {
+    const char* name;
+    std::string document;
+    std::string personal; // empty: none named
+    Words unrecognized;
+    friend void PrintTo(const UnrecognizedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Unrecognized : public CheckingPass, public ::testing::WithParamInterface<UnrecognizedCase> {};
+
+TEST_P(Unrecognized, AreTheWordsInNeitherDictionaryInAscendingOrder) {
+    EXPECT_EQ(unrecognized(GetParam().document, GetParam().personal), GetParam().unrecognized);
     EXPECT_EQ(status, status_ok);
+    EXPECT_EQ(run.personal_in_use, !GetParam().personal.empty());
 }
+
+const UnrecognizedCase unrecognized_cases[] = {
+    // able, about, back, can, zygote are index words; the others lie between.
+    {"index_words_and_words_between",
+     "abl able ablx about aboutx back backk can cann canoe zygote zygotes zzzx",
+     {},
+     {"abl", "ablx", "aboutx", "backk", "cann", "zzzx"}},
+    {"after_the_last_dictionary_word_the_personal_one_still_counts",
+     "zzzz zzzzz zzzzzz",
+     "0zzzzz\n",
+     {"zzzz", "zzzzzz"}},
+    {"a_leading_apostrophe_word_counts_as_found", "''tis 'twas", {}, {}},
+    {"a_word_only_in_the_personal_dictionary_is_not_listed", "teh qxwerty zxqv", "0qxwerty\r\n0zxqv\r\n", {"teh"}},
+    {"the_same_words_without_the_personal_dictionary", "teh qxwerty zxqv", {}, {"qxwerty", "teh", "zxqv"}},
+    {"an_empty_personal_dictionary_finds_nothing", "teh qxwerty", "\n", {"qxwerty", "teh"}},
+    {"listed_once_whatever_the_order", "zqx bqx teh aqx teh", {}, {"aqx", "bqx", "teh", "zqx"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Unrecognized, ::testing::ValuesIn(unrecognized_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckingPass, NeighboursInOneIndexIntervalShareOneReposition) {
     unrecognized("backbone backache backbit");
@@ -57,22 +86,6 @@ TEST_F(CheckingPass, NeighboursInOneIndexIntervalShareOneReposition) {
     EXPECT_EQ(one_interval, run.master_stream.seeks);
     unrecognized("backache backlog"); // beyond the next index word, "backlashes"
     EXPECT_EQ(one_interval + 1, run.master_stream.seeks);
-}
-
-TEST_F(CheckingPass, WordsAfterTheLastDictionaryWordGoToThePersonalTestOnly) {
-    EXPECT_EQ(unrecognized("zzzz zzzzz zzzzzz", "0zzzzz\n"), (Words{"zzzz", "zzzzzz"}));
-}
-
-TEST_F(CheckingPass, ALeadingApostropheWordCountsAsFound) { EXPECT_TRUE(unrecognized("''tis 'twas").empty()); }
-
-TEST_F(CheckingPass, AWordOnlyInThePersonalDictionaryIsNotListed) {
-    EXPECT_EQ(unrecognized("teh qxwerty zxqv", "0qxwerty\r\n0zxqv\r\n"), (Words{"teh"}));
-    EXPECT_TRUE(run.personal_in_use);
-    EXPECT_EQ(unrecognized("teh qxwerty zxqv"), (Words{"qxwerty", "teh", "zxqv"}));
-}
-
-TEST_F(CheckingPass, AnEmptyPersonalDictionaryFindsNothing) {
-    EXPECT_EQ(unrecognized("teh qxwerty", "\n"), (Words{"qxwerty", "teh"}));
 }
 
 TEST_F(CheckingPass, MissingPersonalDictionaryOffersToGoOnWithout) {
@@ -105,10 +118,6 @@ TEST_F(CheckingPass, AscendingWordsAreCheckedToTheEnd) {
     EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
     EXPECT_EQ(run.unique_words, 200000u);
     RecordProperty("seconds", std::to_string(seconds));
-}
-
-TEST_F(CheckingPass, ListComesOutAscendingWhateverTheOrder) {
-    EXPECT_EQ(unrecognized("zqx bqx teh aqx teh"), (Words{"aqx", "bqx", "teh", "zqx"}));
 }
 
 } // namespace

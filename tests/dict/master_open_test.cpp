@@ -59,54 +59,49 @@ class OpenMaster : public TempDirTest {
     std::vector<std::string> saved_dirs;
 };
 
-TEST_F(OpenMaster, LextronDirectoryComesFirst) {
-    place("home/master.dic", "home");
-    place("master.dic", "current");
-    place("installed/master.dic", "installed");
-    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
-    EXPECT_EQ(opened_word(), "home");
+// Where master.dic is looked for, first to last: the LEXTRON directory, the
+// current directory, the data directories. Each place that holds a file gets
+// a one-word dictionary naming it.
+struct PlaceCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files; // path, the word it holds
+    std::vector<std::string> directories;                   // made under the names
+    const char* lextron;                                    // null: unset
+    std::string opened;
+    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OpenMasterFrom : public OpenMaster, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(OpenMasterFrom, TheFirstPlaceThatHoldsIt) {
+    const auto& c = GetParam();
+    for (const auto& [path, word] : c.files) place(path, word);
+    for (const auto& path : c.directories) std::filesystem::create_directory(dir / path);
+    if (c.lextron) ::setenv("LEXTRON", c.lextron[0] ? (dir / c.lextron).c_str() : "", 1);
+    EXPECT_EQ(opened_word(), c.opened);
 }
 
-TEST_F(OpenMaster, CurrentDirectoryWhenLextronHasNone) {
-    place("master.dic", "current");
-    place("installed/master.dic", "installed");
-    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
-    EXPECT_EQ(opened_word(), "current");
-}
+const PlaceCase place_cases[] = {
+    {"lextron_directory_first",
+     {{"home/master.dic", "home"}, {"master.dic", "current"}, {"installed/master.dic", "installed"}},
+     {},
+     "home",
+     "home"},
+    {"current_directory_when_lextron_has_none",
+     {{"master.dic", "current"}, {"installed/master.dic", "installed"}},
+     {},
+     "home",
+     "current"},
+    {"empty_lextron_names_no_directory", {{"master.dic", "current"}}, {}, "", "current"},
+    {"data_directory_last", {{"installed/master.dic", "installed"}}, {}, nullptr, "installed"},
+    {"any_case_in_the_lextron_directory", {{"home/MASTER.DIC", "upper"}}, {}, "home", "upper"},
+    {"any_case_in_the_current_directory", {{"Master.Dic", "mixed"}}, {}, nullptr, "mixed"},
+    {"exact_name_before_other_cases", {{"MASTER.DIC", "upper"}, {"master.dic", "exact"}}, {}, nullptr, "exact"},
+    {"a_directory_under_the_name_is_passed_over", {{"master.dic", "current"}}, {"home/master.dic"}, "home", "current"},
+};
 
-TEST_F(OpenMaster, EmptyLextronNamesNoDirectory) {
-    place("master.dic", "current");
-    ::setenv("LEXTRON", "", 1);
-    EXPECT_EQ(opened_word(), "current");
-}
-
-TEST_F(OpenMaster, DataDirectoryLast) {
-    place("installed/master.dic", "installed");
-    EXPECT_EQ(opened_word(), "installed");
-}
-
-TEST_F(OpenMaster, FixedNameIgnoresCase) {
-    place("home/MASTER.DIC", "upper");
-    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
-    EXPECT_EQ(opened_word(), "upper");
-    in_close(run.master_stream);
-    ::unsetenv("LEXTRON");
-    place("Master.Dic", "mixed");
-    EXPECT_EQ(opened_word(), "mixed");
-}
-
-TEST_F(OpenMaster, ExactNameWinsOverOtherCases) {
-    place("MASTER.DIC", "upper");
-    place("master.dic", "exact");
-    EXPECT_EQ(opened_word(), "exact");
-}
-
-TEST_F(OpenMaster, DirectoryUnderTheNameIsPassedOver) {
-    std::filesystem::create_directory(dir / "home" / "master.dic");
-    place("master.dic", "current");
-    ::setenv("LEXTRON", (dir / "home").c_str(), 1);
-    EXPECT_EQ(opened_word(), "current");
-}
+INSTANTIATE_TEST_SUITE_P(Places, OpenMasterFrom, ::testing::ValuesIn(place_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 void expect_disk_prompt() {
     expect_screen({

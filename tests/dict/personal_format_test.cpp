@@ -63,11 +63,32 @@ const DicCase dic_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadingDic, ::testing::ValuesIn(dic_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PersonalFormat, ConvertsTheExampleToOneLine) {
-    EXPECT_EQ(convert("cat\ncatalog\ncatch\ndog\n"), "0cat3alog3ch0dog");
-    EXPECT_EQ(read_words("words.dic"), (std::vector<std::string>{"cat", "catalog", "catch", "dog"}));
-    EXPECT_TRUE(exists("words.asc"));
+struct ConvertCase {
+    const char* name;
+    std::string asc;
+    std::string dic;
+    std::vector<std::string> words; // what the .dic gives back
+    friend void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ConvertingAsc : public PersonalFormat, public ::testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(ConvertingAsc, WritesTheDicThatGivesTheWordsBack) {
+    EXPECT_EQ(convert(GetParam().asc), GetParam().dic);
+    EXPECT_EQ(read_words("words.dic"), GetParam().words);
+    EXPECT_EQ(read_file("words.asc"), GetParam().asc) << "the .asc file stays";
 }
+
+const ConvertCase convert_cases[] = {
+    {"short_list_on_one_line", "cat\ncatalog\ncatch\ndog\n", "0cat3alog3ch0dog", {"cat", "catalog", "catch", "dog"}},
+    // A repeat shares all its letters and an empty line has none: both are
+    // entries without letters of their own, which vanish on reading.
+    {"repeats_empty_lines_and_crlf", "cat\r\ncat\r\n\r\ndog", "0cat300dog", {"cat", "dog"}},
+    {"empty", "", "", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertingAsc, ::testing::ValuesIn(convert_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PersonalFormat, BreaksTheLineAfterTheEntryThatReaches70Bytes) {
     // Ten entries of seven bytes (count byte and six letters) make exactly 70.
@@ -82,16 +103,6 @@ TEST_F(PersonalFormat, BreaksTheLineAfterTheEntryThatReaches70Bytes) {
     EXPECT_EQ(dic[70], '\n');
     EXPECT_EQ(dic.substr(71), "0kkkkkk");
     EXPECT_EQ(read_words("words.dic"), words);
-}
-
-TEST_F(PersonalFormat, RepeatsEmptyLinesAndCrLfVanishOnReading) {
-    EXPECT_EQ(convert("cat\r\ncat\r\n\r\ndog"), "0cat300dog");
-    EXPECT_EQ(read_words("words.dic"), (std::vector<std::string>{"cat", "dog"}));
-}
-
-TEST_F(PersonalFormat, EmptyAscGivesEmptyDic) {
-    EXPECT_EQ(convert(""), "");
-    EXPECT_TRUE(read_words("words.dic").empty());
 }
 
 TEST_F(PersonalFormat, LongSharedPrefixStaysACountByte) {

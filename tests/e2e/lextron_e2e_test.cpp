@@ -118,41 +118,35 @@ TEST_F(Lextron, EscEndsAtOnceAndLeavesTheClosingTextOnTheNormalScreen) {
     EXPECT_EQ(col, 0);
 }
 
-struct SignalCase {
+// The ends that come from outside while the program waits for a key: the
+// status is 128 plus the signal, and the terminal is given back with the
+// last screen's text left on it.
+struct OutsideEndCase {
     const char* name;
-    int signal;
-    friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+    void (*end)(PtyRun& run);
+    int status;
+    bool terminal_left; // a closed terminal shows nothing afterwards
+    friend void PrintTo(const OutsideEndCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LextronSignal : public Lextron, public ::testing::WithParamInterface<SignalCase> {};
+class LextronEndedFromOutside : public Lextron, public ::testing::WithParamInterface<OutsideEndCase> {};
 
-TEST_P(LextronSignal, EndsCleanlyWith128PlusTheSignal) {
+TEST_P(LextronEndedFromOutside, EndsCleanlyWith128PlusTheSignal) {
     start_at_cannot_open_screen();
-    kill(run.pid, GetParam().signal);
+    GetParam().end(run);
     ASSERT_TRUE(pty_wait_exit(run));
-    EXPECT_EQ(run.status, 128 + GetParam().signal);
-    expect_restored_with_cannot_open_text();
+    EXPECT_EQ(run.status, GetParam().status);
+    if (GetParam().terminal_left) expect_restored_with_cannot_open_text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, LextronSignal,
-                         ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP},
-                                           SignalCase{"sigint", SIGINT}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Lextron, ClosingTheTerminalEndsWith129) {
-    start_at_cannot_open_screen();
-    pty_hang_up(run);
-    ASSERT_TRUE(pty_wait_exit(run));
-    EXPECT_EQ(run.status, 129);
-}
-
-TEST_F(Lextron, CtrlCTypedEndsWith130) {
-    start_at_cannot_open_screen();
-    pty_send(run, "\x03");
-    ASSERT_TRUE(pty_wait_exit(run));
-    EXPECT_EQ(run.status, 130);
-    expect_restored_with_cannot_open_text();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LextronEndedFromOutside,
+    ::testing::Values(OutsideEndCase{"sigterm", [](PtyRun& r) { kill(r.pid, SIGTERM); }, 128 + SIGTERM, true},
+                      OutsideEndCase{"sighup", [](PtyRun& r) { kill(r.pid, SIGHUP); }, 128 + SIGHUP, true},
+                      OutsideEndCase{"sigint", [](PtyRun& r) { kill(r.pid, SIGINT); }, 128 + SIGINT, true},
+                      OutsideEndCase{"ctrl_c_typed", [](PtyRun& r) { pty_send(r, "\x03"); }, 128 + SIGINT, true},
+                      OutsideEndCase{"terminal_closed", pty_hang_up, 128 + SIGHUP, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lextron, CtrlZSuspendsWithTheTerminalRestoredAndRedrawsOnContinue) {
     start_at_cannot_open_screen();

@@ -67,9 +67,8 @@ TEST_F(ResultsMenu, OneUnrecognizedWord) {
     rows.push_back({7, 10, 2, "There is an unrecognized word in your document."});
     rows.push_back({24, 0, 14, "Your document contains 250 words, 120 of which are unique."});
     expect_screen(rows);
-    int row, col;
-    get_cursor(row, col);
-    EXPECT_EQ(row * 100 + col, 1042);
+    EXPECT_EQ(screen.cursor_row, 10);
+    EXPECT_EQ(screen.cursor_col, 42);
     ASSERT_EQ(script.tones.size(), 1u);
     EXPECT_EQ(script.tones[0].frequency, 220);
     EXPECT_EQ(script.tones[0].ms, 250);
@@ -91,9 +90,20 @@ TEST_F(ResultsMenu, TwelveUnrecognizedWordsInAOneWordDocument) {
 TEST_F(ResultsMenu, RefusedKeysToneAgainAndCursorKeysRedraw) {
     add_unrecognized(2);
     script_keys({'x', key_up, '1', 'q'});
+    std::vector<bool> at_the_menu, mark_still_there;
+    script.at_key_wait = [&](int) {
+        at_the_menu.push_back(screen_row_text(10) == "          Which action would you prefer?" &&
+                              screen.cursor_row == 10 && screen.cursor_col == 42);
+        // A mark that only drawing the whole menu again wipes out.
+        mark_still_there.push_back(screen.cells[2 * 80].ch == '@');
+        screen.cells[2 * 80].ch = '@';
+    };
     EXPECT_EQ(menu(), -1);
-    EXPECT_EQ(script.tones.size(), 4u) << "a tone before every wait";
-    EXPECT_EQ(script.presents >= 4, true);
+    script.at_key_wait = nullptr;
+    EXPECT_EQ(at_the_menu, std::vector<bool>(4, true)) << "every key is asked for at the menu";
+    EXPECT_EQ(mark_still_there, (std::vector<bool>{false, true, false, true})) << "only the cursor key redraws";
+    ASSERT_EQ(script.tones.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(script.tones[i].keys_read, i) << "a tone before every wait";
 }
 
 TEST_F(ResultsMenu, EditOnAReadOnlyDocumentIsRefusedAndTheMenuStays) {
@@ -158,19 +168,21 @@ TEST_F(ResultsMenu, ListWriteErrorStopsDiskFullAndRemovesThePartialList) {
 }
 
 struct DoubleWordCase {
+    const char* name;
     int words;
+    bool page_blanked;                  // a full page was shown and blanked for the next
+    std::vector<std::string> last_page; // from row 8 down
     int final_prompt_row;
-    friend void PrintTo(const DoubleWordCase& c, std::ostream* os) { *os << c.words; }
+    friend void PrintTo(const DoubleWordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DoubleWordReport : public ResultsMenu, public ::testing::WithParamInterface<DoubleWordCase> {};
 
 TEST_P(DoubleWordReport, PagesOfTenThenTheFinalPrompt) {
-    const int n = GetParam().words;
+    const auto& c = GetParam();
     add_unrecognized(1);
-    add_double_words(n);
-    std::vector<int> keys(static_cast<std::size_t>(n / 10), ' ');
-    for (int k : keys) script_keys({k});
+    add_double_words(c.words);
+    if (c.page_blanked) script_keys({' '});
     EXPECT_THROW(show_double_words(), ScriptExhausted);
     std::vector<ScreenText> rows = {
         {0, 0, 14, std::string(header_line)},
@@ -178,16 +190,20 @@ TEST_P(DoubleWordReport, PagesOfTenThenTheFinalPrompt) {
         {4, 0, 2, "Remember to correct these later with your word processor!"},
     };
     // A full page is blanked with bright blanks before the next one starts.
-    if (n >= 10)
+    if (c.page_blanked)
         for (int row = 8; row <= 19; ++row) rows.push_back({row, 10, 14, std::string(65, ' ')});
-    for (int i = n / 10 * 10; i < n; ++i)
-        rows.push_back({8 + i % 10, 10, 14, "d" + std::to_string(i) + " d" + std::to_string(i)});
-    rows.push_back({GetParam().final_prompt_row, 0, 14, "Press any key to continue...  "});
+    int row = 8;
+    for (const std::string& pair : c.last_page) rows.push_back({row++, 10, 14, pair});
+    rows.push_back({c.final_prompt_row, 0, 14, "Press any key to continue...  "});
     expect_screen(rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, DoubleWordReport,
-                         ::testing::Values(DoubleWordCase{3, 14}, DoubleWordCase{10, 11}, DoubleWordCase{13, 14}));
+                         ::testing::Values(DoubleWordCase{"three", 3, false, {"d0 d0", "d1 d1", "d2 d2"}, 14},
+                                           DoubleWordCase{"one_full_page", 10, true, {}, 11},
+                                           DoubleWordCase{
+                                               "a_page_and_three", 13, true, {"d10 d10", "d11 d11", "d12 d12"}, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsMenu, FullPageOfDoubleWordsWaitsAtRow19) {
     add_double_words(12);
@@ -214,15 +230,37 @@ std::vector<ScreenText> preview_rows(bool more) {
     return rows;
 }
 
+// Where a text stands on the screen, every place it is found.
+std::vector<std::pair<int, int>> places_of(const std::string& text) {
+    std::vector<std::pair<int, int>> places;
+    for (int row = 0; row < screen_rows; ++row)
+        for (int col = 0; col + static_cast<int>(text.size()) <= screen_cols; ++col)
+            if (cells_text(row, col, text.size()) == text) places.emplace_back(row, col);
+    return places;
+}
+
+std::string numbered(int i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "w%03d", i);
+    return text;
+}
+
 TEST_F(ResultsMenu, PreviewOf42WordsIsOnePage) {
     add_unrecognized(42);
     script_keys({key_pgdn, key_pgup});
     EXPECT_THROW(preview_words(), ScriptExhausted);
+    // Three columns of 14, filled downwards.
+    using Place = std::pair<int, int>;
+    EXPECT_EQ(places_of("w000"), std::vector<Place>{Place(5, 5)});
+    EXPECT_EQ(places_of("w013"), std::vector<Place>{Place(18, 5)});
+    EXPECT_EQ(places_of("w014"), std::vector<Place>{Place(5, 30)});
+    EXPECT_EQ(places_of("w041"), std::vector<Place>{Place(18, 55)});
+    // Every word once, in attr_normal, and nothing else on the page.
     auto rows = preview_rows(false);
     for (int i = 0; i < 42; ++i) {
-        char text[8];
-        std::snprintf(text, sizeof text, "w%03d", i);
-        rows.push_back({5 + i % 14, 5 + 25 * (i / 14), 2, text});
+        auto places = places_of(numbered(i));
+        ASSERT_EQ(places.size(), 1u) << numbered(i);
+        rows.push_back({places[0].first, places[0].second, 2, numbered(i)});
     }
     expect_screen(rows);
     EXPECT_EQ(script.tones.size(), 2u) << "PgDn past the last page and PgUp on the first both sound";

@@ -29,13 +29,14 @@ void backend_start() {}
 
 void backend_present() { script.presents += 1; }
 
-void backend_progress() { script.progress_calls += 1; }
+void backend_progress() {}
 
 int backend_pending_end_signal() { return script.end_signal; }
 
 bool backend_key_waiting() { return script.next < script.keys.size() && script.keys[script.next].typed_ahead; }
 
 int backend_read_key() {
+    if (script.at_key_wait) script.at_key_wait(static_cast<int>(script.next));
     if (script.next >= script.keys.size())
         throw ScriptExhausted("the program waited for a key after the script ran out; the screen was:\n" +
                               screen_text());
@@ -44,10 +45,7 @@ int backend_read_key() {
     return key.code;
 }
 
-void backend_tone(int frequency, int ms) {
-    script.tones.push_back({frequency, ms, script.clock_ms, static_cast<int>(script.next)});
-    script.clock_ms += ms;
-}
+void backend_tone(int frequency, int ms) { script.tones.push_back({frequency, ms, static_cast<int>(script.next)}); }
 
 void backend_write_stderr(std::string_view text) { script.stderr_text += text; }
 

@@ -1,9 +1,9 @@
 // The console that tests run the program on: keys come from a script, the
-// screen is read back from the model, and tones and delays advance a virtual
-// clock instead of sleeping.
+// screen is read back from the model, and tones are recorded instead of
+// sounded.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -18,8 +18,7 @@ struct ScriptExhausted : std::runtime_error {
 struct ToneRecord {
     int frequency;
     int ms;
-    std::int64_t at_ms; // virtual clock when the tone started
-    int keys_read;      // keys the program had read before it
+    int keys_read; // keys the program had read before it
 };
 
 struct ScriptKey {
@@ -32,18 +31,19 @@ struct ScriptConsole {
     std::vector<ScriptKey> keys; // in order; next is the next to deliver
     std::size_t next = 0;
     int video_mode = 3;
-    std::int64_t clock_ms = 0;
     std::vector<ToneRecord> tones;
     std::string stderr_text; // what reached the real standard error
     int presents = 0;        // times the screen would have been shown
-    int progress_calls = 0;
-    bool shut_down = false;
-    int end_signal = 0; // an end signal that has arrived and waits to be noticed
+    bool shut_down = false;  // the backend was told the run is over
+    int end_signal = 0;      // an end signal that has arrived and waits to be noticed
+    // Called at every key wait before the key is handed over, while the
+    // screen is what the user would answer; the number is the keys read so far.
+    std::function<void(int keys_read)> at_key_wait;
 };
 
 extern ScriptConsole script;
 
-// Forgets keys, tones and the clock.
+// Forgets keys, tones, the key-wait hook and the end of the last run.
 void script_reset();
 // Keys delivered one per wait, in order.
 void script_keys(std::initializer_list<int> codes);

@@ -15,12 +15,17 @@
 int run_flow(const std::vector<std::string>& args) {
     reset_run_state();
     reset_screen();
+    script.shut_down = false;
     std::vector<std::string> storage{"lextron"};
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : storage) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return run_program(static_cast<int>(storage.size()), argv.data());
+    int status = run_program(static_cast<int>(storage.size()), argv.data());
+    // Whatever ended the run, the terminal must be given back.
+    if (!script.shut_down)
+        ADD_FAILURE() << "the run ended with status " << status << " without shutting the backend down";
+    return status;
 }
 
 void TempDirTest::SetUp() {

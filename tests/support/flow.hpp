@@ -14,8 +14,9 @@
 #include <vector>
 
 // Runs the program with these arguments (the program name is added) and
-// returns its exit status. The run state, screen and script state are reset
-// first; keys must be scripted before the call.
+// returns its exit status; a run that returns without shutting the backend
+// down is a test failure. The run state and screen are reset first, the
+// script is not: keys must be scripted before the call.
 int run_flow(const std::vector<std::string>& args);
 
 // A fresh directory that is the current directory for the test's duration.
