@@ -168,6 +168,7 @@ int end_run(const ProgramEnd& end) {
     case Ending::sync_failed: show_sync_failed(end); break;
     case Ending::dictionary_failed: show_dictionary_failed(); break;
     case Ending::dictionary_refused: set_cursor(10, 0); break;
+    case Ending::picker_left: clear_screen(); break;
     case Ending::signal: discard_output_file(); break;
     case Ending::no_terminal:
         discard_output_file();

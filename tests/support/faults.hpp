@@ -16,6 +16,7 @@ struct FaultPlan {
     bool link_refused = false;         // link() fails with EPERM, as where hard links do not exist
     bool fchmod_fails = false;         // fchmod() fails with EPERM
     bool directory_sync_fails = false; // fsync() of a directory fails with EIO
+    std::string open_refused;          // open() of exactly this path fails with EACCES, as for a file of mode 000
 };
 
 extern FaultPlan faults;
