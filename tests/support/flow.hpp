@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@
 // first; keys must be scripted before the call.
 int run_flow(const std::vector<std::string>& args);
 
-// A fresh directory that is the current directory for the test's duration.
+// A fresh directory that is the current directory for the test's duration,
+// with LEXTRON unset (a test that sets it is undone at its end).
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -31,6 +33,7 @@ class TempDirTest : public ::testing::Test {
 
   private:
     std::filesystem::path old_cwd;
+    std::optional<std::string> old_lextron;
 };
 
 // One expected run of text on the screen: row, column, attribute, text.
