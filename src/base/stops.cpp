@@ -27,6 +27,7 @@ void stop_sync_failed(const std::string& document, int error) {
 }
 void stop_dictionary_failed(const std::string& path) { end(Ending::dictionary_failed, status_write_failed, path); }
 void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
+void stop_personal_unopened(const std::string& path) { end(Ending::personal_unopened, status_fatal, path); }
 void end_from_picker() { end(Ending::picker_left, status_ok); }
 void stop_on_signal(int signal) { end(Ending::signal, 128 + signal); }
 void stop_without_terminal(const std::string& message) { end(Ending::no_terminal, status_fatal, {}, message); }

@@ -26,6 +26,7 @@ enum class Ending {
     sync_failed,        // the files were renamed but the disk did not confirm it
     dictionary_failed,  // a personal dictionary (subject) could not be written
     dictionary_refused, // the user gave up at a dictionary prompt
+    personal_unopened,  // the personal dictionary (subject) chosen from the menu cannot be opened
     picker_left,        // ESC on the document picker's template entry: a blank screen
     signal,             // an end signal: the output being written is removed; no screen
     no_terminal,        // a key was needed without a terminal (detail: the message)
@@ -52,6 +53,7 @@ struct ProgramEnd {
 [[noreturn]] void stop_sync_failed(const std::string& document, int error);
 [[noreturn]] void stop_dictionary_failed(const std::string& path);
 [[noreturn]] void stop_dictionary_refused();
+[[noreturn]] void stop_personal_unopened(const std::string& path);
 [[noreturn]] void end_from_picker();
 // The run ends as the signal asks, with status 128 + signal.
 [[noreturn]] void stop_on_signal(int signal);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -68,6 +69,8 @@ TEST_F(CheckingPass, ALeadingApostropheWordCountsAsFound) { EXPECT_TRUE(unrecogn
 TEST_F(CheckingPass, AWordOnlyInThePersonalDictionaryIsNotListed) {
     EXPECT_EQ(unrecognized("teh qxwerty zxqv", "0qxwerty\r\n0zxqv\r\n"), (Words{"teh"}));
     EXPECT_TRUE(run.personal_in_use);
+    // Left in the directory, it would be offered by the dictionary menu.
+    std::filesystem::remove(dir / "mine.dic");
     EXPECT_EQ(unrecognized("teh qxwerty zxqv"), (Words{"qxwerty", "teh", "zxqv"}));
 }
 
