@@ -36,6 +36,8 @@ void stop_master_damaged(const std::string& path, const std::string& what) {
 }
 void stop_dictionary_failed(const std::string& path) { end(Ending::dictionary_failed, status_write_failed, path); }
 void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
+void stop_personal_unopened(const std::string& path) { end(Ending::personal_unopened, status_fatal, path); }
+void end_from_picker() { end(Ending::picker_left, status_ok); }
 void stop_on_signal(int signal) { end(Ending::signal, 128 + signal); }
 void stop_on_signal_after_correction(int signal, const std::string& document) {
     end(Ending::signal_after_correction, 128 + signal, document);

@@ -28,6 +28,8 @@ enum class Ending {
     master_damaged,          // master.dic (subject) does not match the built-in index; detail: how
     dictionary_failed,       // a personal dictionary (subject) could not be written
     dictionary_refused,      // the user gave up at a dictionary prompt
+    personal_unopened,       // the personal dictionary (subject) chosen from the menu cannot be opened
+    picker_left,             // ESC on the document picker's template entry: a blank screen
     signal,                  // an end signal: the output being written is removed; no screen
     signal_after_correction, // an end signal came once the document (subject) had been corrected
     no_terminal,             // a key was needed without a terminal (detail: the message)
@@ -59,6 +61,8 @@ struct ProgramEnd {
 [[noreturn]] void stop_master_damaged(const std::string& path, const std::string& what);
 [[noreturn]] void stop_dictionary_failed(const std::string& path);
 [[noreturn]] void stop_dictionary_refused();
+[[noreturn]] void stop_personal_unopened(const std::string& path);
+[[noreturn]] void end_from_picker();
 // The run ends as the signal asks, with status 128 + signal.
 [[noreturn]] void stop_on_signal(int signal);
 [[noreturn]] void stop_on_signal_after_correction(int signal, const std::string& document);

@@ -72,6 +72,8 @@ int role_attr(Role role) {
     case Role::plain: return 7;
     case Role::field: return 15;
     case Role::bright_blink: return attr_bright + 128;
+    case Role::alarm: return 12;
+    case Role::alarm_blink: return 140;
     }
     return attr_normal;
 }

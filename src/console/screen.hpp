@@ -58,6 +58,8 @@ enum class Role : std::uint8_t {
     plain,        // 7, the attribute clear_screen leaves
     field,        // 15, the edit field's own
     bright_blink, // attr_bright with the blink bit: the word in question
+    alarm,        // 12, light red: a message that something could not be done
+    alarm_blink,  // 140, blinking light red: "SORTING" while names are sorted
 };
 int role_attr(Role role);
 

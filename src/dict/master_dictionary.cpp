@@ -77,13 +77,6 @@ Lookup lookup_master_word(const char* word) {
 
 static constexpr const char* master_name = "master.dic";
 
-static bool same_name_ignoring_case(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        if (to_lower_ascii(*a) != to_lower_ascii(*b)) return false;
-    }
-    return *a == *b;
-}
-
 // Opens master.dic in the directory ("" for the current one). The name is a
 // fixed DOS name, so MASTER.DIC or Master.Dic will do when no file has the
 // name exactly; of several, the first in byte order of their names.
@@ -94,7 +87,7 @@ static bool open_master_in(InFile& master_stream, const std::string& dir) {
     if (!listing) return false;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(listing))
-        if (same_name_ignoring_case(entry->d_name, master_name)) names.emplace_back(entry->d_name);
+        if (equal_ignoring_case(entry->d_name, master_name)) names.emplace_back(entry->d_name);
     ::closedir(listing);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)

@@ -1,13 +1,20 @@
 #include "dict/personal_choice.hpp"
 
+#include "base/ascii_case.hpp"
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
+#include "files/name_list.hpp"
+#include "files/name_menu.hpp"
 #include "files/path_compose.hpp"
 
+#include <optional>
+#include <vector>
+
 static constexpr std::size_t personal_buffer = 4096;
+static constexpr std::string_view master_name = "master.dic";
 
 static bool open_personal(PersonalDictionary& personal) {
     if (!in_open(personal.personal_stream, personal.personal_name, personal_buffer, ctrl_z)) return false;
@@ -26,9 +33,32 @@ static void show_personal_failure(const std::string& name) {
     park_cursor();
 }
 
-// The menu of .dic files comes with the file picker; until then a user who
-// goes past the failure screen checks without a personal dictionary.
-static void choose_from_menu() {}
+// The .dic files of the current directory, then those of the LEXTRON
+// directory with the directory in front; "master.dic" is never offered.
+static std::vector<std::string> list_dictionaries() {
+    std::vector<std::string> names;
+    for (std::string& name : list_files("*.dic", dictionary_list_limit))
+        if (!equal_ignoring_case(name, master_name)) names.push_back(std::move(name));
+    std::string dir = dictionary_directory();
+    if (dir.empty()) return names;
+    std::string dir_template = dir + "/*.dic";
+    std::string prefix = listing_prefix(dir_template);
+    for (const std::string& name : list_files(dir_template, dictionary_list_limit))
+        if (!equal_ignoring_case(name, master_name)) names.push_back(prefix + name);
+    return names;
+}
+
+// Without a .dic file, or after ESC, the check goes on without a personal
+// dictionary.
+static void choose_from_menu(PersonalDictionary& personal) {
+    std::vector<std::string> names = list_dictionaries();
+    if (names.empty()) return;
+    std::optional<std::size_t> chosen = choose_from_list(names, dictionary_picker_header);
+    if (!chosen) return;
+    personal.personal_name = names[*chosen];
+    if (!open_personal(personal)) stop_personal_unopened(personal.personal_name);
+    personal.personal_in_use = true;
+}
 
 void choose_personal_dictionary(const char* named, PersonalDictionary& personal) {
     personal.personal_name = "UNDEFINED";
@@ -45,5 +75,5 @@ void choose_personal_dictionary(const char* named, PersonalDictionary& personal)
         personal.personal_in_use = false;
         personal.personal_name.clear();
     }
-    choose_from_menu();
+    choose_from_menu(personal);
 }

@@ -186,6 +186,15 @@ void show_dictionary_failed() {
     set_cursor(6, 0);
 }
 
+// Drawn on the dictionary menu, which stays on the screen.
+void show_personal_unopened(const ProgramEnd& end) {
+    const ScreenLine lines[] = {
+        {24, 0, Role::alarm, "Unable to open the personal dictionary file:"},
+        {24, 45, Role::alarm, end.subject},
+    };
+    draw_lines(lines);
+}
+
 // The output file that a stop deletes: the work file, or the list file
 // while it is written.
 void remove_output_file() { out_remove(run.work_stream, run.work_path); }
@@ -224,6 +233,8 @@ int end_run(const ProgramEnd& end) {
     case Ending::signal_after_correction: show_signal_after_correction(end); break;
     case Ending::dictionary_failed: show_dictionary_failed(); break;
     case Ending::dictionary_refused: set_cursor(10, 0); break;
+    case Ending::personal_unopened: show_personal_unopened(end); break;
+    case Ending::picker_left: clear_screen(); break;
     case Ending::signal: discard_output_file(); break;
     case Ending::no_terminal:
         discard_output_file();

@@ -8,6 +8,7 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "files/file_picker.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
 #include "run/endings.hpp"
@@ -35,10 +36,6 @@ static void handle_information_options(int argc, char** argv) {
     }
 }
 
-// Until the file picker exists, the cannot-open screen and a missing document
-// name end the run the way ESC does.
-static std::string pick_document() { end_session(); }
-
 static constexpr ScreenLine cannot_open_screen[] = {
     {0, 0, Role::bright, header_line},
     {5, 0, Role::normal, "Unable to open the input file."},
@@ -47,7 +44,7 @@ static constexpr ScreenLine cannot_open_screen[] = {
 
 void open_document(int argc, char** argv) {
     if (argc < 2) {
-        run.input_path = pick_document();
+        run.input_path = file_picker();
         clear_screen();
     } else {
         run.input_path = argv[1];
@@ -57,7 +54,7 @@ void open_document(int argc, char** argv) {
         park_cursor();
         tone(220, 25);
         if (get_key() == key_esc) end_session();
-        run.input_path = pick_document();
+        run.input_path = file_picker();
     }
     identity_of(run.doc_stream.fd, run.doc_identity);
     // The work file lies beside the file that is corrected, so that it can

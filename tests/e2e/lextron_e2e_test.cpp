@@ -22,6 +22,8 @@ class Lextron : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         options.cwd = dir;
+        // The user's dictionary directory would add a menu to the runs.
+        options.unset = {"LEXTRON"};
     }
     void TearDown() override {
         std::error_code ignored;
@@ -318,6 +320,95 @@ TEST_F(LextronCorrecting, ASignalDuringTheCorrectionRemovesTheWorkFileAndLeavesT
     EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
     EXPECT_FALSE(std::filesystem::exists(dir / "letter.lbk"));
     EXPECT_EQ(read("letter.txt"), "Teh cat sat on the the mat.\n");
+}
+
+class LextronPicking : public LextronCorrecting {
+  protected:
+    // Waits until the cell's foreground is the palette colour; false at the timeout.
+    bool wait_for_fg(int row, int col, int fg) {
+        for (int waited = 0; waited < 5000; waited += 20) {
+            if (pty_fg(pty_cell(run, row, col)) == fg) return true;
+            pty_pump(run, 20);
+        }
+        return false;
+    }
+    // Started without a document name, at the picker once it shows the name.
+    void start_picking(const std::string& name) {
+        start({});
+        ASSERT_TRUE(pty_wait_for_text(run, "Choose the document to check")) << pty_screen_text(run);
+        ASSERT_TRUE(pty_wait_for_text(run, name)) << pty_screen_text(run);
+    }
+};
+
+TEST_F(LextronPicking, WithoutADocumentNameTheArrowKeysAndEnterPickIt) {
+    write("a.txt", "The cat.\n");
+    write("b.txt", "The dog.\n");
+    write("letter.txt", "Teh cat sat on the mat.\n");
+    start_picking("letter.txt");
+    EXPECT_EQ(pty_row_text(run, 12), "a.txt");
+    EXPECT_EQ(pty_fg(pty_cell(run, 12, 0)), 11);
+    EXPECT_EQ(pty_fg(pty_cell(run, 14, 0)), 2);
+    pty_send(run, xterm::down);
+    pty_send(run, xterm::down);
+    ASSERT_TRUE(wait_for_fg(14, 0, 11)) << pty_screen_text(run);
+    EXPECT_EQ(pty_fg(pty_cell(run, 12, 0)), 2);
+    pty_send(run, xterm::enter);
+    // a.txt and b.txt hold only known words: the menu shows that letter.txt was checked.
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    EXPECT_TRUE(pty_wait_for_text(run, "List the unrecognized words to letter.unr")) << pty_screen_text(run);
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
+}
+
+TEST_F(LextronPicking, ATypedTemplateChecksAFileInAnotherDirectory) {
+    write("top.txt", "The cat.\n");
+    std::filesystem::create_directory(dir / "sub");
+    write("sub/letter.txt", "Teh cat sat on the mat.\n");
+    start_picking("top.txt");
+    pty_send(run, xterm::esc);
+    ASSERT_TRUE(pty_wait_for_text(run, "Your entry")) << pty_screen_text(run);
+    pty_send(run, "sub/*.txt");
+    ASSERT_TRUE(pty_wait_for_text(run, "sub/*.txt")) << pty_screen_text(run);
+    pty_send(run, xterm::enter);
+    ASSERT_TRUE(pty_wait_for_text(run, "letter.txt")) << pty_screen_text(run);
+    pty_send(run, xterm::enter);
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    pty_send(run, "l");
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read("sub/letter.unr"), "teh\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "letter.unr"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "sub/letter.$lx"));
+}
+
+TEST_F(LextronPicking, ANameOfControlBytesIsShownAsGlyphsNeverObeyed) {
+    write("esc\x1b[31m\x82.txt", "The cat.\n");
+    start_picking("esc\u2190[31m\u00e9.txt");
+    // ESC is the glyph \u2190 and byte 130 is \u00e9; the name stays in the highlight's colour.
+    EXPECT_EQ(pty_row_text(run, 12), "esc\u2190[31m\u00e9.txt");
+    for (int col : {0, 4, 12}) EXPECT_EQ(pty_fg(pty_cell(run, 12, col)), 11) << col;
+    EXPECT_EQ(pty_fg(pty_cell(run, 7, 5)), 2);
+    pty_send(run, xterm::enter);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 2), "Thanks for using LEXTRON!");
+}
+
+TEST_F(LextronPicking, AnArrowOnTheCannotOpenScreenBringsUpTheMenuAndEscEscEnds) {
+    write("letter.txt", "Teh cat.\n");
+    start_at_cannot_open_screen();
+    pty_send(run, xterm::down);
+    ASSERT_TRUE(pty_wait_for_text(run, "Choose the document to check")) << pty_screen_text(run);
+    pty_send(run, xterm::esc);
+    ASSERT_TRUE(pty_wait_for_text(run, "Your entry")) << pty_screen_text(run);
+    pty_send(run, xterm::esc);
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.altscreen);
+    EXPECT_EQ(pty_screen_text(run).find_first_not_of('\n'), std::string::npos) << pty_screen_text(run);
 }
 
 } // namespace

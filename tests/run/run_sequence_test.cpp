@@ -4,6 +4,7 @@
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
+#include "support/faults.hpp"
 #include "support/flow.hpp"
 
 #include <fcntl.h>
@@ -75,15 +76,71 @@ TEST_F(RunSequence, ADocumentThatCannotBeOpenedOffersTheMenuOrESC) {
     EXPECT_FALSE(exists("missing.$lx"));
 }
 
+const std::vector<ScreenText> cannot_open_screen = {
+    {0, 0, 14, std::string(header_line)},
+    {5, 0, 2, "Unable to open the input file."},
+    {7, 0, 2, "Press any key to bring up a menu of files, or press ESC to quit."},
+};
+
 TEST_F(RunSequence, TheCannotOpenScreen) {
     script_keys({});
     EXPECT_THROW(run_flow({"missing.txt"}), ScriptExhausted);
-    expect_screen({
-        {0, 0, 14, std::string(header_line)},
-        {5, 0, 2, "Unable to open the input file."},
-        {7, 0, 2, "Press any key to bring up a menu of files, or press ESC to quit."},
-    });
+    expect_screen(cannot_open_screen);
     EXPECT_EQ(screen.cursor_row, 26);
+}
+
+TEST_F(RunSequence, WithoutADocumentNameThePickerChoosesIt) {
+    write_file("a.txt", "The cat.\n");
+    write_file("letter.txt", "Teh cat.\n");
+    script_keys({key_down, key_enter, 'Q'});
+    EXPECT_EQ(run_flow({}), status_ok);
+    EXPECT_EQ(run.input_path, "letter.txt");
+    EXPECT_EQ(run.work_path, "letter.$lx");
+    ASSERT_EQ(run.unrec_list.count, 1u);
+    EXPECT_EQ(std::string(run.unrec_list.head->word), "teh");
+}
+
+TEST_F(RunSequence, AnyKeyButEscOnTheCannotOpenScreenBringsUpThePicker) {
+    write_file("letter.txt", "Teh cat.\n");
+    script_keys({key_down, key_enter, 'Q'});
+    EXPECT_EQ(run_flow({"missing.txt"}), status_ok);
+    EXPECT_EQ(run.input_path, "letter.txt");
+    EXPECT_EQ(run.unrec_list.count, 1u);
+}
+
+TEST_F(RunSequence, AChosenNameThatCannotBeOpenedShowsTheCannotOpenScreenAgain) {
+    write_file("a-locked.txt", "Teh cat.\n");
+    write_file("b-open.txt", "Teh cat.\n");
+    faults.open_refused = "a-locked.txt";
+    script_keys({key_enter});
+    EXPECT_THROW(run_flow({}), ScriptExhausted);
+    expect_screen(cannot_open_screen);
+    script_reset();
+    script_keys({key_enter, 'x', key_down, key_enter, 'Q'});
+    EXPECT_EQ(run_flow({}), status_ok);
+    EXPECT_EQ(run.input_path, "b-open.txt");
+    EXPECT_FALSE(exists("a-locked.$lx"));
+}
+
+TEST_F(RunSequence, EscOnThePickersTemplateEntryEndsWithABlankScreen) {
+    script_keys({key_esc});
+    EXPECT_EQ(run_flow({}), status_ok);
+    expect_screen({});
+    EXPECT_EQ(script_keys_left(), 0);
+}
+
+TEST_F(RunSequence, ADocumentPickedThroughATemplateHasItsListBesideIt) {
+    write_file("top.txt", "The cat.\n");
+    std::filesystem::create_directory(dir / "sub");
+    write_file("sub/letter.txt", "Teh cat.\n");
+    script_keys({key_esc});
+    script_text("sub/*.txt");
+    script_keys({key_enter, key_enter, 'L'});
+    EXPECT_EQ(run_flow({}), status_ok);
+    EXPECT_EQ(run.input_path, "sub/letter.txt");
+    EXPECT_EQ(read_file("sub/letter.unr"), "teh\n");
+    EXPECT_FALSE(exists("letter.unr"));
+    EXPECT_FALSE(exists("sub/letter.$lx"));
 }
 
 TEST_F(RunSequence, ADirectoryIsNoDocument) {

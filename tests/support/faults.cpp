@@ -1,6 +1,8 @@
 #include "support/faults.hpp"
 
 #include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@ static bool is_directory(int fd) {
 }
 
 extern "C" {
+int __real_open(const char* path, int flags, ...);
 ssize_t __real_read(int fd, void* buf, size_t count);
 off_t __real_lseek(int fd, off_t offset, int whence);
 int __real_link(const char* from, const char* to);
@@ -53,6 +56,21 @@ off_t __wrap_lseek(int fd, off_t offset, int whence) {
         return -1;
     }
     return __real_lseek(fd, offset, whence);
+}
+
+int __wrap_open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = static_cast<mode_t>(va_arg(rest, int));
+        va_end(rest);
+    }
+    if (!faults.open_refused.empty() && faults.open_refused == path) {
+        errno = EACCES;
+        return -1;
+    }
+    return __real_open(path, flags, mode);
 }
 
 int __wrap_link(const char* from, const char* to) {

@@ -17,6 +17,7 @@ struct FaultPlan {
     bool fchmod_fails = false;         // fchmod() fails with EPERM
     bool fchown_fails = false;         // fchown() fails with EPERM, as for a user who may not give a file away
     bool directory_sync_fails = false; // fsync() of a directory fails with EIO
+    std::string open_refused;          // open() of exactly this path fails with EACCES, as for a file of mode 000
 };
 
 extern FaultPlan faults;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -34,6 +35,9 @@ void TempDirTest::SetUp() {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     std::filesystem::current_path(dir);
+    // The user's dictionary directory would add its dictionaries to every menu.
+    if (const char* value = std::getenv("LEXTRON")) old_lextron = value;
+    ::unsetenv("LEXTRON");
     script_reset();
     reset_faults();
     reset_run_state();
@@ -44,6 +48,10 @@ void TempDirTest::TearDown() {
     reset_faults();
     reset_run_state();
     std::filesystem::current_path(old_cwd);
+    if (old_lextron)
+        ::setenv("LEXTRON", old_lextron->c_str(), 1);
+    else
+        ::unsetenv("LEXTRON");
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }

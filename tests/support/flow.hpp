@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@
 // script is not: keys must be scripted before the call.
 int run_flow(const std::vector<std::string>& args);
 
-// A fresh directory that is the current directory for the test's duration.
+// A fresh directory that is the current directory for the test's duration,
+// with LEXTRON unset (a test that sets it is undone at its end).
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -32,6 +34,7 @@ class TempDirTest : public ::testing::Test {
 
   private:
     std::filesystem::path old_cwd;
+    std::optional<std::string> old_lextron;
 };
 
 // One expected run of text on the screen: row, column, attribute, text.
