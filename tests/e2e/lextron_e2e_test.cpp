@@ -322,6 +322,47 @@ TEST_F(LextronCorrecting, ASignalDuringTheCorrectionRemovesTheWorkFileAndLeavesT
     EXPECT_EQ(read("letter.txt"), "Teh cat sat on the the mat.\n");
 }
 
+TEST_F(LextronCorrecting, ASecondRunOnADocumentBeingCorrectedIsRefused) {
+    std::string document;
+    while (document.size() < 1000000) document += "Teh cat sat on a mat, and then teh dog came.\n";
+    write("letter.txt", document);
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    pty_send(run, "e");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  Teh")) << pty_screen_text(run);
+    pty_send(run, "aw"); // the first occurrence is copied to the work file, the second asked about
+
+    PtyRun second;
+    pty_start(second, {LEXTRON_BINARY, "letter.txt"}, options);
+    ASSERT_TRUE(pty_wait_exit(second, 10000)) << pty_screen_text(second);
+    EXPECT_EQ(second.status, 255);
+    std::string said = pty_screen_text(second);
+    EXPECT_NE(said.find("Unable to open the output file letter.$lx"), std::string::npos) << said;
+    EXPECT_NE(said.find("Another run of LEXTRON is correcting letter.txt; try again when it has ended."),
+              std::string::npos)
+        << said;
+
+    // The first run goes on undisturbed: Q copies the rest as it is.
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run, 20000)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(read("letter.txt") == document) << "the document must be the whole text";
+    EXPECT_TRUE(read("letter.lbk") == document);
+    EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
+}
+
+TEST_F(LextronCorrecting, AFileNameCannotSendTheTerminalControlSequences) {
+    const std::string name = "\x1b]0;pwned\a\x1b[2Jx";
+    write(name + ".txt", "Teh cat.\n");
+    // A directory in the work file's place: the run must say it cannot open it.
+    std::filesystem::create_directory(dir / (name + ".$lx"));
+    start({name + ".txt"});
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 255);
+    std::string said = pty_screen_text(run);
+    EXPECT_NE(said.find("Unable to open the output file \\x1b]0;pwned\\x07\\x1b[2Jx.$lx"), std::string::npos) << said;
+}
+
 class LextronPicking : public LextronCorrecting {
   protected:
     // Waits until the cell's foreground is the palette colour; false at the timeout.

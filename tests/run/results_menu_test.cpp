@@ -153,6 +153,16 @@ TEST_F(ResultsMenu, ListFileThatCannotBeCreatedEndsWithStatus1AtOnce) {
     EXPECT_EQ(script_keys_left(), 0);
 }
 
+TEST_F(ResultsMenu, AListFileNameThatIsAnotherFilesSecondNameIsNotWrittenThrough) {
+    add_unrecognized(3);
+    write_file("precious.txt", "precious");
+    ASSERT_EQ(::link("precious.txt", "letter.unr"), 0);
+    script_keys({'L'});
+    EXPECT_EQ(menu(), status_write_failed);
+    EXPECT_EQ(read_file("precious.txt"), "precious");
+    EXPECT_EQ(cells_text(22, 0, 25), "Unable to open letter.unr");
+}
+
 TEST_F(ResultsMenu, ListWriteErrorStopsDiskFullAndRemovesThePartialList) {
     add_unrecognized(400);
     script_keys({'l'});
