@@ -98,7 +98,8 @@ bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
     int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     mode_t perms = 0666;
     if (mode != CreateMode::user_file) flags |= O_NOFOLLOW;
-    if (mode == CreateMode::private_no_follow) perms = 0600;
+    if (mode == CreateMode::private_no_follow || mode == CreateMode::private_new) perms = 0600;
+    if (mode == CreateMode::private_new) flags = (flags & ~O_TRUNC) | O_EXCL;
     int fd = ::open(path.c_str(), flags, perms);
     if (fd < 0) return false;
     f.fd = fd;

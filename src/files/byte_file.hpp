@@ -62,6 +62,7 @@ enum class CreateMode {
     private_no_follow, // mode 0600; a symbolic link under the name is an open failure
     user_file,         // mode 0666 less the umask; links followed
     user_no_follow,    // mode 0666 less the umask; a symbolic link under the name is an open failure
+    private_new,       // mode 0600; fails when anything, a link included, already has the name
 };
 
 // Creates or truncates the file for writing.
