@@ -25,7 +25,9 @@ void stop_rename_failed(const std::string& original_at, const std::string& corre
 void stop_sync_failed(const std::string& document, int error) {
     end(Ending::sync_failed, status_write_failed, document, std::strerror(error));
 }
-void stop_dictionary_failed(const std::string& path) { end(Ending::dictionary_failed, status_write_failed, path); }
+void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path) {
+    end(Ending::dictionary_failed, status_write_failed, dic_path, asc_path);
+}
 void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
 void stop_on_signal(int signal) { end(Ending::signal, 128 + signal); }
 void stop_without_terminal(const std::string& message) { end(Ending::no_terminal, status_fatal, {}, message); }

@@ -24,7 +24,7 @@ enum class Ending {
     list_file_refused,  // the list file (subject) cannot be created
     rename_failed,      // subject: where the original is; detail: where the corrected text is
     sync_failed,        // the files were renamed but the disk did not confirm it
-    dictionary_failed,  // a personal dictionary (subject) could not be written
+    dictionary_failed,  // a .dic (subject) could not be written; detail: the .asc that holds its words
     dictionary_refused, // the user gave up at a dictionary prompt
     signal,             // an end signal: the output being written is removed; no screen
     no_terminal,        // a key was needed without a terminal (detail: the message)
@@ -49,7 +49,8 @@ struct ProgramEnd {
 [[noreturn]] void stop_list_file_refused(const std::string& path);
 [[noreturn]] void stop_rename_failed(const std::string& original_at, const std::string& corrected_at);
 [[noreturn]] void stop_sync_failed(const std::string& document, int error);
-[[noreturn]] void stop_dictionary_failed(const std::string& path);
+// The old .dic is as it was; the complete .asc stands beside it.
+[[noreturn]] void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path);
 [[noreturn]] void stop_dictionary_refused();
 // The run ends as the signal asks, with status 128 + signal.
 [[noreturn]] void stop_on_signal(int signal);

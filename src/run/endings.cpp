@@ -120,11 +120,15 @@ void show_sync_failed(const ProgramEnd& end) {
     set_cursor(11, 0);
 }
 
-void show_dictionary_failed() {
+constexpr std::string_view out_of_space = "Error:  Probably out of disk space...  Sorry!";
+
+void show_dictionary_failed(const ProgramEnd& end) {
+    std::string where = "It is in " + end.detail + "; the .DIC file is as it was.";
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {3, 0, Role::bright, "Error:  Probably out of disk space...  Sorry!"},
+        {3, 0, Role::bright, out_of_space},
         {4, 0, Role::bright, "The .ASC version of the personal dictionary is still OK."},
+        {5, 0, Role::normal, where},
     };
     draw_screen(lines);
     set_cursor(6, 0);
@@ -166,7 +170,7 @@ int end_run(const ProgramEnd& end) {
     case Ending::list_file_refused: show_list_file_refused(end); break;
     case Ending::rename_failed: show_rename_failed(end); break;
     case Ending::sync_failed: show_sync_failed(end); break;
-    case Ending::dictionary_failed: show_dictionary_failed(); break;
+    case Ending::dictionary_failed: show_dictionary_failed(end); break;
     case Ending::dictionary_refused: set_cursor(10, 0); break;
     case Ending::signal: discard_output_file(); break;
     case Ending::no_terminal:
