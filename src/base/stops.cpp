@@ -28,6 +28,13 @@ void stop_sync_failed(const std::string& document, int error) {
 void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path) {
     end(Ending::dictionary_failed, status_write_failed, dic_path, asc_path);
 }
+void stop_dictionary_unopened(const std::string& path) { end(Ending::dictionary_unopened, status_write_failed, path); }
+void stop_new_dictionary_failed(const std::string& asc_path) {
+    end(Ending::new_dictionary_failed, status_write_failed, asc_path);
+}
+void stop_dictionary_add_failed(const std::string& asc_path) {
+    end(Ending::dictionary_add_failed, status_write_failed, asc_path);
+}
 void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
 void stop_on_signal(int signal) { end(Ending::signal, 128 + signal); }
 void stop_without_terminal(const std::string& message) { end(Ending::no_terminal, status_fatal, {}, message); }

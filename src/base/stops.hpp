@@ -13,21 +13,24 @@ constexpr int status_write_failed = 1;
 constexpr int status_fatal = 255;
 
 enum class Ending {
-    session,            // "Thanks for using LEXTRON!"
-    all_clear,          // no unrecognized word: "Your file seems to be fine..."
-    information,        // --help or --version printed; no screen
-    usage,              // the usage text
-    out_of_memory,      // nothing is closed or deleted
-    disk_full,          // a write to the output file failed: it is deleted
-    read_failed,        // a read or seek failed: subject is the file, detail the error
-    work_file_refused,  // the work file (subject) cannot be created
-    list_file_refused,  // the list file (subject) cannot be created
-    rename_failed,      // subject: where the original is; detail: where the corrected text is
-    sync_failed,        // the files were renamed but the disk did not confirm it
-    dictionary_failed,  // a .dic (subject) could not be written; detail: the .asc that holds its words
-    dictionary_refused, // the user gave up at a dictionary prompt
-    signal,             // an end signal: the output being written is removed; no screen
-    no_terminal,        // a key was needed without a terminal (detail: the message)
+    session,               // "Thanks for using LEXTRON!"
+    all_clear,             // no unrecognized word: "Your file seems to be fine..."
+    information,           // --help or --version printed; no screen
+    usage,                 // the usage text
+    out_of_memory,         // nothing is closed or deleted
+    disk_full,             // a write to the output file failed: it is deleted
+    read_failed,           // a read or seek failed: subject is the file, detail the error
+    work_file_refused,     // the work file (subject) cannot be created
+    list_file_refused,     // the list file (subject) cannot be created
+    rename_failed,         // subject: where the original is; detail: where the corrected text is
+    sync_failed,           // the files were renamed but the disk did not confirm it
+    dictionary_failed,     // a .dic (subject) could not be written; detail: the .asc that holds its words
+    dictionary_refused,    // the user gave up at a dictionary prompt
+    dictionary_unopened,   // a personal dictionary file (subject) cannot be created
+    new_dictionary_failed, // the .asc of a new personal dictionary (subject) could not be written
+    dictionary_add_failed, // the merged .asc (subject) could not be written; the dictionary is unchanged
+    signal,                // an end signal: the output being written is removed; no screen
+    no_terminal,           // a key was needed without a terminal (detail: the message)
 };
 
 struct ProgramEnd {
@@ -51,6 +54,11 @@ struct ProgramEnd {
 [[noreturn]] void stop_sync_failed(const std::string& document, int error);
 // The old .dic is as it was; the complete .asc stands beside it.
 [[noreturn]] void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path);
+[[noreturn]] void stop_dictionary_unopened(const std::string& path);
+// The old files are as they were; the accepted words are still the
+// document's unrecognized words.
+[[noreturn]] void stop_new_dictionary_failed(const std::string& asc_path);
+[[noreturn]] void stop_dictionary_add_failed(const std::string& asc_path);
 [[noreturn]] void stop_dictionary_refused();
 // The run ends as the signal asks, with status 128 + signal.
 [[noreturn]] void stop_on_signal(int signal);
