@@ -354,5 +354,4 @@ void correction_pass(DocumentFiles& files, UnrecList& list) {
     in_close(pass.doc);
     if (!out_sync(pass.work)) stop_disk_full();
     replace_document(files.input_path, files.work_path, pass.work);
-    end_session();
 }

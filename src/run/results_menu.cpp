@@ -6,6 +6,7 @@
 #include "console/speaker.hpp"
 #include "correct/correction_pass.hpp"
 #include "files/path_compose.hpp"
+#include "maint/maintenance_menu.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
 
@@ -121,7 +122,8 @@ void results_menu() {
         case 'E':
             open_work_file();
             correction_pass(run, run.unrec_list);
-            return;
+            maintenance_menu(run.unrec_list, run);
+            end_session();
         case 'L': open_work_file(); write_unrecognized_list();
         case 'P': preview_words(); break;
         default: quit_from_menu(); return;

@@ -31,6 +31,9 @@ class CorrectionPass : public TempDirTest {
             ++run.unrec_list.count;
         }
     }
+    // The status of the end that stopped the pass, or returned when the
+    // pass came back to the results menu with the document replaced.
+    static constexpr int returned = -1;
     int pass() {
         return status_of([] { correction_pass(run, run.unrec_list); });
     }
@@ -55,12 +58,13 @@ class Actions : public CorrectionPass, public ::testing::WithParamInterface<Acti
 TEST_P(Actions, WriteTheseBytes) {
     start(letter, {"john", "teh"});
     for (int key : GetParam().keys) script_keys({key});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(script_keys_left(), 0) << "every question asked, no more";
     EXPECT_EQ(read_file("letter.txt"), GetParam().corrected);
     EXPECT_EQ(read_file("letter.lbk"), letter);
     EXPECT_FALSE(exists("letter.$lx"));
-    EXPECT_EQ(cells_text(0, 0, 25), "Thanks for using LEXTRON!");
+    EXPECT_FALSE(in_is_open(run.doc_stream));
+    EXPECT_FALSE(out_is_open(run.work_stream));
 }
 
 const std::vector<int> enter = {key_enter};
@@ -98,7 +102,7 @@ TEST_F(CorrectionPass, QuitCountsEveryWordAsAcceptedAndSkipsFileWideReplacements
     script_keys({'R', 'F'});
     script_text("The");
     script_keys({key_enter, 'Q'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), "The cat saw John's hat.\r\nteh end, teh.\n");
     EXPECT_TRUE(entry("john")->accept_all);
     EXPECT_TRUE(entry("teh")->accept_all);
@@ -107,7 +111,7 @@ TEST_F(CorrectionPass, QuitCountsEveryWordAsAcceptedAndSkipsFileWideReplacements
 TEST_F(CorrectionPass, RefusedKeysSoundTheToneAgain) {
     start("teh\n", {"teh"});
     script_keys({'x', key_up, 'A', 'z', 'W'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     ASSERT_EQ(script.tones.size(), 4u);
     for (const auto& t : script.tones) EXPECT_EQ(t.frequency, 220);
 }
@@ -157,7 +161,7 @@ TEST_F(CorrectionPass, PossessiveAndHyphenatedWordsAreReplacedWhole) {
     script_keys({'R', 'W'});
     script_text("sample");
     script_keys({key_enter, 'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), "The sample of *John's.\n");
 }
 
@@ -180,7 +184,7 @@ class CtrlZ : public CorrectionPass, public ::testing::WithParamInterface<CtrlZC
 TEST_P(CtrlZ, TheBytesFromTheFirstCtrlZOnAreCarriedOver) {
     start(GetParam().document, {"teh"});
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), GetParam().corrected);
 }
 
@@ -195,7 +199,7 @@ TEST_F(CorrectionPass, KeepsPermissionBitsOnBothTexts) {
     start("teh\n", {"teh"});
     ASSERT_EQ(::chmod("letter.txt", 0640), 0);
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     struct stat st {};
     ASSERT_EQ(::stat("letter.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -207,7 +211,7 @@ TEST_F(CorrectionPass, ReplacesAnOldBackup) {
     write_file("letter.lbk", "an older backup");
     start("teh\n", {"teh"});
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.lbk"), "teh\n");
     EXPECT_EQ(read_file("letter.txt"), "*teh\n");
     for (const auto& file : std::filesystem::directory_iterator(dir))
@@ -224,7 +228,7 @@ TEST_F(CorrectionPass, ALinkedDocumentHasItsTargetCorrected) {
     out_close(run.work_stream);
     ASSERT_TRUE(out_create(run.work_stream, run.work_path, CreateMode::private_no_follow));
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
     EXPECT_EQ(read_file("real/doc.txt"), "*teh\n");
     EXPECT_EQ(read_file("real/doc.lbk"), "teh\n");

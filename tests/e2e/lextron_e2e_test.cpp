@@ -321,4 +321,36 @@ TEST_F(LextronCorrecting, ASignalDuringTheCorrectionRemovesTheWorkFileAndLeavesT
     EXPECT_EQ(read("letter.txt"), "Teh cat sat on the the mat.\n");
 }
 
+TEST_F(LextronCorrecting, WordsAcceptedForTheFileAreKeptInANewDictionaryAndKnownNextTime) {
+    options.unset = {"LEXTRON"};
+    const std::string letter = "Zorblax sat on the mat.\nZorblax left.\n";
+    write("letter.txt", letter);
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    pty_send(run, "e");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  Zorblax")) << pty_screen_text(run);
+    pty_send(run, "af");
+    ASSERT_TRUE(pty_wait_for_text(run, "Custom Dictionary Maintenance Procedure")) << pty_screen_text(run);
+    // The screen reaches the terminal in more than one piece.
+    ASSERT_TRUE(pty_wait_for_text(run, "Custom Dictionary File:  UNDEFINED")) << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_for_text(run, "There is 1 ACCEPTED word in your file.")) << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_for_text(run, "(C)  Create a personal dictionary")) << pty_screen_text(run);
+    pty_send(run, "c");
+    ASSERT_TRUE(pty_wait_for_text(run, "What would you like to name this dictionary file?")) << pty_screen_text(run);
+    pty_send(run, "mine" + xterm::enter);
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(read("letter.txt"), letter);
+    EXPECT_EQ(read("mine.asc"), "zorblax\n");
+    EXPECT_EQ(read("mine.dic"), "0zorblax");
+
+    PtyRun second;
+    pty_start(second, {LEXTRON_BINARY, "letter.txt", "mine"}, options);
+    ASSERT_TRUE(pty_wait_exit(second)) << pty_screen_text(second);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(pty_row_text(second, 0), "Your file seems to be fine...");
+    EXPECT_EQ(pty_row_text(second, 2), "Thanks for using LEXTRON!");
+}
+
 } // namespace
