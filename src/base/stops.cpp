@@ -34,7 +34,16 @@ void stop_document_changed(const std::string& document, const std::string& corre
 void stop_master_damaged(const std::string& path, const std::string& what) {
     end(Ending::master_damaged, status_fatal, path, what);
 }
-void stop_dictionary_failed(const std::string& path) { end(Ending::dictionary_failed, status_write_failed, path); }
+void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path) {
+    end(Ending::dictionary_failed, status_write_failed, dic_path, asc_path);
+}
+void stop_dictionary_unopened(const std::string& path) { end(Ending::dictionary_unopened, status_write_failed, path); }
+void stop_new_dictionary_failed(const std::string& asc_path) {
+    end(Ending::new_dictionary_failed, status_write_failed, asc_path);
+}
+void stop_dictionary_add_failed(const std::string& asc_path) {
+    end(Ending::dictionary_add_failed, status_write_failed, asc_path);
+}
 void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
 void stop_personal_unopened(const std::string& path) { end(Ending::personal_unopened, status_fatal, path); }
 void end_from_picker() { end(Ending::picker_left, status_ok); }

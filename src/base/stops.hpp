@@ -26,8 +26,11 @@ enum class Ending {
     sync_failed,             // the files were renamed but the disk did not confirm it
     document_changed,        // the document (subject) is not the file that was read; detail: the corrected text
     master_damaged,          // master.dic (subject) does not match the built-in index; detail: how
-    dictionary_failed,       // a personal dictionary (subject) could not be written
+    dictionary_failed,       // a .dic (subject) could not be written; detail: the .asc that holds its words
     dictionary_refused,      // the user gave up at a dictionary prompt
+    dictionary_unopened,     // a personal dictionary file (subject) cannot be created
+    new_dictionary_failed,   // the .asc of a new personal dictionary (subject) could not be written
+    dictionary_add_failed,   // the merged .asc (subject) could not be written; the dictionary is unchanged
     personal_unopened,       // the personal dictionary (subject) chosen from the menu cannot be opened
     picker_left,             // ESC on the document picker's template entry: a blank screen
     signal,                  // an end signal: the output being written is removed; no screen
@@ -59,7 +62,13 @@ struct ProgramEnd {
 [[noreturn]] void stop_sync_failed(const std::string& document, int error);
 [[noreturn]] void stop_document_changed(const std::string& document, const std::string& corrected_at);
 [[noreturn]] void stop_master_damaged(const std::string& path, const std::string& what);
-[[noreturn]] void stop_dictionary_failed(const std::string& path);
+// The old .dic is as it was; the complete .asc stands beside it.
+[[noreturn]] void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path);
+[[noreturn]] void stop_dictionary_unopened(const std::string& path);
+// The old files are as they were; the accepted words are still the
+// document's unrecognized words.
+[[noreturn]] void stop_new_dictionary_failed(const std::string& asc_path);
+[[noreturn]] void stop_dictionary_add_failed(const std::string& asc_path);
 [[noreturn]] void stop_dictionary_refused();
 [[noreturn]] void stop_personal_unopened(const std::string& path);
 [[noreturn]] void end_from_picker();

@@ -343,11 +343,11 @@ static void copy_bytes_after_text(Pass& pass) {
     for (int c; (c = in_get(pass.doc)) != end_of_text;) out_put(pass.work, static_cast<char>(c));
 }
 
-void correction_pass(DocumentFiles& files, UnrecList& list) {
+std::string correction_pass(DocumentFiles& files, UnrecList& list) {
     if (list.count == 0) {
         in_close(files.doc_stream);
         out_close(files.work_stream);
-        return;
+        return {};
     }
     Pass pass{files.doc_stream, files.work_stream, list};
     UnrecIndex index = index_of(list);
@@ -363,5 +363,5 @@ void correction_pass(DocumentFiles& files, UnrecList& list) {
     // the signal asks, saying that the document is corrected.
     if (int signal = backend_pending_end_signal())
         stop_on_signal_after_correction(signal, document_target(files.input_path));
-    end_session_noting(note);
+    return note;
 }

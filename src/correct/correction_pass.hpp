@@ -9,9 +9,12 @@
 #include <string>
 
 // Copies the document to the work file, asking about the words of the list,
-// puts the copy in the document's place and ends the run; with no
-// unrecognized word it only closes the document and the work file and returns.
-void correction_pass(DocumentFiles& files, UnrecList& list);
+// and puts the copy in the document's place; with no unrecognized word it
+// only closes the document and the work file. Returns with the decisions in
+// the list (accept_all marks the words accepted for the entire file), and a
+// line for the closing screen when the document's owner or group could not
+// be kept ("" otherwise).
+std::string correction_pass(DocumentFiles& files, UnrecList& list);
 
 // "W" for this occurrence or "F" for the entire file.
 char ask_scope();

@@ -3,9 +3,9 @@
 #include "base/stops.hpp"
 #include "dict/dict_reader.hpp"
 #include "files/byte_file.hpp"
+#include "files/file_replacement.hpp"
 
 #include <cstring>
-#include <unistd.h>
 
 static constexpr int max_shared = 48; // a larger count byte would read as a letter
 static constexpr int line_goal = 70;
@@ -56,31 +56,26 @@ static std::size_t shared_length(const std::string& a, const std::string& b) {
     return n;
 }
 
-[[noreturn]] static void stop_dic_write_error(const std::string& dic_path) {
-    ::unlink(dic_path.c_str());
-    stop_dictionary_failed(dic_path);
-}
-
 void convert_asc_to_dic(const std::string& asc_path, const std::string& dic_path) {
     InFile asc;
-    OutFile dic;
-    if (!in_open(asc, asc_path, 4096, ctrl_z) || !out_create(dic, dic_path, CreateMode::user_file)) {
+    FileReplacement dic;
+    if (!in_open(asc, asc_path, 4096, ctrl_z) || !start_replacement(dic, dic_path)) {
         in_close(asc);
-        stop_dic_write_error(dic_path);
+        stop_dictionary_failed(dic_path, asc_path);
     }
     std::string previous, line;
     int line_count = 0;
     while (read_asc_line(asc, line)) {
         std::size_t n = shared_length(line, previous);
-        out_put(dic, static_cast<char>(48 + n));
-        out_write(dic, std::string_view(line).substr(n));
+        out_put(dic.out, static_cast<char>(48 + n));
+        out_write(dic.out, std::string_view(line).substr(n));
         line_count += static_cast<int>(line.size() - n) + 1;
         if (line_count >= line_goal) {
-            out_put(dic, '\n');
+            out_put(dic.out, '\n');
             line_count = 0;
         }
         previous = line;
     }
     in_close(asc);
-    if (!out_close(dic)) stop_dic_write_error(dic_path);
+    if (!finish_replacement(dic)) stop_dictionary_failed(dic_path, asc_path);
 }

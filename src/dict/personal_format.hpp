@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Writes the .dic form of an .asc word list, replacing any file of that name.
-// A write error deletes the .dic file and ends the run with status 1; the
-// .asc file stays.
+// Writes the .dic form of an .asc word list, replacing any file of that name
+// (a link's target) only once the new one is complete. A write error leaves
+// the old .dic as it was and ends the run with status 1; the .asc file stays.
 void convert_asc_to_dic(const std::string& asc_path, const std::string& dic_path);

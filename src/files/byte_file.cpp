@@ -142,8 +142,8 @@ static int open_own_file(const std::string& path, const struct stat& seen) {
 }
 
 bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
-    if (mode == CreateMode::user_file) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (mode == CreateMode::private_new) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return false;
         start_output(f, fd);
         return true;

@@ -71,9 +71,9 @@ struct OutFile {
 };
 
 enum class CreateMode {
-    user_file,      // mode 0666 less the umask; links followed
     user_no_follow, // mode 0666 less the umask; the name must not be a symbolic link, and an
                     // existing file must be a regular file of this user's with no other name
+    private_new,    // mode 0600; fails when anything, a link included, already has the name
 };
 
 // Creates or truncates the file for writing.

@@ -1,24 +1,16 @@
 #include "files/replace_document.hpp"
 
 #include "base/stops.hpp"
+#include "files/file_replacement.hpp"
 #include "files/path_compose.hpp"
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string document_target(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string target(real);
-    std::free(real);
-    return target;
-}
+std::string document_target(const std::string& path) { return link_target(path); }
 
 bool same_file(const std::string& a, const std::string& b) {
     struct stat sa {
@@ -28,28 +20,10 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-static std::string directory_of(const std::string& path) {
-    PathParts parts = split_path(path);
-    std::string dir = parts.drive + parts.dir;
-    return dir.empty() ? "." : dir;
-}
-
-// The renames reach the disk with the directory. A directory that cannot be
-// opened for reading cannot be synced at all, and some file systems do not
-// sync directories (EINVAL); every other failure means the disk did not
-// confirm the renames.
+// The renames reach the disk with the directory.
 static void sync_directory(const std::string& path) {
-    int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    int synced = ::fsync(fd);
-    int error = errno;
-    ::close(fd);
-    if (synced != 0 && error != EINVAL && error != EROFS) stop_sync_failed(path, error);
+    if (int error = sync_directory_of(path)) stop_sync_failed(path, error);
 }
-
-// The document's permission bits; where the set-id bits cannot be given, the
-// others still are.
-static bool give_mode(int fd, mode_t mode) { return ::fchmod(fd, mode & 07777) == 0 || ::fchmod(fd, mode & 0777) == 0; }
 
 // The document's owner and group for a file that takes its place. Only root
 // may give a file away; a user may still give it the group when a member of

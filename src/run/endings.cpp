@@ -176,11 +176,37 @@ void show_signal_after_correction(const ProgramEnd& end) {
     set_cursor(row + 1, 0);
 }
 
-void show_dictionary_failed() {
+constexpr std::string_view out_of_space = "Error:  Probably out of disk space...  Sorry!";
+// Nothing was saved, but nothing is lost: the words are still unrecognized
+// words of the document, so the next check offers them again.
+constexpr std::string_view words_still_in_document =
+    "Your accepted words are still in the document: check it again to keep them.";
+
+void show_dictionary_failed(const ProgramEnd& end) {
+    std::string where = "It is in " + end.detail + "; the .DIC file is as it was.";
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {3, 0, Role::bright, "Error:  Probably out of disk space...  Sorry!"},
+        {3, 0, Role::bright, out_of_space},
         {4, 0, Role::bright, "The .ASC version of the personal dictionary is still OK."},
+        {5, 0, Role::normal, where},
+    };
+    draw_screen(lines);
+    set_cursor(6, 0);
+}
+
+// Drawn on the maintenance menu, which stays on the screen. The line end is
+// part of the message and takes a cell like any other character.
+void show_dictionary_unopened() {
+    const ScreenLine lines[] = {{22, 10, Role::bright, "Unable to open the dictionary file.\n"}};
+    draw_lines(lines);
+}
+
+void show_dictionary_write_failed(std::string_view what) {
+    const ScreenLine lines[] = {
+        {0, 0, Role::bright, header_line},
+        {3, 0, Role::bright, out_of_space},
+        {4, 0, Role::bright, what},
+        {5, 0, Role::normal, words_still_in_document},
     };
     draw_screen(lines);
     set_cursor(6, 0);
@@ -231,10 +257,17 @@ int end_run(const ProgramEnd& end) {
     case Ending::document_changed: show_document_changed(end); break;
     case Ending::master_damaged: show_master_damaged(end); break;
     case Ending::signal_after_correction: show_signal_after_correction(end); break;
-    case Ending::dictionary_failed: show_dictionary_failed(); break;
-    case Ending::dictionary_refused: set_cursor(10, 0); break;
     case Ending::personal_unopened: show_personal_unopened(end); break;
     case Ending::picker_left: clear_screen(); break;
+    case Ending::dictionary_failed: show_dictionary_failed(end); break;
+    case Ending::dictionary_refused: set_cursor(10, 0); break;
+    case Ending::dictionary_unopened: show_dictionary_unopened(); break;
+    case Ending::new_dictionary_failed:
+        show_dictionary_write_failed("Unable to create the new personal dictionary.");
+        break;
+    case Ending::dictionary_add_failed:
+        show_dictionary_write_failed("Original personal dictionary has not been changed.");
+        break;
     case Ending::signal: discard_output_file(); break;
     case Ending::no_terminal:
         discard_output_file();

@@ -7,6 +7,7 @@
 #include "correct/correction_pass.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
+#include "maint/maintenance_menu.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
 
@@ -140,12 +141,14 @@ void results_menu() {
         int choice = read_menu_choice(notice);
         notice = {};
         switch (choice) {
-        case 'E':
+        case 'E': {
             notice = why_not_correctable();
             if (!notice.empty()) break;
             open_work_file();
-            correction_pass(run, run.unrec_list);
-            return;
+            std::string note = correction_pass(run, run.unrec_list);
+            maintenance_menu(run.unrec_list, run);
+            end_session_noting(note);
+        }
         case 'L': open_work_file(); write_unrecognized_list();
         case 'P': preview_words(); break;
         default: quit_from_menu(); return;

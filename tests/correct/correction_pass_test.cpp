@@ -37,6 +37,9 @@ class CorrectionPass : public TempDirTest {
             ++run.unrec_list.count;
         }
     }
+    // The status of the end that stopped the pass, or returned when the
+    // pass came back to the results menu with the document replaced.
+    static constexpr int returned = -1;
     int pass() {
         return status_of([] { correction_pass(run, run.unrec_list); });
     }
@@ -61,12 +64,13 @@ class Actions : public CorrectionPass, public ::testing::WithParamInterface<Acti
 TEST_P(Actions, WriteTheseBytes) {
     start(letter, {"john", "teh"});
     for (int key : GetParam().keys) script_keys({key});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(script_keys_left(), 0) << "every question asked, no more";
     EXPECT_EQ(read_file("letter.txt"), GetParam().corrected);
     EXPECT_EQ(read_file("letter.lbk"), letter);
     EXPECT_FALSE(exists("letter.$lx"));
-    EXPECT_EQ(cells_text(0, 0, 25), "Thanks for using LEXTRON!");
+    EXPECT_FALSE(in_is_open(run.doc_stream));
+    EXPECT_FALSE(out_is_open(run.work_stream));
 }
 
 const std::vector<int> enter = {key_enter};
@@ -104,7 +108,7 @@ TEST_F(CorrectionPass, QuitCountsEveryWordAsAcceptedAndSkipsFileWideReplacements
     script_keys({'R', 'F'});
     script_text("The");
     script_keys({key_enter, 'Q'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), "The cat saw John's hat.\r\nteh end, teh.\n");
     EXPECT_TRUE(entry("john")->accept_all);
     EXPECT_TRUE(entry("teh")->accept_all);
@@ -113,7 +117,7 @@ TEST_F(CorrectionPass, QuitCountsEveryWordAsAcceptedAndSkipsFileWideReplacements
 TEST_F(CorrectionPass, RefusedKeysSoundTheToneAgain) {
     start("teh\n", {"teh"});
     script_keys({'x', key_up, 'A', 'z', 'W'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     // Before each wait for an action; the scope question sounds only after a
     // refused key.
     std::vector<int> keys_before;
@@ -144,7 +148,7 @@ TEST_F(CorrectionPass, PossessiveAndHyphenatedWordsAreReplacedWhole) {
     script_keys({'R', 'W'});
     script_text("sample");
     script_keys({key_enter, 'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), "The sample of *John's.\n");
 }
 
@@ -176,7 +180,7 @@ class CtrlZ : public CorrectionPass, public ::testing::WithParamInterface<CtrlZC
 TEST_P(CtrlZ, TheBytesFromTheFirstCtrlZOnAreCarriedOver) {
     start(GetParam().document, {"teh"});
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), GetParam().corrected);
 }
 
@@ -191,7 +195,7 @@ TEST_F(CorrectionPass, KeepsPermissionBitsOnBothTexts) {
     start("teh\n", {"teh"});
     ASSERT_EQ(::chmod("letter.txt", 0640), 0);
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     struct stat st {};
     ASSERT_EQ(::stat("letter.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -203,7 +207,7 @@ TEST_F(CorrectionPass, ReplacesAnOldBackup) {
     write_file("letter.lbk", "an older backup");
     start("teh\n", {"teh"});
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.lbk"), "teh\n");
     EXPECT_EQ(read_file("letter.txt"), "*teh\n");
     for (const auto& file : std::filesystem::directory_iterator(dir))
@@ -220,7 +224,7 @@ TEST_F(CorrectionPass, ALinkedDocumentHasItsTargetCorrected) {
     out_close(run.work_stream);
     ASSERT_EQ(create_work_file(run.work_stream, run.work_path), WorkFileCreation::created);
     script_keys({'M'});
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
     EXPECT_EQ(read_file("real/doc.txt"), "*teh\n");
     EXPECT_EQ(read_file("real/doc.lbk"), "teh\n");
@@ -448,7 +452,7 @@ TEST_P(HighlightInDocument, StandsOnEveryWordBetweenItsNeighbours) {
             if (screen.cells[cell].ch == ' ') break;
         }
     };
-    EXPECT_EQ(pass(), status_ok);
+    EXPECT_EQ(pass(), returned);
     script.at_key_wait = nullptr;
     EXPECT_EQ(questions, asked.size());
     EXPECT_EQ(read_file("letter.txt"), text) << "every word accepted as it is";

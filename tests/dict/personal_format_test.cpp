@@ -3,6 +3,8 @@
 #include "dict/personal_format.hpp"
 #include "support/flow.hpp"
 
+#include <sys/stat.h>
+
 namespace {
 
 class PersonalFormat : public TempDirTest {
@@ -113,23 +115,40 @@ TEST_F(PersonalFormat, LongSharedPrefixStaysACountByte) {
     EXPECT_EQ(read_words("words.dic"), (std::vector<std::string>{a, b}));
 }
 
-TEST_F(PersonalFormat, WriteErrorDeletesTheDicKeepsTheAscAndEndsWithStatus1) {
+TEST_F(PersonalFormat, WriteErrorKeepsTheOldDicAndTheAscAndEndsWithStatus1) {
     std::string asc;
     for (int i = 0; i < 2000; ++i) asc += "word" + std::to_string(100000 + i) + "\n";
     write_file("words.asc", asc);
+    write_file("words.dic", "0old3er");
     int status = -1;
     {
         FileSizeLimit limit(1000);
         status = status_of([] { convert_asc_to_dic("words.asc", "words.dic"); });
     }
     EXPECT_EQ(status, status_write_failed);
-    EXPECT_FALSE(exists("words.dic"));
+    EXPECT_EQ(read_file("words.dic"), "0old3er");
     EXPECT_EQ(read_file("words.asc"), asc);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "no temporary file is left";
     expect_screen({
         {0, 0, 14, std::string(header_line)},
         {3, 0, 14, "Error:  Probably out of disk space...  Sorry!"},
         {4, 0, 14, "The .ASC version of the personal dictionary is still OK."},
+        {5, 0, 2, "It is in words.asc; the .DIC file is as it was."},
     });
+}
+
+TEST_F(PersonalFormat, ReplacesTheOldDicWholeAndALinkedDicHasItsTargetReplaced) {
+    std::filesystem::create_directory(dir / "shared");
+    write_file("shared/words.dic", "0old");
+    ASSERT_EQ(::chmod("shared/words.dic", 0640), 0);
+    std::filesystem::create_symlink("shared/words.dic", dir / "words.dic");
+    EXPECT_EQ(convert("cat\ndog\n"), "0cat0dog");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "words.dic"));
+    EXPECT_EQ(read_file("shared/words.dic"), "0cat0dog");
+    EXPECT_EQ(std::filesystem::status(dir / "shared/words.dic").permissions(), std::filesystem::perms::owner_read |
+                                                                                   std::filesystem::perms::owner_write |
+                                                                                   std::filesystem::perms::group_read);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "shared"), {}), 1);
 }
 
 } // namespace

@@ -342,9 +342,12 @@ TEST_F(LextronCorrecting, ASecondRunOnADocumentBeingCorrectedIsRefused) {
               std::string::npos)
         << said;
 
-    // The first run goes on undisturbed: Q copies the rest as it is.
+    // The first run goes on undisturbed: Q copies the rest as it is, and Q
+    // again leaves the accepted words unsaved.
     pty_send(run, "q");
-    ASSERT_TRUE(pty_wait_exit(run, 20000)) << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_for_text(run, "Custom Dictionary Maintenance Procedure", 20000)) << pty_screen_text(run);
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(read("letter.txt") == document) << "the document must be the whole text";
     EXPECT_TRUE(read("letter.lbk") == document);
@@ -450,6 +453,38 @@ TEST_F(LextronPicking, AnArrowOnTheCannotOpenScreenBringsUpTheMenuAndEscEscEnds)
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.altscreen);
     EXPECT_EQ(pty_screen_text(run).find_first_not_of('\n'), std::string::npos) << pty_screen_text(run);
+}
+
+TEST_F(LextronCorrecting, WordsAcceptedForTheFileAreKeptInANewDictionaryAndKnownNextTime) {
+    options.unset = {"LEXTRON"};
+    const std::string letter = "Zorblax sat on the mat.\nZorblax left.\n";
+    write("letter.txt", letter);
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    pty_send(run, "e");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  Zorblax")) << pty_screen_text(run);
+    pty_send(run, "af");
+    ASSERT_TRUE(pty_wait_for_text(run, "Custom Dictionary Maintenance Procedure")) << pty_screen_text(run);
+    // The screen reaches the terminal in more than one piece.
+    ASSERT_TRUE(pty_wait_for_text(run, "Custom Dictionary File:  UNDEFINED")) << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_for_text(run, "There is 1 ACCEPTED word in your file.")) << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_for_text(run, "(C)  Create a personal dictionary")) << pty_screen_text(run);
+    pty_send(run, "c");
+    ASSERT_TRUE(pty_wait_for_text(run, "What would you like to name this dictionary file?")) << pty_screen_text(run);
+    pty_send(run, "mine" + xterm::enter);
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(read("letter.txt"), letter);
+    EXPECT_EQ(read("mine.asc"), "zorblax\n");
+    EXPECT_EQ(read("mine.dic"), "0zorblax");
+
+    PtyRun second;
+    pty_start(second, {LEXTRON_BINARY, "letter.txt", "mine"}, options);
+    ASSERT_TRUE(pty_wait_exit(second)) << pty_screen_text(second);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(pty_row_text(second, 0), "Your file seems to be fine...");
+    EXPECT_EQ(pty_row_text(second, 2), "Thanks for using LEXTRON!");
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+// Replacing a file whole, so that its name holds the complete old contents
+// or the complete new ones at every instant: the new contents are written
+// under a private temporary name beside the file, synced, given the old
+// file's permission bits (or those of a new file), and renamed over it. A
+// symbolic link under the name stays a link; its target is replaced.
+#pragma once
+
+#include "files/byte_file.hpp"
+
+#include <string>
+#include <sys/types.h>
+
+// The file that a name stands for: the target of a symbolic link, the name
+// itself otherwise.
+std::string link_target(const std::string& path);
+
+// The directory part of a path, "." for a bare name.
+std::string directory_of(const std::string& path);
+
+// Gives the file the permission bits of mode; where the set-id bits cannot be
+// given, the others still are.
+bool give_mode(int fd, mode_t mode);
+
+// Syncs the directory that holds path, so that a rename in it reaches the
+// disk. Returns 0, or the errno of a directory that did not confirm it; a
+// directory that cannot be opened or a file system that does not sync
+// directories counts as confirmed.
+int sync_directory_of(const std::string& path);
+
+struct FileReplacement {
+    std::string target;    // the file that is replaced: the name, or its link's target
+    std::string temporary; // the private name being written; empty when there is none
+    OutFile out;           // open on the temporary name
+
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // However the run ends meanwhile, no temporary file is left behind.
+    ~FileReplacement();
+};
+
+// Opens the temporary file beside the file that path stands for; false when
+// it cannot be created there.
+bool start_replacement(FileReplacement& replacement, const std::string& path);
+
+// Puts the written contents in the file's place. False when a write, the
+// sync, the permissions or the rename failed: the temporary file is removed
+// and the old file is as it was. Also false when the directory did not
+// confirm the rename; the new contents then stand under the name.
+bool finish_replacement(FileReplacement& replacement);
+
+// Closes and removes the temporary file; the old file is as it was.
+void abandon_replacement(FileReplacement& replacement);

@@ -1,0 +1,20 @@
+// Writing the marked accepted words into a personal dictionary: its .asc
+// word list first, then the .dic made from it. Every file is written under a
+// private temporary name and takes its place only when complete, so a failure
+// leaves the old dictionary whole.
+#pragma once
+
+#include "dict/personal_choice.hpp"
+#include "maint/accepted_review.hpp"
+
+// Asks for the new dictionary's name over the lower part of the screen and
+// writes the marked words into name.asc and name.dic (in the LEXTRON
+// directory when it is set). Returns when they are written or the user gave
+// up with ESC; a file that cannot be created or written ends the run with
+// status 1.
+void create_personal_dictionary(const AcceptedWords& words);
+
+// Merges the marked words into the dictionary in use, read again from its
+// start: its .asc gets the merged list and the .dic is made from it. A file
+// that cannot be opened or written ends the run with status 1.
+void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words);

@@ -1,0 +1,373 @@
+// Creating and extending personal dictionaries: the name prompt, the files
+// written, and what a failure leaves on disk.
+#include "base/stops.hpp"
+#include "console/keyboard.hpp"
+#include "dict/personal_format.hpp"
+#include "maint/dictionary_writers.hpp"
+#include "support/console_script.hpp"
+#include "support/faults.hpp"
+#include "support/flow.hpp"
+
+#include "maint_test_support.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DictionaryWriters : public TempDirTest {
+  protected:
+    std::vector<std::string> texts;
+    AcceptedWords words;
+    PersonalDictionary personal;
+    LextronVariable lextron_unset;
+
+    void TearDown() override {
+        in_close(personal.personal_stream);
+        TempDirTest::TearDown();
+    }
+    void accept(std::vector<std::string> given) {
+        texts = std::move(given);
+        words = accepted_from(texts);
+    }
+    void use_dictionary(const std::string& name, const std::string& bytes) {
+        write_file(name, bytes);
+        open_dictionary(name);
+    }
+    // As the personal dictionary choice leaves it.
+    void open_dictionary(const std::string& name) {
+        personal.personal_name = name;
+        ASSERT_TRUE(in_open(personal.personal_stream, name, 4096, ctrl_z));
+        personal.personal_in_use = true;
+    }
+    int create_named(const std::string& name) {
+        script_text(name);
+        script_keys({key_enter});
+        return status_of([this] { create_personal_dictionary(words); });
+    }
+    int add() {
+        return status_of([this] { add_to_personal_dictionary(personal, words); });
+    }
+    std::vector<std::string> files_in(const fs::path& where) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+using Words = std::vector<std::string>;
+
+std::string lines_of(const Words& list) {
+    std::string text;
+    for (const std::string& word : list) text += word + "\n";
+    return text;
+}
+
+// Words that share no leading letters, so that their .dic entries are as
+// long as their .asc lines and the .dic's line breaks make it the larger file.
+Words unshared_words(char first, char last) {
+    Words list;
+    for (char c = first; c <= last; ++c) list.push_back(std::string(1, c) + std::string(19, 'q'));
+    return list;
+}
+
+TEST_F(DictionaryWriters, TheNamePromptStandsOverTheMenuWithAnEightCellField) {
+    accept({"alpha"});
+    EXPECT_THROW(create_personal_dictionary(words), ScriptExhausted);
+    EXPECT_EQ(cells_text(20, 10, 61), "What would you like to name this dictionary file?  >        <");
+    EXPECT_EQ(cells_text(21, 10, 46), "(Lextron will add the standard .DIC extension)");
+    EXPECT_EQ(screen.cells[20 * 80 + 10].attr, 14);
+    EXPECT_EQ(screen.cells[21 * 80 + 10].attr, 14);
+    for (int col = 62; col < 70; ++col) EXPECT_EQ(screen.cells[20 * 80 + col].attr, 15) << col;
+    int row, col;
+    get_cursor(row, col);
+    EXPECT_EQ(row * 100 + col, 2062);
+}
+
+TEST_F(DictionaryWriters, CreateWritesTheMarkedWordsAsAscAndDic) {
+    accept({"alpha", "beta", "betas", "gamma"});
+    words[0].marked = false;
+    words[3].marked = false;
+    EXPECT_EQ(create_named("mine"), -1);
+    EXPECT_EQ(read_file("mine.asc"), "beta\nbetas\n") << "unmarked words, the first and the last, are never written";
+    EXPECT_EQ(read_file("mine.dic"), "0beta4s");
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+}
+
+TEST_F(DictionaryWriters, NewFilesGetTheModeThatTheUmaskLeaves) {
+    accept({"alpha"});
+    mode_t old_mask = ::umask(027);
+    int status = create_named("mine");
+    ::umask(old_mask);
+    EXPECT_EQ(status, -1);
+    for (const char* name : {"mine.asc", "mine.dic"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(name, &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+    }
+}
+
+TEST_F(DictionaryWriters, CreateWithNoWordMarkedWritesEmptyFiles) {
+    accept({"alpha", "beta"});
+    for (AcceptedWord& word : words) word.marked = false;
+    EXPECT_EQ(create_named("empty"), -1);
+    EXPECT_TRUE(exists("empty.asc"));
+    EXPECT_TRUE(exists("empty.dic"));
+    EXPECT_EQ(read_file("empty.asc"), "");
+    EXPECT_EQ(read_file("empty.dic"), "");
+}
+
+TEST_F(DictionaryWriters, CreateWithLextronSetWritesIntoThatDirectory) {
+    fs::create_directory(dir / "dicts");
+    LextronVariable::set((dir / "dicts").c_str());
+    accept({"alpha"});
+    EXPECT_EQ(create_named("mine"), -1);
+    EXPECT_EQ(files_in(dir / "dicts"), (Words{"mine.asc", "mine.dic"}));
+    EXPECT_EQ(read_file("dicts/mine.asc"), "alpha\n");
+    EXPECT_FALSE(exists("mine.asc"));
+}
+
+TEST_F(DictionaryWriters, CreateWithoutLextronWritesWhereTheNamePoints) {
+    fs::create_directory(dir / "sub");
+    accept({"alpha"});
+    EXPECT_EQ(create_named("sub/mine"), -1);
+    EXPECT_EQ(files_in(dir / "sub"), (Words{"mine.asc", "mine.dic"}));
+}
+
+TEST_F(DictionaryWriters, ATypedExtensionIsReplaced) {
+    accept({"alpha"});
+    EXPECT_EQ(create_named("mine.txt"), -1);
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+}
+
+TEST_F(DictionaryWriters, EscWritesNothing) {
+    accept({"alpha"});
+    script_text("mine");
+    script_keys({key_esc});
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words); }), -1);
+    EXPECT_TRUE(files_in(dir).empty());
+}
+
+class NamesNoFile : public DictionaryWriters, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NamesNoFile, IsRefusedWithTheToneAndTheFieldStaysOpen) {
+    fs::create_directory(dir / "sub");
+    accept({"alpha"});
+    script_text(GetParam());
+    script_keys({key_enter});
+    EXPECT_EQ(create_named("mine"), -1);
+    ASSERT_EQ(script.tones.size(), 1u);
+    EXPECT_EQ(script.tones[0].frequency, 220);
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic", "sub"}));
+    EXPECT_TRUE(files_in(dir / "sub").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NamesNoFile, ::testing::Values("", "   ", "sub/"));
+
+TEST_F(DictionaryWriters, ANewDictionaryThatCannotBeCreatedEndsWithStatus1) {
+    LextronVariable::set((dir / "missing").c_str());
+    accept({"alpha"});
+    EXPECT_EQ(create_named("mine"), status_write_failed);
+    EXPECT_EQ(cells_text(22, 10, 36), "Unable to open the dictionary file.\n");
+    EXPECT_EQ(screen.cells[22 * 80 + 10].attr, 14);
+    EXPECT_EQ(cells_text(20, 10, 10), "What would") << "drawn over the prompt, which stays";
+    EXPECT_TRUE(files_in(dir).empty());
+}
+
+TEST_F(DictionaryWriters, CreateOverAnExistingDictionaryKeepsItsLinkAndMode) {
+    fs::create_directory(dir / "shared");
+    write_file("shared/mine.dic", "0old");
+    write_file("shared/mine.asc", "old\n");
+    ASSERT_EQ(::chmod("shared/mine.dic", 0640), 0);
+    fs::create_symlink("shared/mine.dic", dir / "mine.dic");
+    fs::create_symlink("shared/mine.asc", dir / "mine.asc");
+    accept({"alpha"});
+    EXPECT_EQ(create_named("mine"), -1);
+    EXPECT_TRUE(fs::is_symlink(dir / "mine.dic"));
+    EXPECT_TRUE(fs::is_symlink(dir / "mine.asc"));
+    EXPECT_EQ(read_file("shared/mine.asc"), "alpha\n");
+    EXPECT_EQ(read_file("shared/mine.dic"), "0alpha");
+    struct stat st {};
+    ASSERT_EQ(::stat("shared/mine.dic", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(files_in(dir / "shared"), (Words{"mine.asc", "mine.dic"}));
+}
+
+TEST_F(DictionaryWriters, AnAscWriteErrorOnCreateLeavesTheOldFilesWhole) {
+    write_file("mine.asc", "old\n");
+    write_file("mine.dic", "0old");
+    accept(numbered_words(500));
+    int status = -1;
+    {
+        FileSizeLimit limit(1000);
+        status = create_named("mine");
+    }
+    EXPECT_EQ(status, status_write_failed);
+    EXPECT_EQ(read_file("mine.asc"), "old\n");
+    EXPECT_EQ(read_file("mine.dic"), "0old");
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"})) << "no temporary file is left";
+    expect_screen({
+        {0, 0, 14, std::string(header_line)},
+        {3, 0, 14, "Error:  Probably out of disk space...  Sorry!"},
+        {4, 0, 14, "Unable to create the new personal dictionary."},
+        {5, 0, 2, "Your accepted words are still in the document: check it again to keep them."},
+    });
+}
+
+TEST_F(DictionaryWriters, ADicWriteErrorOnCreateKeepsTheOldDicAndTheNewAsc) {
+    write_file("mine.dic", "0old");
+    accept(unshared_words('a', 'z'));
+    std::string asc = lines_of(texts);
+    int status = -1;
+    {
+        FileSizeLimit limit(asc.size() + 2);
+        status = create_named("mine");
+    }
+    EXPECT_EQ(status, status_write_failed);
+    EXPECT_EQ(read_file("mine.asc"), asc);
+    EXPECT_EQ(read_file("mine.dic"), "0old");
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+    EXPECT_EQ(screen_row_text(4), "The .ASC version of the personal dictionary is still OK.");
+    EXPECT_EQ(screen_row_text(5), "It is in mine.asc; the .DIC file is as it was.");
+}
+
+struct MergeCase {
+    const char* name;
+    Words dictionary;
+    Words accepted;
+    std::vector<bool> marked;
+    Words merged;
+    friend void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Merge : public DictionaryWriters, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(Merge, GivesTheAscendingListInBothFiles) {
+    const MergeCase& c = GetParam();
+    std::string old_dic;
+    {
+        write_file("old.asc", lines_of(c.dictionary));
+        convert_asc_to_dic("old.asc", "old.dic");
+        old_dic = read_file("old.dic");
+    }
+    use_dictionary("mine.dic", old_dic);
+    // The checking pass has read the dictionary to its end.
+    start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
+    while (next_word(personal_reader)) {
+    }
+    accept(c.accepted);
+    for (std::size_t i = 0; i < c.marked.size(); ++i) words[i].marked = c.marked[i];
+    EXPECT_EQ(add(), -1);
+    EXPECT_EQ(read_file("mine.asc"), lines_of(c.merged));
+    EXPECT_EQ(dic_words("mine.dic"), c.merged);
+}
+
+const MergeCase merge_cases[] = {
+    {"before_between_and_after",
+     {"beta", "delta"},
+     {"alpha", "charlie", "echo"},
+     {},
+     {"alpha", "beta", "charlie", "delta", "echo"}},
+    {"a_prefix_sorts_first", {"cat", "catch"}, {"ca", "cats"}, {}, {"ca", "cat", "catch", "cats"}},
+    {"a_word_already_there_is_written_once", {"beta", "delta"}, {"beta", "gamma"}, {}, {"beta", "delta", "gamma"}},
+    {"unmarked_words_are_never_written",
+     {"beta", "delta"},
+     {"alpha", "charlie", "echo"},
+     {false, true, false},
+     {"beta", "charlie", "delta"}},
+    {"no_word_marked_keeps_the_old_words", {"beta", "delta"}, {"alpha"}, {false}, {"beta", "delta"}},
+    {"into_an_empty_dictionary", {}, {"alpha", "beta"}, {}, {"alpha", "beta"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Merge, ::testing::ValuesIn(merge_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DictionaryWriters, AddToALinkedDictionaryReplacesItsTargetAndKeepsItsMode) {
+    fs::create_directory(dir / "shared");
+    write_file("shared/mine.dic", "0beta");
+    ASSERT_EQ(::chmod("shared/mine.dic", 0604), 0);
+    fs::create_symlink("shared/mine.dic", dir / "mine.dic");
+    open_dictionary("mine.dic");
+    accept({"alpha"});
+    EXPECT_EQ(add(), -1);
+    EXPECT_TRUE(fs::is_symlink(dir / "mine.dic"));
+    EXPECT_EQ(dic_words("shared/mine.dic"), (Words{"alpha", "beta"}));
+    struct stat st {};
+    ASSERT_EQ(::stat("shared/mine.dic", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(files_in(dir / "shared"), (Words{"mine.dic"}));
+    EXPECT_EQ(read_file("mine.asc"), "alpha\nbeta\n");
+}
+
+TEST_F(DictionaryWriters, AnAscWriteErrorOnAddLeavesTheDictionaryWhole) {
+    Words old = numbered_words(300);
+    write_file("old.asc", lines_of(old));
+    convert_asc_to_dic("old.asc", "old.dic");
+    use_dictionary("mine.dic", read_file("old.dic"));
+    write_file("mine.asc", lines_of(old));
+    accept({"zulu"});
+    int status = -1;
+    {
+        FileSizeLimit limit(1000);
+        status = add();
+    }
+    EXPECT_EQ(status, status_write_failed);
+    EXPECT_EQ(dic_words("mine.dic"), old);
+    EXPECT_EQ(read_file("mine.asc"), lines_of(old));
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic", "old.asc", "old.dic"}));
+    expect_screen({
+        {0, 0, 14, std::string(header_line)},
+        {3, 0, 14, "Error:  Probably out of disk space...  Sorry!"},
+        {4, 0, 14, "Original personal dictionary has not been changed."},
+        {5, 0, 2, "Your accepted words are still in the document: check it again to keep them."},
+    });
+}
+
+TEST_F(DictionaryWriters, ADicWriteErrorOnAddLeavesTheDictionaryWholeAndTheMergedAsc) {
+    Words old = unshared_words('a', 'm');
+    write_file("mine.asc", lines_of(old));
+    convert_asc_to_dic("mine.asc", "mine.dic");
+    std::string old_dic = read_file("mine.dic");
+    use_dictionary("mine.dic", old_dic);
+    accept(unshared_words('n', 'z'));
+    Words merged = old;
+    merged.insert(merged.end(), texts.begin(), texts.end());
+    int status = -1;
+    {
+        FileSizeLimit limit(lines_of(merged).size() + 2);
+        status = add();
+    }
+    EXPECT_EQ(status, status_write_failed);
+    EXPECT_EQ(read_file("mine.dic"), old_dic);
+    EXPECT_EQ(read_file("mine.asc"), lines_of(merged)) << "the accepted words are kept in the .asc";
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+    EXPECT_EQ(screen_row_text(5), "It is in mine.asc; the .DIC file is as it was.");
+}
+
+TEST_F(DictionaryWriters, AReadErrorDuringTheMergeLeavesNoTemporaryFileAndTheDictionaryWhole) {
+    use_dictionary("mine.dic", "0beta");
+    faults.file = inode_of("mine.dic");
+    faults.read_fails_from = 1;
+    accept({"alpha"});
+    EXPECT_EQ(add(), status_write_failed);
+    reset_faults();
+    EXPECT_EQ(screen_row_text(6), "mine.dic");
+    EXPECT_EQ(read_file("mine.dic"), "0beta");
+    EXPECT_EQ(files_in(dir), (Words{"mine.dic"}));
+}
+
+TEST_F(DictionaryWriters, AddWhenTheDictionaryNoLongerOpensEndsWithStatus1) {
+    use_dictionary("mine.dic", "0beta");
+    ::unlink("mine.dic");
+    accept({"alpha"});
+    EXPECT_EQ(add(), status_write_failed);
+    EXPECT_EQ(cells_text(22, 10, 36), "Unable to open the dictionary file.\n");
+    EXPECT_TRUE(files_in(dir).empty());
+}
+
+} // namespace

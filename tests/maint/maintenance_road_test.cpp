@@ -1,0 +1,79 @@
+// Whole runs on the real master dictionary: check, correct, accept words for
+// the file, keep them in a personal dictionary, and the next run knows them.
+#include "base/stops.hpp"
+#include "console/keyboard.hpp"
+#include "support/console_script.hpp"
+#include "support/flow.hpp"
+
+#include "maint_test_support.hpp"
+
+namespace {
+
+class MaintenanceRoad : public TempDirTest {
+  protected:
+    LextronVariable lextron_unset;
+
+    // E at the results menu, then A and F at the first question of each
+    // unrecognized word.
+    static void accept_for_the_file(int words) {
+        script_keys({'E'});
+        for (int i = 0; i < words; ++i) script_keys({'A', 'F'});
+    }
+};
+
+const std::string letter = "Zorblax sat on the mat.\nZorblax left.\n";
+
+TEST_F(MaintenanceRoad, AWordAcceptedForTheFileIsKnownInANewDictionaryNextTime) {
+    write_file("letter.txt", letter);
+    accept_for_the_file(1);
+    script_keys({'C'});
+    script_text("mine");
+    script_keys({key_enter});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
+    EXPECT_EQ(script_keys_left(), 0) << "one question for both occurrences";
+    EXPECT_EQ(read_file("letter.txt"), letter);
+    EXPECT_EQ(read_file("mine.asc"), "zorblax\n");
+    EXPECT_EQ(read_file("mine.dic"), "0zorblax");
+    EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
+
+    script_reset();
+    EXPECT_EQ(run_flow({"letter.txt", "mine"}), status_ok);
+    EXPECT_EQ(screen_row_text(0), "Your file seems to be fine...");
+}
+
+TEST_F(MaintenanceRoad, AWordAddedToTheDictionaryInUseJoinsItsWords) {
+    write_file("mine.dic", "0zorblax");
+    write_file("notes.txt", "Quuxly met Zorblax and Abbaxx.\n");
+    script_keys({'E', 'A', 'F', 'A', 'W'}); // abbaxx for this occurrence only
+    script_keys({'A'});
+    EXPECT_EQ(run_flow({"notes.txt", "mine"}), status_ok);
+    EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"quuxly", "zorblax"}));
+    EXPECT_EQ(read_file("mine.asc"), "quuxly\nzorblax\n");
+
+    script_reset();
+    EXPECT_THROW(run_flow({"notes.txt", "mine"}), ScriptExhausted);
+    EXPECT_EQ(screen_row_text(7), "          There is an unrecognized word in your document.")
+        << "only the word accepted for one occurrence";
+}
+
+TEST_F(MaintenanceRoad, TheMenuShowsTheDictionaryOfTheRunInCapitals) {
+    write_file("mine.dic", "");
+    write_file("letter.txt", letter);
+    accept_for_the_file(1);
+    EXPECT_THROW(run_flow({"letter.txt", "mine"}), ScriptExhausted);
+    EXPECT_EQ(screen_row_text(5), "There is 1 ACCEPTED word in your file.");
+    EXPECT_EQ(screen_row_text(12), "                 (A)  Add ACCEPTED words to the custom dictionary");
+    EXPECT_EQ(screen_row_text(24), "Custom Dictionary File:  MINE.DIC");
+}
+
+TEST_F(MaintenanceRoad, QuitDuringTheCorrectionCountsEveryWordAsAccepted) {
+    write_file("notes.txt", "Quuxly met Zorblax.\n");
+    script_keys({'E', 'Q', 'q'});
+    EXPECT_EQ(run_flow({"notes.txt"}), status_ok);
+    EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(read_file("notes.txt"), "Quuxly met Zorblax.\n");
+    EXPECT_FALSE(exists("notes.asc"));
+}
+
+} // namespace
