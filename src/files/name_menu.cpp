@@ -48,13 +48,15 @@ std::string name_cell_text(const std::string& name) {
 static int name_row(std::size_t index) { return name_grid_row + static_cast<int>(index % names_per_column); }
 static int name_col(std::size_t index) { return name_column_width * static_cast<int>(index / names_per_column); }
 
+static constexpr ScreenLine more_names[] = {{23, 64, Role::bright, "MORE"}};
+
 void show_name_page(std::span<const std::string> names, std::size_t start, PageHeader header) {
     clear_screen();
     header();
     std::size_t end = std::min(names.size(), start + names_per_page);
     for (std::size_t i = start; i < end; ++i)
         print_at(name_row(i - start), name_col(i - start), attr_normal, name_cell_text(names[i]));
-    if (end < names.size()) print_at(23, 64, attr_bright, "MORE");
+    if (end < names.size()) draw_lines(more_names);
 }
 
 void show_highlight(std::span<const std::string> names, const NamePage& page, bool lit) {
