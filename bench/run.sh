@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds LEXTRON for speed, makes the corpus, installs the peers and prints
+# the side-by-side figures: bench/run.sh [RUNS]
+set -e
+cd "$(dirname "$0")/.."
+tools/need-packages.sh python3 time bible-kjv r-cran-janeaustenr dict-devil \
+    ispell iamerican aspell aspell-en hunspell hunspell-en-us libbenchmark-dev
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLEXTRON_TESTS=OFF -DLEXTRON_BENCHMARKS=ON >/dev/null
+cmake --build build-bench -j"$(nproc)"
+[ -f build-bench/corpus/25mb.txt ] || bench/make_corpus.py build-bench/corpus
+bench/bench.py build-bench/lextron build-bench/corpus "${1:-5}"
