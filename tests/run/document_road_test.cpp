@@ -144,6 +144,13 @@ TEST_F(DocumentRoad, AccentedWordsAndCurlyContractionsAreKnownByTheirKeys) {
     EXPECT_EQ(cells_text(0, 0, 29), "Your file seems to be fine...");
 }
 
+TEST_F(DocumentRoad, TheListOfAUtf8DocumentHoldsKeys) {
+    write_file("letter.txt", "Stra\u00dfe, na\u00efev, caf\u00e9, NA\u00cfEV.\n");
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
+    EXPECT_EQ(read_file("letter.unr"), "naiev\nstrasse\n");
+}
+
 TEST_F(DocumentRoad, QuitAtTheMenuLeavesTheDocumentAlone) {
     write_file("letter.txt", "Teh end.\n");
     script_keys({'q'});
