@@ -110,6 +110,8 @@ const Utf8RoadCase utf8_road_cases[] = {
      {'E', 'R', 'F', key_right, key_right, key_right, key_right, key_del, key_enter},
      "Caf\u00e9, then Caf\u00e9 and Caf\u00e9.\r\n"},
     {"guessed_replaces_the_whole_word", "The na\u00efev owner.\n", {'E', 'G', 'Y', 'W'}, "The naive owner.\n"},
+    // A guess is master.dic's word as offered, its apostrophe ASCII.
+    {"guessed_contraction", "I donn\u2019t know.\n", {'E', 'G', 'Y', 'W'}, "I don't know.\n"},
     {"guessed_for_the_entire_file_with_the_capital",
      "Na\u00efev and na\u00efev.\n",
      {'E', 'G', 'Y', 'F'},
