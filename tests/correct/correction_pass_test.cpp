@@ -409,6 +409,15 @@ const HighlightCase utf8_highlight_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Utf8, HighlightPlace, ::testing::ValuesIn(utf8_highlight_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The window ends in a long run of dashes and is cut back to its last space,
+// which lies before the word: the word has no place and no highlight.
+TEST_F(CorrectionPass, AWordTheWindowCutsOffIsAskedAboutWithoutAHighlight) {
+    start("x (teh" + std::string(200, '-') + "\n", {"teh"});
+    EXPECT_THROW(pass(), ScriptExhausted);
+    EXPECT_EQ(cells_text(13, 26, 3), "teh");
+    EXPECT_EQ(highlight_on_screen().first_cell, -1);
+}
+
 // A word the pass asks about, found by reading the document's pieces: its
 // offset in the file and the word as written.
 struct AskedWord {
