@@ -6,6 +6,7 @@
 // The same lists give the same bytes: nothing depends on the locale, the
 // clock or the order in which the lists are read.
 
+#include "base/latin_letters.hpp"
 #include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
 
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -59,54 +61,21 @@ const FixedIndexWord fixed_index_words[] = {
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
-// Accented Latin letters and their ASCII spellings; any other character
-// outside ASCII makes the entry unusable.
-struct Fold {
-    char32_t code;
-    const char* ascii;
-};
-
-const Fold folds[] = {
-    {0xC0, "A"},  {0xC1, "A"},  {0xC2, "A"},  {0xC3, "A"},  {0xC4, "A"},  {0xC5, "A"},  {0xC6, "AE"},  {0xC7, "C"},
-    {0xC8, "E"},  {0xC9, "E"},  {0xCA, "E"},  {0xCB, "E"},  {0xCC, "I"},  {0xCD, "I"},  {0xCE, "I"},   {0xCF, "I"},
-    {0xD0, "D"},  {0xD1, "N"},  {0xD2, "O"},  {0xD3, "O"},  {0xD4, "O"},  {0xD5, "O"},  {0xD6, "O"},   {0xD8, "O"},
-    {0xD9, "U"},  {0xDA, "U"},  {0xDB, "U"},  {0xDC, "U"},  {0xDD, "Y"},  {0xDE, "TH"}, {0xDF, "ss"},  {0xE0, "a"},
-    {0xE1, "a"},  {0xE2, "a"},  {0xE3, "a"},  {0xE4, "a"},  {0xE5, "a"},  {0xE6, "ae"}, {0xE7, "c"},   {0xE8, "e"},
-    {0xE9, "e"},  {0xEA, "e"},  {0xEB, "e"},  {0xEC, "i"},  {0xED, "i"},  {0xEE, "i"},  {0xEF, "i"},   {0xF0, "d"},
-    {0xF1, "n"},  {0xF2, "o"},  {0xF3, "o"},  {0xF4, "o"},  {0xF5, "o"},  {0xF6, "o"},  {0xF8, "o"},   {0xF9, "u"},
-    {0xFA, "u"},  {0xFB, "u"},  {0xFC, "u"},  {0xFD, "y"},  {0xFE, "th"}, {0xFF, "y"},  {0x152, "OE"}, {0x153, "oe"},
-    {0x160, "S"}, {0x161, "s"}, {0x178, "Y"}, {0x17D, "Z"}, {0x17E, "z"},
-};
-
-const char* fold_of(char32_t code) {
-    for (const Fold& f : folds)
-        if (f.code == code) return f.ascii;
-    return nullptr;
-}
-
-// Decodes UTF-8 and spells accented letters in ASCII; nullopt for malformed
-// text or a character without an ASCII spelling.
+// Spells the Latin letters and the typographic apostrophes as the scanner
+// spells them in keys; nullopt for malformed text or any other character
+// outside ASCII.
 std::optional<std::string> fold_to_ascii(const std::string& text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
+    for (std::string_view rest = text; !rest.empty();) {
+        if (static_cast<unsigned char>(rest[0]) < 0x80) {
+            out += rest[0];
+            rest.remove_prefix(1);
             continue;
         }
-        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-        char32_t code = lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const char* ascii = fold_of(code);
-        if (!ascii) return std::nullopt;
-        out += ascii;
-        i += static_cast<std::size_t>(extra) + 1;
+        WordChar c = word_char_at(rest);
+        if (!c.length) return std::nullopt;
+        out += key_spelling(c.code_point);
+        rest.remove_prefix(c.length);
     }
     return out;
 }

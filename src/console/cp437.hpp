@@ -3,6 +3,8 @@
 // a control byte (a file name or a document's text cannot drive the terminal).
 #pragma once
 
+#include "base/utf8.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +16,6 @@ char32_t cp437_glyph(std::uint8_t byte);
 // The code page 437 byte whose glyph is this code point, or -1 when there is
 // none (used for what a terminal sends in UTF-8).
 int cp437_byte(char32_t code_point);
-
-// Appends the UTF-8 form of a code point.
-void append_utf8(std::string& out, char32_t code_point);
 
 // The text with every byte replaced by its glyph, in UTF-8 (a byte 10 too:
 // it is a cell's character here, not a line end).

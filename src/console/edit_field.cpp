@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-EditedField edit_field(int width, const char* initial_text, bool stay_when_full) {
+EditedField edit_field(int width, const char* initial_text, bool stay_when_full, FieldKeys keys) {
     int row = 0, col = 0;
     get_cursor(row, col);
     std::string field(static_cast<std::size_t>(width), ' ');
@@ -48,7 +48,7 @@ EditedField edit_field(int width, const char* initial_text, bool stay_when_full)
             field.erase(static_cast<std::size_t>(pos), 1);
             field += ' ';
             redraw();
-        } else if (key >= 32 && key <= 126) {
+        } else if ((key >= 32 && key <= 126) || (keys == FieldKeys::pc && key >= 128 && key <= 255)) {
             field[pos] = static_cast<char>(key);
             put_char(static_cast<std::uint8_t>(key));
             if (++pos == width) {

@@ -1,10 +1,11 @@
 #include "correct/correction_pass.hpp"
 
 #include "base/arena.hpp"
-#include "base/ascii_case.hpp"
+#include "base/latin_letters.hpp"
 #include "base/stops.hpp"
 #include "base/text_table.hpp"
 #include "console/backend.hpp"
+#include "console/cp437.hpp"
 #include "console/edit_field.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
@@ -14,8 +15,10 @@
 #include "dict/master_dictionary.hpp"
 #include "files/replace_document.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,8 @@ constexpr std::string_view your_edit_label = "Your edit         \xAF";
 struct Question {
     Piece piece;
     PieceParts parts;
+    std::string shown_cells;              // the word as the screen shows it, one cell a character
+    std::vector<std::size_t> cell_starts; // each cell's first byte in shown_word
     UnrecEntry* entry = nullptr;
 };
 
@@ -108,17 +113,20 @@ static void draw_frame() {
 
 // Where the word stands among the context rows: the context fills row 7 from
 // column 0 and continues on the next row after its line end or column 79.
-// Every document byte is one character of the context, so the word's place
+// The context says which byte each of its cells shows, so the word's place
 // is known exactly; searching from a little before it would find an earlier
 // copy of a short word ("b" in "b b").
-static std::optional<int> highlight_cell(const Question& q, const std::string& context, int offset) {
-    const std::string& shown = q.parts.shown_word;
+static std::optional<int> highlight_cell(const Question& q, const std::string& context,
+                                         const std::vector<std::size_t>& cell_starts, int offset) {
+    const std::string& shown = q.shown_cells;
     long at = offset - static_cast<long>(q.piece.piece_text.size() - q.parts.lead.size());
+    if (shown.empty() || at < 0) return std::nullopt;
+    auto word_cell = std::lower_bound(cell_starts.begin(), cell_starts.end(), static_cast<std::size_t>(at));
     // A word too long for the window, or cut off at its end, has no place in
     // it: the question is asked without a highlight.
-    if (shown.empty() || at < 0 || context.compare(static_cast<std::size_t>(at), shown.size(), shown) != 0)
-        return std::nullopt;
-    auto p = static_cast<std::size_t>(at);
+    if (word_cell == cell_starts.end() || *word_cell != static_cast<std::size_t>(at)) return std::nullopt;
+    auto p = static_cast<std::size_t>(word_cell - cell_starts.begin());
+    if (context.compare(p, shown.size(), shown) != 0) return std::nullopt;
     std::size_t b = context.find('\n');
     if (b == std::string::npos) b = context.size();
     std::size_t cell = p <= b ? p : screen_cols + p - b - 1;
@@ -128,18 +136,19 @@ static std::optional<int> highlight_cell(const Question& q, const std::string& c
 static void show_context(InFile& doc, const Question& q) {
     clear_window(context_first_row, 0, context_last_row, screen_cols - 1, attr_normal);
     std::string context;
-    int offset = context_window(doc, context);
+    std::vector<std::size_t> cell_starts;
+    int offset = context_window(doc, context, &cell_starts);
     set_cursor(context_text_row, 0);
     console_out(context);
     const ScreenLine word_lines[] = {
         {13, word_col, Role::normal, blank_word_area},
-        {13, word_col, Role::bright, std::string_view(q.parts.shown_word).substr(0, blank_word_area.size())},
+        {13, word_col, Role::bright, std::string_view(q.shown_cells).substr(0, blank_word_area.size())},
     };
     draw_lines(word_lines);
-    if (std::optional<int> cell = highlight_cell(q, context, offset)) {
+    if (std::optional<int> cell = highlight_cell(q, context, cell_starts, offset)) {
         // The highlight stays within the context rows.
         int room = (context_last_row + 1) * screen_cols - *cell;
-        std::string_view shown = q.parts.shown_word;
+        std::string_view shown = q.shown_cells;
         print_at(0, *cell, role_attr(Role::bright_blink), shown.substr(0, static_cast<std::size_t>(room)));
     }
 }
@@ -168,13 +177,35 @@ static void write_replaced(Pass& pass, const Question& q, std::string_view repla
     out_write(pass.work, q.parts.trail);
 }
 
-// The first letter of the piece written as a capital gives the replacement
-// its capital too.
+// The first letter of the piece written as a capital, accented or not, gives
+// the replacement its capital too.
 static void apply_capital_rule(const Question& q, std::string& replacement) {
-    const std::string& text = q.piece.piece_text;
-    std::size_t first = q.parts.lead.size();
-    if (first < text.size() && text[first] >= 'A' && text[first] <= 'Z' && !replacement.empty())
-        replacement[0] = to_upper_ascii(replacement[0]);
+    std::string_view word = std::string_view(q.piece.piece_text).substr(q.parts.lead.size());
+    if (is_capital(word_char_at(word).code_point)) make_first_capital(replacement);
+}
+
+// The typed replacement in the document's bytes: the field's PC characters
+// in UTF-8, except that the characters the edit left in place at the start
+// and at the end of the word keep their own bytes. A typographic apostrophe,
+// or a letter that the field can only show by its base letter, thus survives
+// a change elsewhere in the word.
+static std::string typed_replacement(std::string_view typed, const Question& q) {
+    const std::string& word = q.parts.shown_word;
+    std::string_view offered = std::string_view(q.shown_cells).substr(0, field_width);
+    std::size_t most = std::min(typed.size(), offered.size());
+    std::size_t kept_start = 0, kept_end = 0;
+    while (kept_start < most && typed[kept_start] == offered[kept_start]) ++kept_start;
+    while (kept_start + kept_end < most && typed[typed.size() - 1 - kept_end] == offered[offered.size() - 1 - kept_end])
+        ++kept_end;
+    // The first byte of the character shown in each cell, and the end of the last.
+    auto byte_of_cell = [&](std::size_t cell) {
+        return cell < q.cell_starts.size() ? q.cell_starts[cell] : word.size();
+    };
+    std::size_t end_start = byte_of_cell(offered.size() - kept_end);
+    std::string bytes = word.substr(0, byte_of_cell(kept_start));
+    bytes += cp437_to_utf8(typed.substr(kept_start, typed.size() - kept_start - kept_end));
+    bytes += word.substr(end_start, byte_of_cell(offered.size()) - end_start);
+    return bytes;
 }
 
 // A replacement accepted for this occurrence, or kept for the whole file.
@@ -201,13 +232,13 @@ static bool replace_by_typing(Pass& pass, Question& q) {
     char scope = ask_scope();
     blank_edit_field();
     set_cursor(edit_row, edit_col);
-    EditedField typed = edit_field(field_width, q.parts.shown_word.c_str(), true);
+    EditedField typed = edit_field(field_width, q.shown_cells.c_str(), true, FieldKeys::pc);
     blank_edit_field();
     if (typed.end == FieldEnd::esc) {
         out_write(pass.work, q.piece.piece_text);
         return true;
     }
-    decide_replacement(pass, q, trim_trailing_spaces(typed.text), scope);
+    decide_replacement(pass, q, typed_replacement(trim_trailing_spaces(typed.text), q), scope);
     return true;
 }
 
@@ -247,15 +278,16 @@ static bool replace_by_look_up(Pass& pass, Question& q) {
     const ScreenLine prompt[] = {{edit_row, 5, Role::normal, "Word to look up?  \xAF"}};
     draw_lines(prompt);
     set_cursor(edit_row, edit_col);
-    EditedField typed = edit_field(field_width, nullptr, true);
+    EditedField typed = edit_field(field_width, nullptr, true, FieldKeys::pc);
     if (typed.end == FieldEnd::esc) {
         restore_edit_area();
         out_write(pass.work, q.piece.piece_text);
         return true;
     }
-    std::string& text = trim_trailing_spaces(typed.text);
-    for (char& c : text) c = to_lower_ascii(c);
-    if (lookup_master_word(text.c_str()) != Lookup::found) {
+    // The word goes into the document as typed, in small letters; master.dic
+    // is asked for its key.
+    std::string text = small_letters(cp437_to_utf8(trim_trailing_spaces(typed.text)));
+    if (lookup_master_word(key_of_text(text).c_str()) != Lookup::found) {
         const ScreenLine refusal[] = {{edit_row, 5, Role::normal, "NO!  Press any key "}};
         draw_lines(refusal);
         tone(110, 35);
@@ -309,6 +341,7 @@ static bool act_on(Pass& pass, Question& q, char action) {
 }
 
 static void ask_about(Pass& pass, Question& q) {
+    q.shown_cells = shown_cells(q.parts.shown_word, &q.cell_starts);
     show_context(pass.doc, q);
     for (;;) {
         tone(220, 25);

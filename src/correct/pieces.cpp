@@ -1,10 +1,17 @@
 #include "correct/pieces.hpp"
 
 #include "base/ascii_case.hpp"
+#include "base/latin_letters.hpp"
+#include "base/utf8.hpp"
+#include "console/cp437.hpp"
 #include "files/byte_file.hpp"
 #include "scan/word_scanner.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // The context shows this many bytes before the reading position, and reads
 // this many in all.
@@ -35,10 +42,23 @@ static int after_hyphen(InFile& doc, std::string& text) {
     return take_byte(doc, text);
 }
 
+// The key is lower case already: every character went in as its key spelling.
 static void make_key(std::string& key) {
     if (!key.empty() && key.back() == '\'') key.pop_back();
     if (!key.empty() && key.front() == '\'') key.erase(0, 1);
-    for (char& c : key) c = to_lower_ascii(c);
+}
+
+// After the byte c was taken into the piece: the key of the word character it
+// is or begins (the rest of a UTF-8 one is then taken into the piece too), or
+// nothing.
+static std::string_view take_key_of(InFile& doc, int c, std::string& text) {
+    if (c < 0x80) return is_word_char(c) ? key_spelling(static_cast<char32_t>(c)) : std::string_view();
+    char32_t code = take_utf8_word_char(doc, c);
+    if (!code) return {};
+    std::string bytes;
+    append_utf8(bytes, code);
+    text.append(bytes, 1);
+    return key_spelling(code);
 }
 
 bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
@@ -47,75 +67,139 @@ bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
 
     int c = take_byte(doc, piece.piece_text);
     if (c == end_of_text) return false;
-    while (c != end_of_text && !is_word_char(c)) c = take_byte(doc, piece.piece_text);
+    std::string_view key = take_key_of(doc, c, piece.piece_text);
+    while (c != end_of_text && key.empty()) {
+        c = take_byte(doc, piece.piece_text);
+        key = take_key_of(doc, c, piece.piece_text);
+    }
 
-    // A run longer than limit ends the piece one byte after the key is full;
-    // the rest of the run begins the next piece, as the reading pass splits it.
-    while (is_word_char(c) && piece.key_word.size() < limit) {
-        piece.key_word += static_cast<char>(c);
+    // A run longer than limit ends the piece one character after the key is
+    // full; the rest of the run begins the next piece, as the reading pass
+    // splits it.
+    while (!key.empty() && piece.key_word.size() + key.size() <= limit) {
+        piece.key_word += key;
         c = take_byte(doc, piece.piece_text);
         if (c == '-') c = after_hyphen(doc, piece.piece_text);
+        key = take_key_of(doc, c, piece.piece_text);
     }
     make_key(piece.key_word);
     return true;
 }
 
-static std::size_t first_letter(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (is_letter(static_cast<unsigned char>(text[i]))) return i;
-    return std::string::npos;
+// One character of a piece as the word rules see it: where it starts, how
+// many bytes it has, and its code point when it is a letter or an apostrophe.
+struct PieceChar {
+    std::size_t at;
+    std::size_t length;
+    char32_t word_code; // 0: no part of a word
+};
+
+static std::vector<PieceChar> piece_chars(std::string_view text) {
+    std::vector<PieceChar> chars;
+    for (std::size_t at = 0; at < text.size();) {
+        WordChar c = word_char_at(text.substr(at));
+        std::size_t length = c.length ? c.length : 1;
+        chars.push_back({at, length, c.code_point});
+        at += length;
+    }
+    return chars;
 }
 
-static std::size_t last_letter(const std::string& text) {
-    for (std::size_t i = text.size(); i-- > 0;)
-        if (is_letter(static_cast<unsigned char>(text[i]))) return i;
-    return std::string::npos;
-}
-
-static std::size_t first_word_char(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (is_word_char(static_cast<unsigned char>(text[i]))) return i;
-    return text.size();
-}
-
-static std::size_t end_of_word_run(const std::string& text, std::size_t from) {
-    while (from < text.size() && is_word_char(static_cast<unsigned char>(text[from]))) ++from;
-    return from;
-}
+static bool is_letter_char(const PieceChar& c) { return c.word_code && is_letter_code(c.word_code); }
 
 PieceParts split_piece(const std::string& piece_text, const std::string& key_word) {
-    std::size_t word_start = first_letter(piece_text);
-    std::size_t trail_start;
-    if (word_start == std::string::npos) {
+    std::vector<PieceChar> chars = piece_chars(piece_text);
+    auto first = std::find_if(chars.begin(), chars.end(), is_letter_char);
+    std::size_t word_start, trail_start;
+    std::vector<PieceChar>::iterator word;
+    if (first == chars.end()) {
         // A word of apostrophes only: it is the whole run of them, so that a
         // replacement still takes the word's place and nothing else.
-        word_start = first_word_char(piece_text);
-        trail_start = end_of_word_run(piece_text, word_start);
+        word = std::find_if(chars.begin(), chars.end(), [](const PieceChar& c) { return c.word_code != 0; });
+        auto end = std::find_if(word, chars.end(), [](const PieceChar& c) { return c.word_code == 0; });
+        word_start = word == chars.end() ? piece_text.size() : word->at;
+        trail_start = end == chars.end() ? piece_text.size() : end->at;
     } else {
-        std::size_t last = last_letter(piece_text);
-        trail_start = last + 1;
+        word = first;
+        word_start = first->at;
+        auto last = std::find_if(chars.rbegin(), chars.rend(), is_letter_char).base() - 1;
+        trail_start = last->at + last->length;
         // An apostrophe and s after the word stay with the text around it. The
         // apostrophe must lie inside the word: one before the first letter is
         // already part of lead and must not be written twice.
-        bool possessive = (piece_text[last] == 's' || piece_text[last] == 'S') && last >= 1 &&
-                          piece_text[last - 1] == '\'' && last - 1 > word_start;
-        if (possessive) trail_start = last - 1;
+        bool possessive = (last->word_code == 's' || last->word_code == 'S') && last - first >= 2 &&
+                          is_apostrophe((last - 1)->word_code);
+        if (possessive) trail_start = (last - 1)->at;
     }
 
     PieceParts parts;
     parts.lead = piece_text.substr(0, word_start);
     parts.trail = piece_text.substr(trail_start);
-    std::size_t shown_end = end_of_word_run(piece_text, word_start);
-    if (shown_end - word_start > key_word.size()) shown_end = word_start + key_word.size();
+    // The word as written is as long as its key allows: a final 's that the
+    // key has lost stays out, and so does the part of a long run past the key.
+    std::size_t shown_end = word_start, key_length = 0;
+    for (auto c = word; c != chars.end() && c->word_code; ++c) {
+        key_length += key_spelling(c->word_code).size();
+        if (key_length > key_word.size()) break;
+        shown_end = c->at + c->length;
+    }
     parts.shown_word = piece_text.substr(word_start, shown_end - word_start);
     return parts;
 }
 
-static void cut_at_last_space(std::string& context) {
+// The cell that shows a character that is not ASCII: its PC glyph where the
+// PC has one, the ASCII form of a typographic quote or dash, a Latin letter's
+// base letter, and for anything else a small square.
+static char cell_of(char32_t code_point) {
+    if (code_point < 0xA0) return ' '; // C1 controls, shown like the control bytes below 32
+    if ((code_point >= 0x2018 && code_point <= 0x201B) || code_point == 0x02BC) return '\'';
+    if (code_point >= 0x201C && code_point <= 0x201F) return '"';
+    if (code_point >= 0x2010 && code_point <= 0x2015) return '-';
+    if (code_point == 0x2026) return '.';
+    // A glyph among the control bytes would do, but not 10: the console
+    // stream takes it for a line end.
+    int byte = cp437_byte(code_point);
+    if (byte > 0 && byte != '\n') return static_cast<char>(byte);
+    if (const LatinLetter* letter = latin_letter(code_point))
+        return letter->capital ? to_upper_ascii(letter->key[0]) : letter->key[0];
+    return no_glyph_cell;
+}
+
+// The cell of the character at the front of bytes, and how many bytes it has.
+// A byte that begins no well-formed character is one blank cell, as a
+// control byte is.
+struct ShownChar {
+    char cell;
+    std::size_t length;
+};
+
+static ShownChar shown_char(std::string_view bytes) {
+    auto b = static_cast<unsigned char>(bytes[0]);
+    if (b < 0x80) return {b < 32 ? ' ' : static_cast<char>(b), 1};
+    Utf8Char c = decode_utf8(bytes);
+    if (!c.length) return {' ', 1};
+    return {cell_of(c.code_point), c.length};
+}
+
+std::string shown_cells(std::string_view bytes, std::vector<std::size_t>* cell_starts) {
+    std::string cells;
+    if (cell_starts) cell_starts->clear();
+    for (std::size_t at = 0; at < bytes.size();) {
+        ShownChar c = shown_char(bytes.substr(at));
+        cells += c.cell;
+        if (cell_starts) cell_starts->push_back(at);
+        at += c.length;
+    }
+    return cells;
+}
+
+static void cut_at_last_space(std::string& context, std::vector<std::size_t>& cell_starts) {
     std::size_t last = context.find_last_of(' ');
     // Without a space there is no word boundary to cut at: the whole window is
     // shown, which keeps a long word in question visible.
-    if (last != std::string::npos) context.resize(last + 1);
+    if (last == std::string::npos) return;
+    context.resize(last + 1);
+    cell_starts.resize(last + 1);
 }
 
 static void break_into_rows(std::string& context) {
@@ -124,25 +208,36 @@ static void break_into_rows(std::string& context) {
     if (at != std::string::npos && at >= 1) context[at] = '\n';
 }
 
-int context_window(InFile& doc, std::string& context) {
+int context_window(InFile& doc, std::string& context, std::vector<std::size_t>* cell_starts) {
     std::uint64_t pos = in_tell(doc);
     std::uint64_t start = pos >= window_lead_bytes ? pos - window_lead_bytes : 0;
 
-    context.clear();
+    std::string bytes;
     in_seek(doc, start);
     for (std::size_t i = 0; i < window_bytes; ++i) {
         int c = in_get(doc);
         if (c == end_of_text) break;
-        // One character per byte keeps every index a file offset: an LF is one
-        // space, a CR LF two.
-        context += (c < 32 || c >= 128) ? ' ' : static_cast<char>(c);
+        bytes += static_cast<char>(c);
     }
-    bool reached_the_end = context.size() < window_bytes;
+    bool reached_the_end = bytes.size() < window_bytes;
     in_seek(doc, pos);
 
+    context.clear();
+    std::vector<std::size_t> starts;
+    std::string_view rest = bytes;
+    for (std::size_t at = 0; at < bytes.size();) {
+        // A character that the window cuts in two is left out; the cut at the
+        // last space then drops the rest of its word as well.
+        if (!reached_the_end && is_cut_utf8(rest.substr(at))) break;
+        ShownChar c = shown_char(rest.substr(at));
+        context += c.cell;
+        starts.push_back(at);
+        at += c.length;
+    }
     // The cut drops a word that the window ends in the middle of; a window
     // that reaches the end of the text holds its last word whole.
-    if (!reached_the_end) cut_at_last_space(context);
+    if (!reached_the_end) cut_at_last_space(context, starts);
     break_into_rows(context);
+    if (cell_starts) *cell_starts = std::move(starts);
     return static_cast<int>(pos - start);
 }

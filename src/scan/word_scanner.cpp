@@ -1,7 +1,9 @@
 #include "scan/word_scanner.hpp"
 #include "base/ascii_case.hpp"
+#include "base/latin_letters.hpp"
 
 #include <cstring>
+#include <string_view>
 
 LineEnd take_line_end(InFile& in) {
     int c = in_get(in);
@@ -14,22 +16,49 @@ LineEnd take_line_end(InFile& in) {
     return LineEnd::none;
 }
 
+char32_t take_utf8_word_char(InFile& in, int lead) {
+    std::size_t length = word_char_bytes(static_cast<unsigned char>(lead));
+    if (length == 0) return 0;
+    char bytes[3] = {static_cast<char>(lead)};
+    std::size_t taken = 1;
+    for (; taken < length; ++taken) {
+        int c = in_get(in);
+        if (c == end_of_text) break;
+        bytes[taken] = static_cast<char>(c);
+    }
+    WordChar word_char = word_char_at(std::string_view(bytes, taken));
+    if (word_char.length == length) return word_char.code_point;
+    // At most two bytes go back, which the stream always allows.
+    for (std::size_t i = 1; i < taken; ++i) in_unget(in);
+    return 0;
+}
+
 WordScan read_word(InFile& in, char* buffer) {
     int c;
+    char32_t wide = 0; // the UTF-8 letter or apostrophe that c began, 0 for an ASCII byte
     do {
         c = in_get(in);
-    } while (c != end_of_text && !is_word_char(c));
+    } while (c != end_of_text && !is_word_char(c) && !(c >= 0x80 && (wide = take_utf8_word_char(in, c))));
 
     int length = 0;
-    while (is_word_char(c)) {
+    for (;;) {
         // A full buffer drops the letter in hand: it belongs to no word.
-        if (length == max_word_length) break;
-        buffer[length++] = static_cast<char>(c);
+        if (wide) {
+            std::string_view key = key_spelling(wide);
+            if (length + static_cast<int>(key.size()) > max_word_length) break;
+            for (char k : key) buffer[length++] = k;
+        } else if (is_word_char(c)) {
+            if (length == max_word_length) break;
+            buffer[length++] = to_lower_ascii(static_cast<char>(c));
+        } else {
+            break;
+        }
         c = in_get(in);
         if (c == '-') {
             if (take_line_end(in) == LineEnd::none) break;
             c = in_get(in);
         }
+        wide = c >= 0x80 ? take_utf8_word_char(in, c) : 0;
     }
     bool stored = length > 0;
     buffer[length] = '\0';
@@ -38,6 +67,5 @@ WordScan read_word(InFile& in, char* buffer) {
         std::memmove(buffer, buffer + 1, static_cast<std::size_t>(length));
         --length;
     }
-    for (int i = 0; i < length; ++i) buffer[i] = to_lower_ascii(buffer[i]);
     return stored ? WordScan::word : WordScan::end_of_text;
 }

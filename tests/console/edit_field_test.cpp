@@ -119,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditField, ::testing::ValuesIn(field_cases),
 
 class EditFieldCells : public EditField {};
 
+// A field for words takes the PC characters too, each into one cell, as it
+// shows an initial text that holds them; it still refuses control keys.
+TEST_F(EditFieldCells, AFieldOfPcCharactersTakesBytesFrom128Up) {
+    script_keys({key_right, key_right, 130, 255, 128, key_tab, 127, 1, enter});
+    EditedField got = edit_field(8, "na\x8bve", true, FieldKeys::pc);
+    EXPECT_EQ(got.text, std::string("na\x82\xff\x80   "));
+    EXPECT_EQ(got.end, FieldEnd::enter);
+    EXPECT_EQ(cells_text(origin_row, origin_col, 5), "na\x82\xff\x80");
+}
+
 TEST_F(EditFieldCells, InitialTextIsBrightWhiteAndTheRestIsLeftAlone) {
     clear_window(origin_row, 0, origin_row, 79, 112);
     script_keys({enter});

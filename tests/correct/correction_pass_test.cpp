@@ -159,6 +159,16 @@ TEST_F(CorrectionPass, ReplaceShowsTheWordAsWrittenInTheField) {
     EXPECT_EQ(cells_text(15, 26, 30), "exam" + std::string(26, ' '));
 }
 
+TEST_F(CorrectionPass, AnAccentedWordIsShownAndOfferedInItsGlyphs) {
+    start("Zo\u00eb\u2019s na\u00efev \u00c5se.\n", {"ase", "naiev", "zoe"});
+    script_keys({'A', 'W', 'A', 'W', 'R', 'W'});
+    EXPECT_THROW(pass(), ScriptExhausted);
+    EXPECT_EQ(cells_text(13, 26, 4), "\x8fse ");
+    EXPECT_EQ(cells_text(15, 26, 30), "\x8fse" + std::string(27, ' '));
+    EXPECT_EQ(cells_text(7, 0, 16), "Zo\x89's na\x8b"
+                                    "ev \x8fse.");
+}
+
 TEST_F(CorrectionPass, ALongWordInQuestionStaysOnItsRow) {
     const std::string long_word(100, 'q');
     start(long_word + " teh\n", {long_word.c_str(), "teh"});
@@ -374,6 +384,44 @@ const HighlightCase highlight_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, HighlightPlace, ::testing::ValuesIn(highlight_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In UTF-8 text each character is one cell, so the highlight stands where
+// the characters are, not where the bytes would be; the word shows its PC
+// glyphs (ï is 139, ë 137) or its base letters.
+const HighlightCase utf8_highlight_cases[] = {
+    {"utf8_letters_before_the_word", "Un caf\u00e9 tr\u00e8s teh\n", {"teh"}, {}, 7, 13, "teh"},
+    {"an_accented_word_in_question",
+     "The na\u00efev owner.\n",
+     {"naiev"},
+     {},
+     7,
+     4,
+     "na\x8b"
+     "ev"},
+    {"a_curly_possessive_shows_without_its_s", "Ask Zo\u00eb\u2019s hat.\n", {"zoe"}, {}, 7, 4, "Zo\x89"},
+    {"a_letter_without_a_glyph_shows_its_base_letter", "Visit S\u00e3o now.\n", {"sao"}, {}, 7, 6, "Sao"},
+    {"a_curly_contraction", "\u201cI donn\u2019t,\u201d she said.\n", {"donn't"}, {}, 7, 3, "donn't"},
+    {"window_inside_a_utf8_document",
+     "L\u00f6rem ips\u00fcm dolor sit amet, c\u00f6nsectetur adipiscing \u00e9lit, sed do eiusmod tempor incididunt "
+     "ut labore.\n",
+     {"incididunt"},
+     {},
+     7,
+     48,
+     "incididunt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Utf8, HighlightPlace, ::testing::ValuesIn(utf8_highlight_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window ends in a long run of dashes and is cut back to its last space,
+// which lies before the word: the word has no place and no highlight.
+TEST_F(CorrectionPass, AWordTheWindowCutsOffIsAskedAboutWithoutAHighlight) {
+    start("x (teh" + std::string(200, '-') + "\n", {"teh"});
+    EXPECT_THROW(pass(), ScriptExhausted);
+    EXPECT_EQ(cells_text(13, 26, 3), "teh");
+    EXPECT_EQ(highlight_on_screen().first_cell, -1);
+}
+
 // A word the pass asks about, found by reading the document's pieces: its
 // offset in the file and the word as written.
 struct AskedWord {
@@ -488,6 +536,96 @@ const DocumentCase highlight_documents[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, HighlightInDocument, ::testing::ValuesIn(highlight_documents),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same on UTF-8 text, where a cell is a character: the highlighted cells
+// are the word's cells, and the cells beside them show the characters beside
+// the word in the file, as far as the window reaches.
+class HighlightInUtf8Document : public CorrectionPass, public ::testing::WithParamInterface<DocumentCase> {};
+
+struct AskedPiece {
+    std::size_t word_offset;
+    std::size_t piece_end; // where the reading stands while the question is asked
+    std::string shown;
+};
+
+TEST_P(HighlightInUtf8Document, StandsOnEveryWordBetweenItsNeighbours) {
+    const std::string& text = GetParam().text;
+    write_file("pieces.txt", text);
+    InFile in;
+    ASSERT_TRUE(in_open(in, "pieces.txt", 7, ctrl_z));
+    std::vector<AskedPiece> asked;
+    std::set<std::string> words;
+    Piece piece;
+    for (std::size_t offset = 0; next_piece(in, piece, 512); offset += piece.piece_text.size()) {
+        std::string key = piece.key_word;
+        if (key.size() >= 2 && key.ends_with("'s")) key.resize(key.size() - 2);
+        if (key.empty()) continue;
+        words.insert(key);
+        PieceParts parts = split_piece(piece.piece_text, key);
+        asked.push_back({offset + parts.lead.size(), offset + piece.piece_text.size(), parts.shown_word});
+    }
+    in_close(in);
+    ASSERT_FALSE(asked.empty());
+    start(text, std::vector<std::string>(words.begin(), words.end()));
+    for (std::size_t i = 0; i < asked.size(); ++i) script_keys({'A', 'W'});
+    std::size_t questions = 0;
+    script.at_key_wait = [&](int keys_read) {
+        if (keys_read % 2 != 0 || HasFailure()) return;
+        std::size_t q = questions++;
+        ASSERT_LT(q, asked.size());
+        const AskedPiece& word = asked[q];
+        std::string where =
+            "question " + std::to_string(q) + " at byte " + std::to_string(word.word_offset) + "\n" + screen_text();
+        Highlight h = highlight_on_screen();
+        ASSERT_GE(h.first_cell, 0) << "no highlight; " << where;
+        EXPECT_TRUE(h.one_run) << where;
+        EXPECT_EQ(h.text, shown_cells(word.shown)) << where;
+        int row = h.first_cell / screen_cols, col = h.first_cell % screen_cols;
+        std::size_t window_start = word.piece_end >= 60 ? word.piece_end - 60 : 0;
+        std::string before = shown_cells(std::string_view(text).substr(window_start, word.word_offset - window_start));
+        ASSERT_GE(before.size(), static_cast<std::size_t>(col)) << where;
+        EXPECT_EQ(cells_text(row, 0, col), before.substr(before.size() - col)) << where;
+        std::string after = shown_cells(std::string_view(text).substr(word.word_offset + word.shown.size()));
+        std::size_t cell = h.first_cell + h.text.size();
+        for (std::size_t i = 0; i < after.size() && cell < (context_last_row + 1) * screen_cols; ++i, ++cell) {
+            EXPECT_EQ(screen.cells[cell].ch, static_cast<std::uint8_t>(after[i]))
+                << "cell " << i << " after; " << where;
+            if (screen.cells[cell].ch == ' ') break;
+        }
+    };
+    EXPECT_EQ(pass(), returned);
+    script.at_key_wait = nullptr;
+    EXPECT_EQ(questions, asked.size());
+    EXPECT_EQ(read_file("letter.txt"), text) << "every word accepted as it is";
+}
+
+// random_document with UTF-8 letters, apostrophes, other characters and the
+// bytes of cut and broken sequences in the mix.
+std::string random_utf8_document(unsigned seed, std::size_t size) {
+    static const std::vector<std::string> parts = {
+        "a",      "b",      "S",          "s",      "'",        "-",      "\n",     "\r\n",   " ",
+        " ",      ",",      "\u00e9",     "\u00c9", "\u00df",   "\u0142", "\u2019", "\u02bc", "\u2014",
+        "\u201c", "\u20ac", "\U0001F600", "\xc3",   "\xe2\x80", "\xa9",   "\xe9"};
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, parts.size() - 1);
+    std::string text;
+    while (text.size() < size) text += parts[pick(gen)];
+    return text;
+}
+
+const DocumentCase utf8_highlight_documents[] = {
+    {"prose", "\u201cCaf\u00e9s,\u201d she said, \u201care na\u00efve.\u201d Zo\u00eb\u2019s fa\u00e7ade "
+              "wasn\u2019t the Stra\u00dfe\u2014it was \u00c9cole \u0141\u00f3d\u017a. " +
+                  lorem},
+    {"accents_on_both_rows", "\u00c9t\u00e9 " + std::string(70, '\xc3') + " na\u00efve " + std::string(30, '-') +
+                                 " \u00e9t\u00e9 fa\u00e7ade\r\n" + lorem},
+    {"random_utf8_1", random_utf8_document(1, 5000)},
+    {"random_utf8_2", random_utf8_document(2, 5000)},
+    {"random_utf8_3", random_utf8_document(3, 5000)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, HighlightInUtf8Document, ::testing::ValuesIn(utf8_highlight_documents),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -94,19 +94,50 @@ const PieceCase piece_cases[] = {
     {"ctrl_z_after_hyphen", "exam-\x1a\nple", {{"exam-", "exam"}}},
     {"ctrl_z_after_hyphen_and_line_end", "exam-\n\x1aple", {{"exam-\n", "exam"}}},
     {"nul_bytes", "a\0b\0"s, {{"a\0"s, "a"}, {"b\0"s, "b"}}},
-    {"high_bytes_are_non_letters", "caf\xc3\xa9 x\xff", {{"caf\xc3", "caf"}, {"\xa9 x\xff", "x"}}},
+    {"utf8_letters_and_bytes_that_begin_none", "caf\xc3\xa9 x\xff", {{"caf\xc3\xa9 ", "cafe"}, {"x\xff", "x"}}},
     {"upper_case_lowered",
      "\xc3\x84"
      "BCDEF",
      {{"\xc3\x84"
        "BCDEF",
-       "bcdef"}}},
+       "abcdef"}}},
     {"no_letters", "123 -- 456\n", {{"123 -- 456\n", ""}}},
     {"empty", "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextPiece, ::testing::ValuesIn(piece_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A UTF-8 letter or apostrophe is one character of the word, all its bytes
+// in the piece; a byte that begins none is a non-letter, as before.
+const PieceCase utf8_piece_cases[] = {
+    {"accents_inside_first_and_last",
+     "Caf\u00e9, \u00c9cole na\u00efve.",
+     {{"Caf\u00e9,", "cafe"}, {" \u00c9cole ", "ecole"}, {"na\u00efve.", "naive"}}},
+    {"two_letter_key", "Stra\u00dfe ", {{"Stra\u00dfe ", "strasse"}}},
+    {"curly_contraction", "don\u2019t stop", {{"don\u2019t ", "don't"}, {"stop", "stop"}}},
+    {"curly_possessive_stays_in_key", "Zo\u00eb\u2019s hat", {{"Zo\u00eb\u2019s ", "zoe's"}, {"hat", "hat"}}},
+    {"curly_apostrophes_at_the_ends", " \u2019tis dogs\u2019 ", {{" \u2019tis ", "tis"}, {"dogs\u2019 ", "dogs"}}},
+    {"a_dash_after_a_word_is_cut_between_pieces",
+     "well\u2014known",
+     {{"well\xe2", "well"}, {"\x80\x94known", "known"}}},
+    {"hyphen_at_line_end_joins", "caf-\n\u00e9.", {{"caf-\n\u00e9.", "cafe"}}},
+    {"cut_by_the_end_of_the_text", "caf\xc3", {{"caf\xc3", "caf"}}},
+    {"cut_by_ctrl_z", "caf\xc3\x1a\xa9", {{"caf\xc3", "caf"}}},
+    {"invalid_sequence", "caf\xc3(x na\xe2\x80t", {{"caf\xc3", "caf"}, {"(x ", "x"}, {"na\xe2", "na"}, {"\x80t", "t"}}},
+    {"latin1_byte", "na\xefve", {{"na\xef", "na"}, {"ve", "ve"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Utf8, NextPiece, ::testing::ValuesIn(utf8_piece_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PiecesTest, TheLimitCountsKeyCharactersAndTakesALetterThatDoesNotFitWhole) {
+    auto pieces = read_pieces("abc\u00dfe f", 7, 4);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0], (ExpectedPiece{"abc\u00df", "abc"}));
+    EXPECT_EQ(pieces[1], (ExpectedPiece{"e ", "e"}));
+    EXPECT_EQ(pieces[2], (ExpectedPiece{"f", "f"}));
+}
 
 TEST_F(PiecesTest, ARunLongerThanTheLimitIsSplitOneByteAfterTheFullKey) {
     std::string run_of_600;
@@ -152,6 +183,20 @@ std::string all_high_bytes() {
     return text;
 }
 
+// Like random_document, with UTF-8 letters, apostrophes and other
+// characters, and the bytes of cut and broken sequences, in the mix.
+std::string random_utf8_document(unsigned seed, std::size_t size) {
+    static const std::vector<std::string> pieces = {
+        "a",      "b",      "S",      "s",        "'",      "-",      "\n",     "\r\n",   " ",
+        ",",      "\u00e9", "\u00c9", "\u00df",   "\u0142", "\u2019", "\u02bc", "\u2014", "\u201c",
+        "\u00d7", "\u20ac", "\xc3",   "\xe2\x80", "\xa9",   "\xe9",   "\x80"};
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::string text;
+    while (text.size() < size) text += pieces[pick(gen)];
+    return text;
+}
+
 std::string megabyte_line(bool with_words) {
     std::string text;
     while (text.size() < (1u << 20)) text += with_words ? "word, hyphen-ated it's " : "12345 -- 67890 ";
@@ -172,6 +217,12 @@ const DocumentCase document_cases[] = {
     {"random_1", random_document(1, 5000)},
     {"random_2", random_document(2, 5000)},
     {"random_3", random_document(3, 5000)},
+    {"utf8_prose",
+     "Un caf\u00e9 na\u00eff, s\u2019il vous pla\u00eet\u2014Stra\u00dfe-\r\n\u00e9t\u00e9 \u201cdon\u2019t\u201d\n"},
+    {"utf8_runs_of_600_letters",
+     std::string(300, 'x') + "\u00e9\u00df" + std::string(300, 'y') + "\u2019s \u00e9" + std::string(600, 'z')},
+    {"random_utf8_1", random_utf8_document(1, 5000)},
+    {"random_utf8_2", random_utf8_document(2, 5000)},
 };
 
 class PiecesOfADocument : public PiecesTest,
@@ -240,6 +291,19 @@ const SplitCase split_cases[] = {
     {"word_ending_the_text", "  last", "last", "  ", "", "last"},
     {"apostrophes_only", " ''' ", "'", " ", " ", "'"},
     {"cut_run_shows_the_key_length", std::string(513, 'q'), std::string(512, 'q'), "", "", std::string(512, 'q')},
+    // A UTF-8 letter is part of the word as written, all its bytes.
+    {"accent_at_the_end", "caf\u00e9,", "cafe", "", ",", "caf\u00e9"},
+    {"accent_first", " \u00c9cole ", "ecole", " ", " ", "\u00c9cole"},
+    {"curly_contraction_kept", "(don\u2019t)", "don't", "(", ")", "don\u2019t"},
+    {"curly_possessive_goes_to_trail", "Zo\u00eb\u2019s,", "zoe", "", "\u2019s,", "Zo\u00eb"},
+    {"modifier_possessive_goes_to_trail", "John\u02bcS ", "john", "", "\u02bcS ", "John"},
+    {"curly_leading_apostrophe_in_lead", " \u2019tis ", "tis", " \u2019", " ", "tis"},
+    {"curly_trailing_apostrophe_in_trail", "dogs\u2019 ", "dogs", "", "\u2019 ", "dogs"},
+    {"two_key_letters_for_one_letter", "Stra\u00dfe's", "strasse", "", "'s", "Stra\u00dfe"},
+    {"cut_run_counts_key_letters", std::string(510, 'q') + "\u00df\u00df", std::string(510, 'q') + "ss", "", "",
+     std::string(510, 'q') + "\u00df"},
+    {"curly_apostrophes_only", " \u2019\u2019\u2019 ", "'", " ", " ", "\u2019"},
+    {"a_cut_sequence_after_the_word_is_trail", "caf\xc3", "caf", "", "\xc3", "caf"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitPiece, ::testing::ValuesIn(split_cases),
@@ -304,5 +368,56 @@ const WindowCase window_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContextWindow, ::testing::ValuesIn(window_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// In UTF-8 text each character is one cell of the context: a PC glyph (é is
+// 130, ç 135, è 138, ï 139, Ä 142, ß 225), the ASCII form of a typographic
+// quote or dash, the base letter of a Latin letter without a glyph, and the
+// small square for anything else.
+const WindowCase utf8_window_cases[] = {
+    {"letters_with_pc_glyphs", "Un caf\u00e9 tr\u00e8s na\u00efve, \u00c4ra Stra\u00dfe.\n", "naive", 22,
+     "Un caf\x82 tr\x8as na\x8bve, \x8era Stra\xe1"
+     "e. "},
+    {"typographic_quotes_and_dashes", "\u201cDon\u2019t\u201d \u2018no\u2019\u2014so\u2026 teh\n", "teh", 35,
+     "\"Don't\" 'no'-so. teh "},
+    {"letters_without_a_glyph_show_their_base_letter", "S\u00e3o \u00c0 \u0141\u00f3d\u017a \u00d8 teh\n", "teh", 23,
+     "Sao A L\xa2"
+     "dz O teh "},
+    {"other_characters_show_a_square", "5\u20ac \u4e2d \U0001F600 teh \u00a0\u0085x\n", "teh", 18,
+     "5\xfe \xfe \xfe teh \xff x "},
+    {"a_byte_that_begins_nothing_is_a_blank", "caf\xe9 \xc3( \xe2\x80 teh\n", "teh", 15, "caf   (    teh "},
+    // 60 bytes before the reading position fall inside the ï of naïve.
+    {"window_starting_inside_a_character", "I think that na\u00efve" + std::string(52, '.') + " teh sat\n", "teh", 60,
+     " ve" + std::string(52, '.') + " teh sat "},
+    // The 140th byte begins a two-byte é: the window ends before it, and the
+    // cut at the last space drops the rest of that word.
+    {"a_character_cut_by_the_window_is_left_out", "teh " + std::string(134, 'k') + " \u00e9t\u00e9 more words\n", "teh",
+     4, "teh\n" + std::string(134, 'k') + " "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Utf8, ContextWindow, ::testing::ValuesIn(utf8_window_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each cell knows the byte it shows, so that positions in the context still
+// lead to the document's bytes.
+TEST_F(PiecesTest, TheContextSaysWhichByteEachCellShows) {
+    open_document("a\u00e9\u2019b\xe9"
+                  "c teh\n",
+                  7);
+    Piece piece;
+    while (piece.key_word != "teh") ASSERT_TRUE(next_piece(run.doc_stream, piece, key_limit));
+    std::string context;
+    std::vector<std::size_t> cell_starts;
+    EXPECT_EQ(context_window(run.doc_stream, context, &cell_starts), 14);
+    EXPECT_EQ(context, "a\x82'b c teh ");
+    EXPECT_EQ(cell_starts, (std::vector<std::size_t>{0, 1, 3, 6, 7, 8, 9, 10, 11, 12, 13}));
+}
+
+TEST(ShownCells, AreOneCellForEachCharacterOfAWord) {
+    std::vector<std::size_t> starts;
+    EXPECT_EQ(shown_cells("Na\u00efve\u2019s", &starts), "Na\x8bve's");
+    EXPECT_EQ(starts, (std::vector<std::size_t>{0, 1, 2, 4, 5, 6, 9}));
+    EXPECT_EQ(shown_cells("\u00c9\u0141a\u02bc"), "\x90La'");
+    EXPECT_EQ(shown_cells("plain"), "plain");
+}
 
 } // namespace

@@ -75,6 +75,12 @@ const UnrecognizedCase unrecognized_cases[] = {
     {"the_same_words_without_the_personal_dictionary", "teh qxwerty zxqv", {}, {"qxwerty", "teh", "zxqv"}},
     {"an_empty_personal_dictionary_finds_nothing", "teh qxwerty", "\n", {"qxwerty", "teh"}},
     {"listed_once_whatever_the_order", "zqx bqx teh aqx teh", {}, {"aqx", "bqx", "teh", "zqx"}},
+    // UTF-8 words are checked and listed by their keys.
+    {"utf8_words_by_their_keys",
+     "caf\u00e9 Stra\u00dfe na\u00efev don\u2019t isn\u2019t Zo\u00eb\u2019s",
+     {},
+     {"naiev", "strasse"}},
+    {"a_key_in_the_personal_dictionary", "Stra\u00dfe na\u00efev", "0naiev\n0strasse\n", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Unrecognized, ::testing::ValuesIn(unrecognized_cases),

@@ -310,6 +310,44 @@ TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A UTF-8 paragraph: its accented letters and its typographic apostrophe
+// show one cell each, the highlight lies on the word's own cells, and the
+// corrections replace whole words, an accent typed in the terminal included.
+TEST_F(LextronCorrecting, AUtf8ParagraphShowsItsLettersAndIsCorrectedWholeWords) {
+    const std::string document = "Na\u00efev, the owner\u2019s caf\u00e9 was teh best fa\u00e7ade.\n";
+    const std::string shown = "Na\u00efev, the owner's caf\u00e9 was teh best fa\u00e7ade.";
+    write("letter.txt", document);
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    pty_send(run, "e");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  Na\u00efev")) << pty_screen_text(run);
+    EXPECT_EQ(pty_row_text(run, 7), shown);
+    for (int col = 0; col < 8; ++col) EXPECT_EQ(pty_cell(run, 7, col).attrs.blink, col < 5 ? 1u : 0u) << col;
+
+    // Look up "naïve", its ï typed as the terminal sends it.
+    pty_send(run, "l");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word to look up?")) << pty_screen_text(run);
+    pty_send(run, "na\xc3\xafve\r");
+    ASSERT_TRUE(pty_wait_for_text(run, "Use this?         \u00bb  na\u00efve")) << pty_screen_text(run);
+    pty_send(run, "y");
+    pty_pump(run, 100);
+    pty_send(run, "w");
+
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  teh")) << pty_screen_text(run);
+    EXPECT_EQ(pty_row_text(run, 7), shown) << "the context is the document as it was read";
+    for (int col = 26; col < 33; ++col)
+        EXPECT_EQ(pty_cell(run, 7, col).attrs.blink, col >= 28 && col <= 30 ? 1u : 0u) << col;
+    pty_send(run, "g");
+    ASSERT_TRUE(pty_wait_for_text(run, "Use this?         \u00bb  the")) << pty_screen_text(run);
+    pty_send(run, "y");
+    pty_pump(run, 100);
+    pty_send(run, "w");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read("letter.txt"), "Na\u00efve, the owner\u2019s caf\u00e9 was the best fa\u00e7ade.\n");
+    EXPECT_EQ(read("letter.lbk"), document);
+}
+
 TEST_F(LextronCorrecting, ASignalDuringTheCorrectionRemovesTheWorkFileAndLeavesTheDocument) {
     start_correcting("Teh cat sat on the the mat.\n");
     ASSERT_TRUE(std::filesystem::exists(dir / "letter.$lx"));

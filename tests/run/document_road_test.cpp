@@ -6,7 +6,9 @@
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,91 @@ TEST_F(DocumentRoad, AKeyDuringTheGuessingStopsIt) {
     script_keys({'M'});
     EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
     EXPECT_EQ(read_file("letter.txt"), "*Teh end.\n");
+}
+
+// UTF-8 documents: a replacement takes the place of the whole word, accents
+// included, and goes in as UTF-8; the rest of the document stays as it was.
+struct Utf8RoadCase {
+    const char* name;
+    std::string document;
+    std::vector<int> keys; // from the results menu on
+    std::string corrected;
+    friend void PrintTo(const Utf8RoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Utf8Road : public DocumentRoad, public ::testing::WithParamInterface<Utf8RoadCase> {};
+
+TEST_P(Utf8Road, GivesTheseBytes) {
+    const auto& c = GetParam();
+    write_file("letter.txt", c.document);
+    for (int key : c.keys) script_keys({key});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
+    EXPECT_EQ(script_keys_left(), 0) << "every question asked, no more";
+    EXPECT_EQ(read_file("letter.txt"), c.corrected);
+    EXPECT_EQ(read_file("letter.lbk"), c.document);
+}
+
+constexpr int e_acute = 130, i_diaeresis = 139, capital_e_acute = 144; // their PC bytes
+
+const Utf8RoadCase utf8_road_cases[] = {
+    {"typed_keeps_the_accent_it_shows",
+     "The caf\u00e9e closed.\n",
+     {'E', 'R', 'W', key_right, key_right, key_right, key_right, key_del, key_enter},
+     "The caf\u00e9 closed.\n"},
+    {"typed_pc_letter_goes_in_as_utf8",
+     "The kafe closed.\n",
+     {'E', 'R', 'W', 'c', 'a', 'f', e_acute, key_enter},
+     "The caf\u00e9 closed.\n"},
+    {"typed_keeps_a_curly_apostrophe_it_shows_as_ascii",
+     "I donn\u2019t know.\n",
+     {'E', 'R', 'W', key_right, key_right, key_right, key_del, key_enter},
+     "I don\u2019t know.\n"},
+    {"typed_for_the_entire_file",
+     "Caf\u00e9e, then caf\u00e9e and CAF\u00c9E.\r\n",
+     {'E', 'R', 'F', key_right, key_right, key_right, key_right, key_del, key_enter},
+     "Caf\u00e9, then Caf\u00e9 and Caf\u00e9.\r\n"},
+    {"guessed_replaces_the_whole_word", "The na\u00efev owner.\n", {'E', 'G', 'Y', 'W'}, "The naive owner.\n"},
+    // A guess is master.dic's word as offered, its apostrophe ASCII.
+    {"guessed_contraction", "I donn\u2019t know.\n", {'E', 'G', 'Y', 'W'}, "I don't know.\n"},
+    {"guessed_for_the_entire_file_with_the_capital",
+     "Na\u00efev and na\u00efev.\n",
+     {'E', 'G', 'Y', 'F'},
+     "Naive and Naive.\n"},
+    {"looked_up_with_accents",
+     "The na\u00efev owner.\n",
+     {'E', 'L', 'n', 'a', i_diaeresis, 'v', 'e', key_enter, 'Y', 'W'},
+     "The na\u00efve owner.\n"},
+    {"looked_up_in_capitals_goes_in_small",
+     "The \u00e9calir sweets.\n",
+     {'E', 'L', capital_e_acute, 'C', 'L', 'A', 'I', 'R', key_enter, 'Y', 'W'},
+     "The \u00e9clair sweets.\n"},
+    {"an_accented_capital_gives_the_capital",
+     "\u00c9calir sweets.\n",
+     {'E', 'L', e_acute, 'c', 'l', 'a', 'i', 'r', key_enter, 'Y', 'W'},
+     "\u00c9clair sweets.\n"},
+    {"marked_before_the_whole_word", "The na\u00efev owner.\n", {'E', 'M'}, "The *na\u00efev owner.\n"},
+    // A Latin-1 byte is no letter: the word ends before it, as it always did.
+    {"a_latin1_byte_stays_outside_the_word",
+     "The caf\xe9 closed.\n",
+     {'E', 'R', 'W', key_right, key_right, key_right, 'e', key_enter},
+     "The cafe\xe9 closed.\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Road, ::testing::ValuesIn(utf8_road_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentRoad, AccentedWordsAndCurlyContractionsAreKnownByTheirKeys) {
+    write_file("letter.txt", "The na\u00efve caf\u00e9 fa\u00e7ade; I wouldn\u2019t, isn\u2019t, don\u02bct. "
+                             "Zo\u00eb\u2019s CAF\u00c9 \u00e9clair.\n");
+    EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
+    EXPECT_EQ(cells_text(0, 0, 29), "Your file seems to be fine...");
+}
+
+TEST_F(DocumentRoad, TheListOfAUtf8DocumentHoldsKeys) {
+    write_file("letter.txt", "Stra\u00dfe, na\u00efev, caf\u00e9, NA\u00cfEV.\n");
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
+    EXPECT_EQ(read_file("letter.unr"), "naiev\nstrasse\n");
 }
 
 TEST_F(DocumentRoad, QuitAtTheMenuLeavesTheDocumentAlone) {

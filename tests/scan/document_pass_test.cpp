@@ -74,6 +74,19 @@ const DoubleCase double_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DoubleWords, ::testing::ValuesIn(double_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Words are compared by their keys: accents and typographic apostrophes
+// make no other word.
+const DoubleCase utf8_double_cases[] = {
+    {"accents_fold", "Caf\u00e9 cafe CAF\u00c9", {"cafe", "cafe"}, 3, 1},
+    {"sharp_s_is_ss", "Stra\u00dfe strasse", {"strasse"}, 2, 1},
+    {"curly_possessive_cut_first", "dog\u2019s dog", {"dog"}, 2, 1},
+    {"curly_and_straight_apostrophes_agree", "don\u2019t don't don\u02bct", {"don't", "don't"}, 3, 1},
+    {"latin1_bytes_separate", "caf\xe9 caf", {"caf"}, 2, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Utf8, DoubleWords, ::testing::ValuesIn(utf8_double_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentPass, TheRingHolds99DoubleWordsAndOverwritesTheOldest) {
     std::string text;
     for (int i = 1; i <= 100; ++i) {
@@ -94,6 +107,11 @@ TEST_F(DocumentPass, TheTreeHoldsEachDistinctWordOnceInOrder) {
     EXPECT_EQ(tree_words(), (std::vector<std::string>{"apple", "banana", "fig", "pear"}));
     EXPECT_EQ(run.total_words, 7u);
     EXPECT_EQ(run.unique_words, 4u);
+}
+
+TEST_F(DocumentPass, TheTreeHoldsKeys) {
+    ASSERT_TRUE(read("\u00c9cole na\u00efve \u0141\u00f3d\u017a Zo\u00eb\u2019s \u00e6on \u00e9cole"));
+    EXPECT_EQ(tree_words(), (std::vector<std::string>{"aeon", "ecole", "lodz", "naive", "zoe"}));
 }
 
 TEST_F(DocumentPass, ADocumentWithoutWordsEndsTheRun) {

@@ -1,0 +1,22 @@
+// UTF-8 as documents and terminals write it. Only well-formed characters
+// count: no overlong forms, no surrogates, nothing above U+10FFFF, so that
+// every character has exactly one spelling in bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct Utf8Char {
+    char32_t code_point = 0;
+    std::size_t length = 0; // bytes; 0 when no well-formed character stands there
+};
+
+// The character at the front of bytes (an ASCII byte is a character of one byte).
+Utf8Char decode_utf8(std::string_view bytes);
+
+// True when bytes begin a well-formed character but end before it does.
+bool is_cut_utf8(std::string_view bytes);
+
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, char32_t code_point);
