@@ -13,10 +13,12 @@
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
 #include "scan/word_scanner.hpp"
+#include "scan/word_tree.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <new>
 #include <optional>
@@ -26,6 +28,7 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -215,8 +218,8 @@ using UnrecIndex = TextTable<UnrecEntry, entry_word>;
 
 struct ReportTotals {
     std::uint64_t occurrences = 0;
-    std::unordered_set<std::string> distinct;
-    std::uint64_t files = 0; // the files read to their end
+    std::uint64_t files = 0;                  // the files read to their end, both times
+    std::unordered_set<std::string> distinct; // the words reported
     bool failed = false;
     // The guess of each word met so far: the same candidates are not looked up again.
     std::unordered_map<std::string, std::optional<std::string>> guesses;
@@ -251,14 +254,17 @@ std::string as_written(std::string guess, const std::string& word) {
     return guess;
 }
 
+// A file of the report: read once for its words, then once more for where
+// they stand.
+struct ReportFile {
+    std::string name;
+    InFile doc; // open between the two readings for standard input only
+    bool words_read = false;
+};
+
 // Every occurrence of the list's words, in document order, from the start
 // of the document.
-void report_occurrences(InFile& doc, const std::string& name, const UnrecList& list, ReportTotals& totals) {
-    UnrecIndex index;
-    for (UnrecEntry* entry = list.head; entry; entry = entry->next) {
-        index.fill(index.slot(entry->word), entry);
-        totals.distinct.insert(entry->word);
-    }
+void report_occurrences(InFile& doc, const std::string& name, UnrecIndex& index, ReportTotals& totals) {
     std::string file = shown(name);
     in_seek(doc, 0);
     Piece piece;
@@ -282,30 +288,74 @@ void report_occurrences(InFile& doc, const std::string& name, const UnrecList& l
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);
         totals.occurrences += 1;
+        totals.distinct.insert(key);
         move_past(place, std::string_view(piece.piece_text).substr(parts.lead.size()));
     }
 }
 
-void report_document(const std::string& name, Dictionaries& d, ReportTotals& totals) {
-    InFile doc;
-    if (std::string failure = open_document_named(doc, name, true); !failure.empty()) {
-        complain(failure);
-        totals.failed = true;
-        return;
-    }
+// Runs part over an open document; a read error names the file and the
+// report goes on with the next one.
+template <typename Part> bool reading(ReportTotals& totals, Part part) {
     try {
-        DocumentWords words;
-        UnrecList list = check_document(doc, words, d);
-        if (list.count > 0) report_occurrences(doc, name, list, totals);
-        totals.files += 1;
+        part();
+        return true;
     } catch (const ProgramEnd& end) {
         if (end.ending != Ending::read_failed) throw;
         complain(message_of(end));
         totals.failed = true;
+        return false;
     }
-    in_close(doc);
-    // Nothing of one document is needed for the next.
+}
+
+bool open_report_file(ReportFile& file, ReportTotals& totals) {
+    if (in_is_open(file.doc)) return true;
+    std::string failure = open_document_named(file.doc, file.name, true);
+    if (failure.empty()) return true;
+    complain(failure);
+    totals.failed = true;
+    return false;
+}
+
+void close_report_file(ReportFile& file) {
+    if (file.name == standard_input_name) return;
+    in_close(file.doc);
+    file.doc = InFile{};
+}
+
+// The distinct words of every file read so far.
+struct AllWords {
+    std::deque<std::string> texts;           // one copy of each word
+    std::unordered_set<std::string_view> in; // over texts: a word met before costs no copy
+};
+
+// The reading pass over one file, its distinct words added to all.
+void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
+    if (!open_report_file(file, totals)) return;
+    file.words_read = reading(totals, [&] {
+        DocumentWords words;
+        try {
+            read_document(file.doc, words);
+        } catch (const ProgramEnd& end) {
+            if (end.ending != Ending::session) throw;
+        }
+        walk_tree_ascending(words.tree_root, [&](WordTreeNode* node) {
+            if (!all.in.contains(node->word)) all.in.insert(all.texts.emplace_back(node->word));
+        });
+    });
+    close_report_file(file);
+    // Each file's tree is done with once its words are in all.
     arena_release();
+}
+
+// One checking pass over the distinct words of every file answers for each
+// file as a pass over its own words would (a word is known or not wherever
+// it stands), and merges master.dic once instead of once a file.
+UnrecList check_all_words(const AllWords& all, Dictionaries& d) {
+    WordTreeNode* root = nullptr;
+    for (const std::string& word : all.texts) root = tree_insert(root, word.c_str());
+    restart_master_reader(d.master);
+    restart_personal_reader(d.personal);
+    return check_words(root, d.personal.personal_in_use);
 }
 
 std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
@@ -321,7 +371,22 @@ int report_mode(const CommandLine& line) {
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     ReportTotals totals;
-    for (const std::string& name : line.files) report_document(name, d, totals);
+    std::vector<ReportFile> files(line.files.size());
+    AllWords all;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = line.files[i];
+        collect_words(files[i], all, totals);
+    }
+    UnrecList list = check_all_words(all, d);
+    UnrecIndex index;
+    for (UnrecEntry* entry = list.head; entry; entry = entry->next) index.fill(index.slot(entry->word), entry);
+    for (ReportFile& file : files) {
+        if (!file.words_read || !open_report_file(file, totals)) continue;
+        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, index, totals); }))
+            totals.files += 1;
+        in_close(file.doc);
+        file.doc = InFile{};
+    }
     std::string output_failure = finish_output();
     complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
              std::to_string(totals.distinct.size()) + " distinct, in " + counted(totals.files, "file", "files"));
