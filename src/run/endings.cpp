@@ -285,7 +285,8 @@ std::string master_places() {
                        "directory, then in:\n";
     for (const std::string& dir : master_search_dirs)
         if (!dir.empty()) text += "  " + dir + "\n";
-    return text;
+    return text + "A personal dictionary that is named is looked for in the LEXTRON directory,\n"
+                  "then as it is named.\n";
 }
 
 } // namespace
