@@ -47,9 +47,8 @@ struct Dictionaries {
 // among them, as visible escapes.
 std::string shown(std::string_view name) {
     std::string text = visible_text(name);
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string("\\x0a") : std::string(1, c);
-    return out;
+    for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "\\x0a");
+    return text;
 }
 
 void complain(const std::string& line) {
