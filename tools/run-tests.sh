@@ -2,7 +2,9 @@
 # Builds LEXTRON and runs every test.
 set -e
 cd "$(dirname "$0")/.."
-tools/need-packages.sh
+# The packaging tests read the manual page with man, build the Debian
+# package (dpkg-shlibdeps, file) and check it with lintian.
+tools/need-packages.sh man-db dpkg-dev file lintian
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 cd build && ctest --output-on-failure -j"$(nproc)"

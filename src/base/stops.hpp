@@ -16,7 +16,7 @@ enum class Ending {
     session,                 // "Thanks for using LEXTRON!" (detail: a line to add, or empty)
     all_clear,               // no unrecognized word: "Your file seems to be fine..."
     information,             // --help or --version printed; no screen
-    usage,                   // the usage text
+    usage,                   // the usage text (detail: a line that says what was wrong, or empty)
     out_of_memory,           // nothing is closed or deleted
     disk_full,               // a write to the output file failed: it is deleted
     read_failed,             // a read or seek failed: subject is the file, detail the error
@@ -50,7 +50,7 @@ struct ProgramEnd {
 [[noreturn]] void end_session_noting(const std::string& note);
 [[noreturn]] void end_all_clear();
 [[noreturn]] void end_with_information();
-[[noreturn]] void stop_usage();
+[[noreturn]] void stop_usage(const std::string& complaint = {});
 [[noreturn]] void stop_out_of_memory();
 [[noreturn]] void stop_disk_full();
 // error is the errno of the failed call.

@@ -82,19 +82,15 @@ std::optional<std::string> try_candidate(const std::string& candidate, GuessStat
 namespace {
 
 // One candidate buffer, changed for each try and changed back after it.
-struct Guess {
+struct Candidates {
     std::string candidate;
-    std::optional<std::string> result;
-    GuessStatus status = GuessStatus::go_on;
+    const CandidateTry& try_one;
 
-    // True when the guessing must stop; result then holds what it gives.
-    bool stops() {
-        result = try_candidate(candidate, status);
-        return status != GuessStatus::go_on;
-    }
+    // True when the candidates must stop.
+    bool stops() { return try_one(candidate); }
 };
 
-bool exchange_neighbours(Guess& g) {
+bool exchange_neighbours(Candidates& g) {
     for (std::size_t i = 0; i + 1 < g.candidate.size(); ++i) {
         std::swap(g.candidate[i], g.candidate[i + 1]);
         bool stop = g.stops();
@@ -105,7 +101,7 @@ bool exchange_neighbours(Guess& g) {
 }
 
 // Puts each letter right after each character in turn, left to right.
-bool insert_letters(Guess& g, std::string_view letters) {
+bool insert_letters(Candidates& g, std::string_view letters) {
     std::size_t n = g.candidate.size();
     for (std::size_t i = 0; i < n; ++i) {
         g.candidate.insert(i + 1, 1, letters[0]);
@@ -120,7 +116,7 @@ bool insert_letters(Guess& g, std::string_view letters) {
 
 // Replaces each character that is one of the letters by each of them, itself
 // included; an apostrophe is never replaced.
-bool replace_letter_at(Guess& g, std::size_t i, std::string_view letters) {
+bool replace_letter_at(Candidates& g, std::size_t i, std::string_view letters) {
     char original = g.candidate[i];
     if (!is_one_of(original, letters)) return false;
     for (char letter : letters) {
@@ -131,19 +127,19 @@ bool replace_letter_at(Guess& g, std::size_t i, std::string_view letters) {
     return false;
 }
 
-bool replace_vowels(Guess& g) {
+bool replace_vowels(Candidates& g) {
     for (std::size_t i = g.candidate.size(); i-- > 0;)
         if (replace_letter_at(g, i, vowels)) return true;
     return false;
 }
 
-bool replace_consonants(Guess& g) {
+bool replace_consonants(Candidates& g) {
     for (std::size_t i = 0; i < g.candidate.size(); ++i)
         if (replace_letter_at(g, i, consonants)) return true;
     return false;
 }
 
-bool delete_each(Guess& g) {
+bool delete_each(Candidates& g) {
     for (std::size_t i = 0; i < g.candidate.size(); ++i) {
         char removed = g.candidate[i];
         g.candidate.erase(i, 1);
@@ -156,12 +152,34 @@ bool delete_each(Guess& g) {
 
 } // namespace
 
-std::optional<std::string> guess_replacement(const std::string& word) {
-    show_thinking();
-    Guess g;
+bool try_candidates(const std::string& word, const CandidateTry& try_one) {
+    Candidates g{{}, try_one};
     g.candidate.reserve(word.size() + 1);
     g.candidate = word;
-    bool stopped = exchange_neighbours(g) || insert_letters(g, vowels) || replace_vowels(g) || replace_consonants(g) ||
-                   insert_letters(g, consonants) || delete_each(g);
-    return stopped ? g.result : std::nullopt;
+    return exchange_neighbours(g) || insert_letters(g, vowels) || replace_vowels(g) || replace_consonants(g) ||
+           insert_letters(g, consonants) || delete_each(g);
+}
+
+std::optional<std::string> first_found_candidate(const std::string& word) {
+    std::optional<std::string> found;
+    try_candidates(word, [&](const std::string& candidate) {
+        switch (guess_lookup(candidate.c_str())) {
+        case Lookup::not_found: return false;
+        case Lookup::stopped: return true;
+        case Lookup::found: found = candidate; return true;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::optional<std::string> guess_replacement(const std::string& word) {
+    show_thinking();
+    std::optional<std::string> result;
+    bool stopped = try_candidates(word, [&](const std::string& candidate) {
+        GuessStatus status = GuessStatus::go_on;
+        result = try_candidate(candidate, status);
+        return status != GuessStatus::go_on;
+    });
+    return stopped ? result : std::nullopt;
 }

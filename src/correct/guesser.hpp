@@ -5,6 +5,7 @@
 
 #include "dict/master_dictionary.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,18 @@ extern Lookup (*guess_lookup)(const char* word);
 // the question, or a key was pressed while candidates were looked up.
 // The prompts stand at row 15: the label at column 5, a candidate at column 26.
 std::optional<std::string> guess_replacement(const std::string& word);
+
+// Given one candidate; returns true when the candidates must stop there.
+using CandidateTry = std::function<bool(const std::string& candidate)>;
+
+// Hands try_one the candidates for word (lower case, not empty) one at a
+// time, in the six families' order, until it returns true; true when it did.
+bool try_candidates(const std::string& word, const CandidateTry& try_one);
+
+// The candidate that G would offer first, without a screen or a question: the
+// first one master.dic holds, or none when no candidate is found before a
+// lookup stops (a candidate beyond the dictionary's last word, or a key).
+std::optional<std::string> first_found_candidate(const std::string& word);
 
 // Looks the candidate up and offers it when found; returns the candidate when
 // the user accepted it.

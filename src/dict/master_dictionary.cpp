@@ -11,12 +11,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <new>
 
 std::uint32_t* index_offsets = nullptr;
 std::uint16_t letter_start[256] = {};
 std::uint16_t index_pos = 0;
-std::vector<std::string> master_search_dirs = {LEXTRON_DATA_DIR, LEXTRON_SOURCE_DATA_DIR};
+// The directory that holds the running program, links resolved; "" when the
+// system does not say.
+static std::filesystem::path program_directory() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path();
+}
+
+// The data directory lies where the install put it relative to the program
+// (../share/lextron from its bin), so an installed tree works wherever its
+// prefix is, moved or not, and never depends on the sources it was built
+// from. A program that runs from its build tree has the project's data/.
+static std::vector<std::string> default_master_search_dirs() {
+    std::filesystem::path here = program_directory();
+    if (here.empty()) return {};
+    std::error_code error;
+    std::filesystem::path build = std::filesystem::weakly_canonical(LEXTRON_BUILD_DIR, error);
+    auto [build_end, ignored] = std::mismatch(build.begin(), build.end(), here.begin(), here.end());
+    if (!error && build_end == build.end()) return {LEXTRON_SOURCE_DATA_DIR};
+    return {(here / LEXTRON_DATA_FROM_BINARY).lexically_normal().string()};
+}
+
+std::vector<std::string> master_search_dirs = default_master_search_dirs();
 
 void build_master_index() {
     std::fill(std::begin(letter_start), std::end(letter_start), 0);
@@ -80,9 +103,9 @@ static constexpr const char* master_name = "master.dic";
 // Opens master.dic in the directory ("" for the current one). The name is a
 // fixed DOS name, so MASTER.DIC or Master.Dic will do when no file has the
 // name exactly; of several, the first in byte order of their names.
-static bool open_master_in(InFile& master_stream, const std::string& dir) {
+static bool open_master_in(InFile& master_stream, const std::string& dir, std::size_t buffer_size) {
     std::string prefix = dir.empty() ? std::string() : dir + "/";
-    if (in_open(master_stream, prefix + master_name, master_buffer_size)) return true;
+    if (in_open(master_stream, prefix + master_name, buffer_size)) return true;
     DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!listing) return false;
     std::vector<std::string> names;
@@ -91,7 +114,7 @@ static bool open_master_in(InFile& master_stream, const std::string& dir) {
     ::closedir(listing);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
-        if (in_open(master_stream, prefix + name, master_buffer_size)) return true;
+        if (in_open(master_stream, prefix + name, buffer_size)) return true;
     return false;
 }
 
@@ -102,12 +125,19 @@ std::string dictionary_directory() {
     return dir ? dir : "";
 }
 
-static bool open_master_from_search_order(InFile& master_stream) {
+std::vector<std::string> master_search_order() {
+    std::vector<std::string> order;
     std::string home = dictionary_directory();
-    if (!home.empty() && open_master_in(master_stream, home)) return true;
-    if (open_master_in(master_stream, "")) return true;
+    if (!home.empty()) order.push_back(home);
+    order.push_back("");
     for (const std::string& dir : master_search_dirs)
-        if (!dir.empty() && open_master_in(master_stream, dir)) return true;
+        if (!dir.empty()) order.push_back(dir);
+    return order;
+}
+
+static bool open_master_from_search_order(InFile& master_stream, std::size_t buffer_size) {
+    for (const std::string& dir : master_search_order())
+        if (open_master_in(master_stream, dir, buffer_size)) return true;
     return false;
 }
 
@@ -145,16 +175,32 @@ static std::string master_mismatch(InFile& stream) {
     return problem;
 }
 
+static void start_checked_master(InFile& master_stream) {
+    std::string problem = master_mismatch(master_stream);
+    if (!problem.empty()) stop_master_damaged(master_stream.path, problem);
+    start_reader(master_reader, master_stream, DictFormat::master);
+}
+
 void open_master_dictionary(InFile& master_stream) {
     for (;;) {
         clear_screen();
-        if (open_master_from_search_order(master_stream)) break;
+        if (open_master_from_search_order(master_stream, master_buffer_size)) break;
         draw_lines(disk_prompt);
         park_cursor();
         tone(440, 25);
         if (key_choice(get_key()) == 'Q') stop_dictionary_refused();
     }
-    std::string problem = master_mismatch(master_stream);
-    if (!problem.empty()) stop_master_damaged(master_stream.path, problem);
+    start_checked_master(master_stream);
+}
+
+bool open_master_without_prompt(InFile& master_stream, std::size_t buffer_size) {
+    if (!open_master_from_search_order(master_stream, buffer_size)) return false;
+    start_checked_master(master_stream);
+    return true;
+}
+
+void restart_master_reader(InFile& master_stream) {
+    in_seek(master_stream, 0);
     start_reader(master_reader, master_stream, DictFormat::master);
+    index_pos = 0;
 }

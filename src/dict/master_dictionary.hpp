@@ -27,7 +27,8 @@ extern std::uint16_t letter_start[256];       // smallest index whose word begin
 extern std::uint16_t index_pos;               // the checking pass's position in master_index
 
 // Where master.dic is looked for after the LEXTRON directory and the current
-// directory: the installed data directory, then the project's data/.
+// directory: the data directory installed with the program, or the project's
+// data/ for a program run from its build tree.
 extern std::vector<std::string> master_search_dirs;
 
 // The directory that LEXTRON names for master.dic and the personal
@@ -36,9 +37,21 @@ std::string dictionary_directory();
 
 // Fills letter_start and index_offsets, and starts index_pos at 0.
 void build_master_index();
+// The directories where master.dic is looked for, first to last ("" is the
+// current directory).
+std::vector<std::string> master_search_order();
 // Returns with master.dic open in the stream and master_reader over it, or
 // ends the program when the user gives up at the disk prompt (status 255).
 void open_master_dictionary(InFile& master_stream);
+// As open_master_dictionary, for runs without a screen: false instead of the
+// disk prompt when no directory holds master.dic. Either way a file that does
+// not match the built-in index ends the run through stop_master_damaged. A
+// buffer as large as the file makes every lookup after the first a seek
+// within memory.
+bool open_master_without_prompt(InFile& master_stream, std::size_t buffer_size = master_buffer_size);
+// Starts master_reader and the checking pass's index position again from the
+// start of master.dic, for the next document of a run that checks several.
+void restart_master_reader(InFile& master_stream);
 // For the checking pass, whenever its next word is not below the word of
 // entry index_pos: master_reader then delivers the last index word not above
 // the word first.

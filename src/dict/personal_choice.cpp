@@ -60,19 +60,30 @@ static void choose_from_menu(PersonalDictionary& personal) {
     personal.personal_in_use = true;
 }
 
+bool open_named_dictionary(const char* named, PersonalDictionary& personal) {
+    std::string dir = dictionary_directory();
+    std::string candidate = dir.empty() ? std::string(named) : dir + "/" + named;
+    personal.personal_name = compose_path(".dic", candidate);
+    personal.personal_in_use = true;
+    if (open_personal(personal)) return true;
+    personal.personal_name = compose_path(".dic", named);
+    if (open_personal(personal)) return true;
+    personal.personal_in_use = false;
+    return false;
+}
+
+void restart_personal_reader(PersonalDictionary& personal) {
+    if (!personal.personal_in_use) return;
+    in_seek(personal.personal_stream, 0);
+    start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
+}
+
 void choose_personal_dictionary(const char* named, PersonalDictionary& personal) {
     personal.personal_name = "UNDEFINED";
     if (named) {
-        std::string dir = dictionary_directory();
-        std::string candidate = dir.empty() ? std::string(named) : dir + "/" + named;
-        personal.personal_name = compose_path(".dic", candidate);
-        personal.personal_in_use = true;
-        if (open_personal(personal)) return;
-        personal.personal_name = compose_path(".dic", named);
-        if (open_personal(personal)) return;
+        if (open_named_dictionary(named, personal)) return;
         show_personal_failure(personal.personal_name);
         if (get_key() == key_esc) stop_dictionary_refused();
-        personal.personal_in_use = false;
         personal.personal_name.clear();
     }
     choose_from_menu(personal);

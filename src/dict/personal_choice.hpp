@@ -15,3 +15,9 @@ struct PersonalDictionary {
 // Fills personal and starts personal_reader over its stream. named is the
 // dictionary named on the command line, or null.
 void choose_personal_dictionary(const char* named, PersonalDictionary& personal);
+// The command line's rule alone, with no screen: the name in the LEXTRON
+// directory, then the name itself, each with the extension .dic. False when
+// neither opens; personal_name then holds the second path tried.
+bool open_named_dictionary(const char* named, PersonalDictionary& personal);
+// Starts personal_reader again from the start of the dictionary in use.
+void restart_personal_reader(PersonalDictionary& personal);

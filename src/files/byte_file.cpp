@@ -26,15 +26,20 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity, int stop_
         ::close(fd);
         return false;
     }
+    in_adopt(f, fd, path, capacity, stop_byte);
+    return true;
+}
+
+void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, int stop_byte) {
+    in_close(f);
     f.fd = fd;
-    f.path = path;
+    f.path = name;
     f.error = 0;
     f.capacity = std::max<std::size_t>(capacity, 1);
     f.buf.assign(f.capacity + keep_bytes, 0);
     f.pos = f.len = 0;
     f.buf_offset = 0;
     f.stop_byte = stop_byte;
-    return true;
 }
 
 bool in_is_open(const InFile& f) { return f.fd >= 0; }

@@ -34,6 +34,10 @@ struct InFile {
 // Opens for reading; links are followed. Returns false when it cannot be opened
 // or is not a regular file.
 bool in_open(InFile& f, const std::string& path, std::size_t capacity = 65536, int stop_byte = -1);
+// Takes over a descriptor that is already open (standard input, which may be
+// a pipe) as a stream that name stands for in messages; it is closed with the
+// stream.
+void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity = 65536, int stop_byte = -1);
 bool in_is_open(const InFile& f);
 void in_close(InFile& f);
 int in_refill(InFile& f);

@@ -2,6 +2,7 @@
 
 #include "console/backend.hpp"
 #include "console/screen.hpp"
+#include "dict/master_dictionary.hpp"
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
 
@@ -17,7 +18,8 @@ std::string trimmed_header() {
     return line;
 }
 
-void show_usage() {
+void show_usage(const ProgramEnd& end) {
+    if (!end.detail.empty()) backend_write_stderr(end.detail + "\n");
     clear_screen();
     // The header fills row 0 of the screen; on the real error stream it is a
     // line of its own.
@@ -229,6 +231,70 @@ void remove_output_file() { out_remove(run.work_stream, run.work_path); }
 
 std::string usage_text() { return trimmed_header() + "\n\n" + std::string(usage_lines); }
 
+namespace {
+
+constexpr std::string_view help_forms =
+    "Every form of the command line:\n"
+    "  lextron\n"
+    "      pick the document from a menu of files, then check it on the screen\n"
+    "  lextron FILE [DICTIONARY]\n"
+    "      check FILE on the screen, with the personal dictionary DICTIONARY\n"
+    "      (its extension becomes .dic) when one is named\n"
+    "  lextron --list FILE [DICTIONARY]\n"
+    "      print FILE's distinct unrecognized words, one a line, as the L choice\n"
+    "      writes them; FILE - is standard input; no screen, no file written\n"
+    "  lextron --report [--dictionary DICTIONARY] FILE...\n"
+    "      print FILE:LINE:COLUMN: word for every unrecognized word, with\n"
+    "      \" -> guess\" when a guess is found, and a summary on standard error\n"
+    "  lextron --help, lextron -h      this text\n"
+    "  lextron --version               the version\n"
+    "  --  ends the options, so that lextron -- --x.txt checks the file --x.txt\n"
+    "\n"
+    "Keys that end or suspend a run (each screen names its other keys):\n"
+    "  Q       on the results menu: quit, the document as it was\n"
+    "          while correcting: accept the rest of the words and finish the file\n"
+    "          on the dictionary menu after a correction: end without keeping words\n"
+    "  ESC     on a screen that cannot open the document, or at the entry of a\n"
+    "          directory or template: quit\n"
+    "  Ctrl-C  end the run at once; nothing half-written is left behind\n"
+    "  Ctrl-Z  suspend the run; fg brings it back\n"
+    "\n"
+    "Environment:\n"
+    "  LEXTRON   the directory of master.dic and of personal dictionaries\n"
+    "  NO_COLOR  set and not empty: the monochrome screens\n"
+    "  TERM      the terminal's type; the screens need 80 columns by 25 rows\n"
+    "\n";
+
+constexpr std::string_view help_statuses =
+    "\n"
+    "Exit statuses:\n"
+    "  0    the run ended normally; --list, --report: every word is known\n"
+    "  1    a file could not be read or written (the document is as it was);\n"
+    "       --list, --report: at least one word is unrecognized\n"
+    "  2    --list, --report: a file cannot be read, master.dic or the dictionary\n"
+    "       is missing or damaged, or the command line is wrong\n"
+    "  255  the usage text, an unknown option, a work file or dictionary that\n"
+    "       cannot be had, no terminal, or no memory left\n"
+    "  128+N  ended by signal N (Ctrl-C gives 130)\n"
+    "\n"
+    "More: man lextron, and the guide lextron.doc beside the installed master.dic.\n";
+
+// Where master.dic is looked for, as this program looks.
+std::string master_places() {
+    std::string text = "master.dic is looked for in the LEXTRON directory, then in the current\n"
+                       "directory, then in:\n";
+    for (const std::string& dir : master_search_dirs)
+        if (!dir.empty()) text += "  " + dir + "\n";
+    return text + "A personal dictionary that is named is looked for in the LEXTRON directory,\n"
+                  "then as it is named.\n";
+}
+
+} // namespace
+
+std::string help_text() {
+    return usage_text() + std::string(help_forms) + master_places() + std::string(help_statuses);
+}
+
 int end_run(const ProgramEnd& end) {
     switch (end.ending) {
     case Ending::session:
@@ -240,7 +306,7 @@ int end_run(const ProgramEnd& end) {
         close_dictionaries();
         break;
     case Ending::information: break;
-    case Ending::usage: show_usage(); break;
+    case Ending::usage: show_usage(end); break;
     case Ending::out_of_memory: show_out_of_memory(); break;
     case Ending::disk_full:
         remove_output_file();

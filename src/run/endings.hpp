@@ -10,5 +10,9 @@
 // returns the exit status.
 int end_run(const ProgramEnd& end);
 
-// The usage text as plain lines, as --help prints it.
+// The usage text as plain lines, as the usage screen writes them.
 std::string usage_text();
+// What --help prints: the usage text, then every form of the command line,
+// the keys that end a run, the environment, where master.dic is looked for
+// and the exit statuses.
+std::string help_text();

@@ -156,6 +156,15 @@ void results_menu() {
     }
 }
 
+std::string unrecognized_list_text(const UnrecList& list) {
+    std::string text;
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) {
+        text += entry->word;
+        text += '\n';
+    }
+    return text;
+}
+
 void write_unrecognized_list() {
     out_remove(run.work_stream, run.work_path);
     std::string name = list_file_name();
@@ -166,10 +175,7 @@ void write_unrecognized_list() {
     draw_lines(writing);
     run.work_path = name;
     if (!out_create(run.work_stream, name, CreateMode::user_no_follow)) stop_list_file_refused(name);
-    for (const UnrecEntry* entry = run.unrec_list.head; entry; entry = entry->next) {
-        out_write(run.work_stream, entry->word);
-        out_put(run.work_stream, '\n');
-    }
+    out_write(run.work_stream, unrecognized_list_text(run.unrec_list));
     in_close(run.doc_stream);
     if (!out_close(run.work_stream)) stop_disk_full();
     end_session();

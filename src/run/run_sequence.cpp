@@ -11,6 +11,8 @@
 #include "files/file_picker.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
+#include "run/batch_modes.hpp"
+#include "run/command_line.hpp"
 #include "run/endings.hpp"
 #include "run/results_menu.hpp"
 #include "run/run_state.hpp"
@@ -20,17 +22,14 @@
 #include <cstring>
 #include <new>
 
-bool wants_usage(int argc, char** argv) { return argc > 3 || (argc >= 2 && argv[1][0] == '?'); }
-
 // The options that a Linux user expects; they need no terminal and print to
 // standard output.
-static void handle_information_options(int argc, char** argv) {
-    if (argc != 2) return;
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(usage_text().c_str(), stdout);
+static void handle_information_options(const CommandLine& line) {
+    if (line.form == CommandForm::help) {
+        std::fputs(help_text().c_str(), stdout);
         end_with_information();
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    if (line.form == CommandForm::version) {
         std::fputs("LEXTRON v 5.01\nlextron build " LEXTRON_BUILD_VERSION " for Linux terminals\n", stdout);
         end_with_information();
     }
@@ -42,12 +41,12 @@ static constexpr ScreenLine cannot_open_screen[] = {
     {7, 0, Role::normal, "Press any key to bring up a menu of files, or press ESC to quit."},
 };
 
-void open_document(int argc, char** argv) {
-    if (argc < 2) {
+void open_document(const char* named) {
+    if (!named) {
         run.input_path = file_picker();
         clear_screen();
     } else {
-        run.input_path = argv[1];
+        run.input_path = named;
     }
     while (!in_open(run.doc_stream, run.input_path, 65536, ctrl_z)) {
         draw_screen(cannot_open_screen);
@@ -91,17 +90,17 @@ void open_work_file() {
     }
 }
 
-void run_sequence(int argc, char** argv) {
+void run_sequence(const CommandLine& line) {
     detect_display();
     calibrate_delay();
-    handle_information_options(argc, argv);
-    if (wants_usage(argc, argv)) stop_usage();
+    handle_information_options(line);
+    if (line.form == CommandForm::usage) stop_usage(line.complaint);
     backend_start();
     build_master_index();
     set_colour_scheme();
-    open_document(argc, argv);
+    open_document(line.files.empty() ? nullptr : line.files[0].c_str());
     open_master_dictionary(run.master_stream);
-    choose_personal_dictionary(argc == 3 ? argv[2] : nullptr, run);
+    choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run);
     show_input_file();
     read_document(run.doc_stream, run);
     run.unrec_list = check_words(run.tree_root, run.personal_in_use);
@@ -111,10 +110,13 @@ void run_sequence(int argc, char** argv) {
 }
 
 int run_program(int argc, char** argv) {
+    CommandLine line = read_command_line(argc, argv);
+    if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong)
+        return run_batch_mode(line);
     int status = status_ok;
     try {
         try {
-            run_sequence(argc, argv);
+            run_sequence(line);
         } catch (const std::bad_alloc&) {
             stop_out_of_memory();
         }

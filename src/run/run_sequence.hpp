@@ -2,16 +2,18 @@
 // the last screen, and the steps that belong to no other subsystem.
 #pragma once
 
+#include "run/command_line.hpp"
+
 // Runs the whole program on the command line and returns its exit status.
 // Whatever way the run ends, the files are closed and the terminal restored.
+// The list and report forms run without the screen.
 int run_program(int argc, char** argv);
 
 // The run sequence proper; it ends by throwing ProgramEnd.
-[[noreturn]] void run_sequence(int argc, char** argv);
+[[noreturn]] void run_sequence(const CommandLine& line);
 
-// True when the command line asks for the usage text: more than two
-// arguments, or a first argument that begins with "?".
-bool wants_usage(int argc, char** argv);
-void open_document(int argc, char** argv);
+// Opens the document named on the command line, or picked from the menu of
+// files when named is null.
+void open_document(const char* named);
 void show_input_file();
 void open_work_file();

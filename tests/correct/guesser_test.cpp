@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +120,44 @@ TEST_F(Guesser, ATenLetterWordWithFourVowelsCosts423Lookups) {
     guess_replacement("abcdefghio");
     EXPECT_EQ(fake.looked_up.size(), 423u);
 }
+
+// The report's guess is the guesser's first offer, made without a question:
+// the same lookups in the same order, up to the first word found.
+struct FirstFoundCase {
+    const char* word;
+    std::set<std::string> words;
+    int interrupt_at;
+    std::optional<std::string> first;
+};
+
+class FirstFound : public Guesser, public ::testing::WithParamInterface<FirstFoundCase> {};
+
+TEST_P(FirstFound, IsTheFirstOfferWithTheSameLookups) {
+    const FirstFoundCase& c = GetParam();
+    fake.words = c.words;
+    fake.interrupt_at = c.interrupt_at;
+    EXPECT_EQ(first_found_candidate(c.word), c.first);
+    std::vector<std::string> silent = fake.looked_up;
+    EXPECT_EQ(questions_asked(), 0);
+
+    fake.looked_up.clear();
+    std::string offer;
+    script.at_key_wait = [&](int) { offer = screen_row_text(15).substr(26); };
+    script_keys({key_esc});
+    guess_replacement(c.word);
+    EXPECT_EQ(silent, fake.looked_up);
+    EXPECT_EQ(offer, c.first.value_or(""));
+}
+
+const FirstFoundCase first_found_cases[] = {
+    {"teh", {"the", "ten"}, -1, "the"},
+    {"bal", {"ball", "bale"}, -1, "bale"}, // a vowel after the l comes before any consonant
+    {"zzz", {}, -1, std::nullopt},
+    {"teh", {"the"}, 0, std::nullopt}, // the first lookup stops: nothing more is looked up
+};
+
+INSTANTIATE_TEST_SUITE_P(Words, FirstFound, ::testing::ValuesIn(first_found_cases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // --------------------------------------------------------- offers and answers
 

@@ -67,7 +67,7 @@ TEST_F(Lextron, HelpWorksInAnyTerminalSize) {
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.altscreen_seen);
-    EXPECT_NE(pty_screen_text(run).find("Usage:   lextron infile"), std::string::npos);
+    EXPECT_NE(pty_screen_text(run).find("More: man lextron"), std::string::npos) << pty_screen_text(run);
 }
 
 TEST_F(Lextron, TheCannotOpenScreenInColour) {

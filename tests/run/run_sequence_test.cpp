@@ -1,6 +1,7 @@
 #include "base/arena.hpp"
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
+#include "dict/master_dictionary.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
@@ -50,6 +51,23 @@ const UsageCase usage_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, UsageRule, ::testing::ValuesIn(usage_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An option that this program does not know is never taken for a document:
+// the line names it before the usage text.
+TEST_F(RunSequence, AnUnknownOptionIsAUsageErrorThatNamesIt) {
+    write_file("--x.txt", "Teh cat.\n");
+    EXPECT_EQ(run_flow({"--x.txt"}), status_fatal);
+    EXPECT_EQ(script.stderr_text, "lextron: unknown option --x.txt\n" + usage_text());
+    EXPECT_EQ(screen_row_text(5), "Usage:   lextron infile [dictionary]");
+    EXPECT_FALSE(exists("--x.$lx"));
+}
+
+TEST_F(RunSequence, ADocumentAfterDashDashMayBeginWithDashes) {
+    write_file("--x.txt", "Teh cat.\n");
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"--", "--x.txt"}), status_ok);
+    EXPECT_EQ(read_file("--x.unr"), "teh\n");
+}
+
 TEST_F(RunSequence, SlashQuestionMarkIsADocumentName) {
     script_keys({key_esc});
     EXPECT_EQ(run_flow({"/?"}), status_ok);
@@ -60,7 +78,15 @@ TEST_F(RunSequence, SlashQuestionMarkIsADocumentName) {
 TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(run_flow({"--help"}), status_ok);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), usage_text());
+    std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(help.rfind(usage_text(), 0), 0u) << "the usage text comes first";
+    for (const char* topic :
+         {"lextron --list FILE [DICTIONARY]", "lextron --report [--dictionary DICTIONARY] FILE...", "Ctrl-C", "Ctrl-Z",
+          "LEXTRON ", "NO_COLOR", "master.dic is looked for", "Exit statuses:", "  2    --list"})
+        EXPECT_NE(help.find(topic), std::string::npos) << topic;
+    EXPECT_NE(help.find(master_search_dirs.at(0)), std::string::npos) << "the data directory as this program sees it";
+    for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
     testing::internal::CaptureStdout();
     EXPECT_EQ(run_flow({"--version"}), status_ok);
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("LEXTRON v 5.01\n", 0), 0u);
@@ -180,10 +206,8 @@ TEST_F(RunSequence, ADocumentWithoutWordsEndsWithThanksAndNoWorkFile) {
 TEST_F(RunSequence, TheInputFileScreenNamesTheDocument) {
     write_file("letter.txt", "");
     reset_screen();
-    char arg0[] = "lextron", arg1[] = "letter.txt";
-    char* argv[] = {arg0, arg1, nullptr};
     set_colour_scheme();
-    open_document(2, argv);
+    open_document("letter.txt");
     show_input_file();
     expect_screen({
         {0, 0, 14, std::string(header_line)},

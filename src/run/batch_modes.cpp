@@ -1,0 +1,418 @@
+#include "run/batch_modes.hpp"
+
+#include "base/arena.hpp"
+#include "base/ascii_case.hpp"
+#include "base/stops.hpp"
+#include "base/text_table.hpp"
+#include "console/cp437.hpp"
+#include "correct/guesser.hpp"
+#include "correct/pieces.hpp"
+#include "dict/checking_pass.hpp"
+#include "dict/master_dictionary.hpp"
+#include "dict/personal_choice.hpp"
+#include "run/results_menu.hpp"
+#include "scan/document_pass.hpp"
+#include "scan/word_scanner.hpp"
+#include "scan/word_tree.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <new>
+#include <optional>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// master.dic fits in this whole, so that the guesses' many lookups seek
+// within memory.
+constexpr std::size_t master_batch_buffer = 1 << 20;
+constexpr std::size_t document_buffer = 1 << 16;
+constexpr std::string_view standard_input_name = "-";
+
+struct Dictionaries {
+    InFile master;
+    PersonalDictionary personal;
+};
+
+// A name as it may stand in a one-line message: control bytes, a line end
+// among them, as visible escapes.
+std::string shown(std::string_view name) {
+    std::string text = visible_text(name);
+    for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "\\x0a");
+    return text;
+}
+
+void complain(const std::string& line) {
+    std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// Why in_open refused the path, in the system's words where it has them.
+std::string why_unopened(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "it cannot be opened";
+}
+
+// The line for standard error of an end that a batch run meets.
+std::string message_of(const ProgramEnd& end) {
+    switch (end.ending) {
+    case Ending::read_failed: return "lextron: " + shown(end.subject) + ": cannot be read: " + end.detail;
+    case Ending::master_damaged:
+        return "lextron: " + shown(end.subject) + " does not match this program's master dictionary: " + end.detail;
+    case Ending::out_of_memory: return "lextron: out of memory";
+    default: return "lextron: the check could not be finished";
+    }
+}
+
+std::string places_searched() {
+    std::string places;
+    std::vector<std::string> order = master_search_order();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) places += i + 1 == order.size() ? " or " : ", ";
+        places += order[i].empty() ? "the current directory" : shown(order[i]);
+    }
+    return places;
+}
+
+// The line for standard error when a dictionary cannot be had, else "".
+std::string open_dictionaries(Dictionaries& d, const std::optional<std::string>& named) {
+    build_master_index();
+    if (!open_master_without_prompt(d.master, master_batch_buffer))
+        return "lextron: master.dic was not found in " + places_searched() +
+               " (LEXTRON may name the directory that holds it)";
+    if (named && !open_named_dictionary(named->c_str(), d.personal))
+        return "lextron: the personal dictionary " + shown(d.personal.personal_name) +
+               " cannot be opened: " + why_unopened(d.personal.personal_name);
+    return {};
+}
+
+// Standard input copied into an anonymous file, which the report can read
+// twice as it reads any document; false (errno says why) when it fails.
+bool copy_standard_input(InFile& doc) {
+    int fd = ::memfd_create("lextron-standard-input", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    char bytes[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        if (got == 0) {
+            if (::lseek(fd, 0, SEEK_SET) != 0) break;
+            in_adopt(doc, fd, std::string(standard_input_name), document_buffer, ctrl_z);
+            return true;
+        }
+        for (ssize_t put = 0; put < got;) {
+            ssize_t n = ::write(fd, bytes + put, static_cast<std::size_t>(got - put));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                int error = errno;
+                ::close(fd);
+                errno = error;
+                return false;
+            }
+            put += n;
+        }
+    }
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+}
+
+// Opens a document named on the command line ("-" is standard input, read
+// as it comes when read_twice is false); the line for standard error when it
+// cannot, else "".
+std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+    if (name == standard_input_name) {
+        if (!read_twice) {
+            in_adopt(doc, STDIN_FILENO, name, document_buffer, ctrl_z);
+            return {};
+        }
+        if (copy_standard_input(doc)) return {};
+        return "lextron: standard input cannot be read: " + std::string(std::strerror(errno));
+    }
+    if (in_open(doc, name, document_buffer, ctrl_z)) return {};
+    return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
+}
+
+// The reading and checking passes over one document, as the interactive run
+// makes them; a document without words has no unrecognized word.
+UnrecList check_document(InFile& doc, DocumentWords& words, Dictionaries& d) {
+    try {
+        read_document(doc, words);
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::session) throw;
+        return {};
+    }
+    restart_master_reader(d.master);
+    restart_personal_reader(d.personal);
+    return check_words(words.tree_root, d.personal.personal_in_use);
+}
+
+// Standard output is checked once, at the end, as every output file is.
+std::string finish_output() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return "lextron: standard output cannot be written: " + std::string(std::strerror(errno));
+    return {};
+}
+
+int list_mode(const CommandLine& line) {
+    Dictionaries d;
+    if (std::string failure = open_dictionaries(d, line.dictionary); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    InFile doc;
+    if (std::string failure = open_document_named(doc, line.files[0], false); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    DocumentWords words;
+    UnrecList list = check_document(doc, words, d);
+    std::string text = unrecognized_list_text(list);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::string failure = finish_output(); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    return list.count > 0 ? batch_unrecognized : batch_all_known;
+}
+
+// Where a byte of the document stands: lines counted by their LF (a CR LF
+// ends a line at its LF), columns in bytes from 1.
+struct TextPlace {
+    std::uint64_t offset = 0;
+    std::uint64_t line = 1;
+    std::uint64_t line_start = 0;
+};
+
+void move_past(TextPlace& place, std::string_view bytes) {
+    for (std::size_t at = 0;;) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) break;
+        place.line += 1;
+        place.line_start = place.offset + end + 1;
+        at = end + 1;
+    }
+    place.offset += bytes.size();
+}
+
+const char* entry_word(const UnrecEntry* entry) { return entry->word; }
+using UnrecIndex = TextTable<UnrecEntry, entry_word>;
+
+struct ReportTotals {
+    std::uint64_t occurrences = 0;
+    std::uint64_t files = 0;                  // the files read to their end, both times
+    std::unordered_set<std::string> distinct; // the words reported
+    bool failed = false;
+    // The guess of each word met so far: the same candidates are not looked up again.
+    std::unordered_map<std::string, std::optional<std::string>> guesses;
+};
+
+// The word as the document writes it, without the hyphen and line end
+// that join it across two lines.
+std::string written_word(const Piece& piece, const PieceParts& parts) {
+    std::string_view text = piece.piece_text;
+    text = text.substr(parts.lead.size(), text.size() - parts.lead.size() - parts.trail.size());
+    std::string word;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '-' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
+            i += text[i + 1] == '\r' ? 2 : 1;
+            continue;
+        }
+        word += text[i];
+    }
+    return word;
+}
+
+const std::optional<std::string>& guess_for(ReportTotals& totals, const std::string& key) {
+    auto found = totals.guesses.find(key);
+    if (found != totals.guesses.end()) return found->second;
+    return totals.guesses.emplace(key, first_found_candidate(key)).first->second;
+}
+
+// The replacement as the correction would write it: with a capital when the
+// word begins with one.
+std::string as_written(std::string guess, const std::string& word) {
+    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z' && !guess.empty()) guess[0] = to_upper_ascii(guess[0]);
+    return guess;
+}
+
+// A file of the report: read once for its words, then once more for where
+// they stand.
+struct ReportFile {
+    std::string name;
+    InFile doc; // open between the two readings for standard input only
+    bool words_read = false;
+};
+
+// Every occurrence of the list's words, in document order, from the start
+// of the document.
+void report_occurrences(InFile& doc, const std::string& name, UnrecIndex& index, ReportTotals& totals) {
+    std::string file = shown(name);
+    in_seek(doc, 0);
+    Piece piece;
+    TextPlace place;
+    std::string line;
+    while (next_piece(doc, piece, max_word_length)) {
+        std::string& key = piece.key_word;
+        // The list holds a possessive's word without its apostrophe and s.
+        if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
+        if (key.empty() || !index.find(key)) {
+            move_past(place, piece.piece_text);
+            continue;
+        }
+        PieceParts parts = split_piece(piece.piece_text, key);
+        move_past(place, parts.lead);
+        std::string word = written_word(piece, parts);
+        line = file + ":" + std::to_string(place.line) + ":" + std::to_string(place.offset - place.line_start + 1) +
+               ": " + shown(word);
+        if (const std::optional<std::string>& guess = guess_for(totals, key))
+            line += " -> " + shown(as_written(*guess, word));
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        totals.occurrences += 1;
+        totals.distinct.insert(key);
+        move_past(place, std::string_view(piece.piece_text).substr(parts.lead.size()));
+    }
+}
+
+// Runs part over an open document; a read error names the file and the
+// report goes on with the next one.
+template <typename Part> bool reading(ReportTotals& totals, Part part) {
+    try {
+        part();
+        return true;
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::read_failed) throw;
+        complain(message_of(end));
+        totals.failed = true;
+        return false;
+    }
+}
+
+bool open_report_file(ReportFile& file, ReportTotals& totals) {
+    if (in_is_open(file.doc)) return true;
+    std::string failure = open_document_named(file.doc, file.name, true);
+    if (failure.empty()) return true;
+    complain(failure);
+    totals.failed = true;
+    return false;
+}
+
+void close_report_file(ReportFile& file) {
+    if (file.name == standard_input_name) return;
+    in_close(file.doc);
+    file.doc = InFile{};
+}
+
+// The distinct words of every file read so far.
+struct AllWords {
+    std::deque<std::string> texts;           // one copy of each word
+    std::unordered_set<std::string_view> in; // over texts: a word met before costs no copy
+};
+
+// The reading pass over one file, its distinct words added to all.
+void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
+    if (!open_report_file(file, totals)) return;
+    file.words_read = reading(totals, [&] {
+        DocumentWords words;
+        try {
+            read_document(file.doc, words);
+        } catch (const ProgramEnd& end) {
+            if (end.ending != Ending::session) throw;
+        }
+        walk_tree_ascending(words.tree_root, [&](WordTreeNode* node) {
+            if (!all.in.contains(node->word)) all.in.insert(all.texts.emplace_back(node->word));
+        });
+    });
+    close_report_file(file);
+    // Each file's tree is done with once its words are in all.
+    arena_release();
+}
+
+// One checking pass over the distinct words of every file answers for each
+// file as a pass over its own words would (a word is known or not wherever
+// it stands), and merges master.dic once instead of once a file.
+UnrecList check_all_words(const AllWords& all, Dictionaries& d) {
+    WordTreeNode* root = nullptr;
+    for (const std::string& word : all.texts) root = tree_insert(root, word.c_str());
+    restart_master_reader(d.master);
+    restart_personal_reader(d.personal);
+    return check_words(root, d.personal.personal_in_use);
+}
+
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+int report_mode(const CommandLine& line) {
+    Dictionaries d;
+    if (std::string failure = open_dictionaries(d, line.dictionary); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    static char out_buffer[1 << 16];
+    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    ReportTotals totals;
+    std::vector<ReportFile> files(line.files.size());
+    AllWords all;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = line.files[i];
+        collect_words(files[i], all, totals);
+    }
+    UnrecList list = check_all_words(all, d);
+    UnrecIndex index;
+    for (UnrecEntry* entry = list.head; entry; entry = entry->next) index.fill(index.slot(entry->word), entry);
+    for (ReportFile& file : files) {
+        if (!file.words_read || !open_report_file(file, totals)) continue;
+        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, index, totals); }))
+            totals.files += 1;
+        in_close(file.doc);
+        file.doc = InFile{};
+    }
+    std::string output_failure = finish_output();
+    complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
+             std::to_string(totals.distinct.size()) + " distinct, in " + counted(totals.files, "file", "files"));
+    if (!output_failure.empty()) {
+        complain(output_failure);
+        return batch_failed;
+    }
+    if (totals.failed) return batch_failed;
+    return totals.occurrences > 0 ? batch_unrecognized : batch_all_known;
+}
+
+} // namespace
+
+int run_batch_mode(const CommandLine& line) {
+    if (line.form == CommandForm::wrong) {
+        complain(line.complaint);
+        return batch_failed;
+    }
+    try {
+        try {
+            return line.form == CommandForm::list ? list_mode(line) : report_mode(line);
+        } catch (const std::bad_alloc&) {
+            stop_out_of_memory();
+        }
+    } catch (const ProgramEnd& end) {
+        std::fflush(stdout);
+        complain(message_of(end));
+        return batch_failed;
+    }
+}

@@ -1,0 +1,27 @@
+// The command line: which of the program's forms it is and what it names.
+// The interactive form is the one the screens were made for; the list and
+// report forms run the same passes without a screen, for scripts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class CommandForm {
+    interactive, // lextron [--] [infile [dictionary]]
+    help,        // --help or -h alone
+    version,     // --version alone
+    list,        // --list [--] FILE [DICTIONARY]
+    report,      // --report [--dictionary PATH] [--] FILE...
+    usage,       // the usage text: "?" first, too many names, or an option out of place
+    wrong,       // a list or report command line that cannot be run (status 2)
+};
+
+struct CommandLine {
+    CommandForm form = CommandForm::interactive;
+    std::vector<std::string> files;        // the document (interactive: none or one), or the files to check
+    std::optional<std::string> dictionary; // the personal dictionary named, if any
+    std::string complaint;                 // usage and wrong: a line that says what is wrong, or ""
+};
+
+CommandLine read_command_line(int argc, char** argv);

@@ -1,0 +1,310 @@
+// lextron --list and --report as scripts and CI run them: the real program
+// with pipes and no terminal, its statuses, its output and what it leaves
+// (nothing) beside the documents.
+#include "dict/personal_format.hpp"
+#include "pipe_run.hpp"
+#include "pty_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+class Batch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-batch-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out << bytes;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    // A personal dictionary of these words, one a line, as name.asc and name.dic.
+    void write_dictionary(const std::string& name, const std::string& words) {
+        write(name + ".asc", words);
+        convert_asc_to_dic((dir / (name + ".asc")).string(), (dir / (name + ".dic")).string());
+    }
+    std::set<std::string> names() {
+        std::set<std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) all.insert(entry.path().filename());
+        return all;
+    }
+    PipeResult lextron(std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), LEXTRON_BINARY);
+        options.cwd = dir;
+        options.input = input;
+        // The user's dictionary directory must not reach the runs.
+        options.unset = {"LEXTRON"};
+        return pipe_run(args, options);
+    }
+    std::filesystem::path dir;
+    PipeOptions options;
+};
+
+const std::string all_known = "The cat sat on the mat.\n";
+const std::string with_unknowns = "Teh cat sat on a zorbly mat; teh end.\n";
+
+TEST_F(Batch, ListPrintsTheDistinctUnrecognizedWordsWithStatus1) {
+    write("doc.txt", with_unknowns);
+    PipeResult r = lextron({"--list", "doc.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "teh\nzorbly\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Batch, ListOfAKnownOrWordlessDocumentIsEmptyWithStatus0) {
+    write("known.txt", all_known);
+    write("wordless.txt", "123 -- ''\n");
+    for (const char* name : {"known.txt", "wordless.txt"}) {
+        PipeResult r = lextron({"--list", name});
+        EXPECT_EQ(r.status, 0) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_EQ(r.err, "") << name;
+    }
+}
+
+TEST_F(Batch, ListReadsStandardInput) {
+    PipeResult r = lextron({"--list", "-"}, with_unknowns);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "teh\nzorbly\n");
+}
+
+TEST_F(Batch, ADashDashEndsTheOptions) {
+    write("--x.txt", with_unknowns);
+    EXPECT_EQ(lextron({"--list", "--", "--x.txt"}).out, "teh\nzorbly\n");
+    PipeResult r = lextron({"--report", "--", "--x.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.substr(0, 14), "--x.txt:1:1: T");
+}
+
+// The dictionary argument is taken as the interactive command line takes it:
+// the extension .dic, and the LEXTRON directory before the name itself.
+TEST_F(Batch, ThePersonalDictionaryKnowsItsWords) {
+    write("doc.txt", with_unknowns);
+    write_dictionary("words", "zorbly\n");
+    for (const char* named : {"words.dic", "words", "words.asc"}) {
+        PipeResult r = lextron({"--list", "doc.txt", named});
+        EXPECT_EQ(r.status, 1) << named;
+        EXPECT_EQ(r.out, "teh\n") << named;
+    }
+    std::filesystem::create_directory(dir / "home");
+    write_dictionary("home/words", "teh\n");
+    options.env = {"LEXTRON=" + (dir / "home").string()};
+    std::vector<std::string> args = {LEXTRON_BINARY, "--list", "doc.txt", "words"};
+    options.cwd = dir;
+    PipeResult r = pipe_run(args, options);
+    EXPECT_EQ(r.out, "zorbly\n") << "the LEXTRON directory's words.dic comes first";
+}
+
+struct WrongCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message; // what standard error must hold
+};
+
+class WrongCommandLine : public Batch, public ::testing::WithParamInterface<WrongCase> {};
+
+TEST_P(WrongCommandLine, EndsWithStatus2AndALineThatSaysWhy) {
+    write("doc.txt", with_unknowns);
+    PipeResult r = lextron(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
+const WrongCase wrong_cases[] = {
+    {"list_without_a_document", {"--list"}, "--list needs a document"},
+    {"list_with_three_names", {"--list", "doc.txt", "a.dic", "b.dic"}, "at most one dictionary"},
+    {"list_with_an_unknown_option", {"--list", "--fast", "doc.txt"}, "unknown option --fast"},
+    {"report_without_files", {"--report"}, "--report needs at least one file"},
+    {"report_dictionary_without_a_name", {"--report", "doc.txt", "--dictionary"}, "--dictionary needs"},
+    {"report_with_an_unknown_option", {"--report", "--colour", "doc.txt"}, "unknown option --colour"},
+    {"list_of_a_missing_document", {"--list", "missing.txt"}, "missing.txt: cannot be read: No such file"},
+    {"list_of_a_directory", {"--list", "."}, ".: cannot be read: it is a directory"},
+    {"list_with_a_missing_dictionary", {"--list", "doc.txt", "nowhere"}, "nowhere.dic cannot be opened"},
+    {"report_with_a_missing_dictionary", {"--report", "--dictionary", "nowhere", "doc.txt"}, "nowhere.dic"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrongCommandLine, ::testing::ValuesIn(wrong_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A master.dic that the program's index does not describe is refused, as the
+// interactive run refuses it, instead of answering wrongly.
+TEST_F(Batch, ADamagedMasterDictionaryIsStatus2) {
+    write("doc.txt", with_unknowns);
+    std::filesystem::create_directory(dir / "home");
+    write("home/master.dic", "0a1b2c not a dictionary");
+    options.env = {"LEXTRON=" + (dir / "home").string()};
+    for (std::vector<std::string> args : {std::vector<std::string>{"--list", "doc.txt"}, {"--report", "doc.txt"}}) {
+        args.insert(args.begin(), LEXTRON_BINARY);
+        options.cwd = dir;
+        PipeResult r = pipe_run(args, options);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_NE(r.err.find("home/master.dic does not match"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Batch, NothingIsWrittenBesideTheDocuments) {
+    write("doc.txt", with_unknowns);
+    write("known.txt", all_known);
+    std::set<std::string> before = names();
+    lextron({"--list", "doc.txt"});
+    lextron({"--report", "doc.txt", "known.txt"});
+    EXPECT_EQ(names(), before);
+}
+
+TEST_F(Batch, AFailedWriteToStandardOutputIsStatus2) {
+    write("doc.txt", with_unknowns);
+    options.cwd = dir;
+    options.unset = {"LEXTRON"};
+    for (const char* mode : {"--list", "--report"}) {
+        std::string command = std::string("exec '") + LEXTRON_BINARY + "' " + mode + " doc.txt >/dev/full";
+        PipeResult r = pipe_run({"/bin/sh", "-c", command}, options);
+        EXPECT_EQ(r.status, 2) << mode;
+        EXPECT_NE(r.err.find("standard output cannot be written"), std::string::npos) << r.err;
+    }
+}
+
+// Each document checked interactively, its list written with L, and the
+// same document listed by --list: the bytes are the same.
+struct SameListCase {
+    const char* name;
+    std::string text;
+    std::string dictionary_words; // "" for no personal dictionary
+};
+
+class ListIsTheUnrFile : public Batch, public ::testing::WithParamInterface<SameListCase> {};
+
+TEST_P(ListIsTheUnrFile, ByteForByte) {
+    const SameListCase& c = GetParam();
+    write("doc.txt", c.text);
+    std::vector<std::string> args = {LEXTRON_BINARY, "doc.txt"};
+    if (!c.dictionary_words.empty()) {
+        write_dictionary("mine", c.dictionary_words);
+        args.push_back("mine");
+    }
+    PtyRun run;
+    PtyOptions pty_options;
+    pty_options.cwd = dir;
+    pty_options.unset = {"LEXTRON"};
+    pty_start(run, args, pty_options);
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    pty_send(run, "L");
+    ASSERT_TRUE(pty_wait_exit(run));
+    ASSERT_EQ(run.status, 0);
+    std::string unr = read("doc.unr");
+    ASSERT_FALSE(unr.empty());
+    std::filesystem::remove(dir / "doc.unr");
+
+    std::vector<std::string> list_args = {"--list", "doc.txt"};
+    if (!c.dictionary_words.empty()) list_args.push_back("mine");
+    PipeResult r = lextron(list_args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, unr);
+}
+
+const SameListCase same_list_cases[] = {
+    {"the_sample_letter", "Dear Sam,\r\n\r\nTeh cat sat on a mat. I hope this leter finds you.\r\n", ""},
+    {"joins_possessives_and_apostrophes",
+     "A zorb-\nbly day: Qwerp's hat, 'tis o'clock; rock'n'roll, ''zzyq'' dogs' abc123def \x1a after ctrl-z xqxq\n", ""},
+    {"with_a_personal_dictionary", "Teh zorbly cat and a florp sat on a mat.\n", "florp\nzorbly\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListIsTheUnrFile, ::testing::ValuesIn(same_list_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Report mode: every occurrence where it starts, in document order.
+struct ReportCase {
+    const char* name;
+    std::string text;
+    std::string report;
+};
+
+class ReportPositions : public Batch, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportPositions, LineColumnWordAndGuess) {
+    write("doc.txt", GetParam().text);
+    PipeResult r = lextron({"--report", "doc.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, GetParam().report);
+}
+
+const ReportCase report_cases[] = {
+    {"lf_lines", "The cat.\nA zorbly dog\n  and teh end.\n", "doc.txt:2:3: zorbly\ndoc.txt:3:7: teh -> the\n"},
+    {"cr_lf_lines", "The cat.\r\nA zorbly dog\r\n  and teh end.\r\n", "doc.txt:2:3: zorbly\ndoc.txt:3:7: teh -> the\n"},
+    {"a_lone_cr_is_a_byte_of_the_line", "a\rteh", "doc.txt:1:3: teh -> the\n"},
+    {"every_occurrence", "teh, teh\nTeh\n",
+     "doc.txt:1:1: teh -> the\ndoc.txt:1:6: teh -> the\ndoc.txt:2:1: Teh -> The\n"},
+    {"joined_across_an_lf", "a good zor-\nbly day\n", "doc.txt:1:8: zorbly\n"},
+    {"joined_across_a_cr_lf", "a good zor-\r\nbly day\r\nteh\r\n", "doc.txt:1:8: zorbly\ndoc.txt:3:1: teh -> the\n"},
+    {"possessive_and_apostrophes", "Teh's cat, 'zorbly' one\n", "doc.txt:1:1: Teh -> The\ndoc.txt:1:13: zorbly\n"},
+    {"the_text_ends_at_ctrl_z", "zorbly\x1a teh\n", "doc.txt:1:1: zorbly\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportPositions, ::testing::ValuesIn(report_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Batch, ReportCoversSeveralFilesInOrderWithASummary) {
+    write("b.txt", "zorbly teh\n");
+    write("a.txt", "The cat.\nteh\n");
+    write("known.txt", all_known);
+    PipeResult r = lextron({"--report", "b.txt", "known.txt", "a.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "b.txt:1:1: zorbly\nb.txt:1:8: teh -> the\na.txt:2:1: teh -> the\n");
+    EXPECT_EQ(r.err, "3 unrecognized words, 2 distinct, in 3 files\n");
+}
+
+TEST_F(Batch, ReportOfKnownWordsIsStatus0) {
+    write("known.txt", all_known);
+    PipeResult r = lextron({"--report", "known.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "0 unrecognized words, 0 distinct, in 1 file\n");
+}
+
+TEST_F(Batch, AnUnreadableFileIsNamedAndTheOthersAreStillReported) {
+    write("a.txt", "teh\n");
+    PipeResult r = lextron({"--report", "missing.txt", "a.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "a.txt:1:1: teh -> the\n");
+    EXPECT_EQ(r.err, "lextron: missing.txt: cannot be read: No such file or directory\n"
+                     "1 unrecognized word, 1 distinct, in 1 file\n");
+}
+
+TEST_F(Batch, ReportWithADictionaryAndStandardInput) {
+    write_dictionary("words", "zorbly\n");
+    PipeResult r = lextron({"--report", "--dictionary", "words.dic", "-"}, "zorbly teh\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "-:1:8: teh -> the\n");
+    r = lextron({"--report", "--dictionary=words", "-"}, "zorbly\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+// A file name cannot drive the terminal that shows the report.
+TEST_F(Batch, ControlBytesInANameAreShownAsEscapes) {
+    write("a\x1b[2Jb.txt", "teh\n");
+    PipeResult r = lextron({"--report", "a\x1b[2Jb.txt", "no\nne.txt"});
+    EXPECT_EQ(r.out, "a\\x1b[2Jb.txt:1:1: teh -> the\n");
+    EXPECT_NE(r.err.find("lextron: no\\x0ane.txt: cannot be read"), std::string::npos) << r.err;
+}
+
+} // namespace

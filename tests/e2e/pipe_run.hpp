@@ -1,0 +1,23 @@
+// A program run with pipes and no terminal at all, as a script or CI runs
+// it: standard input from a text, standard output and error captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PipeOptions {
+    std::string cwd;                // empty: the test's own directory
+    std::string input;              // what standard input delivers before its end
+    std::vector<std::string> env;   // NAME=value added to (or replacing in) the environment
+    std::vector<std::string> unset; // names removed from the environment
+};
+
+struct PipeResult {
+    int status = -1; // exit status, or 128 + signal when killed
+    std::string out;
+    std::string err;
+};
+
+// Runs the program (argv[0] is its path) in a session of its own, so that it
+// has no controlling terminal, and waits for its end.
+PipeResult pipe_run(const std::vector<std::string>& argv, const PipeOptions& options = {});

@@ -1,0 +1,22 @@
+#!/bin/sh
+# The Debian package that cpack makes holds the same install under /usr and
+# passes lintian without errors.
+# Usage: debian_package.sh BUILD_DIR
+set -eu
+build=$1
+out=$(mktemp -d "${TMPDIR:-/tmp}/lextron-deb-XXXXXX")
+trap 'rm -rf "$out"' EXIT
+cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1 || {
+    cat "$out/cpack.log" >&2
+    exit 1
+}
+deb=$(ls "$out"/*.deb)
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/bin/lextron ./usr/share/lextron/master.dic ./usr/share/lextron/lextron.doc \
+         ./usr/share/man/man1/lextron.1.gz ./usr/share/doc/lextron/copyright; do
+    echo "$contents" | grep -qx "$f" || { echo "FAIL: the package has no $f" >&2; exit 1; }
+done
+# lintian refuses nothing for running as root; it only warns about it.
+lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "FAIL: lintian found errors" >&2; exit 1; }
+echo "debian package: ok"

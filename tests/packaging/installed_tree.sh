@@ -1,0 +1,44 @@
+#!/bin/sh
+# An install into a prefix chosen at install time, outside the build tree,
+# run as a new user runs it: no LEXTRON, no source tree, a current directory
+# without master.dic. The prefix then moves, and the program still finds its
+# data; without its master.dic it says where it looked.
+# Usage: installed_tree.sh BUILD_DIR
+set -eu
+build=$1
+top=$(mktemp -d "${TMPDIR:-/tmp}/lextron-install-XXXXXX")
+trap 'rm -rf "$top"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$top/prefix" >/dev/null
+for f in bin/lextron share/lextron/master.dic share/lextron/lextron.doc share/man/man1/lextron.1.gz \
+         share/doc/lextron/copyright share/doc/lextron/changelog.gz; do
+    [ -f "$top/prefix/$f" ] || fail "the install has no $f"
+done
+[ -x "$top/prefix/bin/lextron" ] || fail "bin/lextron is not executable"
+
+mkdir "$top/work"
+cd "$top/work"
+printf 'Teh cat sat on the mat.\n' >letter.txt
+unset LEXTRON
+
+check_list() { # the program, the place it stands for
+    status=0
+    out=$("$1" --list letter.txt 2>err.txt) || status=$?
+    [ "$status" = 1 ] || fail "$2: --list ended with $status: $(cat err.txt)"
+    [ "$out" = teh ] || fail "$2: --list printed '$out'"
+    [ ! -s err.txt ] || fail "$2: --list complained: $(cat err.txt)"
+}
+check_list "$top/prefix/bin/lextron" "the installed tree"
+mv "$top/prefix" "$top/moved"
+check_list "$top/moved/bin/lextron" "the moved tree"
+[ "$(ls)" = "err.txt
+letter.txt" ] || fail "files beside the document: $(ls)"
+
+rm "$top/moved/share/lextron/master.dic"
+status=0
+"$top/moved/bin/lextron" --list letter.txt >/dev/null 2>err.txt || status=$?
+[ "$status" = 2 ] || fail "without master.dic --list ended with $status"
+grep -q "master.dic was not found in the current directory or $top/moved/share/lextron" err.txt ||
+    fail "the message does not say where it looked: $(cat err.txt)"
+echo "installed tree: ok"

@@ -1,0 +1,107 @@
+// The forms of the command line and what each names.
+#include "run/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    std::vector<std::string> files;
+    std::optional<std::string> dictionary;
+    std::string complaint;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadCommandLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ReadCommandLine, GivesTheFormAndItsNames) {
+    const LineCase& c = GetParam();
+    std::vector<std::string> storage = c.args;
+    storage.insert(storage.begin(), "lextron");
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.dictionary, c.dictionary);
+    EXPECT_EQ(line.complaint, c.complaint);
+}
+
+using F = CommandForm;
+const LineCase line_cases[] = {
+    {"nothing", {}, F::interactive, {}, std::nullopt, ""},
+    {"a_document", {"letter.txt"}, F::interactive, {"letter.txt"}, std::nullopt, ""},
+    {"a_document_and_dictionary", {"letter.txt", "words"}, F::interactive, {"letter.txt"}, "words", ""},
+    {"single_dash_names_stay_names", {"-", "-x"}, F::interactive, {"-"}, "-x", ""},
+    {"dash_dash_ends_the_options", {"--", "--x.txt"}, F::interactive, {"--x.txt"}, std::nullopt, ""},
+    {"a_question_mark_after_dash_dash_is_a_name", {"--", "?x"}, F::interactive, {"?x"}, std::nullopt, ""},
+    {"three_names", {"a", "b", "c"}, F::usage, {}, std::nullopt, ""},
+    {"question_mark_first", {"?", "b"}, F::usage, {}, std::nullopt, ""},
+    {"an_unknown_option", {"--x.txt"}, F::usage, {}, std::nullopt, "lextron: unknown option --x.txt"},
+    {"an_unknown_option_after_the_document",
+     {"a.txt", "--fast"},
+     F::usage,
+     {},
+     std::nullopt,
+     "lextron: unknown option --fast"},
+    {"help_with_more",
+     {"--help", "a.txt"},
+     F::usage,
+     {},
+     std::nullopt,
+     "lextron: --help cannot be used here (lextron --help shows every form)"},
+    {"list_not_first",
+     {"a.txt", "--list"},
+     F::usage,
+     {},
+     std::nullopt,
+     "lextron: --list cannot be used here (lextron --help shows every form)"},
+    {"help", {"--help"}, F::help, {}, std::nullopt, ""},
+    {"h", {"-h"}, F::help, {}, std::nullopt, ""},
+    {"version", {"--version"}, F::version, {}, std::nullopt, ""},
+    {"list", {"--list", "a.txt"}, F::list, {"a.txt"}, std::nullopt, ""},
+    {"list_with_dictionary", {"--list", "a.txt", "words"}, F::list, {"a.txt"}, "words", ""},
+    {"list_after_dash_dash", {"--list", "--", "--a.txt"}, F::list, {"--a.txt"}, std::nullopt, ""},
+    {"list_of_standard_input", {"--list", "-"}, F::list, {"-"}, std::nullopt, ""},
+    {"report", {"--report", "a.txt", "b.txt"}, F::report, {"a.txt", "b.txt"}, std::nullopt, ""},
+    {"report_with_dictionary", {"--report", "--dictionary", "w.dic", "a.txt"}, F::report, {"a.txt"}, "w.dic", ""},
+    {"report_dictionary_anywhere",
+     {"--report", "a.txt", "--dictionary=w", "b.txt"},
+     F::report,
+     {"a.txt", "b.txt"},
+     "w",
+     ""},
+    {"report_after_dash_dash",
+     {"--report", "--", "--dictionary", "a"},
+     F::report,
+     {"--dictionary", "a"},
+     std::nullopt,
+     ""},
+    {"report_two_dictionaries",
+     {"--report", "--dictionary", "a", "--dictionary", "b", "x"},
+     F::wrong,
+     {},
+     std::nullopt,
+     "lextron: --report takes one --dictionary"},
+    {"report_help",
+     {"--report", "--help", "x"},
+     F::wrong,
+     {},
+     std::nullopt,
+     "lextron: --help cannot be used with --report"},
+    {"list_report",
+     {"--list", "--report", "x"},
+     F::wrong,
+     {},
+     std::nullopt,
+     "lextron: --report cannot be used with --list"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadCommandLine, ::testing::ValuesIn(line_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
