@@ -47,3 +47,6 @@ template <typename Record, const char* (*TextOf)(const Record*)> struct TextTabl
             if (record) slot(TextOf(record)) = record;
     }
 };
+
+// For a table of texts themselves, each its own record.
+inline const char* text_itself(const char* text) { return text; }

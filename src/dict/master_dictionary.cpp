@@ -7,6 +7,8 @@
 #include "console/speaker.hpp"
 #include "dict/dict_reader.hpp"
 
+#include "base/text_table.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -197,6 +199,43 @@ bool open_master_without_prompt(InFile& master_stream, std::size_t buffer_size) 
     if (!open_master_from_search_order(master_stream, buffer_size)) return false;
     start_checked_master(master_stream);
     return true;
+}
+
+namespace {
+
+// The words one after the other, each with its terminator; the table points
+// into it, so it is not changed once filled.
+struct LoadedMasterWords {
+    std::string pool;
+    TextTable<const char, text_itself> table;
+    std::string last; // the file's last word: lookups beyond it stop
+};
+LoadedMasterWords loaded;
+
+} // namespace
+
+void load_master_words(InFile& master_stream) {
+    loaded = LoadedMasterWords{};
+    restart_master_reader(master_stream);
+    std::vector<std::size_t> starts;
+    next_word(master_reader); // the dummy "-" that leads the file is no word
+    while (const char* word = next_word(master_reader)) {
+        starts.push_back(loaded.pool.size());
+        loaded.pool.append(word);
+        loaded.pool.push_back('\0');
+        loaded.last = word;
+    }
+    for (std::size_t start : starts) {
+        const char* word = loaded.pool.data() + start;
+        const char*& slot = loaded.table.slot(word);
+        if (!slot) loaded.table.fill(slot, word);
+    }
+    restart_master_reader(master_stream);
+}
+
+Lookup lookup_loaded_master_word(const char* word) {
+    if (loaded.table.find(word)) return Lookup::found;
+    return std::strcmp(word, loaded.last.c_str()) > 0 ? Lookup::stopped : Lookup::not_found;
 }
 
 void restart_master_reader(InFile& master_stream) {

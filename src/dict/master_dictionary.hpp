@@ -62,3 +62,11 @@ enum class Lookup {
     stopped, // the end of the file was met, or a key was pressed (and used up)
 };
 Lookup lookup_master_word(const char* word);
+
+// Every word of master.dic read into memory, for the batch guesses, whose
+// thousands of lookups a seek and a decoding each would make the slowest
+// part of a report.
+void load_master_words(InFile& master_stream);
+// The answer of lookup_master_word from the words in memory (no key is
+// waited for there).
+Lookup lookup_loaded_master_word(const char* word);

@@ -369,6 +369,8 @@ int report_mode(const CommandLine& line) {
     }
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    load_master_words(d.master);
+    guess_lookup = lookup_loaded_master_word;
     ReportTotals totals;
     std::vector<ReportFile> files(line.files.size());
     AllWords all;

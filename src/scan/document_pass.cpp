@@ -13,29 +13,28 @@ constexpr int double_word_ring = double_word_slots - 1;
 
 namespace {
 
-const char* word_text(const char* word) { return word; }
-
 // The distinct words met so far, by their text (the tree's own copies): most
 // words of a long document are repeats, and finding a repeat here costs one
 // comparison instead of a walk down the tree.
-using KnownWords = TextTable<const char, word_text>;
+using KnownWords = TextTable<const char, text_itself>;
 
 // Adds the word to the tree the first time it is met.
-void add_if_new(KnownWords& known, DocumentWords& words, const char* word) {
+void add_if_new(KnownWords& known, DocumentWords& words, std::string_view word) {
     const char*& slot = known.slot(word);
     if (slot) return;
     const char* stored = nullptr;
-    words.tree_root = tree_insert(words.tree_root, word, &stored);
+    words.tree_root = tree_insert(words.tree_root, word.data(), &stored);
     words.unique_words += 1;
     known.fill(slot, stored);
 }
 
 } // namespace
 
-static void cut_possessive(char* word) {
-    std::size_t length = std::strlen(word);
-    if (length >= 2 && word[length - 2] == '\'' && (word[length - 1] == 's' || word[length - 1] == 'S'))
-        word[length - 2] = '\0';
+static void cut_possessive(char* word, std::size_t& length) {
+    if (length >= 2 && word[length - 2] == '\'' && (word[length - 1] == 's' || word[length - 1] == 'S')) {
+        length -= 2;
+        word[length] = '\0';
+    }
 }
 
 void read_document(InFile& doc, DocumentWords& words) {
@@ -44,6 +43,7 @@ void read_document(InFile& doc, DocumentWords& words) {
     char* current = buffer_a;
     char* previous = buffer_b;
     previous[0] = '\0';
+    std::size_t current_length = 0, previous_length = 0;
 
     words = DocumentWords{};
     int ring = 0;
@@ -51,13 +51,14 @@ void read_document(InFile& doc, DocumentWords& words) {
 
     const ScreenLine reading[] = {{10, 0, Role::normal, "Now reading the input file...  "}};
     draw_lines(reading);
-    while (read_word(doc, current) == WordScan::word) {
-        cut_possessive(current);
-        if (current[0] == '\0') continue;
+    while (read_word(doc, current, &current_length) == WordScan::word) {
+        cut_possessive(current, current_length);
+        if (current_length == 0) continue;
         words.total_words += 1;
-        if (std::strcmp(current, previous) != 0) {
-            add_if_new(known, words, current);
+        if (current_length != previous_length || std::memcmp(current, previous, current_length) != 0) {
+            add_if_new(known, words, std::string_view(current, current_length));
             std::swap(current, previous);
+            previous_length = current_length;
         } else {
             words.double_words[ring] = current;
             ring = (ring + 1) % double_word_ring;

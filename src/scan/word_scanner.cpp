@@ -2,6 +2,7 @@
 #include "base/ascii_case.hpp"
 #include "base/latin_letters.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -33,10 +34,26 @@ char32_t take_utf8_word_char(InFile& in, int lead) {
     return 0;
 }
 
-WordScan read_word(InFile& in, char* buffer) {
+// Takes the ASCII letters and apostrophes that come next in the stream's
+// buffer into the key, as long as it has room; the key's new length.
+static int take_ascii_run(InFile& in, char* buffer, int length) {
+    const unsigned char* bytes = in.buf.data() + in.pos;
+    std::size_t room = std::min<std::size_t>(in.len - in.pos, static_cast<std::size_t>(max_word_length - length));
+    std::size_t taken = 0;
+    for (; taken < room; ++taken) {
+        char key = byte_classes.key[bytes[taken]];
+        if (!key) break;
+        buffer[length + taken] = key;
+    }
+    in.pos += taken;
+    return length + static_cast<int>(taken);
+}
+
+WordScan read_word(InFile& in, char* buffer, std::size_t* key_length) {
     int c;
     char32_t wide = 0; // the UTF-8 letter or apostrophe that c began, 0 for an ASCII byte
     do {
+        skip_plain_separators(in);
         c = in_get(in);
     } while (c != end_of_text && !is_word_char(c) && !(c >= 0x80 && (wide = take_utf8_word_char(in, c))));
 
@@ -53,6 +70,7 @@ WordScan read_word(InFile& in, char* buffer) {
         } else {
             break;
         }
+        length = take_ascii_run(in, buffer, length);
         c = in_get(in);
         if (c == '-') {
             if (take_line_end(in) == LineEnd::none) break;
@@ -67,5 +85,6 @@ WordScan read_word(InFile& in, char* buffer) {
         std::memmove(buffer, buffer + 1, static_cast<std::size_t>(length));
         --length;
     }
+    if (key_length) *key_length = static_cast<std::size_t>(length);
     return stored ? WordScan::word : WordScan::end_of_text;
 }

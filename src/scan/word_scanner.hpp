@@ -9,8 +9,39 @@
 
 constexpr int max_word_length = 512; // characters of the key
 
-inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_word_char(int c) { return is_letter(c) || c == '\''; }
+constexpr bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool is_word_char(int c) { return is_letter(c) || c == '\''; }
+
+// What each byte is to the fast paths of the scanners, which take runs of
+// plain bytes straight from a stream's buffer: the key character of an ASCII
+// letter or apostrophe, and whether a byte is a separator that needs no
+// second look (below 128, no word character, and not Ctrl-Z, where a text
+// may end). Every other byte goes the careful way, through in_get.
+struct ByteClasses {
+    char key[256];
+    bool plain_separator[256];
+};
+
+constexpr ByteClasses make_byte_classes() {
+    ByteClasses classes{};
+    for (int c = 0; c < 256; ++c) {
+        classes.key[c] = is_word_char(c) ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '\0';
+        classes.plain_separator[c] = c < 0x80 && !is_word_char(c) && c != 26;
+    }
+    return classes;
+}
+
+inline constexpr ByteClasses byte_classes = make_byte_classes();
+
+// Takes the plain separators that come next in the stream's buffer; their
+// number.
+inline std::size_t skip_plain_separators(InFile& in) {
+    const unsigned char* bytes = in.buf.data() + in.pos;
+    std::size_t room = in.len - in.pos, taken = 0;
+    while (taken < room && byte_classes.plain_separator[bytes[taken]]) ++taken;
+    in.pos += taken;
+    return taken;
+}
 
 enum class LineEnd { none, lf, cr_lf };
 
@@ -31,4 +62,5 @@ enum class WordScan {
 // Reads the next word's key into buffer (max_word_length characters and a
 // terminator): lower case ASCII, one leading and one trailing apostrophe
 // removed. A letter whose key no longer fits ends the word and belongs to none.
-WordScan read_word(InFile& in, char* buffer);
+// The key's length goes to key_length when it is given.
+WordScan read_word(InFile& in, char* buffer, std::size_t* key_length = nullptr);
