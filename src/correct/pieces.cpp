@@ -61,6 +61,25 @@ static std::string_view take_key_of(InFile& doc, int c, std::string& text) {
     return key_spelling(code);
 }
 
+// Takes the plain separators that come next in the buffer into the piece.
+static void take_plain_separators(InFile& doc, std::string& text) {
+    const unsigned char* from = doc.buf.data() + doc.pos;
+    std::size_t taken = skip_plain_separators(doc);
+    text.append(reinterpret_cast<const char*>(from), taken);
+}
+
+// Takes the ASCII letters and apostrophes that come next in the buffer into
+// the piece and their keys into the key, while the key has room.
+static void take_ascii_run(InFile& doc, Piece& piece, std::size_t limit) {
+    const unsigned char* bytes = doc.buf.data() + doc.pos;
+    std::size_t room = std::min(doc.len - doc.pos, limit - std::min(limit, piece.key_word.size()));
+    std::size_t taken = 0;
+    while (taken < room && byte_classes.key[bytes[taken]]) ++taken;
+    for (std::size_t i = 0; i < taken; ++i) piece.key_word += byte_classes.key[bytes[i]];
+    piece.piece_text.append(reinterpret_cast<const char*>(bytes), taken);
+    doc.pos += taken;
+}
+
 bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
     piece.piece_text.clear();
     piece.key_word.clear();
@@ -69,6 +88,7 @@ bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
     if (c == end_of_text) return false;
     std::string_view key = take_key_of(doc, c, piece.piece_text);
     while (c != end_of_text && key.empty()) {
+        take_plain_separators(doc, piece.piece_text);
         c = take_byte(doc, piece.piece_text);
         key = take_key_of(doc, c, piece.piece_text);
     }
@@ -78,6 +98,7 @@ bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
     // splits it.
     while (!key.empty() && piece.key_word.size() + key.size() <= limit) {
         piece.key_word += key;
+        take_ascii_run(doc, piece, limit);
         c = take_byte(doc, piece.piece_text);
         if (c == '-') c = after_hyphen(doc, piece.piece_text);
         key = take_key_of(doc, c, piece.piece_text);

@@ -49,7 +49,39 @@ static int take_ascii_run(InFile& in, char* buffer, int length) {
     return length + static_cast<int>(taken);
 }
 
+// Takes one leading and one trailing apostrophe off the key; its new length.
+static int trim_apostrophes(char* buffer, int length) {
+    buffer[length] = '\0';
+    if (length > 0 && buffer[length - 1] == '\'') buffer[--length] = '\0';
+    if (length > 0 && buffer[0] == '\'') {
+        std::memmove(buffer, buffer + 1, static_cast<std::size_t>(length));
+        --length;
+    }
+    return length;
+}
+
+// The way of most words: ASCII letters and apostrophes ended by a plain
+// separator other than a hyphen, all of it in the buffer. Takes the word and
+// its separator and gives its key's length, or takes nothing and gives -1,
+// leaving the word to the careful way.
+static int take_plain_word(InFile& in, char* buffer) {
+    const unsigned char* bytes = in.buf.data() + in.pos;
+    std::size_t room = std::min<std::size_t>(in.len - in.pos, max_word_length);
+    std::size_t length = 0;
+    for (char key; length < room && (key = byte_classes.key[bytes[length]]); ++length) buffer[length] = key;
+    if (length == 0 || length == room) return -1;
+    unsigned char end = bytes[length];
+    if (!byte_classes.plain_separator[end] || end == '-') return -1;
+    in.pos += length + 1;
+    return trim_apostrophes(buffer, static_cast<int>(length));
+}
+
 WordScan read_word(InFile& in, char* buffer, std::size_t* key_length) {
+    skip_plain_separators(in);
+    if (int length = take_plain_word(in, buffer); length >= 0) {
+        if (key_length) *key_length = static_cast<std::size_t>(length);
+        return WordScan::word;
+    }
     int c;
     char32_t wide = 0; // the UTF-8 letter or apostrophe that c began, 0 for an ASCII byte
     do {
@@ -79,12 +111,7 @@ WordScan read_word(InFile& in, char* buffer, std::size_t* key_length) {
         wide = c >= 0x80 ? take_utf8_word_char(in, c) : 0;
     }
     bool stored = length > 0;
-    buffer[length] = '\0';
-    if (length > 0 && buffer[length - 1] == '\'') buffer[--length] = '\0';
-    if (length > 0 && buffer[0] == '\'') {
-        std::memmove(buffer, buffer + 1, static_cast<std::size_t>(length));
-        --length;
-    }
+    length = trim_apostrophes(buffer, length);
     if (key_length) *key_length = static_cast<std::size_t>(length);
     return stored ? WordScan::word : WordScan::end_of_text;
 }
