@@ -14,6 +14,15 @@ inline std::size_t text_hash(std::string_view text) {
     return h;
 }
 
+// The held text is the text: compared in line, as most lookups find their
+// word at once and a call would cost more than the comparison. The held
+// text's terminator ends the loop where it is the shorter.
+inline bool holds_text(const char* held, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && held[i] == text[i]) ++i;
+    return i == text.size() && held[i] == '\0';
+}
+
 // TextOf gives a record's NUL-terminated text; records are not owned.
 template <typename Record, const char* (*TextOf)(const Record*)> struct TextTable {
     std::vector<Record*> slots = std::vector<Record*>(1024, nullptr);
@@ -26,8 +35,7 @@ template <typename Record, const char* (*TextOf)(const Record*)> struct TextTabl
         for (std::size_t i = text_hash(text) & mask;; i = (i + 1) & mask) {
             Record*& at = slots[i];
             if (!at) return at;
-            const char* held = TextOf(at);
-            if (std::strncmp(held, text.data(), text.size()) == 0 && held[text.size()] == '\0') return at;
+            if (holds_text(TextOf(at), text)) return at;
         }
     }
 

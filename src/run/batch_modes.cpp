@@ -15,6 +15,7 @@
 #include "scan/word_scanner.hpp"
 #include "scan/word_tree.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -201,17 +202,6 @@ struct TextPlace {
     std::uint64_t line_start = 0;
 };
 
-void move_past(TextPlace& place, std::string_view bytes) {
-    for (std::size_t at = 0;;) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) break;
-        place.line += 1;
-        place.line_start = place.offset + end + 1;
-        at = end + 1;
-    }
-    place.offset += bytes.size();
-}
-
 const char* entry_word(const UnrecEntry* entry) { return entry->word; }
 using UnrecIndex = TextTable<UnrecEntry, entry_word>;
 
@@ -261,34 +251,77 @@ struct ReportFile {
     bool words_read = false;
 };
 
+// Lines counted up to an offset of the document, in the stream's buffer
+// when it still holds the bytes, else read again for their line ends.
+struct LineCount {
+    const InFile& doc;
+    TextPlace place;
+};
+
+void count_line_ends(TextPlace& place, const char* bytes, std::size_t size) {
+    for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', bytes + size - at))); ++at) {
+        place.line += 1;
+        place.line_start = place.offset + static_cast<std::uint64_t>(at - bytes) + 1;
+    }
+    place.offset += size;
+}
+
+void count_lines_to(LineCount& count, std::uint64_t offset) {
+    static char bytes[1 << 16];
+    const InFile& doc = count.doc;
+    TextPlace& place = count.place;
+    if (place.offset >= doc.buf_offset && offset <= doc.buf_offset + doc.len) {
+        const char* held = reinterpret_cast<const char*>(doc.buf.data());
+        count_line_ends(place, held + (place.offset - doc.buf_offset), offset - place.offset);
+        return;
+    }
+    while (place.offset < offset) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, offset - place.offset));
+        ssize_t got = ::pread(doc.fd, bytes, want, static_cast<off_t>(place.offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) stop_read_error(doc.path, errno);
+        if (got == 0) return;
+        count_line_ends(place, bytes, static_cast<std::size_t>(got));
+    }
+}
+
+// The list holds a possessive's word without its apostrophe and s.
+std::string_view without_possessive(std::string_view key) {
+    if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.remove_suffix(2);
+    return key;
+}
+
 // Every occurrence of the list's words, in document order, from the start
-// of the document.
+// of the document. The scanner finds the words as the reading pass does; an
+// unrecognized one is read again as the correction would cut its piece, for
+// where its first letter stands and how it is written.
 void report_occurrences(InFile& doc, const std::string& name, UnrecIndex& index, ReportTotals& totals) {
+    static char found[max_word_length + 1];
     std::string file = shown(name);
     in_seek(doc, 0);
+    LineCount lines{doc, {}};
     Piece piece;
-    TextPlace place;
     std::string line;
-    while (next_piece(doc, piece, max_word_length)) {
-        std::string& key = piece.key_word;
-        // The list holds a possessive's word without its apostrophe and s.
-        if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
-        if (key.empty() || !index.find(key)) {
-            move_past(place, piece.piece_text);
-            continue;
-        }
-        PieceParts parts = split_piece(piece.piece_text, key);
-        move_past(place, parts.lead);
+    std::size_t length = 0;
+    std::uint64_t start = 0;
+    while (read_word(doc, found, &length, &start) == WordScan::word) {
+        std::string_view key = without_possessive(std::string_view(found, length));
+        if (key.empty() || !index.find(key)) continue;
+        in_seek(doc, start);
+        next_piece(doc, piece, max_word_length);
+        std::string word_key(without_possessive(piece.key_word));
+        PieceParts parts = split_piece(piece.piece_text, word_key);
+        count_lines_to(lines, start + parts.lead.size());
+        const TextPlace& place = lines.place;
         std::string word = written_word(piece, parts);
         line = file + ":" + std::to_string(place.line) + ":" + std::to_string(place.offset - place.line_start + 1) +
                ": " + shown(word);
-        if (const std::optional<std::string>& guess = guess_for(totals, key))
+        if (const std::optional<std::string>& guess = guess_for(totals, word_key))
             line += " -> " + shown(as_written(*guess, word));
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);
         totals.occurrences += 1;
-        totals.distinct.insert(key);
-        move_past(place, std::string_view(piece.piece_text).substr(parts.lead.size()));
+        totals.distinct.insert(word_key);
     }
 }
 

@@ -76,18 +76,22 @@ static int take_plain_word(InFile& in, char* buffer) {
     return trim_apostrophes(buffer, static_cast<int>(length));
 }
 
-WordScan read_word(InFile& in, char* buffer, std::size_t* key_length) {
+WordScan read_word(InFile& in, char* buffer, std::size_t* key_length, std::uint64_t* word_start) {
     skip_plain_separators(in);
+    std::uint64_t start = in_tell(in);
     if (int length = take_plain_word(in, buffer); length >= 0) {
         if (key_length) *key_length = static_cast<std::size_t>(length);
+        if (word_start) *word_start = start;
         return WordScan::word;
     }
     int c;
     char32_t wide = 0; // the UTF-8 letter or apostrophe that c began, 0 for an ASCII byte
     do {
         skip_plain_separators(in);
+        start = in_tell(in);
         c = in_get(in);
     } while (c != end_of_text && !is_word_char(c) && !(c >= 0x80 && (wide = take_utf8_word_char(in, c))));
+    if (word_start) *word_start = start;
 
     int length = 0;
     for (;;) {

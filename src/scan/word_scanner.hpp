@@ -7,6 +7,8 @@
 
 #include "files/byte_file.hpp"
 
+#include <cstdint>
+
 constexpr int max_word_length = 512; // characters of the key
 
 constexpr bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -62,5 +64,6 @@ enum class WordScan {
 // Reads the next word's key into buffer (max_word_length characters and a
 // terminator): lower case ASCII, one leading and one trailing apostrophe
 // removed. A letter whose key no longer fits ends the word and belongs to none.
-// The key's length goes to key_length when it is given.
-WordScan read_word(InFile& in, char* buffer, std::size_t* key_length = nullptr);
+// The key's length goes to key_length, and the file offset of the word's
+// first byte to word_start, when they are given.
+WordScan read_word(InFile& in, char* buffer, std::size_t* key_length = nullptr, std::uint64_t* word_start = nullptr);
