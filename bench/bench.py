@@ -6,13 +6,15 @@ against the peers' list modes, interleaved, with the median of several runs.
 
 Each command runs RUNS times (default 5) after one warm-up, in turn with the
 others, so that a drift of the machine's speed touches them all alike. Wall
-time and the peak memory of the largest process come from the kernel's own
-accounting (wait4). Output goes to /dev/null.
+time is measured around the command; the peak memory of its largest process
+comes from GNU time (a process forked from this script would count the
+script's own memory as its peak). Output goes to /dev/null.
 """
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -29,11 +31,11 @@ def commands(lextron, path):
 
 
 def run_once(argv):
-    started = time.perf_counter()
-    with open(os.devnull, "wb") as sink:
-        process = subprocess.Popen(argv, stdout=sink, stderr=sink)
-        _, _, usage = os.wait4(process.pid, 0)
-    return time.perf_counter() - started, usage.ru_maxrss
+    with tempfile.NamedTemporaryFile("r") as peak, open(os.devnull, "wb") as sink:
+        started = time.perf_counter()
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + argv, stdout=sink, stderr=sink)
+        seconds = time.perf_counter() - started
+        return seconds, int(peak.read().split()[-1])
 
 
 def measure(lextron, path, runs):

@@ -30,9 +30,12 @@ template <typename Record, const char* (*TextOf)(const Record*)> struct TextTabl
 
     // The slot that holds the record with this text, or the empty slot where
     // such a record belongs.
-    Record*& slot(std::string_view text) {
+    Record*& slot(std::string_view text) { return slot(text, text_hash(text)); }
+
+    // The same, for a text whose text_hash is known already.
+    Record*& slot(std::string_view text, std::size_t hash) {
         std::size_t mask = slots.size() - 1;
-        for (std::size_t i = text_hash(text) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Record*& at = slots[i];
             if (!at) return at;
             if (holds_text(TextOf(at), text)) return at;

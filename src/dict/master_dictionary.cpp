@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 std::uint32_t* index_offsets = nullptr;
@@ -209,13 +210,32 @@ struct LoadedMasterWords {
     std::string pool;
     TextTable<const char, text_itself> table;
     std::string last; // the file's last word: lookups beyond it stop
+    // Two bits of each word's hash, in a filter small enough to stay in the
+    // processor's cache: most candidates of a guess are no word, and the
+    // filter tells them so without a look into the table.
+    std::vector<std::uint64_t> filter = std::vector<std::uint64_t>(filter_bits / 64, 0);
+    static constexpr std::size_t filter_bits = std::size_t{1} << 20;
 };
-LoadedMasterWords loaded;
+// Made afresh at each loading.
+std::unique_ptr<LoadedMasterWords> loaded_words;
+
+std::size_t filter_bit(std::size_t hash, int which) {
+    return (which == 0 ? hash : hash >> 32) & (LoadedMasterWords::filter_bits - 1);
+}
+
+bool may_hold(const LoadedMasterWords& loaded, std::size_t hash) {
+    for (int which : {0, 1}) {
+        std::size_t bit = filter_bit(hash, which);
+        if (!(loaded.filter[bit / 64] >> (bit % 64) & 1)) return false;
+    }
+    return true;
+}
 
 } // namespace
 
 void load_master_words(InFile& master_stream) {
-    loaded = LoadedMasterWords{};
+    loaded_words = std::make_unique<LoadedMasterWords>();
+    LoadedMasterWords& loaded = *loaded_words;
     restart_master_reader(master_stream);
     std::vector<std::size_t> starts;
     next_word(master_reader); // the dummy "-" that leads the file is no word
@@ -227,14 +247,25 @@ void load_master_words(InFile& master_stream) {
     }
     for (std::size_t start : starts) {
         const char* word = loaded.pool.data() + start;
-        const char*& slot = loaded.table.slot(word);
+        std::size_t hash = text_hash(word);
+        for (int which : {0, 1}) {
+            std::size_t bit = filter_bit(hash, which);
+            loaded.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+        const char*& slot = loaded.table.slot(word, hash);
         if (!slot) loaded.table.fill(slot, word);
     }
     restart_master_reader(master_stream);
 }
 
 Lookup lookup_loaded_master_word(const char* word) {
-    if (loaded.table.find(word)) return Lookup::found;
+    if (!loaded_words) return Lookup::stopped;
+    LoadedMasterWords& loaded = *loaded_words;
+    std::string_view text(word);
+    std::size_t hash = text_hash(text);
+    if (may_hold(loaded, hash) && loaded.table.slot(text, hash)) return Lookup::found;
+    // Most words begin before the last word's letter: no comparison is needed.
+    if (static_cast<unsigned char>(word[0]) < static_cast<unsigned char>(loaded.last[0])) return Lookup::not_found;
     return std::strcmp(word, loaded.last.c_str()) > 0 ? Lookup::stopped : Lookup::not_found;
 }
 

@@ -132,6 +132,25 @@ TEST_F(MasterLookup, RandomLookupsAgreeWithTheWordList) {
     }
 }
 
+// The words held in memory for the batch guesses answer as the file does:
+// every word of the file, near-misses, and words beyond its last word (the
+// file's leading "-" is no word, and no candidate is ever one).
+TEST_F(MasterLookup, TheWordsInMemoryAnswerAsTheFileDoes) {
+    load_master_words(run.master_stream);
+    for (const std::string& w : *file_words) ASSERT_EQ(lookup_loaded_master_word(w.c_str()), Lookup::found) << w;
+    std::mt19937 random(7);
+    std::vector<std::string> probes = {"", "'tis", "zzz", "zzza", "zzzz", "\xff", "a'", "can'", "zygotf"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string w = (*file_words)[random() % file_words->size()];
+        w.insert(w.begin() + random() % (w.size() + 1), static_cast<char>('a' + random() % 26));
+        probes.push_back(w);
+    }
+    for (const std::string& w : probes) {
+        Lookup from_memory = lookup_loaded_master_word(w.c_str());
+        ASSERT_EQ(from_memory, lookup_master_word(w.c_str())) << w;
+    }
+}
+
 // The checking pass walks its words in ascending order and places the stream
 // whenever its word is not below the index word at index_pos.
 TEST_F(MasterLookup, RepositionDeliversTheLastIndexWordNotAboveTheWord) {
