@@ -8,8 +8,8 @@
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
 #include "maint/maintenance_menu.hpp"
-#include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
+#include "run/work_file.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -16,4 +16,3 @@ int run_program(int argc, char** argv);
 // files when named is null.
 void open_document(const char* named);
 void show_input_file();
-void open_work_file();

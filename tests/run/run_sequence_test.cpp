@@ -4,6 +4,7 @@
 #include "dict/master_dictionary.hpp"
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
+#include "run/work_file.hpp"
 #include "support/console_script.hpp"
 #include "support/faults.hpp"
 #include "support/flow.hpp"
