@@ -7,6 +7,7 @@
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/random_text.hpp"
 
 #include <random>
 #include <set>
@@ -506,17 +507,6 @@ TEST_P(HighlightInDocument, StandsOnEveryWordBetweenItsNeighbours) {
     EXPECT_EQ(read_file("letter.txt"), text) << "every word accepted as it is";
 }
 
-std::string random_document(unsigned seed, std::size_t size) {
-    // Weighted towards the bytes whose handling differs: letters, apostrophes,
-    // hyphens, CR and LF.
-    static const std::string alphabet = "abcXYZs''--\r\n\r\n .,\t\x01\x80\xfe\0"s;
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string text;
-    for (std::size_t i = 0; i < size; ++i) text += alphabet[pick(gen)];
-    return text;
-}
-
 const std::string lorem = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt "
                           "ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation "
                           "ullamco laboris nisi ut aliquip ex ea commodo consequat.\n";
@@ -598,20 +588,6 @@ TEST_P(HighlightInUtf8Document, StandsOnEveryWordBetweenItsNeighbours) {
     script.at_key_wait = nullptr;
     EXPECT_EQ(questions, asked.size());
     EXPECT_EQ(read_file("letter.txt"), text) << "every word accepted as it is";
-}
-
-// random_document with UTF-8 letters, apostrophes, other characters and the
-// bytes of cut and broken sequences in the mix.
-std::string random_utf8_document(unsigned seed, std::size_t size) {
-    static const std::vector<std::string> parts = {
-        "a",      "b",      "S",          "s",      "'",        "-",      "\n",     "\r\n",   " ",
-        " ",      ",",      "\u00e9",     "\u00c9", "\u00df",   "\u0142", "\u2019", "\u02bc", "\u2014",
-        "\u201c", "\u20ac", "\U0001F600", "\xc3",   "\xe2\x80", "\xa9",   "\xe9"};
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<std::size_t> pick(0, parts.size() - 1);
-    std::string text;
-    while (text.size() < size) text += parts[pick(gen)];
-    return text;
 }
 
 const DocumentCase utf8_highlight_documents[] = {

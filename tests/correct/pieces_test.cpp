@@ -2,6 +2,7 @@
 #include "run/run_state.hpp"
 #include "scan/word_scanner.hpp"
 #include "support/flow.hpp"
+#include "support/random_text.hpp"
 
 #include <random>
 #include <string>
@@ -166,34 +167,9 @@ struct DocumentCase {
     friend void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::string random_document(unsigned seed, std::size_t size) {
-    // Weighted towards the bytes whose handling differs: letters, apostrophes,
-    // hyphens, CR and LF.
-    static const std::string alphabet = "abcXYZs''--\r\n\r\n .,\t\x01\x80\xfe\0"s;
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string text;
-    for (std::size_t i = 0; i < size; ++i) text += alphabet[pick(gen)];
-    return text;
-}
-
 std::string all_high_bytes() {
     std::string text;
     for (int b = 128; b < 256; ++b) text += "w" + std::string(1, static_cast<char>(b));
-    return text;
-}
-
-// Like random_document, with UTF-8 letters, apostrophes and other
-// characters, and the bytes of cut and broken sequences, in the mix.
-std::string random_utf8_document(unsigned seed, std::size_t size) {
-    static const std::vector<std::string> pieces = {
-        "a",      "b",      "S",      "s",        "'",      "-",      "\n",     "\r\n",   " ",
-        ",",      "\u00e9", "\u00c9", "\u00df",   "\u0142", "\u2019", "\u02bc", "\u2014", "\u201c",
-        "\u00d7", "\u20ac", "\xc3",   "\xe2\x80", "\xa9",   "\xe9",   "\x80"};
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::string text;
-    while (text.size() < size) text += pieces[pick(gen)];
     return text;
 }
 
