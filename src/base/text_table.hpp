@@ -24,15 +24,16 @@ inline bool holds_text(const char* held, std::string_view text) {
 }
 
 // TextOf gives a record's NUL-terminated text; records are not owned.
-template <typename Record, const char* (*TextOf)(const Record*)> struct TextTable {
+template <typename Record, const char* (*TextOf)(const Record*), std::size_t (*Hash)(std::string_view) = text_hash>
+struct TextTable {
     std::vector<Record*> slots = std::vector<Record*>(1024, nullptr);
     std::size_t used = 0;
 
     // The slot that holds the record with this text, or the empty slot where
     // such a record belongs.
-    Record*& slot(std::string_view text) { return slot(text, text_hash(text)); }
+    Record*& slot(std::string_view text) { return slot(text, Hash(text)); }
 
-    // The same, for a text whose text_hash is known already.
+    // The same, for a text whose Hash is known already.
     Record*& slot(std::string_view text, std::size_t hash) {
         std::size_t mask = slots.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {

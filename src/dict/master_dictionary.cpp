@@ -204,11 +204,29 @@ bool open_master_without_prompt(InFile& master_stream, std::size_t buffer_size) 
 
 namespace {
 
+// Eight bytes at a time: a guess looks up hundreds of candidates of a word's
+// length, and a multiplication a byte would be most of each lookup.
+std::size_t candidate_hash(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, text.data() + at, 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t i = at; i < text.size(); ++i)
+        rest |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 // The words one after the other, each with its terminator; the table points
 // into it, so it is not changed once filled.
 struct LoadedMasterWords {
     std::string pool;
-    TextTable<const char, text_itself> table;
+    TextTable<const char, text_itself, candidate_hash> table;
     std::string last; // the file's last word: lookups beyond it stop
     // Two bits of each word's hash, in a filter small enough to stay in the
     // processor's cache: most candidates of a guess are no word, and the
@@ -247,7 +265,7 @@ void load_master_words(InFile& master_stream) {
     }
     for (std::size_t start : starts) {
         const char* word = loaded.pool.data() + start;
-        std::size_t hash = text_hash(word);
+        std::size_t hash = candidate_hash(word);
         for (int which : {0, 1}) {
             std::size_t bit = filter_bit(hash, which);
             loaded.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -262,7 +280,7 @@ Lookup lookup_loaded_master_word(const char* word) {
     if (!loaded_words) return Lookup::stopped;
     LoadedMasterWords& loaded = *loaded_words;
     std::string_view text(word);
-    std::size_t hash = text_hash(text);
+    std::size_t hash = candidate_hash(text);
     if (may_hold(loaded, hash) && loaded.table.slot(text, hash)) return Lookup::found;
     // Most words begin before the last word's letter: no comparison is needed.
     if (static_cast<unsigned char>(word[0]) < static_cast<unsigned char>(loaded.last[0])) return Lookup::not_found;

@@ -50,7 +50,7 @@ static int take_ascii_run(InFile& in, char* buffer, int length) {
 }
 
 // Takes one leading and one trailing apostrophe off the key; its new length.
-static int trim_apostrophes(char* buffer, int length) {
+static inline int trim_apostrophes(char* buffer, int length) {
     buffer[length] = '\0';
     if (length > 0 && buffer[length - 1] == '\'') buffer[--length] = '\0';
     if (length > 0 && buffer[0] == '\'') {
@@ -73,6 +73,9 @@ static int take_plain_word(InFile& in, char* buffer) {
     unsigned char end = bytes[length];
     if (!byte_classes.plain_separator[end] || end == '-') return -1;
     in.pos += length + 1;
+    buffer[length] = '\0';
+    // Most words have no apostrophe at either end.
+    if (buffer[0] != '\'' && buffer[length - 1] != '\'') return static_cast<int>(length);
     return trim_apostrophes(buffer, static_cast<int>(length));
 }
 
