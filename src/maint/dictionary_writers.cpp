@@ -48,8 +48,15 @@ void write_word(OutFile& out, const char* word) {
     out_put(out, '\n');
 }
 
+// A dictionary holds words of at most 79 characters; a longer accepted word
+// would stand whole in the .asc but cut in the .dic, where it matches no
+// word of any document.
+bool fits_dictionary(const AcceptedWord& word) {
+    return std::strlen(word.word) <= static_cast<std::size_t>(max_dict_word);
+}
+
 std::size_t next_marked(const AcceptedWords& words, std::size_t from) {
-    while (from < words.size() && !words[from].marked) ++from;
+    while (from < words.size() && !(words[from].marked && fits_dictionary(words[from]))) ++from;
     return from;
 }
 
