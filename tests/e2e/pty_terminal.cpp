@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,7 +91,18 @@ PtyRun::~PtyRun() {
         waitpid(pid, nullptr, 0);
     }
     if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
     if (vt) vterm_free(vt);
+}
+
+std::string pty_stty(PtyRun& run) {
+    std::string command = "stty -a -F " + run.slave_path;
+    std::FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return "(stty could not be run)";
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    ::pclose(out);
+    return text;
 }
 
 void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptions& options) {
@@ -104,9 +117,31 @@ void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptio
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(options.rows);
     ws.ws_col = static_cast<unsigned short>(options.cols);
-    pid_t pid = forkpty(&run.master, nullptr, nullptr, &ws);
-    if (pid < 0) throw std::runtime_error("forkpty failed");
+    int slave = -1;
+    char slave_name[256] = {};
+    if (openpty(&run.master, &slave, slave_name, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+    run.slave_path = slave_name;
+    if (options.record_stty) run.stty_before = pty_stty(run);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // As forkpty does: a session of its own with the terminal as its
+        // controlling terminal on the three standard streams.
+        ::close(run.master);
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave, fd);
+        if (slave > STDERR_FILENO) ::close(slave);
+        if (options.file_size_limit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.address_space_limit >= 0) {
+            rlimit limit{static_cast<rlim_t>(options.address_space_limit),
+                         static_cast<rlim_t>(options.address_space_limit)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         setenv("TERM", "xterm-256color", 1);
         unsetenv("NO_COLOR");
         for (const auto& name : options.unset) unsetenv(name.c_str());
@@ -123,6 +158,10 @@ void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptio
         _exit(127);
     }
     run.pid = pid;
+    if (options.record_stty)
+        run.slave = slave;
+    else
+        ::close(slave);
 }
 
 void pty_send(PtyRun& run, const std::string& bytes) {
