@@ -351,10 +351,24 @@ class Monkey : public TempDirTest {
         }
     }
 
+    static std::string fixture_bytes(const std::vector<Fixture>& fixtures, const std::string& name) {
+        for (const Fixture& f : fixtures)
+            if (name == f.name) return f.bytes;
+        return {};
+    }
+    static std::string original_of(const std::string& document, const RunPlan& plan) {
+        if (plan.with_old_backup && document == "letter.lbk") return "an old backup\n";
+        return fixture_bytes(documents(), document);
+    }
+
     void check_files(const RunPlan& plan, const std::string& ending) {
+        // What the run started from: the dictionary in use and the
+        // document as they were before it.
         std::set<std::string> known = master_words();
-        if (run.personal_in_use)
-            for (const std::string& w : dictionary_words(run.personal_name, DictFormat::personal)) known.insert(w);
+        if (run.personal_in_use) {
+            Snapshot before(fixture_bytes(dictionaries(), fs::path(run.personal_name).filename().string()));
+            for (const std::string& w : dictionary_words(before.path, DictFormat::personal)) known.insert(w);
+        }
         std::set<std::string> expected = {dictionary_dir};
         for (const Fixture& f : documents()) expected.insert(f.name);
         if (plan.with_old_backup) expected.insert("letter.lbk");
@@ -374,7 +388,7 @@ class Monkey : public TempDirTest {
             EXPECT_EQ(read_file("letter.lbk"), "an old backup\n");
         }
         std::set<std::string> document_words;
-        if (!run.input_path.empty()) document_words = keys_of(read_file(run.input_path));
+        if (!run.input_path.empty()) document_words = keys_of(original_of(run.input_path, plan));
         for (const auto& entry : fs::directory_iterator(dir)) {
             std::string name = entry.path().filename().string();
             if (expected.count(name)) continue;
@@ -389,8 +403,7 @@ class Monkey : public TempDirTest {
             // The work file of a rename that failed holds the corrected text,
             // as its closing screen says.
             if (ending == "rename failed" && entry.path().extension() == ".$lx") {
-                std::string original = bytes_of(dir / run.input_path);
-                EXPECT_TRUE(is_correction(original, read_file(name), known)) << name;
+                EXPECT_TRUE(is_correction(original_of(run.input_path, plan), read_file(name), known)) << name;
                 continue;
             }
             ADD_FAILURE() << "left behind: " << name;
@@ -434,7 +447,8 @@ TEST_F(Monkey, RandomKeysOnEveryScreenEndAsDocumentedAndLoseNoText) {
     unsigned long seed = env_number("LEXTRON_MONKEY_SEED", 1501);
     unsigned long runs = env_number("LEXTRON_MONKEY_RUNS", 400);
     unsigned long first = env_number("LEXTRON_MONKEY_FIRST", 0);
-    for (unsigned long n = first; n < first + runs && !HasFailure(); ++n) {
+    unsigned long done = 0;
+    for (unsigned long n = first; n < first + runs && !HasFailure(); ++n, ++done) {
         std::seed_seq seq{seed, n};
         random.seed(seq);
         RunPlan plan = plan_run();
@@ -451,7 +465,9 @@ TEST_F(Monkey, RandomKeysOnEveryScreenEndAsDocumentedAndLoseNoText) {
     }
     std::ostringstream figures;
     for (const auto& [ending, count] : endings) figures << " " << ending << ": " << count << ";";
-    std::printf("monkey: %lu runs from seed %lu;%s\n", runs, seed, figures.str().c_str());
+    std::printf("monkey: %lu runs from seed %lu;%s\n", done, seed, figures.str().c_str());
+    // A few runs replayed alone need not reach them all.
+    if (runs < 400) return;
     for (const auto& [name, marker] : screen_markers())
         EXPECT_TRUE(screens_seen.count(name)) << "never reached: " << name;
 }
