@@ -1,6 +1,7 @@
 #include "run/results_menu.hpp"
 
 #include "base/stops.hpp"
+#include "console/backend.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
@@ -167,6 +168,9 @@ void write_unrecognized_list() {
     run.work_path = name;
     if (!out_create(run.work_stream, name, CreateMode::user_no_follow)) stop_list_file_refused(name);
     for (const UnrecEntry* entry = run.unrec_list.head; entry; entry = entry->next) {
+        // A long list on a slow disk: the line above reaches the screen, and
+        // an end signal removes the part written, as in every long pass.
+        backend_progress();
         out_write(run.work_stream, entry->word);
         out_put(run.work_stream, '\n');
     }
