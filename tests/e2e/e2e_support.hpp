@@ -37,16 +37,23 @@ inline std::string letter_text(std::size_t size = 0) {
 // The road's decisions: Teh marked with "*", Zorblax accepted for the file.
 inline std::string corrected_text(const std::string& original) { return "*" + original; }
 
-// n distinct words that no dictionary holds, in ascending order: "zqaaa",
-// "zqaab", ...
+// n distinct words that no dictionary holds, in ascending order: "zqaaaaa",
+// "zqaaaab", ...
 inline std::vector<std::string> unknown_words(std::size_t n) {
     std::vector<std::string> words;
     for (std::size_t i = 0; i < n; ++i) {
-        std::string word = "zqaaa";
-        for (std::size_t at = 4, rest = i; at > 1; --at, rest /= 26) word[at] = static_cast<char>('a' + rest % 26);
+        std::string word = "zqaaaaa";
+        for (std::size_t at = 6, rest = i; at > 1; --at, rest /= 26) word[at] = static_cast<char>('a' + rest % 26);
         words.push_back(word);
     }
     return words;
+}
+
+// The words as a document: ten to a line.
+inline std::string text_of(const std::vector<std::string>& words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) text += words[i] + (i % 10 == 9 ? "\n" : " ");
+    return text;
 }
 
 // The .dic form of ascending words with no shared prefix coding beyond the

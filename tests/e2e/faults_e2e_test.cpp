@@ -285,13 +285,7 @@ TEST_F(OutOfMemory, ADocumentOfManyDistinctWordsEndsWithStatus255AndTheDocumentW
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than any limit left to the program";
 #endif
-    std::string document;
-    for (int i = 0; i < 1000000; ++i) {
-        char word[8] = "zqaaaaa";
-        for (int at = 6, rest = i; at > 1; --at, rest /= 26) word[at] = static_cast<char>('a' + rest % 26);
-        document += word;
-        document += i % 10 == 9 ? '\n' : ' ';
-    }
+    std::string document = text_of(unknown_words(1000000));
     write("letter.txt", document);
     options.address_space_limit = 40L << 20;
     start({"letter.txt"});

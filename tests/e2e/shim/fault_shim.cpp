@@ -12,6 +12,13 @@
 //                                opening of the file
 //   LEXTRON_FAULT_FULL=K:BYTES   the Kth file the program creates takes BYTES
 //                                bytes, then its writes fail with ENOSPC
+//   LEXTRON_FAULT_SLOW_READ=NAME:MS[:keys]  each read() of a file whose
+//                                name ends in NAME takes MS milliseconds
+//                                longer, as on a slow disk, so that a pass
+//                                lasts long enough to be interrupted; with
+//                                ":keys" from the first read of a key on
+//   LEXTRON_FAULT_SLOW_WRITE=K:MS  each write() to the Kth file created
+//                                takes MS milliseconds longer
 //   LEXTRON_FAULT_NO_LINKS=1     link() fails with EPERM, as on a file
 //                                system without hard links
 //   LEXTRON_FAULT_KILL=CALL:N:WHEN  SIGKILL just before (WHEN "before") or
@@ -46,6 +53,11 @@ struct Plan {
     int full_file = 0; // ordinal of the created file that fills up; 0 for none
     long full_bytes = 0;
     bool no_links = false;
+    char slow_name[256] = {};
+    int slow_read_ms = 0;
+    bool slow_after_key = false;
+    int slow_write_file = 0;
+    int slow_write_ms = 0;
     char kill_call[16] = {};
     int kill_at = 0;
     bool kill_after = false;
@@ -55,6 +67,7 @@ struct Plan {
 struct FdInfo {
     bool tracked = false;
     bool read_faulty = false;
+    bool slow = false;
     int created = 0; // ordinal among the files created, 0 when not created
     long written = 0;
 };
@@ -81,6 +94,18 @@ void read_plan() {
     if (const char* v = std::getenv("LEXTRON_FAULT_FULL")) {
         plan.full_file = std::atoi(v);
         if (const char* colon = std::strchr(v, ':')) plan.full_bytes = std::atol(colon + 1);
+    }
+    if (const char* v = std::getenv("LEXTRON_FAULT_SLOW_READ")) {
+        const char* colon = std::strchr(v, ':');
+        if (colon && static_cast<std::size_t>(colon - v) < sizeof plan.slow_name) {
+            std::memcpy(plan.slow_name, v, static_cast<std::size_t>(colon - v));
+            plan.slow_read_ms = std::atoi(colon + 1);
+            plan.slow_after_key = std::strstr(colon + 1, ":keys") != nullptr;
+        }
+    }
+    if (const char* v = std::getenv("LEXTRON_FAULT_SLOW_WRITE")) {
+        plan.slow_write_file = std::atoi(v);
+        if (const char* colon = std::strchr(v, ':')) plan.slow_write_ms = std::atoi(colon + 1);
     }
     if (const char* v = std::getenv("LEXTRON_FAULT_NO_LINKS")) plan.no_links = *v == '1';
     if (const char* v = std::getenv("LEXTRON_FAULT_KILL")) {
@@ -109,6 +134,7 @@ void note_open(int fd, const char* path, int flags) {
         ++plan.openings;
         fds[fd].read_faulty = plan.read_opening == 0 || plan.openings == plan.read_opening;
     }
+    fds[fd].slow = plan.slow_read_ms > 0 && ends_with(path, plan.slow_name);
     if (flags & O_CREAT) fds[fd].created = ++files_created;
 }
 
@@ -180,6 +206,8 @@ int close(int fd) {
 ssize_t read(int fd, void* buf, size_t count) {
     read_plan();
     if (fd == STDIN_FILENO) plan.key_read = true;
+    if (fd >= 0 && fd < most_fds && fds[fd].slow && (!plan.slow_after_key || plan.key_read))
+        ::usleep(static_cast<useconds_t>(plan.slow_read_ms) * 1000);
     bool counted = !plan.count_after_key || plan.key_read;
     if (fd >= 0 && fd < most_fds && fds[fd].read_faulty && counted && ++plan.reads >= plan.read_from) {
         errno = EIO;
@@ -191,6 +219,8 @@ ssize_t read(int fd, void* buf, size_t count) {
 ssize_t write(int fd, const void* buf, size_t count) {
     read_plan();
     FdInfo* info = fd >= 0 && fd < most_fds ? &fds[fd] : nullptr;
+    if (info && info->created && info->created == plan.slow_write_file)
+        ::usleep(static_cast<useconds_t>(plan.slow_write_ms) * 1000);
     if (info && info->created && info->created == plan.full_file) {
         long room = plan.full_bytes - info->written;
         if (room <= 0) {
