@@ -85,14 +85,27 @@ void poll_child(PtyRun& run) {
 
 } // namespace
 
-PtyRun::~PtyRun() {
-    if (pid > 0 && !exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+PtyRun::~PtyRun() { pty_reset(*this); }
+
+void pty_reset(PtyRun& run) {
+    if (run.pid > 0 && !run.exited) {
+        kill(run.pid, SIGKILL);
+        waitpid(run.pid, nullptr, 0);
     }
-    if (master >= 0) ::close(master);
-    if (slave >= 0) ::close(slave);
-    if (vt) vterm_free(vt);
+    if (run.master >= 0) ::close(run.master);
+    if (run.slave >= 0) ::close(run.slave);
+    if (run.vt) vterm_free(run.vt);
+    run.pid = -1;
+    run.master = run.slave = -1;
+    run.vt = nullptr;
+    run.vs = nullptr;
+    run.altscreen = run.altscreen_seen = run.exited = run.stopped = false;
+    run.status = -1;
+    run.cursor_visible = true;
+    run.bells = 0;
+    run.bytes_written = 0;
+    run.slave_path.clear();
+    run.stty_before.clear();
 }
 
 std::string pty_stty(PtyRun& run) {

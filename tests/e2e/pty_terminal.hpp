@@ -45,6 +45,10 @@ struct PtyRun {
     ~PtyRun();
 };
 
+// Ends what the run holds (a program still running is killed) and makes it
+// ready for another start.
+void pty_reset(PtyRun& run);
+
 // Starts the program with its arguments (argv[0] is the program's path).
 void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptions& options = {});
 
