@@ -181,6 +181,25 @@ void pty_send(PtyRun& run, const std::string& bytes) {
     if (run.master >= 0) (void)!::write(run.master, bytes.data(), bytes.size());
 }
 
+bool pty_send_all(PtyRun& run, const std::string& bytes, int timeout_ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::size_t sent = 0;
+    while (sent < bytes.size() && run.master >= 0) {
+        if (Clock::now() >= until) return false;
+        struct pollfd pfd {
+            run.master, POLLOUT | POLLIN, 0
+        };
+        if (poll(&pfd, 1, 20) <= 0) continue;
+        if (pfd.revents & POLLIN) read_output(run, 0);
+        if (!(pfd.revents & POLLOUT)) continue;
+        // Small pieces: a full terminal queue then holds up only one of them.
+        std::size_t piece = std::min<std::size_t>(bytes.size() - sent, 64);
+        ssize_t put = ::write(run.master, bytes.data() + sent, piece);
+        if (put > 0) sent += static_cast<std::size_t>(put);
+    }
+    return sent == bytes.size();
+}
+
 void pty_hang_up(PtyRun& run) {
     ::close(run.master);
     run.master = -1;

@@ -58,6 +58,11 @@ std::string pty_stty(PtyRun& run);
 // Sends bytes as the terminal sends typed keys.
 void pty_send(PtyRun& run, const std::string& bytes);
 
+// Sends many bytes at once, as a burst of typing or pasting does, reading
+// what the program writes meanwhile so that neither side waits on the other;
+// false when they could not all be sent within the timeout.
+bool pty_send_all(PtyRun& run, const std::string& bytes, int timeout_ms = 10000);
+
 // Closes the terminal as a user closing its window does: the program gets SIGHUP.
 void pty_hang_up(PtyRun& run);
 
