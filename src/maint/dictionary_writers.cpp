@@ -1,5 +1,6 @@
 #include "maint/dictionary_writers.hpp"
 
+#include "base/ascii_case.hpp"
 #include "base/stops.hpp"
 #include "console/edit_field.hpp"
 #include "console/screen.hpp"
@@ -24,8 +25,11 @@ constexpr ScreenLine name_prompt[] = {
 };
 
 // A text that names no file (blank, or only a directory) would make a
-// dictionary called ".asc".
-bool names_a_file(const std::string& text) { return !split_path(text).name.empty(); }
+// dictionary called ".asc"; the name master would replace master.dic.
+bool names_a_dictionary(const std::string& text) {
+    std::string name = split_path(text).name;
+    return !name.empty() && !equal_ignoring_case(name + ".dic", "master.dic");
+}
 
 // The typed name without its trailing blanks, or nothing after ESC. A field
 // that names no file is refused with the tone and stays open.
@@ -38,7 +42,7 @@ std::optional<std::string> ask_dictionary_name() {
         if (field.end == FieldEnd::esc) return std::nullopt;
         std::string name = field.text;
         name.erase(name.find_last_not_of(' ') + 1);
-        if (names_a_file(name)) return name;
+        if (names_a_dictionary(name)) return name;
         tone(220, 25);
     }
 }

@@ -174,7 +174,9 @@ TEST_P(NamesNoFile, IsRefusedWithTheToneAndTheFieldStaysOpen) {
     EXPECT_TRUE(files_in(dir / "sub").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NamesNoFile, ::testing::Values("", "   ", "sub/"));
+// Nor is the master dictionary's name, whatever its case.
+INSTANTIATE_TEST_SUITE_P(Texts, NamesNoFile,
+                         ::testing::Values("", "   ", "sub/", "master", "MASTER.DIC", "Master.asc"));
 
 TEST_F(DictionaryWriters, ANewDictionaryThatCannotBeCreatedEndsWithStatus1) {
     LextronVariable::set((dir / "missing").c_str());
