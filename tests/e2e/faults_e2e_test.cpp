@@ -184,6 +184,26 @@ const FaultCase fault_cases[] = {
       {"mine.dic", Holds::old_dictionary},
       {"mine.asc", Holds::old_words_and_zorblax}}},
 
+    // A disk that does not confirm what was written.
+    {"work_file_not_synced",
+     1000,
+     0,
+     -1,
+     {"LEXTRON_FAULT_SYNC=2"},
+     "q",
+     1,
+     {out_of_space},
+     {{"letter.txt", Holds::original}}},
+    {"new_dic_not_synced",
+     0,
+     0,
+     -1,
+     {"LEXTRON_FAULT_SYNC=4"},
+     "cmine\r",
+     1,
+     {"The .ASC version of the personal dictionary is still OK."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.asc", Holds::zorblax}}},
+
     // A read error on each file the program reads.
     {"document_in_the_reading_pass",
      200000,

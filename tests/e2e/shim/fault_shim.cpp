@@ -19,6 +19,8 @@
 //                                ":keys" from the first read of a key on
 //   LEXTRON_FAULT_SLOW_WRITE=K:MS  each write() to the Kth file created
 //                                takes MS milliseconds longer
+//   LEXTRON_FAULT_SYNC=K         fsync() of the Kth file created fails with
+//                                EIO, as when the disk cannot confirm a write
 //   LEXTRON_FAULT_NO_LINKS=1     link() fails with EPERM, as on a file
 //                                system without hard links
 //   LEXTRON_FAULT_KILL=CALL:N:WHEN  SIGKILL just before (WHEN "before") or
@@ -53,6 +55,7 @@ struct Plan {
     int full_file = 0; // ordinal of the created file that fills up; 0 for none
     long full_bytes = 0;
     bool no_links = false;
+    int sync_fails_file = 0;
     char slow_name[256] = {};
     int slow_read_ms = 0;
     bool slow_after_key = false;
@@ -107,6 +110,7 @@ void read_plan() {
         plan.slow_write_file = std::atoi(v);
         if (const char* colon = std::strchr(v, ':')) plan.slow_write_ms = std::atoi(colon + 1);
     }
+    if (const char* v = std::getenv("LEXTRON_FAULT_SYNC")) plan.sync_fails_file = std::atoi(v);
     if (const char* v = std::getenv("LEXTRON_FAULT_NO_LINKS")) plan.no_links = *v == '1';
     if (const char* v = std::getenv("LEXTRON_FAULT_KILL")) {
         const char* first = std::strchr(v, ':');
@@ -253,6 +257,11 @@ int unlink(const char* path) {
 }
 
 int fsync(int fd) {
+    read_plan();
+    if (fd >= 0 && fd < most_fds && fds[fd].created && fds[fd].created == plan.sync_fails_file) {
+        errno = EIO;
+        return -1;
+    }
     return with_kill_point("fsync", [&] { return real<int (*)(int)>("fsync")(fd); });
 }
 
