@@ -32,7 +32,8 @@ bool names_a_dictionary(const std::string& text) {
 }
 
 // The typed name without its trailing blanks, or nothing after ESC. A field
-// that names no file is refused with the tone and stays open.
+// that names no dictionary the program may write is refused with the tone
+// and stays open.
 std::optional<std::string> ask_dictionary_name() {
     draw_lines(name_prompt);
     const std::string blank(name_width, ' ');
