@@ -68,7 +68,6 @@ struct Plan {
 };
 
 struct FdInfo {
-    bool tracked = false;
     bool read_faulty = false;
     bool slow = false;
     int created = 0; // ordinal among the files created, 0 when not created
@@ -133,7 +132,6 @@ bool ends_with(const char* text, const char* end) {
 void note_open(int fd, const char* path, int flags) {
     if (fd < 0 || fd >= most_fds) return;
     fds[fd] = FdInfo{};
-    fds[fd].tracked = true;
     if (plan.read_planned && std::strcmp(plan.read_name, "-") != 0 && ends_with(path, plan.read_name)) {
         ++plan.openings;
         fds[fd].read_faulty = plan.read_opening == 0 || plan.openings == plan.read_opening;
