@@ -7,8 +7,8 @@
 //   when it was corrected its .lbk holds the original;
 // - no work file or temporary file is left;
 // - every dictionary reads back in ascending order; one that was written
-//   holds its old words and some of the document's words, and its .asc
-//   holds the same words;
+//   holds its old words and some of the document's unrecognized words, and
+//   its .asc holds the same words;
 // - a list file holds words of the document, ascending, each once.
 // Over all runs every screen must have been reached.
 //
@@ -408,10 +408,12 @@ class Monkey : public TempDirTest {
             }
             ADD_FAILURE() << "left behind: " << name;
         }
-        check_dictionaries(plan, document_words);
+        check_dictionaries(plan, document_words, known);
     }
 
-    void check_dictionaries(const RunPlan& plan, const std::set<std::string>& document_words) {
+    // A dictionary gains only words of the document that it did not know.
+    void check_dictionaries(const RunPlan& plan, const std::set<std::string>& document_words,
+                            const std::set<std::string>& known) {
         fs::path dicts = dir / dictionary_dir;
         std::map<std::string, std::string> fixtures;
         if (plan.with_dictionaries)
@@ -437,7 +439,7 @@ class Monkey : public TempDirTest {
             for (const std::string& w : old)
                 EXPECT_TRUE(std::binary_search(words.begin(), words.end(), w)) << name << " lost " << w;
             for (const std::string& w : words)
-                EXPECT_TRUE(old.count(w) || document_words.count(w)) << name << " gained " << w;
+                EXPECT_TRUE(old.count(w) || (document_words.count(w) && !known.count(w))) << name << " gained " << w;
         }
     }
 };
