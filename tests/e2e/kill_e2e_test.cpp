@@ -160,7 +160,7 @@ unsigned long env_number(const char* name, unsigned long otherwise) {
 // replacement. LEXTRON_KILL_RUNS sets how many (default 12).
 TEST_F(Killed, AtRandomMomentsOfTheFinalCopyAndRenamesLeavesWholeFiles) {
     using Clock = std::chrono::steady_clock;
-    const std::size_t size = 8 << 20;
+    const std::size_t size = 4 << 20;
     unsigned long kills = env_number("LEXTRON_KILL_RUNS", 12);
     std::mt19937 random(static_cast<unsigned>(env_number("LEXTRON_KILL_SEED", 15)));
 
