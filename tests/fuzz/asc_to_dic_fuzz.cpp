@@ -28,13 +28,22 @@ void backend_progress() {}
 
 namespace {
 
+std::filesystem::path scratch_path;
+
+void remove_scratch_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_path, ignored);
+}
+
+// One directory for the whole run, removed when it ends.
 std::filesystem::path scratch_dir() {
-    static std::filesystem::path dir = [] {
+    if (scratch_path.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "lextron-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+        scratch_path = pattern;
+        std::atexit(remove_scratch_dir);
+    }
+    return scratch_path;
 }
 
 std::string contents(const std::filesystem::path& path) {
