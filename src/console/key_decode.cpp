@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr char esc = '\x1b';
-
 KeyDecode key(int code, std::size_t length) { return {KeyDecodeKind::key, code, length}; }
 KeyDecode drop(std::size_t length) { return {KeyDecodeKind::drop, 0, length}; }
 KeyDecode incomplete() { return {KeyDecodeKind::incomplete, 0, 0}; }

@@ -18,8 +18,12 @@ struct KeyDecode {
     std::size_t length = 0;
 };
 
-// The longest escape sequence taken whole; a longer one is dropped.
-constexpr std::size_t max_key_sequence = 32;
+// The longest escape sequence taken whole. Terminals send a few dozen bytes
+// at most for a key, but a report with many parameters is longer than that
+// and must still be dropped whole, or its tail would arrive as typed
+// characters; only a run of parameters longer than this, which no terminal
+// sends, is dropped in pieces of this size.
+constexpr std::size_t max_key_sequence = 256;
 
 // Decodes the key at the front of bytes (not empty). When input_idle is set,
 // nothing more has arrived for the ESC wait (about 25 ms): a lone ESC is then

@@ -392,9 +392,9 @@ std::string correction_pass(DocumentFiles& files, UnrecList& list) {
     in_close(pass.doc);
     if (!out_sync(pass.work)) stop_disk_full();
     std::string note = replace_document(files.input_path, files.work_path, pass.work, files.doc_identity);
+    files.corrected_at = document_target(files.input_path);
     // The replacement is not cut short by a signal; the run then ends as
     // the signal asks, saying that the document is corrected.
-    if (int signal = backend_pending_end_signal())
-        stop_on_signal_after_correction(signal, document_target(files.input_path));
+    if (int signal = backend_pending_end_signal()) stop_on_signal_after_correction(signal, files.corrected_at);
     return note;
 }

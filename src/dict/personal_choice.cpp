@@ -16,7 +16,16 @@
 static constexpr std::size_t personal_buffer = 4096;
 static constexpr std::string_view master_name = "master.dic";
 
+// master.dic is never a personal dictionary: read as one its words are
+// garbage, and adding words to it would replace the master dictionary by a
+// personal one.
+static bool is_master_dictionary(const std::string& path) {
+    PathParts parts = split_path(path);
+    return equal_ignoring_case(parts.name + parts.ext, master_name);
+}
+
 static bool open_personal(PersonalDictionary& personal) {
+    if (is_master_dictionary(personal.personal_name)) return false;
     if (!in_open(personal.personal_stream, personal.personal_name, personal_buffer, ctrl_z)) return false;
     start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
     return true;

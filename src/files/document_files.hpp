@@ -11,4 +11,6 @@ struct DocumentFiles {
     InFile doc_stream;         // the document; its text ends at the first Ctrl-Z
     OutFile work_stream;       // the work file, or the list file while it is written
     FileIdentity doc_identity; // the document as it was when it was opened
+    std::string corrected_at;  // the file that holds the corrected text once it has taken the document's
+                               // place; empty until then
 };

@@ -1,5 +1,6 @@
 #include "maint/dictionary_writers.hpp"
 
+#include "base/ascii_case.hpp"
 #include "base/stops.hpp"
 #include "console/edit_field.hpp"
 #include "console/screen.hpp"
@@ -24,11 +25,15 @@ constexpr ScreenLine name_prompt[] = {
 };
 
 // A text that names no file (blank, or only a directory) would make a
-// dictionary called ".asc".
-bool names_a_file(const std::string& text) { return !split_path(text).name.empty(); }
+// dictionary called ".asc"; the name master would replace master.dic.
+bool names_a_dictionary(const std::string& text) {
+    std::string name = split_path(text).name;
+    return !name.empty() && !equal_ignoring_case(name + ".dic", "master.dic");
+}
 
 // The typed name without its trailing blanks, or nothing after ESC. A field
-// that names no file is refused with the tone and stays open.
+// that names no dictionary the program may write is refused with the tone
+// and stays open.
 std::optional<std::string> ask_dictionary_name() {
     draw_lines(name_prompt);
     const std::string blank(name_width, ' ');
@@ -38,7 +43,7 @@ std::optional<std::string> ask_dictionary_name() {
         if (field.end == FieldEnd::esc) return std::nullopt;
         std::string name = field.text;
         name.erase(name.find_last_not_of(' ') + 1);
-        if (names_a_file(name)) return name;
+        if (names_a_dictionary(name)) return name;
         tone(220, 25);
     }
 }
@@ -48,8 +53,15 @@ void write_word(OutFile& out, const char* word) {
     out_put(out, '\n');
 }
 
+// A dictionary holds words of at most 79 characters; a longer accepted word
+// would stand whole in the .asc but cut in the .dic, where it matches no
+// word of any document.
+bool fits_dictionary(const AcceptedWord& word) {
+    return std::strlen(word.word) <= static_cast<std::size_t>(max_dict_word);
+}
+
 std::size_t next_marked(const AcceptedWords& words, std::size_t from) {
-    while (from < words.size() && !words[from].marked) ++from;
+    while (from < words.size() && !(words[from].marked && fits_dictionary(words[from]))) ++from;
     return from;
 }
 

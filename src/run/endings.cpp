@@ -100,12 +100,21 @@ void show_read_failed(const ProgramEnd& end) {
     };
     draw_screen(lines);
     int row = draw_name(6, end.subject);
-    const ScreenLine reason[] = {
-        {row, 0, Role::normal, end.detail},
-        {row + 2, 0, Role::bright, "Your original file has not been changed.  Sorry!"},
-    };
+    const ScreenLine reason[] = {{row, 0, Role::normal, end.detail}};
     draw_lines(reason);
-    set_cursor(row + 4, 0);
+    row += 2;
+    if (run.corrected_at.empty()) {
+        const ScreenLine unchanged[] = {{row, 0, Role::bright, "Your original file has not been changed.  Sorry!"}};
+        draw_lines(unchanged);
+        set_cursor(row + 2, 0);
+        return;
+    }
+    // A dictionary read after the correction: the document is corrected.
+    const ScreenLine corrected[] = {{row, 0, Role::bright, "Your file had been corrected before this happened."}};
+    draw_lines(corrected);
+    row = draw_named(row + 1, "The corrected text is in ", run.corrected_at);
+    row = draw_named(row, "Your original text is in ", compose_path(".lbk", run.corrected_at));
+    set_cursor(row + 1, 0);
 }
 
 void show_work_file_refused(const ProgramEnd& end) {

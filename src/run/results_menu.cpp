@@ -1,6 +1,7 @@
 #include "run/results_menu.hpp"
 
 #include "base/stops.hpp"
+#include "console/backend.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
@@ -175,7 +176,14 @@ void write_unrecognized_list() {
     draw_lines(writing);
     run.work_path = name;
     if (!out_create(run.work_stream, name, CreateMode::user_no_follow)) stop_list_file_refused(name);
-    out_write(run.work_stream, unrecognized_list_text(run.unrec_list));
+    // A long list on a slow disk: the line above reaches the screen, and an
+    // end signal removes the part written, as in every long pass.
+    std::string text = unrecognized_list_text(run.unrec_list);
+    constexpr std::size_t piece = 1 << 16;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        backend_progress();
+        out_write(run.work_stream, std::string_view(text).substr(at, piece));
+    }
     in_close(run.doc_stream);
     if (!out_close(run.work_stream)) stop_disk_full();
     end_session();

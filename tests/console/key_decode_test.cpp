@@ -168,8 +168,20 @@ const DropCase drop_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Sequences, UnknownSequence, ::testing::ValuesIn(drop_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A report with many parameters is longer than any key, and none of its
+// bytes may reach the program as typed characters.
+TEST(KeyDecode, ASequenceWithManyParametersIsDroppedWhole) {
+    std::string report = "\x1b[";
+    for (int i = 0; i < 30; ++i) report += "1;";
+    report += "5~";
+    EXPECT_EQ(decode_key(report.substr(0, 40), false).kind, KeyDecodeKind::incomplete);
+    KeyDecode got = decode_key(report + "q", false);
+    EXPECT_EQ(got.kind, KeyDecodeKind::drop);
+    EXPECT_EQ(got.length, report.size());
+}
+
 TEST(KeyDecode, AnEndlessSequenceIsCutAtTheLimit) {
-    std::string bytes = "\x1b[" + std::string(100, '1');
+    std::string bytes = "\x1b[" + std::string(2 * max_key_sequence, '1');
     KeyDecode got = decode_key(bytes, false);
     EXPECT_EQ(got.kind, KeyDecodeKind::drop);
     EXPECT_EQ(got.length, max_key_sequence);

@@ -88,6 +88,20 @@ TEST_F(PersonalChoice, ANamedDictionaryNotFoundShowsTheFailureScreen) {
     EXPECT_EQ(screen.cursor_row, 26);
 }
 
+// master.dic read as a personal dictionary would have its words merged into
+// it and be replaced by a personal dictionary.
+TEST_F(PersonalChoice, TheMasterDictionaryNamedOnTheCommandLineIsNotTaken) {
+    write_file("master.dic", "0abc");
+    set_lextron(dir.string());
+    for (const char* named : {"master", "MASTER.DIC", "master.asc"}) {
+        script_reset();
+        script_keys({key_esc});
+        EXPECT_EQ(choose(named), status_fatal) << named;
+        EXPECT_EQ(cells_text(5, 0, 44), "Unable to open the personal dictionary file ") << named;
+        EXPECT_FALSE(in_is_open(run.personal_stream)) << named;
+    }
+}
+
 TEST_F(PersonalChoice, EscOnTheFailureScreenEndsWith255) {
     script_keys({key_esc});
     EXPECT_EQ(choose("nowhere"), status_fatal);

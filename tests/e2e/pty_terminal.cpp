@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,13 +85,37 @@ void poll_child(PtyRun& run) {
 
 } // namespace
 
-PtyRun::~PtyRun() {
-    if (pid > 0 && !exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+PtyRun::~PtyRun() { pty_reset(*this); }
+
+void pty_reset(PtyRun& run) {
+    if (run.pid > 0 && !run.exited) {
+        kill(run.pid, SIGKILL);
+        waitpid(run.pid, nullptr, 0);
     }
-    if (master >= 0) ::close(master);
-    if (vt) vterm_free(vt);
+    if (run.master >= 0) ::close(run.master);
+    if (run.slave >= 0) ::close(run.slave);
+    if (run.vt) vterm_free(run.vt);
+    run.pid = -1;
+    run.master = run.slave = -1;
+    run.vt = nullptr;
+    run.vs = nullptr;
+    run.altscreen = run.altscreen_seen = run.exited = run.stopped = false;
+    run.status = -1;
+    run.cursor_visible = true;
+    run.bells = 0;
+    run.bytes_written = 0;
+    run.slave_path.clear();
+    run.stty_before.clear();
+}
+
+std::string pty_stty(PtyRun& run) {
+    std::string command = "stty -a -F " + run.slave_path;
+    std::FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return "(stty could not be run)";
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    ::pclose(out);
+    return text;
 }
 
 void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptions& options) {
@@ -104,9 +130,31 @@ void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptio
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(options.rows);
     ws.ws_col = static_cast<unsigned short>(options.cols);
-    pid_t pid = forkpty(&run.master, nullptr, nullptr, &ws);
-    if (pid < 0) throw std::runtime_error("forkpty failed");
+    int slave = -1;
+    char slave_name[256] = {};
+    if (openpty(&run.master, &slave, slave_name, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+    run.slave_path = slave_name;
+    if (options.record_stty) run.stty_before = pty_stty(run);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // As forkpty does: a session of its own with the terminal as its
+        // controlling terminal on the three standard streams.
+        ::close(run.master);
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave, fd);
+        if (slave > STDERR_FILENO) ::close(slave);
+        if (options.file_size_limit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.address_space_limit >= 0) {
+            rlimit limit{static_cast<rlim_t>(options.address_space_limit),
+                         static_cast<rlim_t>(options.address_space_limit)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         setenv("TERM", "xterm-256color", 1);
         unsetenv("NO_COLOR");
         for (const auto& name : options.unset) unsetenv(name.c_str());
@@ -123,10 +171,33 @@ void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptio
         _exit(127);
     }
     run.pid = pid;
+    if (options.record_stty)
+        run.slave = slave;
+    else
+        ::close(slave);
 }
 
 void pty_send(PtyRun& run, const std::string& bytes) {
     if (run.master >= 0) (void)!::write(run.master, bytes.data(), bytes.size());
+}
+
+bool pty_send_all(PtyRun& run, const std::string& bytes, int timeout_ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::size_t sent = 0;
+    while (sent < bytes.size() && run.master >= 0) {
+        if (Clock::now() >= until) return false;
+        struct pollfd pfd {
+            run.master, POLLOUT | POLLIN, 0
+        };
+        if (poll(&pfd, 1, 20) <= 0) continue;
+        if (pfd.revents & POLLIN) read_output(run, 0);
+        if (!(pfd.revents & POLLOUT)) continue;
+        // Small pieces: a full terminal queue then holds up only one of them.
+        std::size_t piece = std::min<std::size_t>(bytes.size() - sent, 64);
+        ssize_t put = ::write(run.master, bytes.data() + sent, piece);
+        if (put > 0) sent += static_cast<std::size_t>(put);
+    }
+    return sent == bytes.size();
 }
 
 void pty_hang_up(PtyRun& run) {

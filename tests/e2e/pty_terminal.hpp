@@ -17,6 +17,9 @@ struct PtyOptions {
     std::vector<std::string> unset; // names removed from the environment
     std::string cwd;                // empty: the test's own directory
     bool stdin_null = false;        // standard input from /dev/null instead of the terminal
+    long file_size_limit = -1;      // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, as on a full disk; -1: none
+    long address_space_limit = -1;  // RLIMIT_AS in bytes, as on a machine out of memory; -1: none
+    bool record_stty = false;       // keep the terminal's settings (stty -a) from before the start
 };
 
 struct PtyRun {
@@ -32,6 +35,9 @@ struct PtyRun {
     bool cursor_visible = true;
     int bells = 0;                 // times the bell rang
     std::size_t bytes_written = 0; // what the program has written to the terminal
+    std::string slave_path;        // the terminal's device
+    int slave = -1;                // held open with record_stty, so that its settings outlive the program
+    std::string stty_before;       // stty -a before the program started, with record_stty
 
     PtyRun() = default;
     PtyRun(const PtyRun&) = delete;
@@ -39,11 +45,23 @@ struct PtyRun {
     ~PtyRun();
 };
 
+// Ends what the run holds (a program still running is killed) and makes it
+// ready for another start.
+void pty_reset(PtyRun& run);
+
 // Starts the program with its arguments (argv[0] is the program's path).
 void pty_start(PtyRun& run, const std::vector<std::string>& argv, const PtyOptions& options = {});
 
+// The terminal's settings as stty -a shows them.
+std::string pty_stty(PtyRun& run);
+
 // Sends bytes as the terminal sends typed keys.
 void pty_send(PtyRun& run, const std::string& bytes);
+
+// Sends many bytes at once, as a burst of typing or pasting does, reading
+// what the program writes meanwhile so that neither side waits on the other;
+// false when they could not all be sent within the timeout.
+bool pty_send_all(PtyRun& run, const std::string& bytes, int timeout_ms = 10000);
 
 // Closes the terminal as a user closing its window does: the program gets SIGHUP.
 void pty_hang_up(PtyRun& run);

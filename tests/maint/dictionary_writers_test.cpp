@@ -99,6 +99,13 @@ TEST_F(DictionaryWriters, CreateWritesTheMarkedWordsAsAscAndDic) {
     EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
 }
 
+TEST_F(DictionaryWriters, AWordLongerThanADictionaryHoldsIsNotWritten) {
+    accept({"alpha", std::string(79, 'w'), std::string(512, 'x')});
+    EXPECT_EQ(create_named("mine"), -1);
+    EXPECT_EQ(read_file("mine.asc"), lines_of({"alpha", std::string(79, 'w')}));
+    EXPECT_EQ(dic_words("mine.dic"), (Words{"alpha", std::string(79, 'w')}));
+}
+
 TEST_F(DictionaryWriters, NewFilesGetTheModeThatTheUmaskLeaves) {
     accept({"alpha"});
     mode_t old_mask = ::umask(027);
@@ -167,7 +174,9 @@ TEST_P(NamesNoFile, IsRefusedWithTheToneAndTheFieldStaysOpen) {
     EXPECT_TRUE(files_in(dir / "sub").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NamesNoFile, ::testing::Values("", "   ", "sub/"));
+// Nor is the master dictionary's name, whatever its case.
+INSTANTIATE_TEST_SUITE_P(Texts, NamesNoFile,
+                         ::testing::Values("", "   ", "sub/", "master", "MASTER.DIC", "Master.asc"));
 
 TEST_F(DictionaryWriters, ANewDictionaryThatCannotBeCreatedEndsWithStatus1) {
     LextronVariable::set((dir / "missing").c_str());
@@ -282,6 +291,11 @@ const MergeCase merge_cases[] = {
      {"beta", "charlie", "delta"}},
     {"no_word_marked_keeps_the_old_words", {"beta", "delta"}, {"alpha"}, {false}, {"beta", "delta"}},
     {"into_an_empty_dictionary", {}, {"alpha", "beta"}, {}, {"alpha", "beta"}},
+    {"a_word_longer_than_a_dictionary_holds_is_not_written",
+     {"beta"},
+     {"alpha", std::string(80, 'c'), "delta"},
+     {},
+     {"alpha", "beta", "delta"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Merge, ::testing::ValuesIn(merge_cases),

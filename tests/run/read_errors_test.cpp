@@ -64,4 +64,27 @@ const ReadErrorCase read_error_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Passes, ReadErrors, ::testing::ValuesIn(read_error_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Once the corrected text has taken the document's place, a dictionary that
+// cannot be read must not be said to have left the document unchanged.
+class ReadErrorAfterTheCorrection : public TempDirTest {};
+
+TEST_F(ReadErrorAfterTheCorrection, TheScreenSaysWhereBothTextsAre) {
+    const std::string text = "Teh cat sat on the mat.\n";
+    write_file("letter.txt", text);
+    write_file("mine.dic", "0abbaxx");
+    faults.file = inode_of((dir / "mine.dic").string());
+    faults.read_fails_from = 3; // the checking pass reads it twice; the merge fails
+    script_keys({'E', 'A', 'F', 'A'});
+
+    EXPECT_EQ(run_flow({"letter.txt", "mine"}), status_write_failed);
+    EXPECT_EQ(read_file("letter.txt"), text);
+    EXPECT_EQ(read_file("letter.lbk"), text);
+    EXPECT_EQ(read_file("mine.dic"), "0abbaxx");
+    EXPECT_FALSE(exists("mine.asc"));
+    EXPECT_EQ(screen_row_text(6), "mine.dic");
+    EXPECT_EQ(screen_row_text(9), "Your file had been corrected before this happened.");
+    EXPECT_EQ(screen_row_text(10), "The corrected text is in letter.txt");
+    EXPECT_EQ(screen_row_text(11), "Your original text is in letter.lbk");
+}
+
 } // namespace

@@ -35,6 +35,10 @@ int backend_video_mode() {
 [[noreturn]] static void refuse(const char* message) { stop_without_terminal(message); }
 
 [[noreturn]] static void need_terminal() {
+    // A terminal closed under the program is a hang-up, whether its SIGHUP
+    // or the failing terminal is noticed first.
+    tty_notice_signals();
+    if (tty_hung_up()) stop_on_signal(SIGHUP);
     if (!tty.unusable_reason.empty()) refuse(tty.unusable_reason.c_str());
     refuse("lextron: this program needs a terminal\n");
 }

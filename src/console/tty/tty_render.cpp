@@ -28,6 +28,11 @@ static bool terminal_unusable = false; // the terminal type is unknown to ncurse
 
 bool tty_is_terminal() { return !terminal_unusable && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
+bool tty_hung_up() {
+    struct termios t {};
+    return tcgetattr(STDIN_FILENO, &t) != 0 && errno == EIO;
+}
+
 bool tty_size(int& rows, int& cols) {
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;

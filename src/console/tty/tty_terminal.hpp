@@ -28,6 +28,8 @@ extern TtyState tty;
 
 // Standard input and output are both terminals.
 bool tty_is_terminal();
+// True when the terminal has been closed under the program (a hang-up).
+bool tty_hung_up();
 // The terminal's size from the kernel; false when it does not say.
 bool tty_size(int& rows, int& cols);
 

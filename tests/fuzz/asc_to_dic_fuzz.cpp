@@ -1,0 +1,111 @@
+// libFuzzer target: a personal dictionary's .asc word list converted to its
+// .dic form and read back by the personal reader, as the maintenance writes a
+// dictionary and the next run checks with it.
+//
+// Input: byte 0 chooses the line ends of the .asc (LF or CR LF), whether it
+// ends with a Ctrl-Z, and the reader's buffer size; the rest gives the words:
+// each run of word bytes is one word (cut to 79), and the words are sorted
+// and made distinct, as the writers hand them over.
+//
+// Whatever the words: the .dic reads back as exactly that ascending list,
+// each entry's count byte stays below the word bytes, the .asc is left as it
+// was, and nothing but the two files is left in the directory.
+#include "dict/dict_reader.hpp"
+#include "dict/personal_format.hpp"
+#include "files/byte_file.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+void backend_progress() {}
+
+namespace {
+
+std::filesystem::path scratch_path;
+
+void remove_scratch_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_path, ignored);
+}
+
+// One directory for the whole run, removed when it ends.
+std::filesystem::path scratch_dir() {
+    if (scratch_path.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        scratch_path = pattern;
+        std::atexit(remove_scratch_dir);
+    }
+    return scratch_path;
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    bool cr_lf = data[0] & 1;
+    bool ends_with_ctrl_z = data[0] & 2;
+    std::size_t capacity = 1 + (data[0] >> 2) % 64;
+
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 1; i <= size; ++i) {
+        if (i < size && is_word_byte(data[i])) {
+            if (word.size() < static_cast<std::size_t>(max_dict_word)) word += static_cast<char>(data[i]);
+            continue;
+        }
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+
+    std::string asc;
+    for (const std::string& w : words) asc += w + (cr_lf ? "\r\n" : "\n");
+    if (ends_with_ctrl_z) asc += static_cast<char>(ctrl_z);
+    std::filesystem::path dir = scratch_dir();
+    std::filesystem::path asc_path = dir / "words.asc", dic_path = dir / "words.dic";
+    {
+        std::ofstream out(asc_path, std::ios::binary | std::ios::trunc);
+        out << asc;
+    }
+
+    convert_asc_to_dic(asc_path.string(), dic_path.string());
+
+    if (contents(asc_path) != asc) std::abort();
+    std::string dic = contents(dic_path);
+    for (std::size_t i = 0; i < dic.size(); ++i) {
+        auto c = static_cast<unsigned char>(dic[i]);
+        // A count byte is followed by its word; a line break stands between entries.
+        if (!is_word_byte(c) && c != '\n' && (c < 48 || c > 96)) std::abort();
+    }
+    if (std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}) != 2)
+        std::abort();
+
+    InFile in;
+    if (!in_open(in, dic_path.string(), capacity, ctrl_z)) std::abort();
+    DictReader reader;
+    start_reader(reader, in, DictFormat::personal);
+    std::size_t n = 0;
+    while (const char* got = next_personal_word(reader)) {
+        if (n >= words.size() || words[n] != got) std::abort();
+        ++n;
+    }
+    if (n != words.size()) std::abort();
+    in_close(in);
+    return 0;
+}

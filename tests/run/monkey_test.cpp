@@ -1,0 +1,477 @@
+// The monkey: whole runs of the program on the scripted console, with random
+// keys (letters, ESC, Enter, the cursor and function keys) over a set of
+// documents and personal dictionaries. Whatever the keys do, each run must
+// end in one of the documented ways, and afterwards:
+// - every document holds its original bytes or a correction of them: the
+//   same bytes except unrecognized words replaced or marked with "*", and
+//   when it was corrected its .lbk holds the original;
+// - no work file or temporary file is left;
+// - every dictionary reads back in ascending order; one that was written
+//   holds its old words and some of the document's unrecognized words, and
+//   its .asc holds the same words;
+// - a list file holds words of the document, ascending, each once.
+// Over all runs every screen must have been reached.
+//
+// LEXTRON_MONKEY_RUNS sets the number of runs (default 400) and
+// LEXTRON_MONKEY_SEED the seed; a failing run names both, so that it can be
+// run again alone with LEXTRON_MONKEY_FIRST.
+#include "console/keyboard.hpp"
+#include "correct/pieces.hpp"
+#include "dict/dict_reader.hpp"
+#include "dict/master_dictionary.hpp"
+#include "files/byte_file.hpp"
+#include "run/run_state.hpp"
+#include "scan/word_scanner.hpp"
+#include "support/console_script.hpp"
+#include "support/flow.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned long env_number(const char* name, unsigned long otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::strtoul(value, nullptr, 10) : otherwise;
+}
+
+// ---- What the runs start from -------------------------------------------
+
+struct Fixture {
+    const char* name;
+    std::string bytes;
+};
+
+std::string many_unknown_words() {
+    std::string text = "Here are many odd words: ";
+    for (int i = 0; i < 60; ++i) text += std::string("zq") + char('a' + i % 26) + char('a' + i / 26) + " ";
+    text += "\nThe the cat cat sat sat on on a a mat mat and and then then it it ran ran off off.\n";
+    return text;
+}
+
+const std::vector<Fixture>& documents() {
+    static const std::vector<Fixture> list = {
+        {"letter.txt", "Teh cat sat on the the mat.\nZorblax left, and teh dog's bone-\nless friend came.\n"},
+        {"notes.txt", "Quuxly met Zorblax and Abbaxx.\r\nThe the end.\r\n\x1a after the end: teh\r\n"},
+        {"clean.txt", "The cat sat on the mat.\n"},
+        {"empty.txt", "1234 -- !!\n"},
+        {"many.txt", many_unknown_words()},
+        {"long.txt", "A " + std::string(530, 'w') + " word, and 'tis rock'n'roll''s frobnitz.\n"},
+    };
+    return list;
+}
+
+// The dictionaries live in the LEXTRON directory, so that the document
+// picker, which lists the current directory, never offers them as documents.
+const std::vector<Fixture>& dictionaries() {
+    static const std::vector<Fixture> list = {
+        {"mine.dic", "0abbaxx\n0zorblax"},
+        {"mine.asc", "abbaxx\nzorblax\n"},
+        {"other.dic", "0frobnitz"},
+    };
+    return list;
+}
+
+const char* const dictionary_dir = "dicts";
+
+// ---- The keys -------------------------------------------------------------
+
+std::vector<int> key_alphabet() {
+    std::vector<int> keys;
+    auto add = [&](int code, int weight) { keys.insert(keys.end(), static_cast<std::size_t>(weight), code); };
+    // The menu and question letters, in both cases.
+    for (char c : std::string("ELPQARGMWFCYN")) {
+        add(c, 6);
+        add(c + ('a' - 'A'), 3);
+    }
+    for (char c = 'a'; c <= 'z'; ++c) add(c, 1);
+    for (char c : std::string("0123456789 '*=-?.,;!")) add(c, 1);
+    for (int code : {key_esc, key_enter}) add(code, 10);
+    for (int code : {key_up, key_down, key_left, key_right, key_pgup, key_pgdn}) add(code, 4);
+    for (int code : {key_home, key_end, key_ins, key_del, key_backspace, key_tab}) add(code, 2);
+    for (int code = key_f1; code <= key_f10; code += 0x100) add(code, 1);
+    add(0x2D00, 1); // Alt-X
+    // No "/" or "\": a typed template or name stays in the run's directory.
+    return keys;
+}
+
+// Keys that leave every screen sooner or later: the monkey's way out once
+// its budget of random keys is spent.
+constexpr int closing_keys[] = {key_esc, 'Q', 'W', 'N'};
+constexpr int most_closing_keys = 400;
+
+// ---- The screens ------------------------------------------------------------
+
+const std::vector<std::pair<std::string, std::string>>& screen_markers() {
+    static const std::vector<std::pair<std::string, std::string>> list = {
+        {"cannot-open", "Unable to open the input file."},
+        {"document picker", "Choose the document to check"},
+        {"template entry", "Your entry"},
+        {"dictionary menu", "Choose a personal dictionary"},
+        {"dictionary not found", "Unable to open the personal dictionary file"},
+        {"double words", "The following double words were found"},
+        {"results menu", "Edit the unrecognized words in context"},
+        {"preview", "Following are the UNRECOGNIZED words"},
+        {"correction", "Context Display"},
+        {"guess offer", "Use this?"},
+        {"look-up", "Word to look up?"},
+        {"maintenance menu", "Custom Dictionary Maintenance Procedure"},
+        {"review", "Following are the ACCEPTED words"},
+        {"name prompt", "What would you like to name this dictionary file?"},
+    };
+    return list;
+}
+
+// ---- Reading files back -------------------------------------------------------
+
+std::string bytes_of(const fs::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    std::string bytes;
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes += static_cast<char>(c);
+    std::fclose(f);
+    return bytes;
+}
+
+// A stream over bytes that are no file of the run's directory.
+struct Snapshot {
+    int fd = -1;
+    std::string path;
+    explicit Snapshot(const std::string& bytes) {
+        fd = ::memfd_create("snapshot", 0);
+        if (fd >= 0 && ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+            ::close(fd);
+            fd = -1;
+        }
+        path = "/proc/self/fd/" + std::to_string(fd);
+    }
+    ~Snapshot() {
+        if (fd >= 0) ::close(fd);
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+};
+
+std::vector<std::string> dictionary_words(const std::string& path, DictFormat format) {
+    InFile in;
+    std::vector<std::string> words;
+    if (!in_open(in, path, 4096, format == DictFormat::personal ? ctrl_z : -1)) return words;
+    DictReader reader;
+    start_reader(reader, in, format);
+    while (const char* word = next_word(reader)) words.emplace_back(word);
+    in_close(in);
+    return words;
+}
+
+const std::set<std::string>& master_words() {
+    static const std::set<std::string> words = [] {
+        std::vector<std::string> all = dictionary_words(LEXTRON_TEST_DATA_DIR "/master.dic", DictFormat::master);
+        return std::set<std::string>(all.begin(), all.end());
+    }();
+    return words;
+}
+
+// The words of a text as the reading pass keys them, possessives cut.
+std::set<std::string> keys_of(const std::string& bytes) {
+    Snapshot snap(bytes);
+    InFile in;
+    std::set<std::string> keys;
+    if (!in_open(in, snap.path, 4096, ctrl_z)) return keys;
+    static char buffer[max_word_length + 1];
+    while (read_word(in, buffer) == WordScan::word) {
+        std::string word = buffer;
+        if (word.size() >= 2 && word[word.size() - 2] == '\'' && word.back() == 's') word.resize(word.size() - 2);
+        if (!word.empty()) keys.insert(word);
+    }
+    in_close(in);
+    return keys;
+}
+
+bool printable(char c) { return c >= 32 && c <= 126; }
+
+// True when result is original with some unrecognized words decided: each
+// such word kept, marked with "*" before it, or replaced (between the bytes
+// before and after it) by at most 80 typed or guessed characters. Every
+// other byte, and all from the first Ctrl-Z on, is as it was.
+bool is_correction(const std::string& original, const std::string& result, const std::set<std::string>& known) {
+    std::size_t text_end = std::min(original.find('\x1a'), original.size());
+    std::string tail = original.substr(text_end);
+    if (result.size() < tail.size() || result.compare(result.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    std::string body = result.substr(0, result.size() - tail.size());
+
+    Snapshot snap(original);
+    InFile doc;
+    if (!in_open(doc, snap.path, 4096, ctrl_z)) return false;
+    std::set<std::size_t> at = {0};
+    Piece piece;
+    while (next_piece(doc, piece, 512) && !at.empty()) {
+        std::string key = piece.key_word;
+        if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
+        bool decidable = !key.empty() && !known.count(key);
+        PieceParts parts;
+        if (decidable) parts = split_piece(piece.piece_text, key);
+        std::set<std::size_t> next;
+        for (std::size_t pos : at) {
+            const std::string& text = piece.piece_text;
+            if (body.compare(pos, text.size(), text) == 0) next.insert(pos + text.size());
+            if (!decidable || body.compare(pos, parts.lead.size(), parts.lead) != 0) continue;
+            std::size_t word_at = pos + parts.lead.size();
+            std::string marked = "*" + text.substr(parts.lead.size());
+            if (body.compare(word_at, marked.size(), marked) == 0) next.insert(word_at + marked.size());
+            for (std::size_t length = 0; length <= 80 && word_at + length <= body.size(); ++length) {
+                if (length > 0 && !printable(body[word_at + length - 1])) break;
+                if (body.compare(word_at + length, parts.trail.size(), parts.trail) == 0)
+                    next.insert(word_at + length + parts.trail.size());
+            }
+        }
+        at = std::move(next);
+    }
+    in_close(doc);
+    return at.count(body.size()) > 0;
+}
+
+std::string lines_of(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += word + "\n";
+    return text;
+}
+
+bool strictly_ascending(const std::vector<std::string>& words) {
+    return std::adjacent_find(words.begin(), words.end(), std::greater_equal<>()) == words.end();
+}
+
+// ---- One run --------------------------------------------------------------------
+
+struct RunPlan {
+    std::vector<std::string> args;
+    bool with_dictionaries = true;
+    bool with_old_backup = false;
+    std::size_t random_keys = 0;
+};
+
+class Monkey : public TempDirTest {
+  protected:
+    std::mt19937 random;
+    std::vector<int> alphabet = key_alphabet();
+    std::set<std::string> screens_seen;
+    std::map<std::string, int> endings;
+    std::vector<int> keys_given;
+
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
+
+    RunPlan plan_run() {
+        RunPlan plan;
+        const auto& docs = documents();
+        std::string doc = docs[pick(docs.size())].name;
+        switch (pick(8)) {
+        case 0: plan.args = {}; break;
+        case 1: plan.args = {"missing.txt"}; break;
+        case 2: plan.args = {doc, "mine"}; break;
+        case 3: plan.args = {doc, "other.dic"}; break;
+        case 4: plan.args = {doc, "nodict"}; break;
+        default: plan.args = {doc}; break;
+        }
+        plan.with_dictionaries = pick(4) != 0;
+        plan.with_old_backup = pick(3) == 0;
+        // Mostly short runs, some long ones.
+        plan.random_keys = pick(4) == 0 ? 20 + pick(300) : 2 + pick(40);
+        return plan;
+    }
+
+    void lay_out(const RunPlan& plan) {
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        for (const Fixture& f : documents()) write_file(f.name, f.bytes);
+        if (plan.with_old_backup) write_file("letter.lbk", "an old backup\n");
+        fs::create_directory(dir / dictionary_dir);
+        if (plan.with_dictionaries)
+            for (const Fixture& f : dictionaries()) write_file(std::string(dictionary_dir) + "/" + f.name, f.bytes);
+    }
+
+    // Gives the next key whenever the program waits for one, noting the
+    // screen it waits on.
+    void drive(std::size_t random_keys) {
+        keys_given.clear();
+        script.at_key_wait = [this, random_keys](int keys_read) {
+            std::string shown = screen_text();
+            for (const auto& [name, marker] : screen_markers())
+                if (shown.find(marker) != std::string::npos) screens_seen.insert(name);
+            if (static_cast<std::size_t>(keys_read) < script.keys.size()) return;
+            int key;
+            if (keys_given.size() < random_keys) {
+                key = alphabet[pick(alphabet.size())];
+            } else {
+                std::size_t closing = keys_given.size() - random_keys;
+                if (closing >= most_closing_keys) throw std::runtime_error("the run did not end:\n" + shown);
+                key = closing_keys[closing % std::size(closing_keys)];
+            }
+            keys_given.push_back(key);
+            script.keys.push_back({key, false, {}});
+        };
+    }
+
+    std::string describe_keys() const {
+        std::ostringstream out;
+        for (int key : keys_given) {
+            if (key > 32 && key < 127)
+                out << static_cast<char>(key);
+            else
+                out << "<" << std::hex << key << std::dec << ">";
+        }
+        return out.str();
+    }
+
+    // The documented end that the status and the last screen show, or "".
+    std::string ending_of(int status) const {
+        std::string first = screen_row_text(0), shown = screen_text();
+        auto has = [&](const char* text) { return shown.find(text) != std::string::npos; };
+        switch (status) {
+        case 0:
+            if (first == "Thanks for using LEXTRON!") return "session";
+            if (first == "Your file seems to be fine...") return "all clear";
+            if (shown.empty()) return "picker left";
+            return "";
+        case 1:
+            if (has("Unable to rename the files.  Nothing has been deleted.")) return "rename failed";
+            return "";
+        case 255:
+            if (has("Unable to open the personal dictionary file")) return "dictionary refused";
+            return "";
+        default: return "";
+        }
+    }
+
+    static std::string fixture_bytes(const std::vector<Fixture>& fixtures, const std::string& name) {
+        for (const Fixture& f : fixtures)
+            if (name == f.name) return f.bytes;
+        return {};
+    }
+    static std::string original_of(const std::string& document, const RunPlan& plan) {
+        if (plan.with_old_backup && document == "letter.lbk") return "an old backup\n";
+        return fixture_bytes(documents(), document);
+    }
+
+    void check_files(const RunPlan& plan, const std::string& ending) {
+        // What the run started from: the dictionary in use and the
+        // document as they were before it.
+        std::set<std::string> known = master_words();
+        if (run.personal_in_use) {
+            Snapshot before(fixture_bytes(dictionaries(), fs::path(run.personal_name).filename().string()));
+            for (const std::string& w : dictionary_words(before.path, DictFormat::personal)) known.insert(w);
+        }
+        std::set<std::string> expected = {dictionary_dir};
+        for (const Fixture& f : documents()) expected.insert(f.name);
+        if (plan.with_old_backup) expected.insert("letter.lbk");
+
+        for (const Fixture& f : documents()) {
+            std::string now = read_file(f.name);
+            std::string backup_name = fs::path(f.name).replace_extension(".lbk").string();
+            bool corrected = exists(backup_name) && read_file(backup_name) == f.bytes;
+            if (now != f.bytes) {
+                EXPECT_TRUE(corrected) << f.name << " changed without its backup";
+                EXPECT_TRUE(is_correction(f.bytes, now, known)) << f.name << " is no correction:\n" << now;
+            }
+            if (corrected) expected.insert(backup_name);
+        }
+        // An old backup goes only when a new one takes its place.
+        if (plan.with_old_backup && read_file("letter.lbk") != documents()[0].bytes) {
+            EXPECT_EQ(read_file("letter.lbk"), "an old backup\n");
+        }
+        std::set<std::string> document_words;
+        if (!run.input_path.empty()) document_words = keys_of(original_of(run.input_path, plan));
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            if (expected.count(name)) continue;
+            if (entry.path().extension() == ".unr") {
+                std::vector<std::string> listed;
+                std::istringstream lines(read_file(name));
+                for (std::string line; std::getline(lines, line);) listed.push_back(line);
+                EXPECT_TRUE(strictly_ascending(listed)) << name;
+                for (const std::string& w : listed) EXPECT_TRUE(document_words.count(w)) << name << ": " << w;
+                continue;
+            }
+            // The work file of a rename that failed holds the corrected text,
+            // as its closing screen says.
+            if (ending == "rename failed" && entry.path().extension() == ".$lx") {
+                EXPECT_TRUE(is_correction(original_of(run.input_path, plan), read_file(name), known)) << name;
+                continue;
+            }
+            ADD_FAILURE() << "left behind: " << name;
+        }
+        check_dictionaries(plan, document_words, known);
+    }
+
+    // A dictionary gains only words of the document that it did not know.
+    void check_dictionaries(const RunPlan& plan, const std::set<std::string>& document_words,
+                            const std::set<std::string>& known) {
+        fs::path dicts = dir / dictionary_dir;
+        std::map<std::string, std::string> fixtures;
+        if (plan.with_dictionaries)
+            for (const Fixture& f : dictionaries()) fixtures[f.name] = f.bytes;
+        for (const auto& entry : fs::directory_iterator(dicts)) {
+            std::string name = entry.path().filename().string();
+            std::string now = bytes_of(entry.path());
+            if (fixtures.count(name) && fixtures[name] == now) continue;
+            std::string ext = entry.path().extension().string();
+            if (ext != ".dic" && ext != ".asc") {
+                ADD_FAILURE() << "left behind: " << dictionary_dir << "/" << name;
+                continue;
+            }
+            if (ext == ".asc") continue; // checked with its .dic
+            std::vector<std::string> words = dictionary_words(entry.path().string(), DictFormat::personal);
+            EXPECT_TRUE(strictly_ascending(words)) << name;
+            EXPECT_EQ(bytes_of(fs::path(entry.path()).replace_extension(".asc")), lines_of(words)) << name;
+            std::set<std::string> old;
+            if (fixtures.count(name)) {
+                Snapshot snap(fixtures[name]);
+                for (const std::string& w : dictionary_words(snap.path, DictFormat::personal)) old.insert(w);
+            }
+            for (const std::string& w : old)
+                EXPECT_TRUE(std::binary_search(words.begin(), words.end(), w)) << name << " lost " << w;
+            for (const std::string& w : words)
+                EXPECT_TRUE(old.count(w) || (document_words.count(w) && !known.count(w))) << name << " gained " << w;
+        }
+    }
+};
+
+TEST_F(Monkey, RandomKeysOnEveryScreenEndAsDocumentedAndLoseNoText) {
+    ::setenv("LEXTRON", (dir / dictionary_dir).c_str(), 1);
+    unsigned long seed = env_number("LEXTRON_MONKEY_SEED", 1501);
+    unsigned long runs = env_number("LEXTRON_MONKEY_RUNS", 400);
+    unsigned long first = env_number("LEXTRON_MONKEY_FIRST", 0);
+    unsigned long done = 0;
+    for (unsigned long n = first; n < first + runs && !HasFailure(); ++n, ++done) {
+        std::seed_seq seq{seed, n};
+        random.seed(seq);
+        RunPlan plan = plan_run();
+        lay_out(plan);
+        script_reset();
+        drive(plan.random_keys);
+        SCOPED_TRACE("run " + std::to_string(n) + " of seed " + std::to_string(seed));
+        int status = run_flow(plan.args);
+        std::string ending = ending_of(status);
+        SCOPED_TRACE("keys " + describe_keys());
+        EXPECT_NE(ending, "") << "status " << status << " after:\n" << screen_text();
+        endings[ending] += 1;
+        check_files(plan, ending);
+    }
+    std::ostringstream figures;
+    for (const auto& [ending, count] : endings) figures << " " << ending << ": " << count << ";";
+    std::printf("monkey: %lu runs from seed %lu;%s\n", done, seed, figures.str().c_str());
+    // A few runs replayed alone need not reach them all.
+    if (runs < 400) return;
+    for (const auto& [name, marker] : screen_markers())
+        EXPECT_TRUE(screens_seen.count(name)) << "never reached: " << name;
+}
+
+} // namespace
