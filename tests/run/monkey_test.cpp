@@ -67,6 +67,8 @@ const std::vector<Fixture>& documents() {
         {"empty.txt", "1234 -- !!\n"},
         {"many.txt", many_unknown_words()},
         {"long.txt", "A " + std::string(530, 'w') + " word, and 'tis rock'n'roll''s frobnitz.\n"},
+        {"accents.txt", "Caf\u00e9 na\u00efve Z\u00f6rblax fa\u00e7ade donn\u2019t Stra\u00dfe, \u00c9clair\u2019s "
+                        "caf\u00e9.\n"},
     };
     return list;
 }
@@ -197,11 +199,17 @@ std::set<std::string> keys_of(const std::string& bytes) {
     return keys;
 }
 
-bool printable(char c) { return c >= 32 && c <= 126; }
+// What a replacement may hold: printable ASCII, and the bytes of UTF-8
+// characters (typed letters beyond ASCII, or the word's own that an edit
+// kept); never a control byte.
+bool printable(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 32 && byte != 127;
+}
 
 // True when result is original with some unrecognized words decided: each
 // such word kept, marked with "*" before it, or replaced (between the bytes
-// before and after it) by at most 80 typed or guessed characters. Every
+// before and after it) by at most 80 bytes of typed or guessed characters. Every
 // other byte, and all from the first Ctrl-Z on, is as it was.
 bool is_correction(const std::string& original, const std::string& result, const std::set<std::string>& known) {
     std::size_t text_end = std::min(original.find('\x1a'), original.size());
