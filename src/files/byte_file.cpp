@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,22 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.pos = f.len = 0;
     f.buf_offset = 0;
     f.stop_byte = stop_byte;
+}
+
+bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
+    in_close(again);
+    if (f.fd < 0) return false;
+    std::string self = "/proc/self/fd/" + std::to_string(f.fd);
+    int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {
+    }, seen{};
+    if (::fstat(fd, &st) != 0 || ::fstat(f.fd, &seen) != 0 || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) {
+        ::close(fd);
+        return false;
+    }
+    in_adopt(again, fd, f.path, capacity, f.stop_byte);
+    return true;
 }
 
 bool in_is_open(const InFile& f) { return f.fd >= 0; }

@@ -10,22 +10,27 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
 #include "scan/word_scanner.hpp"
 #include "scan/word_tree.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <fcntl.h>
 #include <new>
 #include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -194,17 +199,6 @@ int list_mode(const CommandLine& line) {
     return list.count > 0 ? batch_unrecognized : batch_all_known;
 }
 
-// Where a byte of the document stands: lines counted by their LF (a CR LF
-// ends a line at its LF), columns in bytes from 1.
-struct TextPlace {
-    std::uint64_t offset = 0;
-    std::uint64_t line = 1;
-    std::uint64_t line_start = 0;
-};
-
-const char* entry_word(const UnrecEntry* entry) { return entry->word; }
-using UnrecIndex = TextTable<UnrecEntry, entry_word>;
-
 struct ReportTotals {
     std::uint64_t occurrences = 0;
     std::uint64_t files = 0;                  // the files read to their end, both times
@@ -214,26 +208,48 @@ struct ReportTotals {
     std::unordered_map<std::string, std::optional<std::string>> guesses;
 };
 
-// The word as the document writes it, without the hyphen and line end
-// that join it across two lines.
-std::string written_word(const Piece& piece, const PieceParts& parts) {
-    std::string_view text = piece.piece_text;
-    text = text.substr(parts.lead.size(), text.size() - parts.lead.size() - parts.trail.size());
-    std::string word;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '-' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
-            i += text[i + 1] == '\r' ? 2 : 1;
-            continue;
-        }
-        word += text[i];
-    }
-    return word;
-}
-
 const std::optional<std::string>& guess_for(ReportTotals& totals, const std::string& key) {
     auto found = totals.guesses.find(key);
     if (found != totals.guesses.end()) return found->second;
     return totals.guesses.emplace(key, first_found_candidate(key)).first->second;
+}
+
+// Guesses are made, and a long document is read for its occurrences, side
+// by side on as many processors as there are, at most this many: neither
+// changes anything that the others read.
+constexpr unsigned most_threads = 8;
+
+unsigned threads_to_use() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads); }
+
+// The guess of every unrecognized word, made before the second reading so
+// that it finds them all made.
+void guess_every_word(const UnrecList& list, ReportTotals& totals) {
+    std::vector<const char*> words;
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
+    std::vector<std::optional<std::string>> guesses(words.size());
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto guess_some = [&] {
+        try {
+            for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();)
+                guesses[i] = first_found_candidate(words[i]);
+        } catch (...) {
+            // Only the first failure is kept; the rest stop at the flag.
+            if (!failed.exchange(true)) failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> guessers;
+    unsigned wanted = threads_to_use();
+    try {
+        while (guessers.size() + 1 < wanted && guessers.size() + 1 < words.size()) guessers.emplace_back(guess_some);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: those there are do the work.
+    }
+    guess_some();
+    for (std::thread& guesser : guessers) guesser.join();
+    if (failure) std::rethrow_exception(failure);
+    for (std::size_t i = 0; i < words.size(); ++i) totals.guesses.emplace(words[i], std::move(guesses[i]));
 }
 
 // The replacement as the correction would write it: with a capital when the
@@ -251,78 +267,26 @@ struct ReportFile {
     bool words_read = false;
 };
 
-// Lines counted up to an offset of the document, in the stream's buffer
-// when it still holds the bytes, else read again for their line ends.
-struct LineCount {
-    const InFile& doc;
-    TextPlace place;
-};
-
-void count_line_ends(TextPlace& place, const char* bytes, std::size_t size) {
-    for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', bytes + size - at))); ++at) {
-        place.line += 1;
-        place.line_start = place.offset + static_cast<std::uint64_t>(at - bytes) + 1;
-    }
-    place.offset += size;
-}
-
-void count_lines_to(LineCount& count, std::uint64_t offset) {
-    static char bytes[1 << 16];
-    const InFile& doc = count.doc;
-    TextPlace& place = count.place;
-    if (place.offset >= doc.buf_offset && offset <= doc.buf_offset + doc.len) {
-        const char* held = reinterpret_cast<const char*>(doc.buf.data());
-        count_line_ends(place, held + (place.offset - doc.buf_offset), offset - place.offset);
-        return;
-    }
-    while (place.offset < offset) {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, offset - place.offset));
-        ssize_t got = ::pread(doc.fd, bytes, want, static_cast<off_t>(place.offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) stop_read_error(doc.path, errno);
-        if (got == 0) return;
-        count_line_ends(place, bytes, static_cast<std::size_t>(got));
-    }
-}
-
-// The list holds a possessive's word without its apostrophe and s.
-std::string_view without_possessive(std::string_view key) {
-    if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.remove_suffix(2);
-    return key;
-}
-
-// Every occurrence of the list's words, in document order, from the start
-// of the document. The scanner finds the words as the reading pass does; an
-// unrecognized one is read again as the correction would cut its piece, for
-// where its first letter stands and how it is written.
-void report_occurrences(InFile& doc, const std::string& name, UnrecIndex& index, ReportTotals& totals) {
-    static char found[max_word_length + 1];
+// Every occurrence of the list's words, in document order, as an editor's
+// list of places reads them.
+void report_occurrences(InFile& doc, const std::string& name, const SoughtWords& sought, ReportTotals& totals) {
     std::string file = shown(name);
-    in_seek(doc, 0);
-    LineCount lines{doc, {}};
-    Piece piece;
     std::string line;
-    std::size_t length = 0;
-    std::uint64_t start = 0;
-    while (read_word(doc, found, &length, &start) == WordScan::word) {
-        std::string_view key = without_possessive(std::string_view(found, length));
-        if (key.empty() || !index.find(key)) continue;
-        in_seek(doc, start);
-        next_piece(doc, piece, max_word_length);
-        std::string word_key(without_possessive(piece.key_word));
-        PieceParts parts = split_piece(piece.piece_text, word_key);
-        count_lines_to(lines, start + parts.lead.size());
-        const TextPlace& place = lines.place;
-        std::string word = written_word(piece, parts);
-        line = file + ":" + std::to_string(place.line) + ":" + std::to_string(place.offset - place.line_start + 1) +
-               ": " + shown(word);
-        if (const std::optional<std::string>& guess = guess_for(totals, word_key))
-            line += " -> " + shown(as_written(*guess, word));
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        totals.occurrences += 1;
-        totals.distinct.insert(word_key);
-    }
+    ReadingShare share;
+    share.readers = threads_to_use();
+    find_occurrences(
+        doc, sought,
+        [&](const Occurrence& found) {
+            line =
+                file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
+            if (const std::optional<std::string>& guess = guess_for(totals, found.key))
+                line += " -> " + shown(as_written(*guess, found.word));
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            totals.occurrences += 1;
+            totals.distinct.insert(found.key);
+        },
+        share);
 }
 
 // Runs part over an open document; a read error names the file and the
@@ -390,6 +354,31 @@ UnrecList check_all_words(const AllWords& all, Dictionaries& d) {
     return check_words(root, d.personal.personal_in_use);
 }
 
+UnrecList check_every_file(std::vector<ReportFile>& files, Dictionaries& d, ReportTotals& totals) {
+    AllWords all;
+    for (ReportFile& file : files) collect_words(file, all, totals);
+    return check_all_words(all, d);
+}
+
+// One file is checked as list mode checks it, its own word tree kept for the
+// checking pass instead of copied.
+UnrecList check_one_file(ReportFile& file, Dictionaries& d, ReportTotals& totals) {
+    if (!open_report_file(file, totals)) return {};
+    DocumentWords words;
+    file.words_read = reading(totals, [&] {
+        try {
+            read_document(file.doc, words);
+        } catch (const ProgramEnd& end) {
+            if (end.ending != Ending::session) throw;
+        }
+    });
+    close_report_file(file);
+    if (!file.words_read || words.total_words == 0) return {};
+    restart_master_reader(d.master);
+    restart_personal_reader(d.personal);
+    return check_words(words.tree_root, d.personal.personal_in_use);
+}
+
 std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -406,17 +395,15 @@ int report_mode(const CommandLine& line) {
     guess_lookup = lookup_loaded_master_word;
     ReportTotals totals;
     std::vector<ReportFile> files(line.files.size());
-    AllWords all;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].name = line.files[i];
-        collect_words(files[i], all, totals);
-    }
-    UnrecList list = check_all_words(all, d);
-    UnrecIndex index;
-    for (UnrecEntry* entry = list.head; entry; entry = entry->next) index.fill(index.slot(entry->word), entry);
+    for (std::size_t i = 0; i < files.size(); ++i) files[i].name = line.files[i];
+    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals) : check_every_file(files, d, totals);
+    std::vector<std::string> keys;
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
+    SoughtWords sought = sought_words(std::move(keys));
+    guess_every_word(list, totals);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, index, totals); }))
+        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, sought, totals); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

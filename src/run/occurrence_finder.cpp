@@ -1,0 +1,315 @@
+#include "run/occurrence_finder.hpp"
+
+#include "base/stops.hpp"
+#include "correct/pieces.hpp"
+#include "scan/word_scanner.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint64_t text_end = UINT64_MAX; // where a reading that met the end of the text stops
+constexpr std::uint64_t no_line_start = UINT64_MAX;
+// A reader looks for the word it starts at through a stream of its own that
+// reads little, so that finding it costs next to nothing.
+constexpr std::size_t probe_buffer = 4096;
+
+std::size_t filter_bit(const SoughtWords& sought, std::size_t hash, int which) {
+    return (which == 0 ? hash : hash >> 32) & sought.filter_mask;
+}
+
+// Line ends counted from where a reading began.
+struct LineCount {
+    std::uint64_t offset = 0;                 // counted up to here
+    std::uint64_t lines = 0;                  // the LFs before offset
+    std::uint64_t line_start = no_line_start; // the offset after the last of them
+};
+
+void count_line_ends(LineCount& count, const char* bytes, std::size_t size) {
+    for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', bytes + size - at))); ++at) {
+        count.lines += 1;
+        count.line_start = count.offset + static_cast<std::uint64_t>(at - bytes) + 1;
+    }
+    count.offset += size;
+}
+
+// Counts up to an offset of the document, in the stream's buffer when it
+// still holds the bytes, else reading them again for their line ends.
+void count_lines_to(const InFile& doc, LineCount& count, std::uint64_t offset) {
+    if (offset <= count.offset) return;
+    if (count.offset >= doc.buf_offset && offset <= doc.buf_offset + doc.len) {
+        const char* held = reinterpret_cast<const char*>(doc.buf.data());
+        count_line_ends(count, held + (count.offset - doc.buf_offset), offset - count.offset);
+        return;
+    }
+    char bytes[1 << 14];
+    while (count.offset < offset) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, offset - count.offset));
+        ssize_t got = ::pread(doc.fd, bytes, want, static_cast<off_t>(count.offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) stop_read_error(doc.path, errno);
+        if (got == 0) return;
+        count_line_ends(count, bytes, static_cast<std::size_t>(got));
+    }
+}
+
+// The list holds a possessive's word without its apostrophe and s.
+std::string_view without_possessive(std::string_view key) {
+    if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.remove_suffix(2);
+    return key;
+}
+
+// The word as the document writes it, without the hyphen and line end
+// that join it across two lines.
+std::string written_word(const Piece& piece, const PieceParts& parts) {
+    std::string_view text = piece.piece_text;
+    text = text.substr(parts.lead.size(), text.size() - parts.lead.size() - parts.trail.size());
+    std::string word;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '-' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
+            i += text[i + 1] == '\r' ? 2 : 1;
+            continue;
+        }
+        word += text[i];
+    }
+    return word;
+}
+
+struct FoundWord {
+    std::uint64_t at;         // the offset of its first letter
+    std::uint64_t lines;      // the line ends between the stretch's start and it
+    std::uint64_t line_start; // the offset after the last of them, or no_line_start
+    std::size_t text;         // where its word and then its key stand in the stretch's texts
+    std::uint32_t word_size;
+    std::uint32_t key_size;
+};
+
+// A part of the document read on its own: the words that start from `from`
+// up to `until`, as a reading from the start of the document meets them once
+// it stands at `from`.
+struct Stretch {
+    std::uint64_t from = 0;
+    std::uint64_t until = text_end;
+    std::vector<FoundWord> found;
+    std::string texts;             // the words and keys of found, one after the other
+    LineCount lines;               // counted up to next
+    std::uint64_t next = text_end; // the first word at or after until that the reading met
+    std::exception_ptr failure;    // what ended the reading early, with found as far as it came
+};
+
+// The scanner finds the words as the reading pass does; a sought one is read
+// again as the correction would cut its piece, for where its first letter
+// stands and how it is written. The reading goes on after the piece.
+void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
+    stretch.lines = LineCount{stretch.from};
+    stretch.next = text_end;
+    if (stretch.from == text_end) return;
+    char scanned[max_word_length + 1];
+    in_seek(doc, stretch.from);
+    Piece piece;
+    std::size_t length = 0;
+    std::uint64_t start = 0;
+    while (read_word(doc, scanned, &length, &start) == WordScan::word) {
+        if (start >= stretch.until) {
+            stretch.next = start;
+            break;
+        }
+        std::string_view key = without_possessive(std::string_view(scanned, length));
+        if (key.empty() || !is_sought(sought, key)) continue;
+        in_seek(doc, start);
+        next_piece(doc, piece, max_word_length);
+        std::string word_key(without_possessive(piece.key_word));
+        PieceParts parts = split_piece(piece.piece_text, word_key);
+        std::uint64_t at = start + parts.lead.size();
+        count_lines_to(doc, stretch.lines, at);
+        std::string word = written_word(piece, parts);
+        stretch.found.push_back({at, stretch.lines.lines, stretch.lines.line_start, stretch.texts.size(),
+                                 static_cast<std::uint32_t>(word.size()), static_cast<std::uint32_t>(word_key.size())});
+        stretch.texts += word;
+        stretch.texts += word_key;
+    }
+    if (stretch.next != text_end) count_lines_to(doc, stretch.lines, stretch.next);
+}
+
+void read_stretch_keeping_failure(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
+    try {
+        read_stretch(doc, sought, stretch);
+    } catch (...) {
+        stretch.failure = std::current_exception();
+    }
+}
+
+// Where a reader of the stretch that begins at boundary starts: the second
+// word that begins after it, because the boundary may fall inside the first.
+// The stretch before stops there. text_end when the text ends first.
+std::uint64_t start_after(InFile& probe, std::uint64_t boundary) {
+    char scanned[max_word_length + 1];
+    std::size_t length = 0;
+    std::uint64_t start = 0;
+    in_seek(probe, boundary);
+    for (int words = 0; words < 2; ++words)
+        if (read_word(probe, scanned, &length, &start) != WordScan::word) return text_end;
+    return start;
+}
+
+struct Reader {
+    InFile doc;
+    InFile probe;
+};
+
+// The readers' streams, closed however the reading ends.
+struct Readers {
+    std::vector<Reader> readers;
+    explicit Readers(std::size_t count) : readers(count) {}
+    Readers(const Readers&) = delete;
+    Readers& operator=(const Readers&) = delete;
+    ~Readers() {
+        for (Reader& reader : readers) {
+            in_close(reader.doc);
+            in_close(reader.probe);
+        }
+    }
+};
+
+// The place where the stretches read so far end, as a reading from the start
+// of the document would stand there.
+struct Joined {
+    std::uint64_t next = 0;
+    std::uint64_t line = 1;
+    std::uint64_t line_start = 0;
+};
+
+// Gives the stretch's words with their places and moves the join to its end;
+// a failure that ended the stretch early ends the reading after its words.
+void give(const Stretch& stretch, Joined& joined, const std::function<void(const Occurrence&)>& found) {
+    Occurrence occurrence;
+    for (const FoundWord& f : stretch.found) {
+        occurrence.line = joined.line + f.lines;
+        std::uint64_t line_start = f.line_start == no_line_start ? joined.line_start : f.line_start;
+        occurrence.column = f.at - line_start + 1;
+        occurrence.word.assign(stretch.texts, f.text, f.word_size);
+        occurrence.key.assign(stretch.texts, f.text + f.word_size, f.key_size);
+        found(occurrence);
+    }
+    if (stretch.failure) std::rethrow_exception(stretch.failure);
+    joined.line += stretch.lines.lines;
+    if (stretch.lines.line_start != no_line_start) joined.line_start = stretch.lines.line_start;
+    joined.next = stretch.next;
+}
+
+void read_whole(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found) {
+    Stretch whole;
+    read_stretch_keeping_failure(doc, sought, whole);
+    Joined joined;
+    give(whole, joined, found);
+}
+
+// The readers each take a stretch, a round of them at a time; the round is
+// given in order. A stretch whose reader started elsewhere than the reading
+// before it ended (a piece that ran over the boundary, a text ended early by
+// a Ctrl-Z) is read again from where that one ended, here.
+void read_in_stretches(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found,
+                       std::vector<Reader>& readers, std::uint64_t stretches, std::uint64_t stretch_bytes) {
+    Joined joined;
+    for (std::uint64_t first = 0; first < stretches; first += readers.size()) {
+        std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.size(), stretches - first));
+        std::vector<Stretch> round(count);
+        auto read_one = [&](std::size_t j) {
+            std::uint64_t k = first + j;
+            Reader& reader = readers[j];
+            Stretch& stretch = round[j];
+            try {
+                stretch.from = k == 0 ? 0 : start_after(reader.probe, k * stretch_bytes);
+                stretch.until = k + 1 == stretches ? text_end : start_after(reader.probe, (k + 1) * stretch_bytes);
+            } catch (...) {
+                stretch.failure = std::current_exception();
+                return;
+            }
+            read_stretch_keeping_failure(reader.doc, sought, stretch);
+        };
+        std::vector<std::thread> threads;
+        std::size_t j = 1;
+        try {
+            for (; j < count; ++j) threads.emplace_back(read_one, j);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for: the rest are read here.
+        }
+        read_one(0);
+        for (std::size_t rest = j; rest < count; ++rest) read_one(rest);
+        for (std::thread& thread : threads) thread.join();
+        for (Stretch& stretch : round) {
+            if (stretch.from != joined.next) {
+                Stretch again;
+                again.from = joined.next;
+                again.until = stretch.until;
+                read_stretch_keeping_failure(doc, sought, again);
+                stretch = std::move(again);
+            }
+            give(stretch, joined, found);
+        }
+    }
+}
+
+} // namespace
+
+SoughtWords sought_words(std::vector<std::string> keys) {
+    SoughtWords sought;
+    sought.keys = std::move(keys);
+    // About 32 bits a word: one word in some hundreds that is not sought gets
+    // past the filter.
+    std::size_t bits = std::size_t{1} << 16;
+    while (bits < sought.keys.size() * 32) bits *= 2;
+    sought.filter.assign(bits / 64, 0);
+    sought.filter_mask = bits - 1;
+    for (const std::string& key : sought.keys) {
+        std::size_t hash = text_hash(key);
+        for (int which : {0, 1}) {
+            std::size_t bit = filter_bit(sought, hash, which);
+            sought.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+        const char*& slot = sought.table.slot(key, hash);
+        if (!slot) sought.table.fill(slot, key.c_str());
+    }
+    return sought;
+}
+
+bool is_sought(const SoughtWords& sought, std::string_view key) {
+    std::size_t hash = text_hash(key);
+    for (int which : {0, 1}) {
+        std::size_t bit = filter_bit(sought, hash, which);
+        if (!(sought.filter[bit / 64] >> (bit % 64) & 1)) return false;
+    }
+    // The table is only read here, by several readers at once.
+    const std::vector<const char*>& slots = sought.table.slots;
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask; slots[i]; i = (i + 1) & mask)
+        if (holds_text(slots[i], key)) return true;
+    return false;
+}
+
+void find_occurrences(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found,
+                      ReadingShare share) {
+    struct stat st {};
+    unsigned readers = share.readers;
+    std::uint64_t stretch_bytes = std::max<std::uint64_t>(share.stretch_bytes, 1);
+    if (readers <= 1 || ::fstat(doc.fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) <= 2 * stretch_bytes) {
+        read_whole(doc, sought, found);
+        return;
+    }
+    std::uint64_t stretches = (static_cast<std::uint64_t>(st.st_size) + stretch_bytes - 1) / stretch_bytes;
+    Readers streams(static_cast<std::size_t>(std::min<std::uint64_t>(readers, stretches)));
+    for (Reader& reader : streams.readers) {
+        if (!in_open_again(reader.doc, doc, doc.capacity) || !in_open_again(reader.probe, doc, probe_buffer)) {
+            read_whole(doc, sought, found);
+            return;
+        }
+    }
+    read_in_stretches(doc, sought, found, streams.readers, stretches, stretch_bytes);
+}

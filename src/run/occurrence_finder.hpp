@@ -1,0 +1,51 @@
+// The report's second reading: where each occurrence of the unrecognized
+// words stands and how the document writes it. A long document is read in
+// stretches side by side on several processors, each stretch from a word of
+// its own; the stretches are joined where the reading of the one before ends,
+// so the occurrences come out exactly as one reading from the start finds
+// them.
+#pragma once
+
+#include "base/text_table.hpp"
+#include "files/byte_file.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Occurrence {
+    std::uint64_t line = 0;   // from 1; a line ends at its LF
+    std::uint64_t column = 0; // of the word's first letter, in bytes from 1
+    std::string word;         // as the document writes it, a hyphen and line end that join it left out
+    std::string key;          // its key, without a possessive's apostrophe and s
+};
+
+// The words to find, by their keys, behind a filter of two bits of each
+// one's hash: nearly every word of a document is none of them, and the
+// filter, small enough to stay in the processor's cache, says so without a
+// look into the table.
+struct SoughtWords {
+    std::vector<std::string> keys;
+    TextTable<const char, text_itself> table;
+    std::vector<std::uint64_t> filter;
+    std::size_t filter_mask = 0;
+};
+
+SoughtWords sought_words(std::vector<std::string> keys);
+bool is_sought(const SoughtWords& sought, std::string_view key);
+
+// How the document is shared out: stretches of about stretch_bytes, read by
+// at most readers threads at a time. One reader, or a document no longer than
+// two stretches, is read from the start in this thread.
+struct ReadingShare {
+    std::uint64_t stretch_bytes = std::uint64_t{1} << 18;
+    unsigned readers = 1;
+};
+
+// Calls found for every occurrence of the sought words, in document order,
+// from the start of the document. A read error ends it through
+// stop_read_error once the occurrences read before it are given.
+void find_occurrences(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found,
+                      ReadingShare share = {});

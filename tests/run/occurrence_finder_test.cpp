@@ -1,0 +1,165 @@
+// The report's second reading, shared out in stretches among several
+// readers, must find exactly what one reading from the start finds: the same
+// occurrences, in the same order, at the same lines and columns, whatever
+// falls on a stretch's boundary.
+#include "base/stops.hpp"
+#include "files/byte_file.hpp"
+#include "run/occurrence_finder.hpp"
+#include "scan/word_scanner.hpp"
+#include "support/faults.hpp"
+#include "support/flow.hpp"
+#include "support/random_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Found = std::tuple<std::uint64_t, std::uint64_t, std::string, std::string>;
+
+constexpr ReadingShare one_reading{std::uint64_t{1} << 40, 1};
+
+class OccurrenceFinder : public TempDirTest {
+  protected:
+    InFile doc;
+
+    void TearDown() override {
+        in_close(doc);
+        reset_faults();
+        TempDirTest::TearDown();
+    }
+
+    void open(const std::string& text) {
+        write_file("doc.txt", text);
+        ASSERT_TRUE(in_open(doc, (dir / "doc.txt").string(), 65536, ctrl_z));
+    }
+
+    std::vector<Found> find(const SoughtWords& sought, ReadingShare share) {
+        std::vector<Found> found;
+        find_occurrences(
+            doc, sought, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); }, share);
+        return found;
+    }
+
+    // Every other distinct key of the document, as the scanner reads it: some
+    // words are sought and their neighbours are not.
+    SoughtWords every_other_key() {
+        std::set<std::string> keys;
+        char word[max_word_length + 1];
+        std::size_t length = 0;
+        in_seek(doc, 0);
+        while (read_word(doc, word, &length, nullptr) == WordScan::word) {
+            std::string key(word, length);
+            if (key.size() >= 2 && key.compare(key.size() - 2, 2, "'s") == 0) key.resize(key.size() - 2);
+            if (!key.empty()) keys.insert(key);
+        }
+        std::vector<std::string> sought;
+        bool take = true;
+        for (const std::string& key : keys) {
+            if (take) sought.push_back(key);
+            take = !take;
+        }
+        return sought_words(sought);
+    }
+};
+
+TEST_F(OccurrenceFinder, OneReadingGivesPlacesAndTheWordsAsWritten) {
+    open("Teh cat\r\nsat on teh-\nmat; TEH's zorbl\n  caf\xc3\xa9 teh");
+    SoughtWords sought = sought_words({"teh", "zorbl", "cafe"});
+    // "teh-" and "mat" at the next line are the one word "tehmat".
+    std::vector<Found> expected = {{1, 1, "Teh", "teh"},
+                                   {3, 6, "TEH", "teh"},
+                                   {3, 12, "zorbl", "zorbl"},
+                                   {4, 3, "caf\xc3\xa9", "cafe"},
+                                   {4, 9, "teh", "teh"}};
+    EXPECT_EQ(find(sought, one_reading), expected);
+}
+
+struct StretchCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> sought;
+};
+
+class Stretches : public OccurrenceFinder, public ::testing::WithParamInterface<StretchCase> {};
+
+// Boundaries fall at every offset: inside words, inside a hyphen and its line
+// end, inside a CR LF and a UTF-8 letter, after a Ctrl-Z that ends the text.
+TEST_P(Stretches, FindWhatOneReadingFinds) {
+    open(GetParam().text);
+    SoughtWords sought = sought_words(GetParam().sought);
+    std::vector<Found> expected = find(sought, one_reading);
+    ASSERT_FALSE(expected.empty());
+    for (std::uint64_t bytes : {1, 2, 3, 5, 8, 13, 21, 64})
+        for (unsigned readers : {2u, 3u, 8u})
+            EXPECT_EQ(find(sought, {bytes, readers}), expected) << bytes << " bytes, " << readers << " readers";
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+const StretchCase stretch_cases[] = {
+    {"hyphens_join_words_across_lines",
+     repeated("a zorbl-\ning teh-\r\nmat zorbl-\n-ing x-\ny teh\n", 6),
+     {"zorbling", "tehmat", "zorbl", "xy", "teh"}},
+    {"crlf_lines", repeated("teh one\r\ntwo teh\r\n\r\nzorbl\r\n", 8), {"teh", "zorbl"}},
+    {"ctrl_z_ends_the_text", repeated("teh zorbl ", 10) + "\x1a" + repeated("teh zorbl ", 10), {"teh", "zorbl"}},
+    {"utf8_letters_and_apostrophes",
+     repeated("caf\xc3\xa9 na\xc3\xafve teh\xe2\x80\x99s wouldn\xe2\x80\x99t teh\n", 6),
+     {"cafe", "naive", "teh", "wouldn't"}},
+    {"possessives_and_apostrophes", repeated("'teh' teh's 'zorbl's teh''s\n", 8), {"teh", "zorbl", "teh'"}},
+    {"a_word_longer_than_the_key",
+     std::string(600, 'q') + " teh " + std::string(1200, 'z') + " teh\n" + std::string(520, 'q') + "-\nq teh",
+     {"teh", std::string(max_word_length, 'q'), std::string(max_word_length, 'z')}},
+    {"no_line_end_at_all", repeated("teh zorbl ", 30), {"zorbl"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Stretches, ::testing::ValuesIn(stretch_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OccurrenceFinder, RandomDocumentsInStretchesFindWhatOneReadingFinds) {
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        open(seed % 2 ? random_document(seed, 700) : random_utf8_document(seed, 700));
+        SoughtWords sought = every_other_key();
+        std::vector<Found> expected = find(sought, one_reading);
+        for (std::uint64_t bytes : {7, 31, 100})
+            ASSERT_EQ(find(sought, {bytes, 3}), expected) << "seed " << seed << ", " << bytes << " bytes";
+        in_close(doc);
+    }
+}
+
+// A failed read ends the reading with the error; what was given before it
+// is the report as far as it goes, never a gap or a word out of order.
+TEST_F(OccurrenceFinder, AReadErrorEndsTheReadingAfterAPrefixOfTheOccurrences) {
+    open(repeated("the teh cat zorbl sat\n", 10000));
+    SoughtWords sought = sought_words({"teh", "zorbl"});
+    std::vector<Found> all = find(sought, one_reading);
+    for (ReadingShare share : {one_reading, ReadingShare{4096, 3}}) {
+        in_close(doc);
+        ASSERT_TRUE(in_open(doc, (dir / "doc.txt").string(), 4096, ctrl_z));
+        faults.file = inode_of((dir / "doc.txt").string());
+        faults.read_fails_from = 12;
+        faults.reads = 0;
+        std::vector<Found> found;
+        int ending = -1;
+        try {
+            find_occurrences(
+                doc, sought, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); }, share);
+        } catch (const ProgramEnd& end) {
+            ending = static_cast<int>(end.ending);
+        }
+        reset_faults();
+        EXPECT_EQ(ending, static_cast<int>(Ending::read_failed));
+        ASSERT_LT(found.size(), all.size());
+        EXPECT_TRUE(std::equal(found.begin(), found.end(), all.begin()));
+    }
+}
+
+} // namespace
