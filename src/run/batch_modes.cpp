@@ -24,6 +24,7 @@
 #include <deque>
 #include <exception>
 #include <fcntl.h>
+#include <malloc.h>
 #include <new>
 #include <optional>
 #include <string>
@@ -391,6 +392,9 @@ int report_mode(const CommandLine& line) {
     }
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    // The threads allocate little, and a heap of their own each would hold
+    // more memory than the report needs for all its words.
+    mallopt(M_ARENA_MAX, 1);
     load_master_words(d.master);
     guess_lookup = lookup_loaded_master_word;
     ReportTotals totals;
