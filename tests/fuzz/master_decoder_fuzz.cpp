@@ -6,6 +6,7 @@
 #include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/byte_file.hpp"
+#include "fuzz_file.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,12 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 3;
     std::size_t file_size = size - 3;
 
-    static int fd = -1;
-    if (fd < 0) fd = ::memfd_create("master.dic", 0);
-    if (fd < 0) return 0;
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, file, file_size, 0) != static_cast<ssize_t>(file_size)) return 0;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    std::string path = fuzz_file("master.dic", file, file_size);
+    if (path.empty()) return 0;
 
     InFile in;
     if (!in_open(in, path, capacity)) return 0;

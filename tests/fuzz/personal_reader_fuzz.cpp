@@ -9,6 +9,7 @@
 // reader stops where the text ends and, once ended, stays ended.
 #include "dict/dict_reader.hpp"
 #include "files/byte_file.hpp"
+#include "fuzz_file.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 1;
     std::size_t file_size = size - 1;
 
-    static int fd = -1;
-    if (fd < 0) fd = ::memfd_create("personal.dic", 0);
-    if (fd < 0) return 0;
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, file, file_size, 0) != static_cast<ssize_t>(file_size)) return 0;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    std::string path = fuzz_file("personal.dic", file, file_size);
+    if (path.empty()) return 0;
 
     const void* stop = file_size ? std::memchr(file, ctrl_z, file_size) : nullptr;
     std::size_t text_size = stop ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - file) : file_size;

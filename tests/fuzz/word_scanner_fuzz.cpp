@@ -21,6 +21,7 @@
 // unit whose key no longer fits is dropped and ends the word.
 #include "base/latin_letters.hpp"
 #include "files/byte_file.hpp"
+#include "fuzz_file.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <algorithm>
@@ -160,12 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* file = reinterpret_cast<const char*>(data + 1);
     std::size_t file_size = size - 1;
 
-    static int fd = -1;
-    if (fd < 0) fd = ::memfd_create("document.txt", 0);
-    if (fd < 0) return 0;
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, file, file_size, 0) != static_cast<ssize_t>(file_size)) return 0;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    std::string path = fuzz_file("document.txt", file, file_size);
+    if (path.empty()) return 0;
 
     std::string_view text(file, file_size);
     text = text.substr(0, text.find(static_cast<char>(ctrl_z)));
