@@ -30,7 +30,6 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -240,11 +239,13 @@ void guess_every_word(const UnrecList& list, ReportTotals& totals) {
             if (!failed.exchange(true)) failure = std::current_exception();
         }
     };
+    // Reserved first: once a thread runs, nothing may throw before it is joined.
     std::vector<std::thread> guessers;
     unsigned wanted = threads_to_use();
+    guessers.reserve(wanted);
     try {
         while (guessers.size() + 1 < wanted && guessers.size() + 1 < words.size()) guessers.emplace_back(guess_some);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         // Fewer threads than asked for: those there are do the work.
     }
     guess_some();

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <exception>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -234,11 +233,13 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, const std::functi
             }
             read_stretch_keeping_failure(reader.doc, sought, stretch);
         };
+        // Reserved first: once a thread runs, nothing may throw before it is joined.
         std::vector<std::thread> threads;
+        threads.reserve(count);
         std::size_t j = 1;
         try {
             for (; j < count; ++j) threads.emplace_back(read_one, j);
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             // Fewer threads than asked for: the rest are read here.
         }
         read_one(0);
