@@ -2,6 +2,7 @@
 
 #include "base/arena.hpp"
 #include "base/ascii_case.hpp"
+#include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "base/text_table.hpp"
 #include "console/cp437.hpp"
@@ -230,7 +231,7 @@ void guess_every_word(const UnrecList& list, ReportTotals& totals) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::atomic<bool> failed{false};
-    auto guess_some = [&] {
+    auto guess_some = [&](std::size_t) {
         try {
             for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();)
                 guesses[i] = first_found_candidate(words[i]);
@@ -239,17 +240,7 @@ void guess_every_word(const UnrecList& list, ReportTotals& totals) {
             if (!failed.exchange(true)) failure = std::current_exception();
         }
     };
-    // Reserved first: once a thread runs, nothing may throw before it is joined.
-    std::vector<std::thread> guessers;
-    unsigned wanted = threads_to_use();
-    guessers.reserve(wanted);
-    try {
-        while (guessers.size() + 1 < wanted && guessers.size() + 1 < words.size()) guessers.emplace_back(guess_some);
-    } catch (const std::exception&) {
-        // Fewer threads than asked for: those there are do the work.
-    }
-    guess_some();
-    for (std::thread& guesser : guessers) guesser.join();
+    side_by_side(std::min<std::size_t>(threads_to_use(), words.size()), guess_some);
     if (failure) std::rethrow_exception(failure);
     for (std::size_t i = 0; i < words.size(); ++i) totals.guesses.emplace(words[i], std::move(guesses[i]));
 }

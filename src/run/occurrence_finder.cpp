@@ -1,5 +1,6 @@
 #include "run/occurrence_finder.hpp"
 
+#include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "correct/pieces.hpp"
 #include "scan/word_scanner.hpp"
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -233,18 +233,7 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, const std::functi
             }
             read_stretch_keeping_failure(reader.doc, sought, stretch);
         };
-        // Reserved first: once a thread runs, nothing may throw before it is joined.
-        std::vector<std::thread> threads;
-        threads.reserve(count);
-        std::size_t j = 1;
-        try {
-            for (; j < count; ++j) threads.emplace_back(read_one, j);
-        } catch (const std::exception&) {
-            // Fewer threads than asked for: the rest are read here.
-        }
-        read_one(0);
-        for (std::size_t rest = j; rest < count; ++rest) read_one(rest);
-        for (std::thread& thread : threads) thread.join();
+        side_by_side(count, read_one);
         for (Stretch& stretch : round) {
             if (stretch.from != joined.next) {
                 Stretch again;

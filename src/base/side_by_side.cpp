@@ -1,0 +1,21 @@
+#include "base/side_by_side.hpp"
+
+#include <exception>
+#include <thread>
+#include <vector>
+
+void side_by_side(std::size_t count, const std::function<void(std::size_t)>& work) {
+    if (count == 0) return;
+    // Reserved first: once a thread runs, nothing may throw before it is joined.
+    std::vector<std::thread> threads;
+    threads.reserve(count - 1);
+    std::size_t started = 1;
+    try {
+        for (; started < count; ++started) threads.emplace_back(work, started);
+    } catch (const std::exception&) {
+        // Fewer threads than asked for: the rest of the work is done here.
+    }
+    work(0);
+    for (std::size_t rest = started; rest < count; ++rest) work(rest);
+    for (std::thread& thread : threads) thread.join();
+}
