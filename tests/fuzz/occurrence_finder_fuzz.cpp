@@ -8,6 +8,7 @@
 // Whatever the bytes, the stretches give exactly the occurrences one reading
 // from the start gives: the same words, keys, lines and columns, in the same
 // order.
+#include "document_keys.hpp"
 #include "files/byte_file.hpp"
 #include "fuzz_file.hpp"
 #include "run/occurrence_finder.hpp"
@@ -37,18 +38,9 @@ std::vector<Found> find(InFile& doc, const SoughtWords& sought, ReadingShare sha
 // The document's keys as the scanner reads them, each taken or not as the
 // choice's bits say in turn.
 SoughtWords chosen_keys(InFile& doc, std::uint8_t choice) {
-    std::set<std::string> keys;
-    static char word[max_word_length + 1];
-    std::size_t length = 0;
-    in_seek(doc, 0);
-    while (read_word(doc, word, &length, nullptr) == WordScan::word) {
-        std::string key(word, length);
-        if (key.size() >= 2 && key.compare(key.size() - 2, 2, "'s") == 0) key.resize(key.size() - 2);
-        if (!key.empty()) keys.insert(key);
-    }
     std::vector<std::string> sought;
     int bit = 0;
-    for (const std::string& key : keys)
+    for (const std::string& key : document_keys(doc))
         if (choice >> (bit++ % 6) & 1) sought.push_back(key);
     return sought_words(sought);
 }

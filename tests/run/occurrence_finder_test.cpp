@@ -4,6 +4,7 @@
 // falls on a stretch's boundary.
 #include "base/stops.hpp"
 #include "files/byte_file.hpp"
+#include "fuzz/document_keys.hpp"
 #include "run/occurrence_finder.hpp"
 #include "scan/word_scanner.hpp"
 #include "support/faults.hpp"
@@ -48,18 +49,9 @@ class OccurrenceFinder : public TempDirTest {
     // Every other distinct key of the document, as the scanner reads it: some
     // words are sought and their neighbours are not.
     SoughtWords every_other_key() {
-        std::set<std::string> keys;
-        char word[max_word_length + 1];
-        std::size_t length = 0;
-        in_seek(doc, 0);
-        while (read_word(doc, word, &length, nullptr) == WordScan::word) {
-            std::string key(word, length);
-            if (key.size() >= 2 && key.compare(key.size() - 2, 2, "'s") == 0) key.resize(key.size() - 2);
-            if (!key.empty()) keys.insert(key);
-        }
         std::vector<std::string> sought;
         bool take = true;
-        for (const std::string& key : keys) {
+        for (const std::string& key : document_keys(doc)) {
             if (take) sought.push_back(key);
             take = !take;
         }
