@@ -103,6 +103,37 @@ void in_unget(InFile& f) {
     if (f.pos > 0) --f.pos;
 }
 
+// Moves the bytes not yet taken (and the two before them, for giving back)
+// to the front of the buffer and reads on until want of them are held or the
+// file ends.
+static void fill_ahead(InFile& f, std::size_t want) {
+    std::size_t keep = std::min(f.pos, keep_bytes);
+    std::size_t from = f.pos - keep;
+    if (from > 0) {
+        std::memmove(f.buf.data(), f.buf.data() + from, f.len - from);
+        f.buf_offset += from;
+        f.pos -= from;
+        f.len -= from;
+    }
+    std::size_t need = f.pos + want;
+    if (f.buf.size() < need) f.buf.resize(need);
+    while (f.len < need) {
+        ssize_t got = ::read(f.fd, f.buf.data() + f.len, f.buf.size() - f.len);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail_reading(f, errno);
+        if (got == 0) return;
+        f.len += static_cast<std::size_t>(got);
+    }
+}
+
+std::string_view in_ahead(InFile& f, std::size_t want) {
+    if (f.fd < 0) return {};
+    if (f.len - f.pos < want) fill_ahead(f, want);
+    std::string_view view(reinterpret_cast<const char*>(f.buf.data()) + f.pos, std::min(want, f.len - f.pos));
+    if (f.stop_byte >= 0) view = view.substr(0, view.find(static_cast<char>(f.stop_byte)));
+    return view;
+}
+
 std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
 
 void in_seek(InFile& f, std::uint64_t offset) {

@@ -58,6 +58,11 @@ inline int in_get(InFile& f) {
 int in_peek(InFile& f);
 // Gives back the last byte taken (at most two in a row).
 void in_unget(InFile& f);
+// The next bytes of the text, up to want of them, without taking any: fewer
+// only where the text ends (at the end of the file or at the stop byte). The
+// view holds until the next call on the stream; the buffer grows when want is
+// larger than it.
+std::string_view in_ahead(InFile& f, std::size_t want);
 std::uint64_t in_tell(const InFile& f);
 // Places the stream at a file offset; a seek that fails ends the run.
 void in_seek(InFile& f, std::uint64_t offset);
