@@ -5,16 +5,18 @@
 
 #include "dict/unrec_list.hpp"
 #include "files/document_files.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <string>
 
-// Copies the document to the work file, asking about the words of the list,
-// and puts the copy in the document's place; with no unrecognized word it
+// Copies the document to the work file, asking about the words of the list
+// (the document's words read by the rules the reading pass used), and puts
+// the copy in the document's place; with no unrecognized word it
 // only closes the document and the work file. Returns with the decisions in
 // the list (accept_all marks the words accepted for the entire file), and a
 // line for the closing screen when the document's owner or group could not
 // be kept ("" otherwise).
-std::string correction_pass(DocumentFiles& files, UnrecList& list);
+std::string correction_pass(DocumentFiles& files, UnrecList& list, SkipRules rules);
 
 // "W" for this occurrence or "F" for the entire file.
 char ask_scope();

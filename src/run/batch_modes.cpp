@@ -159,9 +159,9 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
 
 // The reading and checking passes over one document, as the interactive run
 // makes them; a document without words has no unrecognized word.
-UnrecList check_document(InFile& doc, DocumentWords& words, Dictionaries& d) {
+UnrecList check_document(InFile& doc, DocumentWords& words, Dictionaries& d, SkipRules rules) {
     try {
-        read_document(doc, words);
+        read_document(doc, words, rules);
     } catch (const ProgramEnd& end) {
         if (end.ending != Ending::session) throw;
         return {};
@@ -190,7 +190,7 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    UnrecList list = check_document(doc, words, d);
+    UnrecList list = check_document(doc, words, d, skip_rules_for(line.files[0], line.every_word, line.markdown));
     std::string text = unrecognized_list_text(list);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::string failure = finish_output(); !failure.empty()) {
@@ -256,19 +256,21 @@ std::string as_written(std::string guess, const std::string& word) {
 // they stand.
 struct ReportFile {
     std::string name;
+    SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
 };
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
-void report_occurrences(InFile& doc, const std::string& name, const SoughtWords& sought, ReportTotals& totals) {
+void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
+                        ReportTotals& totals) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
     share.readers = threads_to_use();
     find_occurrences(
-        doc, sought,
+        doc, sought, rules,
         [&](const Occurrence& found) {
             line =
                 file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
@@ -323,7 +325,7 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     file.words_read = reading(totals, [&] {
         DocumentWords words;
         try {
-            read_document(file.doc, words);
+            read_document(file.doc, words, file.rules);
         } catch (const ProgramEnd& end) {
             if (end.ending != Ending::session) throw;
         }
@@ -360,7 +362,7 @@ UnrecList check_one_file(ReportFile& file, Dictionaries& d, ReportTotals& totals
     DocumentWords words;
     file.words_read = reading(totals, [&] {
         try {
-            read_document(file.doc, words);
+            read_document(file.doc, words, file.rules);
         } catch (const ProgramEnd& end) {
             if (end.ending != Ending::session) throw;
         }
@@ -391,7 +393,10 @@ int report_mode(const CommandLine& line) {
     guess_lookup = lookup_loaded_master_word;
     ReportTotals totals;
     std::vector<ReportFile> files(line.files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) files[i].name = line.files[i];
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = line.files[i];
+        files[i].rules = skip_rules_for(line.files[i], line.every_word, line.markdown);
+    }
     UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals) : check_every_file(files, d, totals);
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
@@ -399,7 +404,8 @@ int report_mode(const CommandLine& line) {
     guess_every_word(list, totals);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, sought, totals); }))
+        if (list.count == 0 ||
+            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

@@ -22,6 +22,8 @@ struct CommandLine {
     std::vector<std::string> files;        // the document (interactive: none or one), or the files to check
     std::optional<std::string> dictionary; // the personal dictionary named, if any
     std::string complaint;                 // usage and wrong: a line that says what is wrong, or ""
+    bool every_word = false;               // --every-word: no text is skipped, every run of letters is a word
+    bool markdown = false;                 // --markdown: the documents are Markdown, whatever their names
 };
 
 CommandLine read_command_line(int argc, char** argv);

@@ -146,7 +146,7 @@ void results_menu() {
             notice = why_not_correctable();
             if (!notice.empty()) break;
             open_work_file();
-            std::string note = correction_pass(run, run.unrec_list);
+            std::string note = correction_pass(run, run.unrec_list, run.word_rules);
             maintenance_menu(run.unrec_list, run);
             end_session_noting(note);
         }

@@ -84,7 +84,8 @@ void run_sequence(const CommandLine& line) {
     open_master_dictionary(run.master_stream);
     choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run);
     show_input_file();
-    read_document(run.doc_stream, run);
+    run.word_rules = skip_rules_for(run.input_path, line.every_word, line.markdown);
+    read_document(run.doc_stream, run, run.word_rules);
     run.unrec_list = check_words(run.tree_root, run.personal_in_use);
     open_work_file();
     results_menu();

@@ -10,8 +10,9 @@
 #include "scan/document_pass.hpp"
 
 struct RunState : DocumentFiles, DocumentWords, PersonalDictionary {
-    InFile master_stream; // master.dic
-    UnrecList unrec_list; // the unrecognized words, ascending
+    InFile master_stream;                    // master.dic
+    UnrecList unrec_list;                    // the unrecognized words, ascending
+    SkipRules word_rules = SkipRules::plain; // which text of the document is no words
 };
 
 extern RunState run;

@@ -42,7 +42,7 @@ class CorrectionPass : public TempDirTest {
     // pass came back to the results menu with the document replaced.
     static constexpr int returned = -1;
     int pass() {
-        return status_of([] { correction_pass(run, run.unrec_list); });
+        return status_of([] { correction_pass(run, run.unrec_list, run.word_rules); });
     }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)
@@ -447,8 +447,9 @@ class HighlightInDocument : public CorrectionPass, public ::testing::WithParamIn
         std::vector<AskedWord> asked;
         std::set<std::string> words;
         Piece piece;
+        ScanState reading{run.word_rules};
         std::size_t offset = 0;
-        while (next_piece(in, piece, 512)) {
+        while (next_piece(in, reading, piece, 512)) {
             std::string key = piece.key_word;
             if (key.size() >= 2 && key.ends_with("'s")) key.resize(key.size() - 2);
             if (!key.empty()) {
@@ -547,7 +548,8 @@ TEST_P(HighlightInUtf8Document, StandsOnEveryWordBetweenItsNeighbours) {
     std::vector<AskedPiece> asked;
     std::set<std::string> words;
     Piece piece;
-    for (std::size_t offset = 0; next_piece(in, piece, 512); offset += piece.piece_text.size()) {
+    ScanState reading{run.word_rules};
+    for (std::size_t offset = 0; next_piece(in, reading, piece, 512); offset += piece.piece_text.size()) {
         std::string key = piece.key_word;
         if (key.size() >= 2 && key.ends_with("'s")) key.resize(key.size() - 2);
         if (key.empty()) continue;

@@ -37,7 +37,11 @@ class PiecesTest : public TempDirTest {
         open_document(bytes, capacity);
         std::vector<ExpectedPiece> pieces;
         Piece piece;
-        while (next_piece(run.doc_stream, piece, limit)) pieces.push_back({piece.piece_text, piece.key_word});
+        ScanState reading{rules};
+        while (next_piece(run.doc_stream, reading, piece, limit)) {
+            pieces.push_back({piece.piece_text, piece.key_word});
+            words_held.push_back(piece.has_word);
+        }
         EXPECT_TRUE(piece.piece_text.empty());
         EXPECT_TRUE(piece.key_word.empty());
         return pieces;
@@ -50,11 +54,15 @@ class PiecesTest : public TempDirTest {
         EXPECT_TRUE(in_open(in, (dir / "scan.txt").string(), 7, ctrl_z));
         std::vector<std::string> words;
         char buffer[max_word_length + 1];
-        while (read_word(in, buffer) == WordScan::word)
-            if (buffer[0] != '\0') words.emplace_back(buffer);
+        ScanState reading{rules};
+        while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
         in_close(in);
         return words;
     }
+
+    // The design's rule unless a test says otherwise: every run of letters is a word.
+    SkipRules rules = SkipRules::every_word;
+    std::vector<bool> words_held; // has_word of each piece read_pieces read
 };
 
 // ---------------------------------------------------------------- next_piece
@@ -202,18 +210,26 @@ const DocumentCase document_cases[] = {
 };
 
 class PiecesOfADocument : public PiecesTest,
-                          public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t>> {};
+                          public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t, SkipRules>> {};
 
 TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
-    const auto& [doc, capacity] = GetParam();
+    const auto& [doc, capacity, word_rules] = GetParam();
+    rules = std::get<2>(GetParam());
     auto pieces = read_pieces(doc.bytes, capacity);
     std::string joined;
     std::vector<std::string> keys;
-    for (const auto& piece : pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const ExpectedPiece& piece = pieces[i];
         ASSERT_FALSE(piece.piece_text.empty());
         ASSERT_LE(piece.key_word.size(), key_limit);
         joined += piece.piece_text;
-        if (!piece.key_word.empty()) keys.push_back(piece.key_word);
+        if (words_held[i]) keys.push_back(piece.key_word);
+        // Skipped text before a word ends a piece of its own: a word's lead holds no letter.
+        if (words_held[i] && !piece.key_word.empty()) {
+            std::string lead = split_piece(piece.piece_text, piece.key_word).lead;
+            EXPECT_EQ(lead.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos)
+                << piece.piece_text;
+        }
     }
     std::string text = doc.bytes.substr(0, doc.bytes.find('\x1a'));
     ASSERT_EQ(joined.size(), text.size());
@@ -221,12 +237,18 @@ TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
     EXPECT_EQ(keys, scanned_words(doc.bytes));
 }
 
+const char* rules_name(SkipRules rules) {
+    return rules == SkipRules::every_word ? "every_word" : rules == SkipRules::plain ? "plain" : "markdown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                          ::testing::Combine(::testing::ValuesIn(document_cases),
-                                            ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{65536})),
+                                            ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{65536}),
+                                            ::testing::Values(SkipRules::every_word, SkipRules::plain,
+                                                              SkipRules::markdown)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_buffer_" +
-                                    std::to_string(std::get<1>(info.param));
+                                    std::to_string(std::get<1>(info.param)) + "_" + rules_name(std::get<2>(info.param));
                          });
 
 // --------------------------------------------------------------- split_piece
@@ -314,7 +336,8 @@ TEST_P(ContextWindow, ShowsTheDocumentAroundThePieceAndKeepsThePosition) {
     std::vector<ExpectedPiece> pieces;
     int offset = -1;
     std::string context;
-    while (next_piece(run.doc_stream, piece, key_limit)) {
+    ScanState reading{rules};
+    while (next_piece(run.doc_stream, reading, piece, key_limit)) {
         pieces.push_back({piece.piece_text, piece.key_word});
         if (offset < 0 && piece.key_word == c.key_word) offset = context_window(run.doc_stream, context);
     }
@@ -380,7 +403,8 @@ TEST_F(PiecesTest, TheContextSaysWhichByteEachCellShows) {
                   "c teh\n",
                   7);
     Piece piece;
-    while (piece.key_word != "teh") ASSERT_TRUE(next_piece(run.doc_stream, piece, key_limit));
+    ScanState reading{rules};
+    while (piece.key_word != "teh") ASSERT_TRUE(next_piece(run.doc_stream, reading, piece, key_limit));
     std::string context;
     std::vector<std::size_t> cell_starts;
     EXPECT_EQ(context_window(run.doc_stream, context, &cell_starts), 14);

@@ -42,16 +42,19 @@ class OccurrenceFinder : public TempDirTest {
     std::vector<Found> find(const SoughtWords& sought, ReadingShare share) {
         std::vector<Found> found;
         find_occurrences(
-            doc, sought, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); }, share);
+            doc, sought, rules, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); },
+            share);
         return found;
     }
+
+    SkipRules rules = SkipRules::plain;
 
     // Every other distinct key of the document, as the scanner reads it: some
     // words are sought and their neighbours are not.
     SoughtWords every_other_key() {
         std::vector<std::string> sought;
         bool take = true;
-        for (const std::string& key : document_keys(doc)) {
+        for (const std::string& key : document_keys(doc, rules)) {
             if (take) sought.push_back(key);
             take = !take;
         }
@@ -143,7 +146,8 @@ TEST_F(OccurrenceFinder, AReadErrorEndsTheReadingAfterAPrefixOfTheOccurrences) {
         int ending = -1;
         try {
             find_occurrences(
-                doc, sought, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); }, share);
+                doc, sought, rules, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); },
+                share);
         } catch (const ProgramEnd& end) {
             ending = static_cast<int>(end.ending);
         }

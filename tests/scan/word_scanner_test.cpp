@@ -13,16 +13,20 @@ struct ScanCase {
     friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::vector<std::string> scan_all(const std::string& path) {
+std::vector<std::string> scan_all(const std::string& path, SkipRules rules = SkipRules::every_word,
+                                  std::size_t capacity = 7) {
     InFile in;
-    EXPECT_TRUE(in_open(in, path, 7, ctrl_z)); // a tiny buffer crosses refills inside words
+    EXPECT_TRUE(in_open(in, path, capacity, ctrl_z)); // a tiny buffer crosses refills inside words
     std::vector<std::string> words;
     char buffer[max_word_length + 1];
-    while (read_word(in, buffer) == WordScan::word) words.emplace_back(buffer);
+    ScanState reading{rules};
+    while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
     in_close(in);
     return words;
 }
 
+// The cases of the design's rule, which --every-word gives: every run of
+// letters is a word.
 class ReadWord : public TempDirTest, public ::testing::WithParamInterface<ScanCase> {};
 
 TEST_P(ReadWord, GivesTheWordsOfTheText) {
@@ -109,7 +113,8 @@ TEST_F(ReadWord, Utf8CharactersReadWholeAcrossEveryRefill) {
         ASSERT_TRUE(in_open(in, (dir / "doc.txt").string(), capacity, ctrl_z));
         std::vector<std::string> words;
         char buffer[max_word_length + 1];
-        while (read_word(in, buffer) == WordScan::word) words.emplace_back(buffer);
+        ScanState reading{SkipRules::plain};
+        while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
         in_close(in);
         EXPECT_EQ(words, (std::vector<std::string>{"ab'ce", "def's", "xa"})) << "buffer of " << capacity;
     }
