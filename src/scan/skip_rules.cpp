@@ -70,44 +70,59 @@ constexpr bool is_trailing_mark(unsigned char c) {
 // The bytes of a typographic quote or apostrophe (U+2018 to U+201F, or a
 // guillemet) at the front or at the back of text, 0 when there is none.
 std::size_t quote_at_front(std::string_view text) {
-    if (text.size() >= 3 && text.substr(0, 2) == "\xE2\x80" && byte_at(text, 2) >= 0x98 && byte_at(text, 2) <= 0x9F)
+    if (text.size() >= 3 && byte_at(text, 0) == 0xE2 && byte_at(text, 1) == 0x80 && byte_at(text, 2) >= 0x98 &&
+        byte_at(text, 2) <= 0x9F)
         return 3;
-    if (text.size() >= 2 && text[0] == '\xC2' && (text[1] == '\xAB' || text[1] == '\xBB')) return 2;
+    if (text.size() >= 2 && byte_at(text, 0) == 0xC2 && (byte_at(text, 1) == 0xAB || byte_at(text, 1) == 0xBB))
+        return 2;
     return 0;
 }
 
 std::size_t quote_at_back(std::string_view text) {
     std::size_t n = text.size();
-    if (n >= 3 && text.substr(n - 3, 2) == "\xE2\x80" && byte_at(text, n - 1) >= 0x98 && byte_at(text, n - 1) <= 0x9F)
+    if (n >= 3 && byte_at(text, n - 3) == 0xE2 && byte_at(text, n - 2) == 0x80 && byte_at(text, n - 1) >= 0x98 &&
+        byte_at(text, n - 1) <= 0x9F)
         return 3;
-    if (n >= 2 && text[n - 2] == '\xC2' && (text[n - 1] == '\xAB' || text[n - 1] == '\xBB')) return 2;
+    if (n >= 2 && byte_at(text, n - 2) == 0xC2 && (byte_at(text, n - 1) == 0xAB || byte_at(text, n - 1) == 0xBB))
+        return 2;
     return 0;
 }
 
-// What a token's core holds, found in one pass, so that a token without any
-// of the marks a rule needs is passed over at once.
-struct CoreMarks {
-    bool letter = false; // an ASCII letter or a byte from 128 up, which may begin a letter
-    bool dot = false;
-    bool slash = false;
-    bool at_sign = false;
-    bool colon = false;
-    bool digit_or_underscore = false;
+// The marks that the rules need, one bit each, found in the same pass that
+// finds the token's end: a token without a letter, or a word without any of
+// the marks, is passed over at once.
+enum : unsigned char {
+    letter_mark = 1, // an ASCII letter, or a byte from 128 up, which may begin a letter
+    dot_mark = 2,
+    slash_mark = 4,
+    at_mark = 8,
+    colon_mark = 16,
+    digit_mark = 32, // a digit or "_"
+    end_mark = 128,  // a delimiter: the token ends before it
 };
 
-CoreMarks marks_of(std::string_view core) {
-    CoreMarks marks;
-    for (char ch : core) {
-        auto c = static_cast<unsigned char>(ch);
-        marks.letter = marks.letter || is_ascii_letter(c) || c >= 0x80;
-        marks.dot = marks.dot || c == '.';
-        marks.slash = marks.slash || c == '/';
-        marks.at_sign = marks.at_sign || c == '@';
-        marks.colon = marks.colon || c == ':';
-        marks.digit_or_underscore = marks.digit_or_underscore || is_digit(c) || c == '_';
+struct MarkTable {
+    unsigned char bits[256];
+};
+
+constexpr MarkTable make_mark_table() {
+    MarkTable table{};
+    for (int c = 0; c < 256; ++c) {
+        auto b = static_cast<unsigned char>(c);
+        unsigned char bits = 0;
+        if (is_ascii_letter(b) || b >= 0x80) bits |= letter_mark;
+        if (b == '.') bits |= dot_mark;
+        if (b == '/') bits |= slash_mark;
+        if (b == '@') bits |= at_mark;
+        if (b == ':') bits |= colon_mark;
+        if (is_digit(b) || b == '_') bits |= digit_mark;
+        if (is_token_delimiter(b)) bits |= end_mark;
+        table.bits[c] = bits;
     }
-    return marks;
+    return table;
 }
+
+constexpr MarkTable mark_table = make_mark_table();
 
 // A name of a host: labels of letters, digits and hyphens joined by dots,
 // at least two, the last a top-level domain in small letters.
@@ -220,16 +235,21 @@ bool is_hex_number(std::string_view core) {
                        [](char c) { return is_hex_digit(static_cast<unsigned char>(c)); });
 }
 
-std::size_t skipped_token_bytes(std::string_view ahead) {
-    std::size_t length = token_length(ahead);
-    std::string_view core = token_core(ahead.substr(0, length));
-    CoreMarks marks = marks_of(core);
+std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes) {
+    std::size_t length = 0;
+    unsigned char marks = 0;
+    for (unsigned char bits; length < ahead.size() && !((bits = mark_table.bits[byte_at(ahead, length)]) & end_mark);
+         ++length)
+        marks |= bits;
+    if (token_bytes) *token_bytes = length;
     // Only a token with a letter holds words; a plain word needs a mark of
-    // some rule to be anything else.
-    if (!marks.letter) return 0;
-    bool skipped = (marks.colon && marks.slash && is_url(core)) || (marks.dot && is_www_name(core)) ||
-                   (marks.at_sign && is_mail_address(core)) || (marks.dot && is_host_name(core)) ||
-                   (marks.slash && is_path(core)) || (marks.digit_or_underscore && is_glued(core)) ||
-                   (marks.digit_or_underscore && is_hex_number(core));
+    // some rule to be anything else. The marks of the punctuation around the
+    // core only make a rule look.
+    if (!(marks & letter_mark) || marks == letter_mark) return 0;
+    std::string_view core = token_core(ahead.substr(0, length));
+    bool skipped = ((marks & colon_mark) && (marks & slash_mark) && is_url(core)) ||
+                   ((marks & dot_mark) && is_www_name(core)) || ((marks & at_mark) && is_mail_address(core)) ||
+                   ((marks & dot_mark) && is_host_name(core)) || ((marks & slash_mark) && is_path(core)) ||
+                   ((marks & digit_mark) && (is_glued(core) || is_hex_number(core)));
     return skipped ? length : 0;
 }

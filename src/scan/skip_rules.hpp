@@ -49,8 +49,9 @@ constexpr std::size_t token_lookahead = 1024;
 std::size_t token_length(std::string_view text);
 
 // At a token's first byte: how many bytes of ahead the token has when it is
-// no words (its length within ahead), 0 when it holds words to check.
-std::size_t skipped_token_bytes(std::string_view ahead);
+// no words (its length within ahead), 0 when it holds words to check. The
+// token's length within ahead goes to length, when it is given.
+std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* length = nullptr);
 
 // The token without the punctuation around it that a sentence puts there:
 // quotes, apostrophes, emphasis marks and dashes before it, closing marks and

@@ -19,16 +19,41 @@ enum ByteKind : unsigned char {
                // text may end), and with Markdown the line end and the marks of its rules
 };
 
+// What the byte after a word's ASCII letters is to the way of most words.
+enum WordEnd : unsigned char {
+    careful_end,   // the careful way takes the word: a hyphen, a careful byte
+    delimiter_end, // the word is all of its token, or (every word) no token is judged
+    closing_end,   // . , ; : ! ? : the token is the word and this when a delimiter follows
+    other_end,     // the token goes on after the word: the rules judge it
+};
+
 struct ByteTable {
     ByteKind kind[256];
-    char key[256]; // the key character of an ASCII letter or apostrophe, else 0
+    WordEnd end[256];
 };
+
+constexpr bool is_closing_mark(int c) { return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?'; }
+
+struct KeyTable {
+    char key[256];       // the key character of an ASCII letter or apostrophe, else 0
+    bool delimiter[256]; // is_token_delimiter
+};
+
+constexpr KeyTable make_key_table() {
+    KeyTable table{};
+    for (int c = 0; c < 256; ++c) {
+        table.key[c] = is_word_char(c) ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '\0';
+        table.delimiter[c] = is_token_delimiter(static_cast<unsigned char>(c));
+    }
+    return table;
+}
+
+constexpr KeyTable keys = make_key_table();
 
 constexpr ByteTable make_byte_table(SkipRules rules) {
     ByteTable table{};
     for (int c = 0; c < 256; ++c) {
         auto byte = static_cast<unsigned char>(c);
-        table.key[c] = is_word_char(c) ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '\0';
         if (is_word_char(c))
             table.kind[c] = word_byte;
         else if (c >= 0x80 || c == ctrl_z)
@@ -38,17 +63,23 @@ constexpr ByteTable make_byte_table(SkipRules rules) {
         else
             table.kind[c] = marking;
         if (rules == SkipRules::markdown && (c == '\n' || is_markdown_mark(byte))) table.kind[c] = careful;
+        if (table.kind[c] == careful || table.kind[c] == word_byte || c == '-')
+            table.end[c] = careful_end;
+        else if (rules == SkipRules::every_word || is_token_delimiter(byte))
+            table.end[c] = delimiter_end;
+        else if (is_closing_mark(c))
+            table.end[c] = closing_end;
+        else
+            table.end[c] = other_end;
     }
     return table;
 }
 
-constexpr ByteTable every_word_table = make_byte_table(SkipRules::every_word);
-constexpr ByteTable plain_table = make_byte_table(SkipRules::plain);
-constexpr ByteTable markdown_table = make_byte_table(SkipRules::markdown);
+// In the order of SkipRules.
+constexpr ByteTable byte_tables[] = {make_byte_table(SkipRules::every_word), make_byte_table(SkipRules::plain),
+                                     make_byte_table(SkipRules::markdown)};
 
-const ByteTable& table_for(SkipRules rules) {
-    return rules == SkipRules::every_word ? every_word_table : rules == SkipRules::plain ? plain_table : markdown_table;
-}
+const ByteTable& table_for(SkipRules rules) { return byte_tables[static_cast<int>(rules)]; }
 
 // Where the bytes a reading takes go: nowhere for the reading pass, into the
 // piece for the correction, where skipped text ends a piece of its own so
@@ -69,7 +100,7 @@ struct TextSink {
 enum class Found { word, end_of_text, skipped_text };
 
 void note_taken(ScanState& state, int c) {
-    state.token_start = is_token_delimiter(static_cast<unsigned char>(c));
+    state.token_start = keys.delimiter[static_cast<unsigned char>(c)];
     state.line_start = c == '\n';
 }
 
@@ -100,15 +131,6 @@ template <typename Sink> void take_held(InFile& in, std::size_t n, Sink& sink) {
 std::string_view peek_bytes(InFile& in, std::size_t n) {
     if (in.len - in.pos >= n) return {reinterpret_cast<const char*>(in.buf.data()) + in.pos, n};
     return in_ahead(in, n);
-}
-
-// The bytes of the token that begins at the reading position, as far as the
-// rules look at them.
-std::string_view token_ahead(InFile& in) {
-    std::string_view held(reinterpret_cast<const char*>(in.buf.data()) + in.pos,
-                          std::min(in.len - in.pos, token_lookahead));
-    if (held.size() == token_lookahead || token_length(held) < held.size()) return held;
-    return in_ahead(in, token_lookahead);
 }
 
 // Takes bytes up to the next delimiter or the end of the text.
@@ -144,8 +166,14 @@ template <typename Sink> void skip_through_line_end(InFile& in, ScanState& state
 // it; true when it did. A token kept is not judged again at its next bytes.
 template <typename Sink> bool skip_token(InFile& in, ScanState& state, Sink& sink) {
     state.token_start = false;
-    std::string_view ahead = token_ahead(in);
-    std::size_t n = skipped_token_bytes(ahead);
+    // The buffer serves when the token ends in it, or when it holds as much
+    // of the token as the rules look at.
+    std::string_view ahead(reinterpret_cast<const char*>(in.buf.data()) + in.pos,
+                           std::min(in.len - in.pos, token_lookahead));
+    std::size_t length = 0;
+    std::size_t n = skipped_token_bytes(ahead, &length);
+    if (length == ahead.size() && ahead.size() < token_lookahead)
+        n = skipped_token_bytes(in_ahead(in, token_lookahead));
     if (n == 0) return false;
     take_held(in, n, sink);
     note_inside_token(state);
@@ -263,13 +291,12 @@ template <typename Sink> Found find_word_start(InFile& in, ScanState& state, Sin
 // the key, as long as it has room; the key's new length. With quotes, an
 // apostrophe that another follows ends the run: the two are a TeX quote.
 template <typename Sink> int take_ascii_run(InFile& in, char* buffer, int length, int limit, bool quotes, Sink& sink) {
-    const ByteTable& table = every_word_table;
     const unsigned char* bytes = in.buf.data() + in.pos;
     std::size_t held = in.len - in.pos;
     std::size_t room = std::min<std::size_t>(held, static_cast<std::size_t>(limit - length));
     std::size_t taken = 0;
     for (; taken < room; ++taken) {
-        char key = table.key[bytes[taken]];
+        char key = keys.key[bytes[taken]];
         if (!key) break;
         if (quotes && key == '\'' && (taken + 1 == held || bytes[taken + 1] == '\'')) break;
         buffer[length + taken] = key;
@@ -368,74 +395,92 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
     return length;
 }
 
-// The way of most words: ASCII letters and apostrophes ended by a byte that
-// needs no second look, all of it in the buffer, in a token that needs no
-// judging or that the rules keep. Takes the word and the byte after it and
-// gives its key's length; or takes nothing and gives not_plain (the careful
-// way takes the word) or token_skipped (the rules skipped the word's token).
+// The way of most words: separators that need no look, then ASCII letters
+// and apostrophes ended by a byte that needs none either (or whose token the
+// rules keep), all of it in the buffer. Takes them and gives the key's length;
+// or takes the separators only and gives not_plain (the careful way takes the
+// word) or token_skipped (the rules skipped the word's token). Inlined into
+// read_word: most words of a text never leave it.
 constexpr int not_plain = -1;
 constexpr int token_skipped = -2;
 
-constexpr bool is_closing_mark(unsigned char c) {
-    return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?';
-}
-
-template <typename Sink> int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& sink) {
+template <typename Sink> inline int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
+                                                    std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
+    if (state.rules == SkipRules::markdown && (state.line_start || state.markdown.in_comment)) return not_plain;
     const ByteTable& table = table_for(state.rules);
     const unsigned char* bytes = in.buf.data() + in.pos;
-    std::size_t held = in.len - in.pos;
+    std::size_t held = in.len - in.pos, n = 0;
+    while (n < held && table.kind[bytes[n]] == passing) ++n;
+    if (n > 0) {
+        // Passing bytes are delimiters (every word judges no token).
+        state.token_start = true;
+        state.line_start = bytes[n - 1] == '\n';
+        take_held(in, n, sink);
+        bytes += n;
+        held -= n;
+    }
     std::size_t room = std::min<std::size_t>(held, static_cast<std::size_t>(limit));
     std::size_t length = 0;
     // The keys of letters have bit 0x40, the apostrophe's has not.
     char all_keys = 0x40;
-    for (char key; length < room && (key = table.key[bytes[length]]); ++length) {
+    for (char key; length < room && (key = keys.key[bytes[length]]); ++length) {
         buffer[length] = key;
         all_keys = static_cast<char>(all_keys & key);
     }
     if (length == 0 || length == room) return not_plain;
     unsigned char end = bytes[length];
-    if (table.kind[end] == careful || end == '-') return not_plain;
-    if (state.rules != SkipRules::every_word) {
-        if (!(all_keys & 0x40) && std::string_view(buffer, length).find("''") != std::string_view::npos)
-            return not_plain;
-        if (state.token_start) {
-            bool whole_token = is_token_delimiter(end) ||
-                               (is_closing_mark(end) && length + 1 < held && is_token_delimiter(bytes[length + 1]));
-            if (!whole_token && skip_token(in, state, sink)) return token_skipped;
-        }
+    WordEnd end_kind = table.end[end];
+    if (end_kind == careful_end) return not_plain;
+    if (word_start) *word_start = in_tell(in);
+    if (state_at_start) *state_at_start = state;
+    // Two apostrophes in a row are a TeX quote for the rules: the careful way
+    // ends the word there.
+    if (!(all_keys & 0x40) && state.rules != SkipRules::every_word &&
+        std::string_view(buffer, length).find("''") != std::string_view::npos)
+        return not_plain;
+    if (end_kind != delimiter_end && state.token_start) {
+        bool whole_token = end_kind == closing_end && length + 1 < held && keys.delimiter[bytes[length + 1]];
+        if (!whole_token && skip_token(in, state, sink)) return token_skipped;
     }
     take_held(in, length + 1, sink);
-    note_taken(state, end);
+    state.token_start = end_kind == delimiter_end;
+    state.line_start = end == '\n';
     buffer[length] = '\0';
     // Most words have no apostrophe at either end.
     if (buffer[0] != '\'' && buffer[length - 1] != '\'') return static_cast<int>(length);
     return trim_apostrophes(buffer, static_cast<int>(length));
 }
 
-template <typename Sink> WordScan scan_word(InFile& in, ScanState& state, char* buffer, int limit,
-                                            std::size_t* key_length, std::uint64_t* word_start,
-                                            ScanState* state_at_start, Sink& sink) {
+// Every other way to the next word: through the rules, the careful bytes
+// and the refills of the buffer. Kept out of read_word, so that the way of
+// most words does not pay for this one's registers.
+template <typename Sink> [[gnu::noinline]] WordScan scan_word(InFile& in, ScanState& state, char* buffer, int limit,
+                                                              std::size_t* key_length, std::uint64_t* word_start,
+                                                              ScanState* state_at_start, Sink& sink) {
+    auto skipped = [&] {
+        buffer[0] = '\0';
+        if (key_length) *key_length = 0;
+        return Sink::ends_at_skipped_text;
+    };
     for (;;) {
-        if (Found found = find_word_start(in, state, sink); found != Found::word) {
-            buffer[0] = '\0';
-            if (key_length) *key_length = 0;
-            return found == Found::end_of_text ? WordScan::end_of_text : WordScan::skipped_text;
-        }
-        if (word_start) *word_start = in_tell(in);
-        if (state_at_start) *state_at_start = state;
-        int length = take_plain_word(in, state, buffer, limit, sink);
-        bool skipped = length == token_skipped;
-        if (length == not_plain)
-            skipped = state.rules != SkipRules::every_word && state.token_start && skip_token(in, state, sink);
-        if (skipped) {
-            if (Sink::ends_at_skipped_text) {
-                buffer[0] = '\0';
-                if (key_length) *key_length = 0;
-                return WordScan::skipped_text;
-            }
+        int length = take_plain_word(in, state, buffer, limit, word_start, state_at_start, sink);
+        if (length == token_skipped) {
+            if (skipped()) return WordScan::skipped_text;
             continue;
         }
-        if (length == not_plain) length = trim_apostrophes(buffer, collect_word(in, state, buffer, limit, sink));
+        if (length == not_plain) {
+            if (Found found = find_word_start(in, state, sink); found != Found::word) {
+                skipped();
+                return found == Found::end_of_text ? WordScan::end_of_text : WordScan::skipped_text;
+            }
+            if (word_start) *word_start = in_tell(in);
+            if (state_at_start) *state_at_start = state;
+            if (state.rules != SkipRules::every_word && state.token_start && skip_token(in, state, sink)) {
+                if (skipped()) return WordScan::skipped_text;
+                continue;
+            }
+            length = trim_apostrophes(buffer, collect_word(in, state, buffer, limit, sink));
+        }
         if (key_length) *key_length = static_cast<std::size_t>(length);
         return WordScan::word;
     }
@@ -487,6 +532,11 @@ char32_t take_utf8_word_char(InFile& in, int lead) {
 WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_length, std::uint64_t* word_start,
                    ScanState* state_at_start) {
     NoSink sink;
+    if (int length = take_plain_word(in, state, buffer, max_word_length, word_start, state_at_start, sink);
+        length >= 0) {
+        if (key_length) *key_length = static_cast<std::size_t>(length);
+        return WordScan::word;
+    }
     return scan_word(in, state, buffer, max_word_length, key_length, word_start, state_at_start, sink);
 }
 
