@@ -104,6 +104,41 @@ const ActionCase action_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Actions, ::testing::ValuesIn(action_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Text that the rules skip is copied as it is, even where it holds the
+// letters of an unrecognized word, and only the words beside it are asked
+// about and replaced.
+TEST_F(CorrectionPass, CopiesSkippedTextUnchangedAndCorrectsTheWordsBesideIt) {
+    const std::string text = "teh https://teh.org/teh teh@x.org utf8teh ``Teh'' com\u2010\r\nmand /usr/teh teh\n";
+    start(text, {"command", "teh"});
+    run.word_rules = SkipRules::plain;
+    script_keys({'R', 'F'});
+    script_text("the");
+    script_keys({key_enter, 'M'});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(script_keys_left(), 0) << "teh asked once, command once";
+    EXPECT_EQ(read_file("letter.txt"),
+              "the https://teh.org/teh teh@x.org utf8teh ``the'' *com\u2010\r\nmand /usr/teh the\n");
+}
+
+// With every word, the pieces of the URL and the rest are words again, as
+// they were before the rules.
+TEST_F(CorrectionPass, EveryWordAsksAboutTheLettersOfAUrl) {
+    start("see https://teh.org\n", {"https", "org", "teh"});
+    run.word_rules = SkipRules::every_word;
+    script_text("MMM");
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(read_file("letter.txt"), "see *https://*teh.*org\n");
+}
+
+// A Markdown document's code is copied, its prose corrected.
+TEST_F(CorrectionPass, MarkdownCodeIsCopiedAndItsProseCorrected) {
+    start("Teh\n\n```\nteh\n```\n\n`teh` [teh](teh) <teh>\n", {"teh"}, "notes.md");
+    run.word_rules = SkipRules::markdown;
+    script_text("MWMW");
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(read_file("notes.md"), "*Teh\n\n```\nteh\n```\n\n`teh` [*teh](teh) <teh>\n");
+}
+
 TEST_F(CorrectionPass, QuitCountsEveryWordAsAcceptedAndSkipsFileWideReplacements) {
     start(letter, {"john", "teh"});
     script_keys({'R', 'F'});

@@ -140,6 +140,50 @@ const PieceCase utf8_piece_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Utf8, NextPiece, ::testing::ValuesIn(utf8_piece_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// With the skip rules, text that is no words ends a piece of its own (no
+// word in it), so that the word after it has only separators for its lead,
+// and the correction copies the skipped text as it is.
+struct SkipPieceCase {
+    const char* name;
+    SkipRules rules;
+    std::string text;
+    std::vector<ExpectedPiece> pieces;
+    friend void PrintTo(const SkipPieceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NextPieceSkipping : public PiecesTest, public ::testing::WithParamInterface<SkipPieceCase> {};
+
+TEST_P(NextPieceSkipping, EndsAPieceAtTheSkippedText) {
+    rules = GetParam().rules;
+    EXPECT_EQ(read_pieces(GetParam().text), GetParam().pieces);
+    EXPECT_EQ(read_pieces(GetParam().text, 1), GetParam().pieces);
+}
+
+const SkipPieceCase skip_piece_cases[] = {
+    {"url",
+     SkipRules::plain,
+     "see https://x.org/teh teh.",
+     {{"see ", "see"}, {"https://x.org/teh", ""}, {" teh.", "teh"}}},
+    {"glued_token_between_words", SkipRules::plain, "a utf8 b", {{"a ", "a"}, {"utf8", ""}, {" b", "b"}}},
+    {"tex_quotes_are_separators", SkipRules::plain, "``License'' ok", {{"``License''", "license"}, {" ok", "ok"}}},
+    {"unicode_hyphen_joins", SkipRules::plain, "com\u2010\nmand.", {{"com\u2010\nmand.", "command"}}},
+    {"soft_hyphen_at_crlf_joins", SkipRules::plain, "progr\u00ad\r\nam ", {{"progr\u00ad\r\nam ", "program"}}},
+    {"hyphen_then_blank_leaves_the_blank", SkipRules::plain, "exam-\n ple", {{"exam-\n", "exam"}, {" ple", "ple"}}},
+    {"code_span_md", SkipRules::markdown, "a `b c` d", {{"a ", "a"}, {"`b c`", ""}, {" d", "d"}}},
+    {"link_target_md",
+     SkipRules::markdown,
+     "[teh](http://x.org) ok",
+     {{"[teh", "teh"}, {"](http://x.org)", ""}, {" ok", "ok"}}},
+    {"fence_md",
+     SkipRules::markdown,
+     "a\n```\nb\n```\nc",
+     {{"a\n", "a"}, {"```\n", ""}, {"b\n", ""}, {"```\n", ""}, {"c", "c"}}},
+    {"tag_md", SkipRules::markdown, "<b>ok</b>", {{"<b>", ""}, {"ok", "ok"}, {"</b>", ""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, NextPieceSkipping, ::testing::ValuesIn(skip_piece_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PiecesTest, TheLimitCountsKeyCharactersAndTakesALetterThatDoesNotFitWhole) {
     auto pieces = read_pieces("abc\u00dfe f", 7, 4);
     ASSERT_EQ(pieces.size(), 3u);
@@ -205,6 +249,9 @@ const DocumentCase document_cases[] = {
      "Un caf\u00e9 na\u00eff, s\u2019il vous pla\u00eet\u2014Stra\u00dfe-\r\n\u00e9t\u00e9 \u201cdon\u2019t\u201d\n"},
     {"utf8_runs_of_600_letters",
      std::string(300, 'x') + "\u00e9\u00df" + std::string(300, 'y') + "\u2019s \u00e9" + std::string(600, 'z')},
+    {"urls_paths_and_markdown",
+     "# Teh\n\nSee https://x.org/a, bob@x.org, /usr/share/doc and ``utf8''.\r\n\n```\ncode teh\n```\n"
+     "    indented\n\n`span` [text](target) <b attr=\"v\">bold</b> <!-- c\n\nd --> com\u2010\nmand &amp; x86_64\n"},
     {"random_utf8_1", random_utf8_document(1, 5000)},
     {"random_utf8_2", random_utf8_document(2, 5000)},
 };

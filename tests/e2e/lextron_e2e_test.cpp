@@ -310,6 +310,39 @@ TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A URL and a glued token are no words on the screens either: their letters
+// are not counted, and a document whose other words are known is fine;
+// --every-word counts and asks as before.
+const std::string url_letter = "See https://zorbl.org/qzx now, utf8.\n";
+
+TEST_F(LextronCorrecting, AUrlAndAGluedTokenAreNoWords) {
+    write("letter.txt", url_letter);
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 0), "Your file seems to be fine...");
+}
+
+TEST_F(LextronCorrecting, EveryWordCountsAndAsksAboutTheLettersOfAUrlAsBefore) {
+    write("letter.txt", url_letter);
+    start({"--every-word", "letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "Your document contains 7 words, 7 of which are unique."))
+        << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    // The choice is sent once the menu waits for it.
+    pty_pump(run, 300);
+    pty_send(run, "e");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  https")) << pty_screen_text(run);
+    for (const char* word : {"zorbl", "qzx", "utf"}) {
+        pty_send(run, "m");
+        ASSERT_TRUE(pty_wait_for_text(run, std::string("Word in question  \u00bb  ") + word)) << pty_screen_text(run);
+    }
+    pty_send(run, "m");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read("letter.txt"), "See *https://*zorbl.org/*qzx now, *utf8.\n");
+}
+
 // A UTF-8 paragraph: its accented letters and its typographic apostrophe
 // show one cell each, the highlight lies on the word's own cells, and the
 // corrections replace whole words, an accent typed in the terminal included.
