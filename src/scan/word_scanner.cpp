@@ -216,6 +216,9 @@ template <typename Sink> bool skip_markdown_mark(InFile& in, ScanState& state, S
     return true;
 }
 
+// A Unicode hyphen, a CR LF, the indent of a line and a letter.
+constexpr std::size_t unicode_join_lookahead = 3 + 2 + max_join_indent + 3;
+
 bool begins_tex_quote(std::string_view ahead) { return ahead.size() >= 2 && ahead[0] == '\'' && ahead[1] == '\''; }
 
 // Takes the separators, quotes and skipped text before the next word, and
@@ -358,9 +361,9 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
             break;
         }
         length = take_ascii_run(in, buffer, length, limit, rules, sink);
-        std::size_t joining = 0; // the bytes of a Unicode hyphen and the line end after it
+        std::size_t joining = 0; // the bytes of a Unicode hyphen, the line end and the indent after it
         if (rules) {
-            std::string_view ahead = peek_bytes(in, 5);
+            std::string_view ahead = peek_bytes(in, 2);
             if (ahead.empty()) break;
             if (begins_tex_quote(ahead)) {
                 take_held(in, 2, sink);
@@ -369,7 +372,8 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
             }
             // A mark where a Markdown rule may begin is left to it.
             if (markdown && is_markdown_mark(static_cast<unsigned char>(ahead[0]))) break;
-            if (ahead[0] != '-') joining = joining_hyphen_length(ahead, true);
+            if (ahead[0] == '\xE2' || ahead[0] == '\xC2')
+                joining = joining_hyphen_length(in_ahead(in, unicode_join_lookahead), true);
         }
         if (joining) {
             take_held(in, joining, sink);
@@ -496,9 +500,14 @@ std::size_t joining_hyphen_length(std::string_view text, bool unicode) {
                                                                          : 0;
     if (!hyphen) return 0;
     std::string_view rest = text.substr(hyphen);
-    if (rest.starts_with("\n")) return hyphen + 1;
-    if (rest.starts_with("\r\n")) return hyphen + 2;
-    return 0;
+    std::size_t line_end = rest.starts_with("\n") ? 1 : rest.starts_with("\r\n") ? 2 : 0;
+    if (!line_end || hyphen == 1) return line_end ? hyphen + line_end : 0;
+    // Only a word breaks at a Unicode hyphen: the next line's indent goes too.
+    rest.remove_prefix(line_end);
+    std::size_t indent = 0;
+    while (indent < rest.size() && indent < max_join_indent && (rest[indent] == ' ' || rest[indent] == '\t')) ++indent;
+    if (indent > 0 && (!word_char_at(rest.substr(indent)).length || begins_tex_quote(rest.substr(indent)))) indent = 0;
+    return hyphen + line_end + indent;
 }
 
 LineEnd take_line_end(InFile& in) {

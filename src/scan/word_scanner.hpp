@@ -43,7 +43,11 @@ enum class LineEnd { none, lf, cr_lf };
 
 // The bytes of a hyphen that joins a word across a line at the front of text:
 // "-", or with unicode also U+2010 (hyphen) or U+00AD (soft hyphen), and the
-// line end (LF or CR LF) right after it; 0 when there is none.
+// line end (LF or CR LF) right after it; 0 when there is none. Only a word
+// breaks at a Unicode hyphen, where a manual page indents the line after it:
+// the blanks (at most max_join_indent) before the letter that goes on with
+// the word are part of the join.
+constexpr std::size_t max_join_indent = 80;
 std::size_t joining_hyphen_length(std::string_view text, bool unicode);
 
 // Takes a line end when one comes next; none leaves the stream as it was.

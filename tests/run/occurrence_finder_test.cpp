@@ -77,13 +77,13 @@ TEST_F(OccurrenceFinder, OneReadingGivesPlacesAndTheWordsAsWritten) {
 // What the rules skip is never an occurrence, and each occurrence stands
 // where its word does among the skipped text.
 TEST_F(OccurrenceFinder, SkippedTextHoldsNoOccurrence) {
-    open("See https://x.org/teh teh\nutf8 teh ``Teh'' com\u2010\nmand /usr/teh, teh@x.org teh");
+    open("See https://x.org/teh teh\nutf8 teh ``Teh'' com\u2010\n  mand /usr/teh, teh@x.org teh");
     SoughtWords sought = sought_words({"teh", "command", "usr", "utf", "org"});
     std::vector<Found> expected = {{1, 23, "teh", "teh"},
                                    {2, 6, "teh", "teh"},
                                    {2, 12, "Teh", "teh"},
                                    {2, 18, "command", "command"},
-                                   {3, 26, "teh", "teh"}};
+                                   {3, 28, "teh", "teh"}};
     EXPECT_EQ(find(sought, one_reading), expected);
     rules = SkipRules::every_word;
     EXPECT_EQ(find(sought, one_reading).size(), 10u);
