@@ -43,6 +43,19 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.stop_byte = stop_byte;
 }
 
+void in_hold(InFile& f, std::string_view bytes, const std::string& name) {
+    in_close(f);
+    f.fd = held_in_memory;
+    f.path = name;
+    f.error = 0;
+    f.buf.assign(bytes.begin(), bytes.end());
+    f.pos = 0;
+    f.len = bytes.size();
+    f.buf_offset = 0;
+    f.capacity = std::max<std::size_t>(bytes.size(), 1);
+    f.stop_byte = -1;
+}
+
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
     in_close(again);
     if (f.fd < 0) return false;
@@ -59,7 +72,7 @@ bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
     return true;
 }
 
-bool in_is_open(const InFile& f) { return f.fd >= 0; }
+bool in_is_open(const InFile& f) { return f.fd != -1; }
 
 void in_close(InFile& f) {
     if (f.fd >= 0) ::close(f.fd);
@@ -127,8 +140,7 @@ static void fill_ahead(InFile& f, std::size_t want) {
 }
 
 std::string_view in_ahead(InFile& f, std::size_t want) {
-    if (f.fd < 0) return {};
-    if (f.len - f.pos < want) fill_ahead(f, want);
+    if (f.fd >= 0 && f.len - f.pos < want) fill_ahead(f, want);
     std::string_view view(reinterpret_cast<const char*>(f.buf.data()) + f.pos, std::min(want, f.len - f.pos));
     if (f.stop_byte >= 0) view = view.substr(0, view.find(static_cast<char>(f.stop_byte)));
     return view;
@@ -137,12 +149,13 @@ std::string_view in_ahead(InFile& f, std::size_t want) {
 std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
 
 void in_seek(InFile& f, std::uint64_t offset) {
-    if (f.fd < 0) fail_reading(f, EBADF);
+    if (f.fd == -1) fail_reading(f, EBADF);
     ++f.seeks;
     if (offset >= f.buf_offset && offset <= f.buf_offset + f.len) {
         f.pos = static_cast<std::size_t>(offset - f.buf_offset);
         return;
     }
+    if (f.fd < 0) fail_reading(f, EBADF);
     if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;

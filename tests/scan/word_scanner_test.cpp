@@ -1,6 +1,7 @@
 #include "scan/word_scanner.hpp"
 #include "support/flow.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,27 @@ TEST_F(SkipRule, AReadingResumedAtAWordGoesOnAsTheFirstOne) {
         }
         in_close(in);
     }
+}
+
+// A line held in memory, as the pipe protocol has it, reads as the same text
+// in a file does.
+TEST_F(SkipRule, TextHeldInMemoryReadsAsTheSameFile) {
+    for (const auto& table :
+         {std::span<const RuleCase>(plain_rule_cases), std::span<const RuleCase>(markdown_rule_cases)})
+        for (const RuleCase& c : table) {
+            InFile in;
+            in_hold(in, c.text, "line");
+            std::vector<std::string> words;
+            char buffer[max_word_length + 1];
+            ScanState reading{c.rules};
+            std::uint64_t start = 0;
+            while (read_word(in, reading, buffer, nullptr, &start) == WordScan::word) {
+                EXPECT_LE(start, c.text.size());
+                words.emplace_back(buffer);
+            }
+            EXPECT_EQ(words, c.words) << c.name;
+            EXPECT_EQ(in_tell(in), c.text.size()) << c.name;
+        }
 }
 
 TEST(SkipRulesFor, MarkdownByNameOrAskedAndNoneForEveryWord) {
