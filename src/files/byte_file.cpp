@@ -41,6 +41,7 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.pos = f.len = 0;
     f.buf_offset = 0;
     f.stop_byte = stop_byte;
+    f.clear_until = 0;
 }
 
 void in_hold(InFile& f, std::string_view bytes, const std::string& name) {
@@ -54,6 +55,7 @@ void in_hold(InFile& f, std::string_view bytes, const std::string& name) {
     f.buf_offset = 0;
     f.capacity = std::max<std::size_t>(bytes.size(), 1);
     f.stop_byte = -1;
+    f.clear_until = 0;
 }
 
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
@@ -96,6 +98,7 @@ int in_refill(InFile& f) {
     std::memmove(f.buf.data(), f.buf.data() + f.len - keep, keep);
     f.buf_offset += f.len - keep;
     f.pos = f.len = keep;
+    f.clear_until = 0;
     ssize_t got;
     do {
         got = ::read(f.fd, f.buf.data() + keep, f.capacity);
@@ -127,6 +130,7 @@ static void fill_ahead(InFile& f, std::size_t want) {
         f.buf_offset += from;
         f.pos -= from;
         f.len -= from;
+        f.clear_until = f.clear_until > from ? f.clear_until - from : 0;
     }
     std::size_t need = f.pos + want;
     if (f.buf.size() < need) f.buf.resize(need);
@@ -141,9 +145,16 @@ static void fill_ahead(InFile& f, std::size_t want) {
 
 std::string_view in_ahead(InFile& f, std::size_t want) {
     if (f.fd >= 0 && f.len - f.pos < want) fill_ahead(f, want);
-    std::string_view view(reinterpret_cast<const char*>(f.buf.data()) + f.pos, std::min(want, f.len - f.pos));
-    if (f.stop_byte >= 0) view = view.substr(0, view.find(static_cast<char>(f.stop_byte)));
-    return view;
+    std::size_t end = f.pos + std::min(want, f.len - f.pos);
+    // Looks ahead come again and again over the same bytes: each is searched
+    // for the stop byte once.
+    if (f.stop_byte >= 0 && f.clear_until < end) {
+        std::size_t from = std::max(f.pos, f.clear_until);
+        const void* stop = std::memchr(f.buf.data() + from, f.stop_byte, end - from);
+        if (stop) end = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - f.buf.data());
+        f.clear_until = end;
+    }
+    return {reinterpret_cast<const char*>(f.buf.data()) + f.pos, end - f.pos};
 }
 
 std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
@@ -159,6 +170,7 @@ void in_seek(InFile& f, std::uint64_t offset) {
     if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;
+    f.clear_until = 0;
 }
 
 static constexpr std::size_t out_buffer_size = 65536;

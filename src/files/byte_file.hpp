@@ -30,6 +30,7 @@ struct InFile {
     std::uint64_t buf_offset = 0;   // file offset of buf[0]
     std::size_t capacity = 0;       // bytes read per refill
     int stop_byte = -1;             // ctrl_z for a text that ends at it, else -1
+    std::size_t clear_until = 0;    // buf[0..clear_until) is known to hold no stop byte
     std::uint32_t seeks = 0;        // repositionings so far, for measuring readers
 };
 

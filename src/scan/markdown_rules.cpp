@@ -109,12 +109,12 @@ std::size_t code_span(std::string_view ahead) {
 }
 
 // The end of the text from `from` up to the first `close`, when it comes
-// before a blank line; npos otherwise.
+// before the line's end and before another "<" (where the next tag would
+// begin, so that no search goes over what the next one searches); npos
+// otherwise.
 std::size_t through(std::string_view ahead, std::size_t from, std::string_view close) {
-    for (std::size_t i = from; i < ahead.size(); ++i) {
-        if (ahead[i] == '\n' && blank_line_after(ahead, i)) return npos;
+    for (std::size_t i = from; i < ahead.size() && ahead[i] != '\n' && ahead[i] != '<'; ++i)
         if (ahead.substr(i, close.size()) == close) return i + close.size();
-    }
     return npos;
 }
 
@@ -138,7 +138,8 @@ std::size_t autolink(std::string_view ahead) {
 }
 
 // <name ...>, </name> or <name/>: attributes may hold quoted values and go
-// on over lines, but not past a blank one.
+// on over lines, but not past a blank one, and no "<" stands in a tag (so
+// that no search goes over what the next one searches).
 std::size_t html_tag(std::string_view ahead) {
     std::size_t i = ahead.size() > 1 && ahead[1] == '/' ? 2 : 1;
     if (i >= ahead.size() || !is_ascii_letter(at(ahead, i))) return 0;
@@ -147,14 +148,13 @@ std::size_t html_tag(std::string_view ahead) {
     char quote = 0;
     for (; i < ahead.size(); ++i) {
         char c = ahead[i];
+        if (c == '<') return 0;
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {
             return i + 1;
-        } else if (c == '<') {
-            return 0;
         }
         if (c == '\n' && blank_line_after(ahead, i)) return 0;
     }
@@ -169,10 +169,6 @@ std::size_t angle_bracket(std::string_view ahead, MarkdownState& state) {
         state.in_comment = true;
         return std::max<std::size_t>(4, ahead.size() - 2);
     }
-    if (ahead.starts_with("<![CDATA[")) {
-        std::size_t end = through(ahead, 9, "]]>");
-        return end == npos ? 0 : end;
-    }
     if (ahead.starts_with("<?")) {
         std::size_t end = through(ahead, 2, "?>");
         return end == npos ? 0 : end;
@@ -185,7 +181,12 @@ std::size_t angle_bracket(std::string_view ahead, MarkdownState& state) {
     return html_tag(ahead);
 }
 
-// After a link's text: (target "title") or [label].
+// Parentheses nest this deep at most in a link's target.
+constexpr int most_target_parentheses = 32;
+
+// After a link's text: (target "title") or [label]. The target is <...> or
+// a run without blanks whose parentheses balance; the title is quoted or in
+// parentheses; blanks and at most one line end stand between them.
 std::size_t link_target(std::string_view ahead) {
     if (ahead.size() < 2) return 0;
     if (ahead[1] == '[') {
@@ -193,20 +194,45 @@ std::size_t link_target(std::string_view ahead) {
         return close != npos && ahead[close] == ']' ? close + 1 : 0;
     }
     if (ahead[1] != '(') return 0;
-    int depth = 1;
-    for (std::size_t i = 2; i < ahead.size(); ++i) {
-        char c = ahead[i];
-        if (c == '\\') {
-            ++i;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (--depth == 0) return i + 1;
-        } else if (c == '\n' && blank_line_after(ahead, i)) {
-            return 0;
+    std::size_t i = 2;
+    auto skip_blanks = [&] {
+        bool line_end = false;
+        for (; i < ahead.size() && is_space_or_line_end(at(ahead, i)); ++i) {
+            if (ahead[i] == '\n' && line_end) return false;
+            line_end = line_end || ahead[i] == '\n';
+        }
+        return true;
+    };
+    if (!skip_blanks()) return 0;
+    if (i < ahead.size() && ahead[i] == '<') {
+        std::size_t close = ahead.find_first_of("<>\n", i + 1);
+        if (close == npos || ahead[close] != '>') return 0;
+        i = close + 1;
+    } else {
+        for (int depth = 0; i < ahead.size() && !is_space_or_line_end(at(ahead, i)); ++i) {
+            char c = ahead[i];
+            if (c == '\\') {
+                ++i;
+            } else if (c == '(') {
+                if (++depth > most_target_parentheses) return 0;
+            } else if (c == ')') {
+                if (depth == 0) return i + 1;
+                --depth;
+            }
         }
     }
-    return 0;
+    if (!skip_blanks()) return 0;
+    if (i < ahead.size() && (ahead[i] == '"' || ahead[i] == '\'' || ahead[i] == '(')) {
+        char close = ahead[i] == '(' ? ')' : ahead[i];
+        for (++i; i < ahead.size() && ahead[i] != close; ++i) {
+            if (ahead[i] == '\\') ++i;
+            if (i < ahead.size() && ahead[i] == '\n' && blank_line_after(ahead, i)) return 0;
+        }
+        if (i >= ahead.size()) return 0;
+        ++i;
+        if (!skip_blanks()) return 0;
+    }
+    return i < ahead.size() && ahead[i] == ')' ? i + 1 : 0;
 }
 
 // &name; &#digits; or &#xhex;

@@ -29,7 +29,9 @@ struct MarkdownSkip {
 };
 
 // The rules look this far ahead at most: a code span or a tag that does not
-// close within it is none.
+// close within it is none. Each search also stops where its construct can
+// no longer go on (a line end, the next "<", a blank line), so that the rules
+// never look at the same bytes again and again.
 constexpr std::size_t markdown_lookahead = 4096;
 
 // The bytes at which an inline rule may begin: a code span, a tag, an
