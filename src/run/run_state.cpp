@@ -17,11 +17,4 @@ void discard_output_file() {
 void close_run_streams() {
     in_close(run.doc_stream);
     out_close(run.work_stream);
-    in_close(run.master_stream);
-    in_close(run.personal_stream);
-}
-
-void close_dictionaries() {
-    in_close(run.master_stream);
-    if (run.personal_in_use) in_close(run.personal_stream);
 }

@@ -1,8 +1,6 @@
 #include "scan/document_pass.hpp"
 
-#include "base/stops.hpp"
 #include "base/text_table.hpp"
-#include "console/screen.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <cstring>
@@ -49,8 +47,6 @@ void read_document(InFile& doc, DocumentWords& words) {
     int ring = 0;
     KnownWords known;
 
-    const ScreenLine reading[] = {{10, 0, Role::normal, "Now reading the input file...  "}};
-    draw_lines(reading);
     while (read_word(doc, current, &current_length) == WordScan::word) {
         cut_possessive(current, current_length);
         if (current_length == 0) continue;
@@ -64,5 +60,4 @@ void read_document(InFile& doc, DocumentWords& words) {
             ring = (ring + 1) % double_word_ring;
         }
     }
-    if (words.total_words == 0) end_session();
 }

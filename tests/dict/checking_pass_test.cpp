@@ -86,15 +86,6 @@ const UnrecognizedCase unrecognized_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Unrecognized, ::testing::ValuesIn(unrecognized_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CheckingPass, NeighboursInOneIndexIntervalShareOneReposition) {
-    unrecognized("backbone backache backbit");
-    std::uint32_t one_interval = run.master_stream.seeks;
-    unrecognized("backache");
-    EXPECT_EQ(one_interval, run.master_stream.seeks);
-    unrecognized("backache backlog"); // beyond the next index word, "backlashes"
-    EXPECT_EQ(one_interval + 1, run.master_stream.seeks);
-}
-
 TEST_F(CheckingPass, MissingPersonalDictionaryOffersToGoOnWithout) {
     write_file("doc.txt", "teh cat");
     script_keys({'x', 'Q'});

@@ -22,7 +22,6 @@
 #include <tuple>
 #include <vector>
 
-void backend_progress() {}
 
 namespace {
 

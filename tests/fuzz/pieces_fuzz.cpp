@@ -33,7 +33,6 @@
 #include <unistd.h>
 #include <vector>
 
-void backend_progress() {}
 
 namespace {
 

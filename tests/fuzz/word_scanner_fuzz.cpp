@@ -35,7 +35,6 @@
 #include <unistd.h>
 #include <vector>
 
-void backend_progress() {}
 
 namespace {
 

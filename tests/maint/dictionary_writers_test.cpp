@@ -26,10 +26,6 @@ class DictionaryWriters : public TempDirTest {
     PersonalDictionary personal;
     LextronVariable lextron_unset;
 
-    void TearDown() override {
-        in_close(personal.personal_stream);
-        TempDirTest::TearDown();
-    }
     void accept(std::vector<std::string> given) {
         texts = std::move(given);
         words = accepted_from(texts);
@@ -41,13 +37,12 @@ class DictionaryWriters : public TempDirTest {
     // As the personal dictionary choice leaves it.
     void open_dictionary(const std::string& name) {
         personal.personal_name = name;
-        ASSERT_TRUE(in_open(personal.personal_stream, name, 4096, ctrl_z));
         personal.personal_in_use = true;
     }
     int create_named(const std::string& name) {
         script_text(name);
         script_keys({key_enter});
-        return status_of([this] { create_personal_dictionary(words); });
+        return status_of([this] { create_personal_dictionary(words, {}); });
     }
     int add() {
         return status_of([this] { add_to_personal_dictionary(personal, words); });
@@ -78,7 +73,7 @@ Words unshared_words(char first, char last) {
 
 TEST_F(DictionaryWriters, TheNamePromptStandsOverTheMenuWithAnEightCellField) {
     accept({"alpha"});
-    EXPECT_THROW(create_personal_dictionary(words), ScriptExhausted);
+    EXPECT_THROW(create_personal_dictionary(words, {}), ScriptExhausted);
     EXPECT_EQ(cells_text(20, 10, 61), "What would you like to name this dictionary file?  >        <");
     EXPECT_EQ(cells_text(21, 10, 46), "(Lextron will add the standard .DIC extension)");
     EXPECT_EQ(screen.cells[20 * 80 + 10].attr, 14);
@@ -156,7 +151,7 @@ TEST_F(DictionaryWriters, EscWritesNothing) {
     accept({"alpha"});
     script_text("mine");
     script_keys({key_esc});
-    EXPECT_EQ(status_of([this] { create_personal_dictionary(words); }), -1);
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words, {}); }), -1);
     EXPECT_TRUE(files_in(dir).empty());
 }
 
@@ -265,10 +260,6 @@ TEST_P(Merge, GivesTheAscendingListInBothFiles) {
         old_dic = read_file("old.dic");
     }
     use_dictionary("mine.dic", old_dic);
-    // The checking pass has read the dictionary to its end.
-    start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
-    while (next_word(personal_reader)) {
-    }
     accept(c.accepted);
     for (std::size_t i = 0; i < c.marked.size(); ++i) words[i].marked = c.marked[i];
     EXPECT_EQ(add(), -1);
