@@ -168,7 +168,8 @@ bool try_candidates(const std::string& word, const CandidateTry& try_one) {
 }
 
 std::optional<std::string> first_found_candidate(const std::string& word, const WordSet& master) {
-    return first_found_candidate(word, [&](const std::string& candidate) { return lookup_master_word(master, candidate); });
+    return first_found_candidate(word,
+                                 [&](const std::string& candidate) { return lookup_master_word(master, candidate); });
 }
 
 std::optional<std::string> first_found_candidate(const std::string& word, const CandidateLookup& lookup) {

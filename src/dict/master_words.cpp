@@ -17,9 +17,10 @@ std::string byte_name(unsigned char c) {
 // next entry, or nothing any writer makes.
 struct UnitTable {
     std::uint64_t text[256] = {};
-    unsigned char length[256] = {};
-    bool ends_word[256] = {};
+    unsigned char length[256] = {}; // 0: no writer makes it; ends_word: the next entry's prefix byte
 };
+
+constexpr unsigned char ends_word = 255;
 
 UnitTable make_unit_table() {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz'";
@@ -35,7 +36,7 @@ UnitTable make_unit_table() {
         std::memcpy(&table.text[code], group, length);
         table.length[code] = static_cast<unsigned char>(length);
     }
-    for (int b = master_prefix_base; b < 'a'; ++b) table.ends_word[b] = true;
+    for (int b = master_prefix_base; b < 'a'; ++b) table.length[b] = ends_word;
     return table;
 }
 
@@ -54,8 +55,8 @@ Units take_units(const unsigned char* __restrict bytes, std::size_t at, std::siz
                  std::size_t length) {
     for (; at < end; ++at) {
         unsigned char c = bytes[at];
-        if (unit_table.ends_word[c]) break;
         std::size_t n = unit_table.length[c];
+        if (n == ends_word) break;
         if (n == 0 || length + n > static_cast<std::size_t>(max_dict_word)) return {at, length, false};
         std::memcpy(word + length, &unit_table.text[c], 8);
         length += n;
@@ -65,8 +66,7 @@ Units take_units(const unsigned char* __restrict bytes, std::size_t at, std::siz
 
 // Whether the word sorts after the one before, which it shares its first
 // `shared` characters with: nearly always told by the next character alone.
-bool ascends(const char* word, std::size_t length, const char* before, std::size_t before_length,
-             std::size_t shared) {
+bool ascends(const char* word, std::size_t length, const char* before, std::size_t before_length, std::size_t shared) {
     if (shared == before_length) return length > shared;
     if (word[shared] != before[shared])
         return static_cast<unsigned char>(word[shared]) > static_cast<unsigned char>(before[shared]);
@@ -75,7 +75,7 @@ bool ascends(const char* word, std::size_t length, const char* before, std::size
 
 // What a word may take of the pool: its longest, its terminator and the
 // eight-byte copy of its last unit.
-constexpr std::size_t room_for_word = max_dict_word + 1 + 8;
+constexpr std::size_t room_for_word = max_dict_word + 1 + 32;
 
 } // namespace
 
@@ -115,15 +115,21 @@ MasterDecoding decode_master(std::string_view bytes) {
             if (count > 0) before = pool.data() + before_at;
         }
         char* word = pool.data() + end;
-        std::memcpy(word, before, shared);
+        // The word before ends right where this one begins: a move of a
+        // fixed 32 bytes (its loads all before its stores) takes nearly any
+        // shared prefix without a call.
+        if (shared > 32)
+            std::memmove(word, before, shared);
+        else if (shared > 0)
+            __builtin_memmove(word, before, 32);
         Units units = take_units(b, at, bytes.size(), word, shared);
         at = units.at;
         if (!units.well_formed) {
             if (unit_table.length[b[at]] == 0)
                 return fail(at, "byte " + byte_name(b[at]) +
                                     " is neither a prefix byte, a letter, an apostrophe nor a letter-group code");
-            return fail(at, "the word \"" + std::string(word, 20) + "...\" runs past " +
-                                std::to_string(max_dict_word) + " characters");
+            return fail(at, "the word \"" + std::string(word, 20) + "...\" runs past " + std::to_string(max_dict_word) +
+                                " characters");
         }
         std::size_t length = units.length;
         if (length == shared) return fail(entry, "an entry ends before its first letter");

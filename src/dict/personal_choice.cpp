@@ -45,7 +45,8 @@ PersonalReading read_named_dictionary(const std::string& named, std::string& pat
 
 static void show_personal_failure(const std::string& name, const PersonalReading& reading) {
     bool foreign = reading.state == PairState::foreign;
-    const std::string_view first = foreign ? "Not a LEXTRON personal dictionary: " : "Unable to open the personal dictionary file ";
+    const std::string_view first =
+        foreign ? "Not a LEXTRON personal dictionary: " : "Unable to open the personal dictionary file ";
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::normal, first},

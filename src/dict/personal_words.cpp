@@ -82,7 +82,8 @@ std::string asc_problem(std::string_view text, const WordSet& words) {
         previous = word;
         ++n;
     }
-    if (n != word_count(words)) return "it lists " + std::to_string(n) + " of the " + std::to_string(word_count(words)) + " words";
+    if (n != word_count(words))
+        return "it lists " + std::to_string(n) + " of the " + std::to_string(word_count(words)) + " words";
     return {};
 }
 

@@ -3,8 +3,8 @@
 #include "files/path_compose.hpp"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -93,8 +93,8 @@ bool finish_new_file(FileReplacement& replacement) {
     }
     // renameat2 refuses a name that is taken; where the file system does not
     // know it, a hard link does the same.
-    int moved = ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(),
-                            RENAME_NOREPLACE);
+    int moved =
+        ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(), RENAME_NOREPLACE);
     if (moved != 0 && errno == EINVAL && ::link(replacement.temporary.c_str(), replacement.target.c_str()) == 0) {
         ::unlink(replacement.temporary.c_str());
         moved = 0;

@@ -125,10 +125,7 @@ bool ask_yes(const std::string& question) {
         tone(440, 25);
         set_cursor(message_row, message_col + static_cast<int>(std::min(question.size(), blank_message.size())));
         int choice = key_choice(get_key());
-        if (choice == 'Y' || choice == 'N') {
-            show_message("");
-            return choice == 'Y';
-        }
+        if (choice == 'Y' || choice == 'N') return choice == 'Y';
     }
 }
 

@@ -306,12 +306,8 @@ std::string help_text() {
 
 int end_run(const ProgramEnd& end) {
     switch (end.ending) {
-    case Ending::session:
-        show_session_end(end);
-        break;
-    case Ending::all_clear:
-        show_all_clear();
-        break;
+    case Ending::session: show_session_end(end); break;
+    case Ending::all_clear: show_all_clear(); break;
     case Ending::information: break;
     case Ending::usage: show_usage(end); break;
     case Ending::out_of_memory: show_out_of_memory(); break;

@@ -32,7 +32,9 @@ Lookup fake_lookup(const std::string& word) {
 }
 
 std::optional<std::string> guess_faked(const std::string& word) { return guess_replacement(word, fake_lookup); }
-std::optional<std::string> first_found_faked(const std::string& word) { return first_found_candidate(word, fake_lookup); }
+std::optional<std::string> first_found_faked(const std::string& word) {
+    return first_found_candidate(word, fake_lookup);
+}
 
 const std::string thinking = "Thinking...        ";
 const std::string use_this = "Use this?         \xAF";

@@ -1,7 +1,7 @@
 // The generator rebuilds the committed dictionary files from the installed
 // SCOWL lists, byte for byte, and its filter gives the pinned figures.
-#include "support/master_files.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Finding master.dic: the LEXTRON directory, the current directory, the data
 // directories, and the disk prompt when none holds it.
-#include "support/master_files.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
@@ -121,7 +121,8 @@ struct DamagedCase {
 
 const DamagedCase damaged_cases[] = {
     {"empty", [](const std::string&) { return std::string(); }, "at byte 0: the file does not begin"},
-    {"truncated", [](const std::string& good) { return good.substr(0, 100000); }, "at byte 100000: no word begins with the letter "},
+    {"truncated", [](const std::string& good) { return good.substr(0, 100000); },
+     "at byte 100000: no word begins with the letter "},
     {"one_byte_changed",
      [](const std::string& good) {
          std::string changed = good;

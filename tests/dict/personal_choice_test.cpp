@@ -97,7 +97,7 @@ TEST_F(PersonalChoice, TheMasterDictionaryNamedOnTheCommandLineIsNotTaken) {
         script_reset();
         script_keys({key_esc});
         EXPECT_EQ(choose(named), status_fatal) << named;
-        EXPECT_EQ(cells_text(5, 0, 44), "Unable to open the personal dictionary file ") << named;
+        EXPECT_EQ(cells_text(5, 0, 35), "Not a LEXTRON personal dictionary: ") << named;
         EXPECT_FALSE(chosen) << named;
     }
 }

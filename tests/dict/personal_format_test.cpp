@@ -1,6 +1,6 @@
 #include "base/stops.hpp"
-#include "dict/personal_words.hpp"
 #include "dict/personal_format.hpp"
+#include "dict/personal_words.hpp"
 #include "support/flow.hpp"
 
 #include <sys/stat.h>
@@ -11,11 +11,10 @@ class PersonalFormat : public TempDirTest {
   protected:
     // The words of a .dic that decodes, or "(refused: why)".
     std::vector<std::string> read_words(const std::string& name) {
-        WordSet set;
-        std::string problem = personal_problem(read_file(name), &set);
-        if (!problem.empty()) return {"(refused: " + problem + ")"};
+        PersonalReading reading = read_personal_pair((dir / name).string());
+        if (reading.state != PairState::lextron) return {"(refused: " + reading.problem + ")"};
         std::vector<std::string> words;
-        for (std::string_view w : words_of(set)) words.emplace_back(w);
+        for (std::string_view w : words_of(reading.words)) words.emplace_back(w);
         return words;
     }
     std::string convert(const std::string& asc) {
@@ -48,7 +47,10 @@ const DicCase dic_cases[] = {
     {"a_repeat_vanishes", "0cat33alog", {"cat", "catalog"}},
     {"hyphen_and_apostrophe_are_letters", "0can'-do4t", {"can'-do", "can't"}},
     {"empty_file", "", {}},
-    {"ctrl_z_ends_the_text", "0cat\x1a" "0dog", {"cat"}},
+    {"ctrl_z_ends_the_text",
+     "0cat\x1a"
+     "0dog",
+     {"cat"}},
     {"a_word_of_79_letters", "0" + std::string(79, 'a'), {std::string(79, 'a')}},
 };
 

@@ -158,7 +158,7 @@ TEST_F(Batch, ADamagedMasterDictionaryIsStatus2) {
         options.cwd = dir;
         PipeResult r = pipe_run(args, options);
         EXPECT_EQ(r.status, 2) << args[1];
-        EXPECT_NE(r.err.find("home/master.dic does not match"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("home/master.dic is not a sound master dictionary: at byte "), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
 }

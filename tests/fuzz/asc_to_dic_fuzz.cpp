@@ -10,8 +10,8 @@
 // Whatever the words: the pair is LEXTRON's and reads back as exactly that
 // ascending list, each entry's count byte stays below the letters, the .asc
 // is left as it was, and nothing but the two files is left in the directory.
-#include "dict/personal_format.hpp"
 #include "dict/master_words.hpp"
+#include "dict/personal_format.hpp"
 #include "dict/personal_words.hpp"
 #include "files/byte_file.hpp"
 
@@ -24,7 +24,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include <tuple>
 #include <vector>
 
-
 namespace {
 
 using Found = std::tuple<std::uint64_t, std::uint64_t, std::string, std::string>;

@@ -33,7 +33,6 @@
 #include <unistd.h>
 #include <vector>
 
-
 namespace {
 
 // The word characters of a text, ASCII or UTF-8, one at a time.

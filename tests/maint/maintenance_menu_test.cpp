@@ -152,6 +152,8 @@ TEST_F(MaintenanceMenu, AWithoutADictionaryCreatesOneAndNeverWritesUndefined) {
         EXPECT_EQ(read_file("mine.asc"), "waaaa\nwaaab\n");
         EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"waaaa", "waaab"}));
         EXPECT_EQ(files_here(), 2u) << "no UNDEFINED.asc, no .asc";
+        std::filesystem::remove(dir / "mine.asc");
+        std::filesystem::remove(dir / "mine.dic");
     }
 }
 

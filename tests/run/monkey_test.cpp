@@ -17,14 +17,14 @@
 // run again alone with LEXTRON_MONKEY_FIRST.
 #include "console/keyboard.hpp"
 #include "correct/pieces.hpp"
-#include "dict/personal_words.hpp"
-#include "support/master_files.hpp"
 #include "dict/master_dictionary.hpp"
+#include "dict/personal_words.hpp"
 #include "files/byte_file.hpp"
 #include "run/run_state.hpp"
 #include "scan/word_scanner.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 
 #include <algorithm>
 #include <cstdio>
