@@ -117,7 +117,9 @@ TEST(ChangedMaster, EveryOneByteChangeIsRefusedOrStillSound) {
                 ASSERT_FALSE(words[i].empty());
                 ASSERT_LE(words[i].size(), 79u);
                 ASSERT_EQ(words[i].find_first_not_of("abcdefghijklmnopqrstuvwxyz'"), std::string_view::npos);
-                if (i > 0) ASSERT_LT(words[i - 1], words[i]);
+                if (i > 0) {
+                    ASSERT_LT(words[i - 1], words[i]);
+                }
             }
         }
     }
