@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace {
+
 // Every label at row 15, column 5 is 19 characters, so each replaces the last.
 constexpr std::string_view thinking_label = "Thinking...        ";
 constexpr std::string_view use_this_label = "Use this?         \xAF";
@@ -19,7 +21,7 @@ constexpr std::size_t offer_cells = 30;
 constexpr std::size_t most_offer_cells = screen_cols - offer_col;
 const std::string offer_blank(most_offer_cells, ' ');
 
-static std::string_view blank_for(std::string_view candidate) {
+std::string_view blank_for(std::string_view candidate) {
     return std::string_view(offer_blank).substr(0, std::clamp(candidate.size(), offer_cells, most_offer_cells));
 }
 
@@ -33,12 +35,14 @@ constexpr ScreenLine use_this[] = {{prompt_row, 5, Role::normal, use_this_label}
 constexpr std::string_view vowels = "aeiouy";
 constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
 
-static bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
+bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
 
-static void show_thinking() {
+void show_thinking() {
     draw_lines(thinking);
     set_cursor(prompt_row, thinking_cursor_col);
 }
+
+} // namespace
 
 bool ask_use_this(GuessStatus& status) {
     status = GuessStatus::go_on;

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int name_width = 8;
-constexpr std::size_t dictionary_buffer = 4096;
 
 constexpr ScreenLine name_prompt[] = {
     {20, 10, Role::bright, "What would you like to name this dictionary file?  >        <"},
@@ -137,14 +136,12 @@ bool is_run_file(const std::string& path, std::span<const FileIdentity> run_file
     return false;
 }
 
-} // namespace
-
 // Writes the marked words, merged with the words the pair holds now, into
 // the pair that dic_path names. The directory stays locked from the reading
 // to the writing, so a second process adding to the same pair at once takes
 // its turn instead of losing words. A pair that is no longer LEXTRON's is
 // never written.
-static void merge_into_pair(const std::string& dic_path, const AcceptedWords& words) {
+void merge_into_pair(const std::string& dic_path, const AcceptedWords& words) {
     DirectoryLock lock;
     lock_directory_of(lock, dic_path);
     PersonalReading reading = read_personal_pair(dic_path);
@@ -156,6 +153,8 @@ static void merge_into_pair(const std::string& dic_path, const AcceptedWords& wo
     if (!finish_replacement(asc)) stop_dictionary_add_failed(asc_path);
     convert_asc_to_dic(asc_path, dic_path);
 }
+
+} // namespace
 
 void create_personal_dictionary(const AcceptedWords& words, std::span<const FileIdentity> run_files) {
     std::string dir = dictionary_directory();

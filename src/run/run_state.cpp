@@ -1,14 +1,6 @@
 #include "run/run_state.hpp"
 
-#include "base/arena.hpp"
-
 RunState run;
-
-void reset_run_state() {
-    close_run_streams();
-    run = RunState{};
-    arena_release();
-}
 
 void discard_output_file() {
     if (out_is_open(run.work_stream)) out_remove(run.work_stream, run.work_path);

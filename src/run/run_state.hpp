@@ -17,8 +17,6 @@ struct RunState : DocumentFiles, DocumentWords, PersonalDictionary {
 
 extern RunState run;
 
-// Closes every stream and forgets the run, releasing the tree and the lists.
-void reset_run_state();
 // Closes and deletes the output file if one is still being written.
 void discard_output_file();
 // Closes whatever is still open at the end of a run, writing buffered output.

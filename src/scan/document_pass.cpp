@@ -26,14 +26,14 @@ void add_if_new(KnownWords& known, DocumentWords& words, std::string_view word) 
     known.fill(slot, stored);
 }
 
-} // namespace
-
-static void cut_possessive(char* word, std::size_t& length) {
+void cut_possessive(char* word, std::size_t& length) {
     if (length >= 2 && word[length - 2] == '\'' && (word[length - 1] == 's' || word[length - 1] == 'S')) {
         length -= 2;
         word[length] = '\0';
     }
 }
+
+} // namespace
 
 void read_document(InFile& doc, DocumentWords& words) {
     static char buffer_a[max_word_length + 1];

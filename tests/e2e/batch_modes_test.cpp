@@ -4,6 +4,7 @@
 #include "dict/personal_format.hpp"
 #include "pipe_run.hpp"
 #include "pty_terminal.hpp"
+#include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +18,11 @@ namespace {
 
 class Batch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-batch-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream out(dir / name, std::ios::binary);
-        out << bytes;
-    }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    ScratchDirectory scratch{"batch"};
+    const std::filesystem::path& dir = scratch.path;
+
+    void write(const std::string& name, const std::string& bytes) { scratch.write(name, bytes); }
+    std::string read(const std::string& name) { return scratch.read(name); }
     // A personal dictionary of these words, one a line, as name.asc and name.dic.
     void write_dictionary(const std::string& name, const std::string& words) {
         write(name + ".asc", words);
@@ -54,7 +41,6 @@ class Batch : public ::testing::Test {
         options.unset = {"LEXTRON"};
         return pipe_run(args, options);
     }
-    std::filesystem::path dir;
     PipeOptions options;
 };
 
