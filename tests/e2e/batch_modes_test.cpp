@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongCommandLine, ::testing::ValuesIn(wrong_case
 
 // A master.dic that the program's index does not describe is refused, as the
 // interactive run refuses it, instead of answering wrongly.
+// The report reads its document twice: standard input is spooled to a file
+// of its own in the temporary directory (one without a name, gone with the
+// run), not held in memory, however long it is; where the directory cannot
+// take it, the report says so.
+TEST_F(Batch, StandardInputForTheReportIsSpooledToTheTemporaryDirectory) {
+    std::filesystem::create_directory(dir / "spool");
+    std::string long_input;
+    while (long_input.size() < 48u << 20) long_input += "the cat sat on the mat and teh dog\n";
+    options.env = {"TMPDIR=" + (dir / "spool").string()};
+    PipeResult r = lextron({"--report", "-"}, long_input);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.substr(0, 19), "-:1:28: teh -> the\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "spool")) << "nothing is left behind";
+    options.env = {"TMPDIR=" + (dir / "missing").string()};
+    r = lextron({"--report", "-"}, "teh\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("standard input cannot be read"), std::string::npos) << r.err;
+}
+
 TEST_F(Batch, ADamagedMasterDictionaryIsStatus2) {
     write("doc.txt", with_unknowns);
     std::filesystem::create_directory(dir / "home");
