@@ -171,9 +171,3 @@ std::string screen_text() {
     for (int r = 0; r <= last; ++r) text += screen_row_text(r) + "\n";
     return text;
 }
-
-void reset_screen() {
-    screen = ScreenModel{};
-    detect_display();
-    set_colour_scheme();
-}

@@ -99,5 +99,3 @@ void console_err(std::string_view text);
 std::string screen_row_text(int row);
 // The rows down to the last non-blank one, each followed by a line end.
 std::string screen_text();
-// Resets the model to a blank screen, cursor at (0, 0), roles for mode 3.
-void reset_screen();

@@ -59,6 +59,7 @@ struct Pass {
     InFile& doc;
     OutFile& work;
     UnrecList& list;
+    const WordSet& master; // what G and L look words up in
 };
 
 // The unrecognized words by their text: a walk of the sorted list from its
@@ -259,7 +260,7 @@ static bool replace_by_guess(Pass& pass, Question& q) {
     read_char_attr(ch, noted_attr);
     put_guess_note(" Press any key to           ", " stop the guessing...       ",
                    static_cast<std::uint8_t>(attr_inverse));
-    std::optional<std::string> result = guess_replacement(q.piece.key_word);
+    std::optional<std::string> result = guess_replacement(q.piece.key_word, pass.master);
     bool finished = false;
     if (result) {
         char scope = ask_scope();
@@ -287,7 +288,7 @@ static bool replace_by_look_up(Pass& pass, Question& q) {
     // The word goes into the document as typed, in small letters; master.dic
     // is asked for its key.
     std::string text = small_letters(cp437_to_utf8(trim_trailing_spaces(typed.text)));
-    if (lookup_master_word(key_of_text(text).c_str()) != Lookup::found) {
+    if (lookup_watched(pass.master, key_of_text(text)) != Lookup::found) {
         const ScreenLine refusal[] = {{edit_row, 5, Role::normal, "NO!  Press any key "}};
         draw_lines(refusal);
         tone(110, 35);
@@ -376,13 +377,13 @@ static void copy_bytes_after_text(Pass& pass) {
     for (int c; (c = in_get(pass.doc)) != end_of_text;) out_put(pass.work, static_cast<char>(c));
 }
 
-std::string correction_pass(DocumentFiles& files, UnrecList& list) {
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master) {
     if (list.count == 0) {
         in_close(files.doc_stream);
         out_close(files.work_stream);
         return {};
     }
-    Pass pass{files.doc_stream, files.work_stream, list};
+    Pass pass{files.doc_stream, files.work_stream, list, master};
     UnrecIndex index = index_of(list);
     draw_frame();
     in_seek(pass.doc, 0);

@@ -117,6 +117,19 @@ void in_seek(InFile& f, std::uint64_t offset) {
     f.pos = f.len = 0;
 }
 
+std::string in_read_text(InFile& f) {
+    std::string text;
+    for (;;) {
+        const unsigned char* from = f.buf.data() + f.pos;
+        const unsigned char* to = f.buf.data() + f.len;
+        const unsigned char* stop = f.stop_byte < 0 ? to : std::find(from, to, f.stop_byte);
+        text.append(reinterpret_cast<const char*>(from), static_cast<std::size_t>(stop - from));
+        f.pos = static_cast<std::size_t>(stop - f.buf.data());
+        if (stop != to || in_refill(f) == end_of_text) return text;
+        in_unget(f);
+    }
+}
+
 static constexpr std::size_t out_buffer_size = 65536;
 
 bool identity_of(int fd, FileIdentity& id) {

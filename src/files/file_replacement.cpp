@@ -3,8 +3,10 @@
 #include "files/path_compose.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,4 +82,39 @@ void abandon_replacement(FileReplacement& replacement) {
     out_close(replacement.out);
     if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
     replacement.temporary.clear();
+}
+
+bool finish_new_file(FileReplacement& replacement) {
+    if (replacement.temporary.empty()) return false;
+    bool written = out_sync(replacement.out) && give_mode(replacement.out.fd, new_file_mode());
+    if (!out_close(replacement.out) || !written) {
+        abandon_replacement(replacement);
+        return false;
+    }
+    // renameat2 refuses a name that is taken; where the file system does not
+    // know it, a hard link does the same.
+    int moved =
+        ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL && ::link(replacement.temporary.c_str(), replacement.target.c_str()) == 0) {
+        ::unlink(replacement.temporary.c_str());
+        moved = 0;
+    }
+    if (moved != 0) {
+        abandon_replacement(replacement);
+        return false;
+    }
+    replacement.temporary.clear();
+    return sync_directory_of(replacement.target) == 0;
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd >= 0) ::close(fd);
+}
+
+void lock_directory_of(DirectoryLock& lock, const std::string& path) {
+    if (lock.fd >= 0) ::close(lock.fd);
+    lock.fd = ::open(directory_of(link_target(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock.fd < 0) return;
+    while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
 }

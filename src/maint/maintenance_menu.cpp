@@ -56,7 +56,7 @@ static int read_choice() {
     }
 }
 
-void maintenance_menu(const UnrecList& list, PersonalDictionary& personal) {
+void maintenance_menu(const UnrecList& list, PersonalDictionary& personal, std::span<const FileIdentity> run_files) {
     AcceptedWords words = collect_accepted_words(list);
     if (words.empty()) return;
     for (;;) {
@@ -68,9 +68,9 @@ void maintenance_menu(const UnrecList& list, PersonalDictionary& personal) {
             if (personal.personal_in_use)
                 add_to_personal_dictionary(personal, words);
             else
-                create_personal_dictionary(words);
+                create_personal_dictionary(words, run_files);
             return;
-        case 'C': create_personal_dictionary(words); return;
+        case 'C': create_personal_dictionary(words, run_files); return;
         case 'R': review_accepted(words); break;
         default: return;
         }

@@ -170,7 +170,7 @@ void show_document_changed(const ProgramEnd& end) {
 void show_master_damaged(const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {5, 0, Role::bright, "The master dictionary does not match this program, so no word could be trusted."},
+        {5, 0, Role::bright, "The master dictionary is damaged, so no word of it could be trusted."},
     };
     draw_screen(lines);
     int row = draw_named(7, "The dictionary is ", end.subject);
@@ -306,14 +306,8 @@ std::string help_text() {
 
 int end_run(const ProgramEnd& end) {
     switch (end.ending) {
-    case Ending::session:
-        show_session_end(end);
-        close_dictionaries();
-        break;
-    case Ending::all_clear:
-        show_all_clear();
-        close_dictionaries();
-        break;
+    case Ending::session: show_session_end(end); break;
+    case Ending::all_clear: show_all_clear(); break;
     case Ending::information: break;
     case Ending::usage: show_usage(end); break;
     case Ending::out_of_memory: show_out_of_memory(); break;

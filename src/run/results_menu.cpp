@@ -129,6 +129,19 @@ static std::string_view why_not_correctable() {
     return {};
 }
 
+// The files this run read or wrote, as they are now: no dictionary may be
+// written under one of their names.
+static std::vector<FileIdentity> files_of_run() {
+    std::vector<FileIdentity> files;
+    std::string corrected = run.corrected_at.empty() ? run.input_path : run.corrected_at;
+    for (const std::string& path : {run.input_path, corrected, compose_path(".lbk", corrected), run.work_path}) {
+        FileIdentity id;
+        if (identity_of(path, id)) files.push_back(id);
+    }
+    files.push_back(run.doc_identity);
+    return files;
+}
+
 static void quit_from_menu() {
     clear_screen();
     in_close(run.doc_stream);
@@ -146,8 +159,8 @@ void results_menu() {
             notice = why_not_correctable();
             if (!notice.empty()) break;
             open_work_file();
-            std::string note = correction_pass(run, run.unrec_list);
-            maintenance_menu(run.unrec_list, run);
+            std::string note = correction_pass(run, run.unrec_list, run.dictionaries.master.words);
+            maintenance_menu(run.unrec_list, run, files_of_run());
             end_session_noting(note);
         }
         case 'L': open_work_file(); write_unrecognized_list();

@@ -72,20 +72,27 @@ void show_input_file() {
     park_cursor();
 }
 
+static constexpr ScreenLine reading_line[] = {{10, 0, Role::normal, "Now reading the input file...  "}};
+static constexpr ScreenLine working_line[] = {{20, 0, Role::bright, "Working... "}};
+
 void run_sequence(const CommandLine& line) {
     detect_display();
     calibrate_delay();
     handle_information_options(line);
     if (line.form == CommandForm::usage) stop_usage(line.complaint);
     backend_start();
-    build_master_index();
     set_colour_scheme();
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
-    open_master_dictionary(run.master_stream);
-    choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run);
+    run.dictionaries.master = open_master_dictionary();
+    if (std::optional<PersonalWords> personal =
+            choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run))
+        run.dictionaries.personal.push_back(std::move(*personal));
     show_input_file();
+    draw_lines(reading_line);
     read_document(run.doc_stream, run);
-    run.unrec_list = check_words(run.tree_root, run.personal_in_use);
+    if (run.total_words == 0) end_session();
+    draw_lines(working_line);
+    run.unrec_list = check_words(run.tree_root, run.dictionaries);
     open_work_file();
     results_menu();
     end_session();

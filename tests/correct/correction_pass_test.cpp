@@ -7,6 +7,7 @@
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 #include "support/random_text.hpp"
 
 #include <random>
@@ -42,7 +43,7 @@ class CorrectionPass : public TempDirTest {
     // pass came back to the results menu with the document replaced.
     static constexpr int returned = -1;
     int pass() {
-        return status_of([] { correction_pass(run, run.unrec_list); });
+        return status_of([] { correction_pass(run, run.unrec_list, committed_master().words); });
     }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)

@@ -1,6 +1,7 @@
 // lextron itself in a terminal: the screens that exist so far, the restored
 // terminal after every kind of end, and the terminal's own conditions.
 #include "pty_terminal.hpp"
+#include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,13 @@ const std::string header = "LEXTRON v 5.01                       Spelling checke
 
 class Lextron : public ::testing::Test {
   protected:
+    ScratchDirectory scratch{"e2e"};
+    const std::filesystem::path& dir = scratch.path;
+
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         options.cwd = dir;
         // The user's dictionary directory would add a menu to the runs.
         options.unset = {"LEXTRON"};
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
     void start(std::vector<std::string> args) {
         args.insert(args.begin(), LEXTRON_BINARY);
@@ -45,7 +42,6 @@ class Lextron : public ::testing::Test {
         EXPECT_EQ(pty_row_text(run, 7), "Press any key to bring up a menu of files, or press ESC to quit.");
         EXPECT_EQ(pty_row_text(run, 8), "");
     }
-    std::filesystem::path dir;
     PtyOptions options;
     PtyRun run;
 };

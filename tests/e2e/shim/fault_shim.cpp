@@ -25,7 +25,7 @@
 //                                system without hard links
 //   LEXTRON_FAULT_KILL=CALL:N:WHEN  SIGKILL just before (WHEN "before") or
 //                                just after ("after") the Nth call of CALL:
-//                                rename, link, unlink, fsync, fchmod, fchown
+//                                rename (renameat2 too), link, unlink, fsync, fchmod, fchown
 //                                or write (writes to files it created)
 #include <cerrno>
 #include <csignal>
@@ -239,6 +239,15 @@ ssize_t write(int fd, const void* buf, size_t count) {
 
 int rename(const char* from, const char* to) {
     return with_kill_point("rename", [&] { return real<int (*)(const char*, const char*)>("rename")(from, to); });
+}
+
+// A rename that may not replace (a new dictionary's files) counts among the
+// renames: the steps are the same to the user.
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+    return with_kill_point("rename", [&] {
+        return real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(from_dir, from, to_dir, to,
+                                                                                        flags);
+    });
 }
 
 int link(const char* from, const char* to) {
