@@ -11,6 +11,7 @@
 #include "files/file_replacement.hpp"
 #include "files/path_compose.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -91,7 +92,7 @@ void create_personal_dictionary(const AcceptedWords& words) {
     std::string dir = dictionary_directory();
     std::string asc_path = compose_path(".asc", dir.empty() ? *name : dir + "/" + *name);
     FileReplacement asc;
-    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path);
+    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
     for (std::size_t i = next_marked(words, 0); i < words.size(); i = next_marked(words, i + 1))
         write_word(asc.out, words[i].word);
     if (!finish_replacement(asc)) stop_new_dictionary_failed(asc_path);
@@ -101,11 +102,11 @@ void create_personal_dictionary(const AcceptedWords& words) {
 void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words) {
     const std::string& path = personal.personal_name;
     std::string asc_path = compose_path(".asc", path);
-    if (!in_open(personal.personal_stream, path, dictionary_buffer, ctrl_z)) stop_dictionary_unopened(path);
+    if (!in_open(personal.personal_stream, path, dictionary_buffer, ctrl_z)) stop_dictionary_unopened(path, errno);
     DictReader merge_reader;
     start_reader(merge_reader, personal.personal_stream, DictFormat::personal);
     FileReplacement asc;
-    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path);
+    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
     merge_marked_words(merge_reader, words, asc.out);
     if (!finish_replacement(asc)) stop_dictionary_add_failed(asc_path);
     convert_asc_to_dic(asc_path, path);

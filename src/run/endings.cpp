@@ -93,27 +93,38 @@ void show_disk_full() {
     set_cursor(9, 0);
 }
 
-void show_read_failed(const ProgramEnd& end) {
+// What became of the document, from the row on: as it was, or (once the
+// correction has replaced it) where the corrected text and the original are.
+// Returns the row after it.
+int draw_document_state(int row) {
+    if (run.corrected_at.empty()) {
+        const ScreenLine unchanged[] = {{row, 0, Role::bright, "Your original file has not been changed.  Sorry!"}};
+        draw_lines(unchanged);
+        return row + 1;
+    }
+    const ScreenLine corrected[] = {{row, 0, Role::bright, "Your file had been corrected before this happened."}};
+    draw_lines(corrected);
+    row = draw_named(row + 1, "The corrected text is in ", run.corrected_at);
+    return draw_named(row, "Your original text is in ", compose_path(".lbk", run.corrected_at));
+}
+
+// A header, the line that says what failed, the file it failed on and why.
+// Returns the row after the reason.
+int draw_failed_file(std::string_view what, const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {5, 0, Role::bright, "Unable to continue with processing.  This file could not be read:"},
+        {5, 0, Role::bright, what},
     };
     draw_screen(lines);
     int row = draw_name(6, end.subject);
     const ScreenLine reason[] = {{row, 0, Role::normal, end.detail}};
     draw_lines(reason);
-    row += 2;
-    if (run.corrected_at.empty()) {
-        const ScreenLine unchanged[] = {{row, 0, Role::bright, "Your original file has not been changed.  Sorry!"}};
-        draw_lines(unchanged);
-        set_cursor(row + 2, 0);
-        return;
-    }
-    // A dictionary read after the correction: the document is corrected.
-    const ScreenLine corrected[] = {{row, 0, Role::bright, "Your file had been corrected before this happened."}};
-    draw_lines(corrected);
-    row = draw_named(row + 1, "The corrected text is in ", run.corrected_at);
-    row = draw_named(row, "Your original text is in ", compose_path(".lbk", run.corrected_at));
+    return row + 1;
+}
+
+void show_read_failed(const ProgramEnd& end) {
+    int row = draw_failed_file("Unable to continue with processing.  This file could not be read:", end);
+    row = draw_document_state(row + 1);
     set_cursor(row + 1, 0);
 }
 
@@ -205,11 +216,12 @@ void show_dictionary_failed(const ProgramEnd& end) {
     set_cursor(6, 0);
 }
 
-// Drawn on the maintenance menu, which stays on the screen. The line end is
-// part of the message and takes a cell like any other character.
-void show_dictionary_unopened() {
-    const ScreenLine lines[] = {{22, 10, Role::bright, "Unable to open the dictionary file.\n"}};
-    draw_lines(lines);
+void show_dictionary_unopened(const ProgramEnd& end) {
+    int row = draw_failed_file("Unable to open the dictionary file, so no word has been kept in it:", end);
+    row = draw_document_state(row + 1);
+    const ScreenLine still[] = {{row + 1, 0, Role::normal, words_still_in_document}};
+    draw_lines(still);
+    set_cursor(row + 3, 0);
 }
 
 void show_dictionary_write_failed(std::string_view what) {
@@ -337,7 +349,7 @@ int end_run(const ProgramEnd& end) {
     case Ending::picker_left: clear_screen(); break;
     case Ending::dictionary_failed: show_dictionary_failed(end); break;
     case Ending::dictionary_refused: set_cursor(10, 0); break;
-    case Ending::dictionary_unopened: show_dictionary_unopened(); break;
+    case Ending::dictionary_unopened: show_dictionary_unopened(end); break;
     case Ending::new_dictionary_failed:
         show_dictionary_write_failed("Unable to create the new personal dictionary.");
         break;
