@@ -3,6 +3,7 @@
 #include "console/screen.hpp"
 
 #include "console/backend.hpp"
+#include "console/text_cells.hpp"
 
 #include <algorithm>
 
@@ -152,8 +153,10 @@ static void teletype(std::string_view text) {
 
 void console_out(std::string_view text) { teletype(text); }
 
+// The error stream's text is UTF-8 (the names in it are the files' own): the
+// screen shows its characters, the real error stream gets it as it is.
 void console_err(std::string_view text) {
-    teletype(text);
+    teletype(text_cells(text));
     backend_write_stderr(text);
 }
 

@@ -4,6 +4,7 @@
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
+#include "console/text_cells.hpp"
 #include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/name_list.hpp"
@@ -32,10 +33,11 @@ static bool open_personal(PersonalDictionary& personal) {
 }
 
 static void show_personal_failure(const std::string& name) {
+    std::string shown = fitted_cells(name, screen_cols - 44);
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::normal, "Unable to open the personal dictionary file "},
-        {5, 44, Role::bright, name},
+        {5, 44, Role::bright, shown},
         {7, 0, Role::bright, "Press ESC to exit, or any other key to continue..."},
     };
     draw_screen(lines);

@@ -2,6 +2,7 @@
 
 #include "console/backend.hpp"
 #include "console/screen.hpp"
+#include "console/text_cells.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
@@ -29,13 +30,11 @@ void show_usage(const ProgramEnd& end) {
     console_err(usage_lines);
 }
 
-// A file name alone, from column 0 over up to three rows, so that a long
-// name never overwrites the lines below it; a longer one keeps its end, where
-// the file's own name is. Returns the row after it.
+// A file name alone, a cell a character, from column 0 over up to three
+// rows, so that a long name never overwrites the lines below it; a longer one
+// keeps its end, where the file's own name is. Returns the row after it.
 int draw_name(int row, std::string_view name) {
-    constexpr std::size_t most = 3 * screen_cols;
-    std::string shown(name);
-    if (shown.size() > most) shown = "..." + shown.substr(shown.size() - (most - 3));
+    std::string shown = fitted_cells(name, 3 * screen_cols);
     for (std::size_t at = 0; at < shown.size(); at += screen_cols, ++row) {
         const ScreenLine part[] = {{row, 0, Role::bright, std::string_view(shown).substr(at, screen_cols)}};
         draw_lines(part);
@@ -48,8 +47,9 @@ int draw_name(int row, std::string_view name) {
 int draw_named(int row, std::string_view label, std::string_view name) {
     const ScreenLine label_line[] = {{row, 0, Role::normal, label}};
     draw_lines(label_line);
-    if (label.size() + name.size() > screen_cols) return draw_name(row + 1, name);
-    const ScreenLine name_line[] = {{row, static_cast<int>(label.size()), Role::bright, name}};
+    std::string shown = text_cells(name);
+    if (label.size() + shown.size() > screen_cols) return draw_name(row + 1, name);
+    const ScreenLine name_line[] = {{row, static_cast<int>(label.size()), Role::bright, shown}};
     draw_lines(name_line);
     return row + 1;
 }
@@ -137,9 +137,10 @@ void show_work_file_refused(const ProgramEnd& end) {
 
 // Drawn on the results menu, which stays on the screen.
 void show_list_file_refused(const ProgramEnd& end) {
+    std::string name = fitted_cells(end.subject, screen_cols - 15);
     const ScreenLine lines[] = {
         {22, 0, Role::normal, "Unable to open "},
-        {22, 15, Role::bright, end.subject},
+        {22, 15, Role::bright, name},
     };
     draw_lines(lines);
 }
@@ -204,16 +205,26 @@ constexpr std::string_view out_of_space = "Error:  Probably out of disk space...
 constexpr std::string_view words_still_in_document =
     "Your accepted words are still in the document: check it again to keep them.";
 
+// Where the words are: in one sentence when the name leaves room for it,
+// else the name on rows of its own.
 void show_dictionary_failed(const ProgramEnd& end) {
-    std::string where = "It is in " + end.detail + "; the .DIC file is as it was.";
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {3, 0, Role::bright, out_of_space},
         {4, 0, Role::bright, "The .ASC version of the personal dictionary is still OK."},
-        {5, 0, Role::normal, where},
     };
     draw_screen(lines);
-    set_cursor(6, 0);
+    std::string where = "It is in " + text_cells(end.detail) + "; the .DIC file is as it was.";
+    if (where.size() <= screen_cols) {
+        const ScreenLine one_row[] = {{5, 0, Role::normal, where}};
+        draw_lines(one_row);
+        set_cursor(6, 0);
+        return;
+    }
+    int row = draw_named(5, "It is in ", end.detail);
+    const ScreenLine unchanged[] = {{row, 0, Role::normal, "The .DIC file is as it was."}};
+    draw_lines(unchanged);
+    set_cursor(row + 1, 0);
 }
 
 void show_dictionary_unopened(const ProgramEnd& end) {
@@ -237,9 +248,10 @@ void show_dictionary_write_failed(std::string_view what) {
 
 // Drawn on the dictionary menu, which stays on the screen.
 void show_personal_unopened(const ProgramEnd& end) {
+    std::string name = fitted_cells(end.subject, screen_cols - 45);
     const ScreenLine lines[] = {
         {24, 0, Role::alarm, "Unable to open the personal dictionary file:"},
-        {24, 45, Role::alarm, end.subject},
+        {24, 45, Role::alarm, name},
     };
     draw_lines(lines);
 }

@@ -479,6 +479,20 @@ TEST_F(LextronPicking, ANameOfControlBytesIsShownAsGlyphsNeverObeyed) {
     EXPECT_EQ(pty_row_text(run, 2), "Thanks for using LEXTRON!");
 }
 
+// A UTF-8 name is drawn as its characters, a cell each, in the menu and on
+// the screens after it.
+TEST_F(LextronPicking, AUtf8NameIsShownAsItsCharacters) {
+    write("caf\u00e9 d\u2019\u00e9t\u00e9.txt", "Teh cat.\n");
+    start_picking("caf\u00e9 d'\u00e9t\u00e9.txt");
+    EXPECT_EQ(pty_row_text(run, 12), "caf\u00e9 d'\u00e9t\u00e9.txt");
+    pty_send(run, xterm::enter);
+    ASSERT_TRUE(pty_wait_for_text(run, "List the unrecognized words to caf\u00e9 d'\u00e9t\u00e9.unr"))
+        << pty_screen_text(run);
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST_F(LextronPicking, AnArrowOnTheCannotOpenScreenBringsUpTheMenuAndEscEscEnds) {
     write("letter.txt", "Teh cat.\n");
     start_at_cannot_open_screen();
