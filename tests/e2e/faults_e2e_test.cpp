@@ -311,9 +311,10 @@ TEST_F(OutOfMemory, ADocumentOfManyDistinctWordsEndsWithStatus255AndTheDocumentW
     start({"letter.txt"});
     finish(60000);
     EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(pty_row_text(run, 2), "     This program must stop running, because there is not")
+    EXPECT_NE(pty_screen_text(run).find("\n     This program must stop running, because there is not\n"
+                                        "     enough memory to continue.\n"),
+              std::string::npos)
         << pty_screen_text(run);
-    EXPECT_EQ(pty_row_text(run, 3), "     enough memory to continue.");
     expect_terminal_restored();
     EXPECT_TRUE(read("letter.txt") == document);
     EXPECT_EQ(names(), (std::set<std::string>{"letter.txt"}));

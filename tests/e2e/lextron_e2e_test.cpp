@@ -100,7 +100,9 @@ TEST_F(Lextron, TheCannotOpenScreenInColour) {
     EXPECT_EQ(run.bells, 1);
 }
 
-TEST_F(Lextron, EscEndsAtOnceAndLeavesTheClosingTextOnTheNormalScreen) {
+// The alternate screen takes the screens with it: the last one the user saw
+// is left on the normal screen as plain lines, then the closing one.
+TEST_F(Lextron, EscEndsAtOnceAndLeavesTheLastScreenAndTheClosingTextOnTheNormalScreen) {
     start_at_cannot_open_screen();
     pty_pump(run, 300); // the tone before the wait
     auto sent = Clock::now();
@@ -109,14 +111,24 @@ TEST_F(Lextron, EscEndsAtOnceAndLeavesTheClosingTextOnTheNormalScreen) {
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
     EXPECT_LT(took, 500);
     EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.altscreen_seen);
     EXPECT_FALSE(run.altscreen);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
-    EXPECT_EQ(pty_row_text(run, 1), "");
+    EXPECT_EQ(pty_lines(run), (std::vector<std::string>{header, "", "", "", "", "Unable to open the input file.", "",
+                                                        "Press any key to bring up a menu of files, or press ESC "
+                                                        "to quit.",
+                                                        "Thanks for using LEXTRON!"}));
+    // As plain text: the terminal's own colours, no rendition.
+    for (int row : {0, 5, 8}) {
+        VTermScreenCell cell = pty_cell(run, row, 0);
+        EXPECT_EQ(pty_fg(cell), -1) << row;
+        EXPECT_EQ(pty_bg(cell), -1) << row;
+        EXPECT_FALSE(cell.attrs.bold || cell.attrs.blink || cell.attrs.reverse) << row;
+    }
     int row, col;
     bool visible;
     pty_cursor(run, row, col, visible);
     EXPECT_TRUE(visible);
-    EXPECT_EQ(row, 1);
+    EXPECT_EQ(row, 9);
     EXPECT_EQ(col, 0);
 }
 
@@ -163,7 +175,7 @@ TEST_F(Lextron, CtrlZSuspendsWithTheTerminalRestoredAndRedrawsOnContinue) {
     pty_send(run, xterm::esc);
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
 }
 
 TEST_F(Lextron, ATooSmallTerminalEndsBeforeAnythingElse) {
@@ -186,7 +198,7 @@ TEST_F(Lextron, ATerminalMadeTooSmallAsksToBeEnlargedThenRedraws) {
     pty_resize(run, 30, 100);
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
 }
 
 class LextronMonochrome : public Lextron, public ::testing::WithParamInterface<const char*> {};
@@ -299,7 +311,10 @@ TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
     ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.altscreen);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
+    EXPECT_NE(pty_screen_text(run).find("     Word in question  \u00bb  Teh\n"), std::string::npos)
+        << "the last screen stays above the closing line:\n"
+        << pty_screen_text(run);
     EXPECT_EQ(read("letter.txt"), "The cat sat on the the mat.\n");
     EXPECT_EQ(read("letter.lbk"), "Teh cat sat on the the mat.\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
@@ -441,7 +456,7 @@ TEST_F(LextronPicking, WithoutADocumentNameTheArrowKeysAndEnterPickIt) {
     pty_send(run, "q");
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
 }
 
@@ -476,7 +491,7 @@ TEST_F(LextronPicking, ANameOfControlBytesIsShownAsGlyphsNeverObeyed) {
     pty_send(run, xterm::enter);
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 2), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
 }
 
 // A UTF-8 name is drawn as its characters, a cell each, in the menu and on
@@ -504,7 +519,11 @@ TEST_F(LextronPicking, AnArrowOnTheCannotOpenScreenBringsUpTheMenuAndEscEscEnds)
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.altscreen);
-    EXPECT_EQ(pty_screen_text(run).find_first_not_of('\n'), std::string::npos) << pty_screen_text(run);
+    // The entry's screen, as it was left; the closing screen is blank.
+    std::vector<std::string> lines = pty_lines(run);
+    ASSERT_EQ(lines.size(), 13u) << pty_screen_text(run);
+    EXPECT_EQ(lines[8], "     Your entry  \u00bb");
+    EXPECT_EQ(lines[12], "letter.txt");
 }
 
 TEST_F(LextronCorrecting, WordsAcceptedForTheFileAreKeptInANewDictionaryAndKnownNextTime) {
@@ -526,7 +545,7 @@ TEST_F(LextronCorrecting, WordsAcceptedForTheFileAreKeptInANewDictionaryAndKnown
     pty_send(run, "mine" + xterm::enter);
     ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_EQ(read("letter.txt"), letter);
     EXPECT_EQ(read("mine.asc"), "zorblax\n");
     EXPECT_EQ(read("mine.dic"), "0zorblax");

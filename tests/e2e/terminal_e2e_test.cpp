@@ -91,7 +91,7 @@ TEST_F(KeyBurst, GarbageAroundTheAnswersLosesNoneOfThem) {
     ASSERT_TRUE(pty_send_all(run, burst)) << pty_screen_text(run);
     finish(30000);
     EXPECT_EQ(run.status, 0) << pty_screen_text(run);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_TRUE(read("letter.txt") == document);
     EXPECT_TRUE(read("letter.lbk") == document);
     expect_terminal_restored();

@@ -170,20 +170,19 @@ void backend_write_stderr(std::string_view text) {
     std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
-static std::string closing_screen_text() {
-    int last = screen_rows - 1;
-    while (last >= 0 && screen_row_text(last).empty()) --last;
-    std::string text;
-    for (int r = 0; r <= last; ++r) text += cp437_to_utf8(screen_row_text(r)) + "\n";
-    return text;
-}
-
+// The alternate screen takes the last screen with it; so the last screen
+// the user saw is printed as plain lines, then the closing screen, or the
+// error stream's lines when the run ended with those.
 void backend_shutdown() {
+    tty_blank_terminal();
     tty_leave_full_screen();
+    const ScreenCells* last_shown = tty.screen_seen ? &tty.shown : nullptr;
+    std::string text = tty.stderr_used ? (last_shown ? cells_as_lines(*last_shown) : std::string())
+                                       : closing_text(last_shown, screen.cells);
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
     if (!tty.held_stderr.empty()) {
         std::fwrite(tty.held_stderr.data(), 1, tty.held_stderr.size(), stderr);
         tty.held_stderr.clear();
     }
-    if (!tty.stderr_used) std::fputs(closing_screen_text().c_str(), stdout);
-    std::fflush(stdout);
 }

@@ -159,6 +159,15 @@ void tty_leave_full_screen() {
                              std::strerror(errno) + "); the command stty sane restores them\n");
 }
 
+void tty_blank_terminal() {
+    if (!tty.active) return;
+    werase(stdscr);
+    curs_set(1);
+    wnoutrefresh(stdscr);
+    doupdate();
+    tty.shown_valid = false;
+}
+
 static void show_enlarge_request() {
     static const char request[] = "Please make the terminal at least 80 columns by 25 rows.";
     werase(stdscr);
@@ -188,6 +197,7 @@ void tty_present() {
         shown = cell;
     }
     tty.shown_valid = true;
+    tty.screen_seen = true;
     bool visible = screen.cursor_row >= 0 && screen.cursor_row < screen_rows && screen.cursor_col >= 0 &&
                    screen.cursor_col < screen_cols;
     curs_set(visible ? 1 : 0);

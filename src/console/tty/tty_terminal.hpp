@@ -17,6 +17,7 @@ struct TtyState {
     int colours = 0;                        // 0 (monochrome), 8 or 16, as the cells are drawn
     std::array<Cell, screen_cells> shown{}; // what the terminal shows of the model
     bool shown_valid = false;               // false: every cell is drawn again
+    bool screen_seen = false;               // shown holds a whole screen that the terminal showed
     std::string input;                      // bytes read from the terminal, not yet a whole key
     std::string held_stderr;                // error-stream text kept until the terminal is restored
     bool stderr_used = false;               // the run wrote to the error stream: no closing screen dump
@@ -42,6 +43,9 @@ std::string tty_drawing_refusal();
 // Renderer.
 void tty_enter_full_screen();
 void tty_leave_full_screen();
+// Blanks the terminal, so that what is printed after full-screen mode is all
+// that stays, whether or not the terminal has an alternate screen.
+void tty_blank_terminal();
 void tty_present();
 void tty_ring_bell();
 // Takes the terminal's new size and redraws everything.
