@@ -191,11 +191,20 @@ TEST_F(Lextron, ATooSmallTerminalEndsBeforeAnythingElse) {
 TEST_F(Lextron, ATerminalMadeTooSmallAsksToBeEnlargedThenRedraws) {
     start_at_cannot_open_screen();
     pty_resize(run, 20, 70);
-    ASSERT_TRUE(pty_wait_for_text(run, "Please make the terminal at least 80 columns by 25 rows."));
-    pty_send(run, xterm::esc); // waits until the screen can be seen again
+    ASSERT_TRUE(pty_wait_for_text(run, "Please enlarge the terminal to 80 x 25: until then keys are ignored."));
+    pty_send(run, xterm::esc); // unseen, so ignored
     pty_pump(run, 200);
     EXPECT_FALSE(run.exited);
+    // Narrower than the request: it is broken between words.
+    pty_resize(run, 10, 30);
+    ASSERT_TRUE(pty_wait_for_text(run, "are ignored.")) << pty_screen_text(run);
+    EXPECT_EQ(pty_lines(run),
+              (std::vector<std::string>{"Please enlarge the terminal", "to 80 x 25: until then keys", "are ignored."}));
     pty_resize(run, 30, 100);
+    ASSERT_TRUE(pty_wait_for_text(run, "Press any key to bring up a menu of files")) << pty_screen_text(run);
+    pty_pump(run, 300);
+    EXPECT_FALSE(run.exited) << "the ESC typed while too small ended the run";
+    pty_send(run, xterm::esc);
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");

@@ -72,8 +72,7 @@ static bool read_terminal() {
     stop_on_signal(SIGHUP);
 }
 
-// Reads whatever has already arrived, without waiting.
-static void read_waiting_bytes() {
+void tty_take_waiting_input() {
     while (tty_wait(STDIN_FILENO, 0))
         if (!read_terminal()) break;
 }
@@ -93,14 +92,15 @@ static bool take_key(bool idle, int& code) {
 
 bool backend_key_waiting() {
     tty_notice_signals();
-    if (!tty.active) return false;
+    // A key typed while the screen cannot be seen is no answer to it.
+    if (!tty.active || tty.too_small) return false;
     // Long searches ask after every word; the terminal is asked at most once
     // a millisecond, which no typist notices.
     static TtyClock::time_point last_asked{};
     auto now = TtyClock::now();
     if (tty.input.empty() && now - last_asked < key_poll_interval) return false;
     last_asked = now;
-    read_waiting_bytes();
+    tty_take_waiting_input();
     // Drop what is no key, so that only a real key counts.
     while (!tty.input.empty()) {
         KeyDecode got = decode_key(tty.input, false);
@@ -118,7 +118,7 @@ int backend_read_key() {
     for (;;) {
         tty_notice_signals();
         if (tty.too_small) {
-            // Keys wait in the terminal until the screen can be seen again.
+            // Keys typed now are dropped once the screen can be seen again.
             tty_wait(-1, -1);
             continue;
         }

@@ -13,7 +13,8 @@ using TtyClock = std::chrono::steady_clock;
 struct TtyState {
     bool started = false;                   // backend_start has run
     bool active = false;                    // full-screen mode is on (alternate screen, raw keys)
-    bool too_small = false;                 // the terminal is below 80 x 25: only the request to enlarge it shows
+    bool too_small = false;                 // the terminal is below 80 x 25: only the request to enlarge it
+                                            // shows, and keys typed meanwhile are dropped unseen
     int colours = 0;                        // 0 (monochrome), 8 or 16, as the cells are drawn
     std::array<Cell, screen_cells> shown{}; // what the terminal shows of the model
     bool shown_valid = false;               // false: every cell is drawn again
@@ -39,6 +40,9 @@ int tty_detect_video_mode();
 // Why the terminal's type cannot show the screens (a line for the error
 // stream), or "" when it can: it must be known and able to place the cursor.
 std::string tty_drawing_refusal();
+
+// Takes the bytes the terminal has already sent into input, without waiting.
+void tty_take_waiting_input();
 
 // Renderer.
 void tty_enter_full_screen();
