@@ -306,8 +306,35 @@ class LextronCorrecting : public Lextron {
     }
 };
 
-TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
+// The terminals and locales the road is taken in: each terminal type that
+// libvterm can stand for, the C locale, and NO_COLOR.
+struct TerminalCase {
+    const char* name;
+    std::vector<std::string> env;
+    int colours;    // 16, 8, or 0 for the monochrome screens
+    bool altscreen; // the terminal's description has an alternate screen
+    friend void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LextronRoad : public LextronCorrecting, public ::testing::WithParamInterface<TerminalCase> {
+  protected:
+    void SetUp() override {
+        LextronCorrecting::SetUp();
+        options.env = GetParam().env;
+        // The locale is the case's own, whatever the tests run in.
+        options.unset = {"LEXTRON", "LC_ALL", "LC_CTYPE", "LANG"};
+    }
+};
+
+TEST_P(LextronRoad, TheRoadOfOneDocument) {
+    const TerminalCase& c = GetParam();
     start_correcting("Teh cat sat on the the mat.\n");
+    // The header in the scheme's bright role, as this terminal shows it.
+    VTermScreenCell head = pty_cell(run, 0, 0);
+    EXPECT_EQ(pty_fg(head), c.colours == 16 ? 11 : c.colours == 8 ? 3 : -1);
+    EXPECT_EQ(head.attrs.bold, c.colours == 16 ? 0u : 1u);
+    EXPECT_TRUE(pty_row_text(run, 5).starts_with("\u2550\u2550\u2550\u2550\u2550\u2563 Context Display \u2560\u2550"))
+        << "the frame's glyphs: " << pty_row_text(run, 5);
     // The word blinks where it stands in the context.
     for (int col = 0; col < 6; ++col) EXPECT_EQ(pty_cell(run, 7, col).attrs.blink, col < 3 ? 1u : 0u) << col;
     pty_send(run, "g");
@@ -319,6 +346,7 @@ TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
     pty_send(run, "f");
     ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.altscreen_seen, c.altscreen);
     EXPECT_FALSE(run.altscreen);
     EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_NE(pty_screen_text(run).find("     Word in question  \u00bb  Teh\n"), std::string::npos)
@@ -333,6 +361,18 @@ TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
     ASSERT_EQ(::stat((dir / "letter.lbk").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, LextronRoad,
+    ::testing::Values(TerminalCase{"xterm_256color", {"TERM=xterm-256color", "LANG=C.UTF-8"}, 16, true},
+                      TerminalCase{"screen_256color", {"TERM=screen-256color", "LANG=C.UTF-8"}, 16, true},
+                      TerminalCase{"tmux_256color", {"TERM=tmux-256color", "LANG=C.UTF-8"}, 16, true},
+                      TerminalCase{"linux_console", {"TERM=linux", "LANG=C.UTF-8"}, 8, false},
+                      TerminalCase{"vt100", {"TERM=vt100", "LANG=C.UTF-8"}, 0, false},
+                      TerminalCase{"locale_c", {"TERM=xterm-256color", "LANG=C"}, 16, true},
+                      TerminalCase{"no_locale", {"TERM=xterm-256color"}, 16, true},
+                      TerminalCase{"no_color", {"TERM=xterm-256color", "LANG=C.UTF-8", "NO_COLOR=1"}, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A UTF-8 paragraph: its accented letters and its typographic apostrophe
 // show one cell each, the highlight lies on the word's own cells, and the
