@@ -154,10 +154,12 @@ static void show_context(InFile& doc, const Question& q) {
     }
 }
 
-// Reads a key at the cursor, echoes its character in upper case and returns it.
-static char read_echoed_choice() {
+// Reads a key at the cursor and returns its character in upper case, echoed
+// when it is one of the answers; any other key is never drawn (Enter would
+// show as a glyph).
+static char read_echoed_choice(std::string_view answers) {
     char choice = static_cast<char>(key_choice(get_key()));
-    console_out(std::string_view(&choice, 1));
+    if (choice != 0 && answers.find(choice) != std::string_view::npos) console_out(std::string_view(&choice, 1));
     return choice;
 }
 
@@ -166,7 +168,7 @@ char ask_scope() {
         set_cursor(17, 76);
         console_out(" ");
         set_cursor(17, 76);
-        char choice = read_echoed_choice();
+        char choice = read_echoed_choice("WF");
         if (choice == 'W' || choice == 'F') return choice;
         tone(220, 25);
     }
@@ -341,6 +343,8 @@ static bool act_on(Pass& pass, Question& q, char action) {
     }
 }
 
+static constexpr std::string_view action_letters = "ARMLGQ";
+
 static void ask_about(Pass& pass, Question& q) {
     q.shown_cells = shown_cells(q.parts.shown_word, &q.cell_starts);
     show_context(pass.doc, q);
@@ -349,8 +353,8 @@ static void ask_about(Pass& pass, Question& q) {
         set_cursor(17, 26);
         console_out(" ");
         set_cursor(17, 26);
-        char action = read_echoed_choice();
-        if (action == 0 || !std::strchr("ARMLGQ", action)) continue;
+        char action = read_echoed_choice(action_letters);
+        if (action == 0 || action_letters.find(action) == std::string_view::npos) continue;
         if (act_on(pass, q, action)) return;
     }
 }

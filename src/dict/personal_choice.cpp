@@ -5,6 +5,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/name_list.hpp"
 #include "files/name_menu.hpp"
@@ -47,10 +48,11 @@ static void show_personal_failure(const std::string& name, const PersonalReading
     bool foreign = reading.state == PairState::foreign;
     const std::string_view first =
         foreign ? "Not a LEXTRON personal dictionary: " : "Unable to open the personal dictionary file ";
+    std::string shown = fitted_cells(name, static_cast<std::size_t>(screen_cols) - first.size());
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::normal, first},
-        {5, static_cast<int>(first.size()), Role::bright, name},
+        {5, static_cast<int>(first.size()), Role::bright, shown},
         {7, 0, Role::bright, "Press ESC to exit, or any other key to continue..."},
         {9, 0, Role::normal, foreign ? "(lextron --make-dictionary makes a dictionary from a list of words)" : ""},
     };
@@ -77,10 +79,11 @@ static std::vector<std::string> list_dictionaries() {
 // says so on its last row and stays.
 static void refuse_from_menu(const std::string& name) {
     const std::string blank(screen_cols, ' ');
+    std::string shown = fitted_cells(name, screen_cols - 35);
     const ScreenLine lines[] = {
         {24, 0, Role::normal, blank},
         {24, 0, Role::alarm, "Not a LEXTRON personal dictionary:"},
-        {24, 35, Role::alarm, name},
+        {24, 35, Role::alarm, shown},
     };
     draw_lines(lines);
     tone(220, 25);

@@ -24,7 +24,10 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity, int stop_
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Said as the reason when the open is reported.
+        int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
+        errno = why;
         return false;
     }
     in_adopt(f, fd, path, capacity, stop_byte);

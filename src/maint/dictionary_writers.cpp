@@ -12,6 +12,7 @@
 #include "files/file_replacement.hpp"
 #include "files/path_compose.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
@@ -145,10 +146,12 @@ void merge_into_pair(const std::string& dic_path, const AcceptedWords& words) {
     DirectoryLock lock;
     lock_directory_of(lock, dic_path);
     PersonalReading reading = read_personal_pair(dic_path);
-    if (reading.state != PairState::lextron) stop_dictionary_unopened(dic_path);
+    if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
+    if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.error);
+    if (reading.state == PairState::foreign) stop_dictionary_unopened(dic_path, reading.problem);
     std::string asc_path = compose_path(".asc", dic_path);
     FileReplacement asc;
-    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path);
+    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
     merge_marked_words(reading.words, words, asc.out);
     if (!finish_replacement(asc)) stop_dictionary_add_failed(asc_path);
     convert_asc_to_dic(asc_path, dic_path);
@@ -184,7 +187,7 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
             continue;
         }
         FileReplacement asc;
-        if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path);
+        if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
         for (std::size_t i = next_marked(words, 0); i < words.size(); i = next_marked(words, i + 1))
             write_word(asc.out, words[i].word);
         if (!finish_new_file(asc)) {

@@ -5,6 +5,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "correct/correction_pass.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
@@ -74,7 +75,7 @@ static void draw_count_of_unrecognized() {
 }
 
 static void draw_menu() {
-    std::string list_name = list_file_name();
+    std::string list_name = fitted_cells(list_file_name(), screen_cols - 53);
     std::string counts = counts_sentence();
     const ScreenLine menu[] = {
         {0, 0, Role::bright, header_line},
@@ -182,9 +183,10 @@ std::string unrecognized_list_text(const UnrecList& list) {
 void write_unrecognized_list() {
     out_remove(run.work_stream, run.work_path);
     std::string name = list_file_name();
+    std::string shown_name = fitted_cells(name, screen_cols - 46);
     const ScreenLine writing[] = {
         {20, 0, Role::normal, "Now writing the list of unrecognized words to "},
-        {20, 46, Role::bright, name},
+        {20, 46, Role::bright, shown_name},
     };
     draw_lines(writing);
     run.work_path = name;

@@ -5,6 +5,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
@@ -63,10 +64,12 @@ void open_document(const char* named) {
 }
 
 void show_input_file() {
+    constexpr std::string_view label = "The input file is ";
+    std::string name = fitted_cells(run.input_path, screen_cols - label.size());
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {5, 0, Role::normal, "The input file is "},
-        {5, 18, Role::bright, run.input_path},
+        {5, 0, Role::normal, label},
+        {5, static_cast<int>(label.size()), Role::bright, name},
     };
     draw_screen(lines);
     park_cursor();

@@ -158,7 +158,7 @@ TEST_F(PersonalChoice, MasterDicIsNeverListedWhateverItsCase) {
     set_lextron("home");
     script_keys({});
     choose_until_out_of_keys(nullptr);
-    EXPECT_EQ(cells_text(12, 0, 13), "home/home.dic");
+    EXPECT_EQ(cells_text(12, 0, 9), "\x07home.dic");
     EXPECT_EQ(cells_text(13, 0, 8), "mine.dic");
     EXPECT_EQ(cells_text(14, 0, 15), std::string(15, ' '));
 }
@@ -168,7 +168,8 @@ TEST_F(PersonalChoice, TheCurrentDirectoryAsLextronIsListedTwice) {
     set_lextron(".");
     script_keys({key_down, key_enter});
     EXPECT_EQ(choose(nullptr), -1);
-    EXPECT_EQ(cells_text(12, 0, 7), "./a.dic");
+    EXPECT_EQ(cells_text(12, 0, 6), "\x07"
+                                    "a.dic");
     EXPECT_EQ(cells_text(13, 0, 5), "a.dic");
     EXPECT_EQ(run.personal_name, "a.dic");
     reset_run_state();
@@ -192,8 +193,8 @@ TEST_F(PersonalChoice, AtMost19NamesComeFromEachDirectory) {
     // 19 bare names, then 19 with the directory: the last at index 37.
     EXPECT_EQ(cells_text(12, 0, 1), "d");
     EXPECT_EQ(cells_text(19, 16, 1), "d");
-    EXPECT_EQ(cells_text(20, 16, 5), "home/");
-    EXPECT_EQ(cells_text(16, 48, 5), "home/");
+    EXPECT_EQ(cells_text(20, 16, 2), "\x07h");
+    EXPECT_EQ(cells_text(16, 48, 2), "\x07h");
     EXPECT_EQ(screen.cells[16 * 80 + 48].attr, 14);
     EXPECT_EQ(cells_text(17, 48, 8), std::string(8, ' '));
 }

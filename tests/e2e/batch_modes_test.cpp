@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -131,6 +132,35 @@ const WrongCase wrong_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrongCommandLine, ::testing::ValuesIn(wrong_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An option the program does not know, in the interactive form, is the usage
+// text on standard error and status 255, with no terminal needed: never a
+// document's name.
+class UnknownOption : public Batch, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UnknownOption, GivesTheUsageWithoutATerminal) {
+    write("doc.txt", with_unknowns);
+    std::vector<std::string> args = GetParam();
+    PipeResult r = lextron(args);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "");
+    std::string option = args[0] == "doc.txt" ? args[1] : args[0];
+    EXPECT_EQ(r.err.rfind("lextron: unknown option " + option + "\n", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Usage:   lextron infile [dictionary]"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(names(), std::set<std::string>{"doc.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnknownOption,
+                         ::testing::Values(std::vector<std::string>{"-V"}, std::vector<std::string>{"-x", "doc.txt"},
+                                           std::vector<std::string>{"doc.txt", "-d"},
+                                           std::vector<std::string>{"--bogus"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const std::string& arg : info.param)
+                                 for (char c : arg) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // A master.dic that the program's index does not describe is refused, as the
 // interactive run refuses it, instead of answering wrongly.

@@ -204,6 +204,75 @@ const FaultCase fault_cases[] = {
      {"The .ASC version of the personal dictionary is still OK."},
      {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.asc", Holds::zorblax}}},
 
+    // A close that fails, as a network file system reports a write it could
+    // not make: the run reports it and keeps the original.
+    {"work_file_close_fails",
+     1000,
+     0,
+     -1,
+     {"LEXTRON_FAULT_CLOSE=2"},
+     "q",
+     1,
+     {out_of_space},
+     {{"letter.txt", Holds::original}}},
+    {"list_file_close_fails",
+     0,
+     0,
+     -1,
+     {"LEXTRON_FAULT_CLOSE=3"},
+     "list",
+     1,
+     {out_of_space},
+     {{"letter.txt", Holds::original}}},
+    {"backup_copy_close_fails",
+     1000,
+     0,
+     -1,
+     {"LEXTRON_FAULT_NO_LINKS=1", "LEXTRON_FAULT_CLOSE=3"},
+     "q",
+     1,
+     {not_renamed},
+     {{"letter.txt", Holds::original}, {"letter.$lx", Holds::corrected}}},
+    {"new_asc_close_fails",
+     0,
+     0,
+     -1,
+     {"LEXTRON_FAULT_CLOSE=3"},
+     "cmine\r",
+     1,
+     {"Unable to create the new personal dictionary."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}}},
+    {"new_dic_close_fails",
+     0,
+     0,
+     -1,
+     {"LEXTRON_FAULT_CLOSE=4"},
+     "cmine\r",
+     1,
+     {"The .ASC version of the personal dictionary is still OK."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.asc", Holds::zorblax}}},
+    {"merged_asc_close_fails",
+     0,
+     50,
+     -1,
+     {"LEXTRON_FAULT_CLOSE=3"},
+     "a",
+     1,
+     {"Original personal dictionary has not been changed."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.dic", Holds::old_dictionary}}},
+    {"merged_dic_close_fails",
+     0,
+     50,
+     -1,
+     {"LEXTRON_FAULT_CLOSE=4"},
+     "a",
+     1,
+     {"The .ASC version of the personal dictionary is still OK."},
+     {{"letter.txt", Holds::corrected},
+      {"letter.lbk", Holds::original},
+      {"mine.dic", Holds::old_dictionary},
+      {"mine.asc", Holds::old_words_and_zorblax}}},
+
     // A read error on each file the program reads.
     {"document_in_the_reading_pass",
      200000,
@@ -314,9 +383,10 @@ TEST_F(OutOfMemory, ADocumentOfManyDistinctWordsEndsWithStatus255AndTheDocumentW
     start({"letter.txt"});
     finish(60000);
     EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(pty_row_text(run, 2), "     This program must stop running, because there is not")
+    EXPECT_NE(pty_screen_text(run).find("\n     This program must stop running, because there is not\n"
+                                        "     enough memory to continue.\n"),
+              std::string::npos)
         << pty_screen_text(run);
-    EXPECT_EQ(pty_row_text(run, 3), "     enough memory to continue.");
     expect_terminal_restored();
     EXPECT_TRUE(read("letter.txt") == document);
     EXPECT_EQ(names(), (std::set<std::string>{"letter.txt"}));

@@ -177,9 +177,10 @@ TEST_F(DictionaryWriters, ANewDictionaryThatCannotBeCreatedEndsWithStatus1) {
     LextronVariable::set((dir / "missing").c_str());
     accept({"alpha"});
     EXPECT_EQ(create_named("mine"), status_write_failed);
-    EXPECT_EQ(cells_text(22, 10, 36), "Unable to open the dictionary file.\n");
-    EXPECT_EQ(screen.cells[22 * 80 + 10].attr, 14);
-    EXPECT_EQ(cells_text(20, 10, 10), "What would") << "drawn over the prompt, which stays";
+    EXPECT_EQ(screen_row_text(5), "Unable to open the dictionary file, so no word has been kept in it:");
+    EXPECT_EQ(screen.cells[5 * 80].attr, 14);
+    EXPECT_EQ(screen_row_text(6), (dir / "missing" / "mine.asc").string());
+    EXPECT_EQ(screen_row_text(7), "No such file or directory");
     EXPECT_TRUE(files_in(dir).empty());
 }
 
@@ -443,7 +444,8 @@ TEST_F(DictionaryWriters, AddWhenTheDictionaryNoLongerOpensEndsWithStatus1) {
     ::unlink("mine.dic");
     accept({"alpha"});
     EXPECT_EQ(add(), status_write_failed);
-    EXPECT_EQ(cells_text(22, 10, 36), "Unable to open the dictionary file.\n");
+    EXPECT_EQ(screen_row_text(6), "mine.dic");
+    EXPECT_EQ(screen_row_text(7), "No such file or directory");
     EXPECT_TRUE(files_in(dir).empty());
 }
 
