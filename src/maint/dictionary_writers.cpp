@@ -12,6 +12,7 @@
 #include "files/file_replacement.hpp"
 #include "files/path_compose.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -138,13 +139,11 @@ bool is_run_file(const std::string& path, std::span<const FileIdentity> run_file
 }
 
 // Writes the marked words, merged with the words the pair holds now, into
-// the pair that dic_path names. The directory stays locked from the reading
-// to the writing, so a second process adding to the same pair at once takes
-// its turn instead of losing words. A pair that is no longer LEXTRON's is
-// never written.
+// the pair that dic_path names. The caller holds the directory's lock from
+// the reading to the writing, so a second process adding to the same pair
+// at once takes its turn instead of losing words. A pair that is no longer
+// LEXTRON's is never written.
 void merge_into_pair(const std::string& dic_path, const AcceptedWords& words) {
-    DirectoryLock lock;
-    lock_directory_of(lock, dic_path);
     PersonalReading reading = read_personal_pair(dic_path);
     if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
     if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.error);
@@ -179,6 +178,8 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
                 continue;
             }
             if (!ask_yes(shown_file_name(dic_path) + " exists: add the words to it? (Y/N) ")) continue;
+            DirectoryLock lock;
+            lock_directory_of(lock, dic_path);
             merge_into_pair(dic_path, words);
             return;
         }
@@ -204,5 +205,32 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
 }
 
 void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words) {
+    DirectoryLock lock;
+    lock_directory_of(lock, personal.personal_name);
     merge_into_pair(personal.personal_name, words);
+}
+
+void write_words_into_pair(const std::string& dic_path, std::vector<std::string> words) {
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    AcceptedWords accepted;
+    for (const std::string& word : words) accepted.push_back({word.c_str(), true});
+    DirectoryLock lock;
+    lock_directory_of(lock, dic_path);
+    if (name_taken(dic_path)) {
+        merge_into_pair(dic_path, accepted);
+        return;
+    }
+    std::string asc_path = compose_path(".asc", dic_path);
+    if (name_taken(asc_path))
+        stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
+    FileReplacement asc;
+    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
+    for (const AcceptedWord& word : accepted) write_word(asc.out, word.word);
+    if (!finish_new_file(asc)) {
+        if (name_taken(asc_path))
+            stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
+        stop_new_dictionary_failed(asc_path);
+    }
+    convert_asc_to_dic(asc_path, dic_path);
 }

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -447,6 +449,64 @@ TEST_F(DictionaryWriters, AddWhenTheDictionaryNoLongerOpensEndsWithStatus1) {
     EXPECT_EQ(screen_row_text(6), "mine.dic");
     EXPECT_EQ(screen_row_text(7), "No such file or directory");
     EXPECT_TRUE(files_in(dir).empty());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> pair_words(const std::string& path) {
+    PersonalReading reading = read_personal_pair(path);
+    std::vector<std::string> words;
+    for (std::string_view w : words_of(reading.words)) words.emplace_back(w);
+    return words;
+}
+
+TEST_F(DictionaryWriters, WordsWithoutAScreenMakeANewPairOrMergeIntoOne) {
+    write_words_into_pair("proj.dic", {"tmux", "gzip", "adduser", "gzip"});
+    EXPECT_EQ(read_file("proj.asc"), "adduser\ngzip\ntmux\n");
+    EXPECT_EQ(pair_words("proj.dic"), (Words{"adduser", "gzip", "tmux"}));
+    write_words_into_pair("proj.dic", {"bash", "tmux"});
+    EXPECT_EQ(pair_words("proj.dic"), (Words{"adduser", "bash", "gzip", "tmux"}));
+    EXPECT_EQ(files_in(dir), (Words{"proj.asc", "proj.dic"}));
+}
+
+TEST_F(DictionaryWriters, WordsWithoutAScreenAreNeverWrittenIntoAForeignPair) {
+    const std::string hunspell = "2\nhello/S\nworld\n", key = "-----BEGIN PGP PUBLIC KEY BLOCK-----\n";
+    write_file("en.dic", hunspell);
+    write_file("key.asc", key);
+    EXPECT_EQ(status_of([] { write_words_into_pair("en.dic", {"tmux"}); }), status_write_failed);
+    EXPECT_EQ(status_of([] { write_words_into_pair("key.dic", {"tmux"}); }), status_write_failed);
+    EXPECT_EQ(read_file("en.dic"), hunspell);
+    EXPECT_EQ(read_file("key.asc"), key);
+    EXPECT_EQ(files_in(dir), (Words{"en.dic", "key.asc"}));
+}
+
+// Two processes adding words to one pair at the same moment: each takes the
+// directory's lock in turn, so neither loses the other's words.
+TEST_F(DictionaryWriters, TwoProcessesAddingAtOnceLoseNoWord) {
+    write_words_into_pair("shared.dic", {"seed"});
+    constexpr int writers = 2, rounds = 40;
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int r = 0; r < rounds; ++r) {
+                std::string word = std::string(1, static_cast<char>('a' + w)) + "word" + std::string(1 + r % 26, 'q') +
+                                   std::string(1, static_cast<char>('a' + r / 26));
+                write_words_into_pair("shared.dic", {word});
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(pair_words("shared.dic").size(), 1u + writers * rounds);
 }
 
 } // namespace
