@@ -219,7 +219,13 @@ template <typename Sink> bool skip_markdown_mark(InFile& in, ScanState& state, S
 // A Unicode hyphen, a CR LF, the indent of a line and a letter.
 constexpr std::size_t unicode_join_lookahead = 3 + 2 + max_join_indent + 3;
 
+// Two apostrophes at a word's start, which are a quote and no part of it.
 bool begins_tex_quote(std::string_view ahead) { return ahead.size() >= 2 && ahead[0] == '\'' && ahead[1] == '\''; }
+
+// Two apostrophes after a word's letters and before what is no letter or
+// apostrophe: a closing TeX quote, which ends the word. Inside a word they
+// are part of it.
+bool ends_tex_quote(std::string_view ahead) { return begins_tex_quote(ahead) && !word_char_at(ahead.substr(2)).length; }
 
 // Takes the separators, quotes and skipped text before the next word, and
 // leaves the reading position at the word's first byte, nothing of it taken.
@@ -292,7 +298,8 @@ template <typename Sink> Found find_word_start(InFile& in, ScanState& state, Sin
 
 // Takes the ASCII letters and apostrophes that come next in the buffer into
 // the key, as long as it has room; the key's new length. With quotes, an
-// apostrophe that another follows ends the run: the two are a TeX quote.
+// apostrophe that another follows ends the run: the two may be a TeX quote,
+// which the careful way looks at.
 template <typename Sink> int take_ascii_run(InFile& in, char* buffer, int length, int limit, bool quotes, Sink& sink) {
     const unsigned char* bytes = in.buf.data() + in.pos;
     std::size_t held = in.len - in.pos;
@@ -363,9 +370,9 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
         length = take_ascii_run(in, buffer, length, limit, rules, sink);
         std::size_t joining = 0; // the bytes of a Unicode hyphen, the line end and the indent after it
         if (rules) {
-            std::string_view ahead = peek_bytes(in, 2);
+            std::string_view ahead = peek_bytes(in, 5);
             if (ahead.empty()) break;
-            if (begins_tex_quote(ahead)) {
+            if (ends_tex_quote(ahead)) {
                 take_held(in, 2, sink);
                 state.token_start = true;
                 break;
@@ -408,51 +415,76 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
 constexpr int not_plain = -1;
 constexpr int token_skipped = -2;
 
-template <typename Sink> inline int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
-                                                    std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
-    if (state.rules == SkipRules::markdown && (state.line_start || state.markdown.in_comment)) return not_plain;
-    const ByteTable& table = table_for(state.rules);
+template <SkipRules rules, typename Sink>
+[[gnu::always_inline]] inline int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
+                                                  std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
+    constexpr bool skipping = rules != SkipRules::every_word;
+    // The Markdown rules look at a line's first bytes and a comment's rest:
+    // the way of most words keeps out of both. Nothing else of it changes
+    // line_start: its passing bytes and a word's end are no line end there.
+    if constexpr (rules == SkipRules::markdown)
+        if (state.line_start || state.markdown.in_comment) return not_plain;
+    const ByteTable& table = byte_tables[static_cast<int>(rules)];
     const unsigned char* bytes = in.buf.data() + in.pos;
     std::size_t held = in.len - in.pos, n = 0;
     while (n < held && table.kind[bytes[n]] == passing) ++n;
     if (n > 0) {
-        // Passing bytes are delimiters (every word judges no token).
-        state.token_start = true;
-        state.line_start = bytes[n - 1] == '\n';
+        // Passing bytes are delimiters.
+        if constexpr (skipping) state.token_start = true;
         take_held(in, n, sink);
         bytes += n;
         held -= n;
     }
     std::size_t room = std::min<std::size_t>(held, static_cast<std::size_t>(limit));
     std::size_t length = 0;
-    // The keys of letters have bit 0x40, the apostrophe's has not.
-    char all_keys = 0x40;
-    for (char key; length < room && (key = keys.key[bytes[length]]); ++length) {
-        buffer[length] = key;
-        all_keys = static_cast<char>(all_keys & key);
-    }
+    for (char key; length < room && (key = keys.key[bytes[length]]); ++length) buffer[length] = key;
     if (length == 0 || length == room) return not_plain;
     unsigned char end = bytes[length];
     WordEnd end_kind = table.end[end];
     if (end_kind == careful_end) return not_plain;
     if (word_start) *word_start = in_tell(in);
     if (state_at_start) *state_at_start = state;
-    // Two apostrophes in a row are a TeX quote for the rules: the careful way
-    // ends the word there.
-    if (!(all_keys & 0x40) && state.rules != SkipRules::every_word &&
-        std::string_view(buffer, length).find("''") != std::string_view::npos)
-        return not_plain;
-    if (end_kind != delimiter_end && state.token_start) {
-        bool whole_token = end_kind == closing_end && length + 1 < held && keys.delimiter[bytes[length + 1]];
-        if (!whole_token && skip_token(in, state, sink)) return token_skipped;
+    // Most words have no apostrophe at either end.
+    bool apostrophe_at_an_end = buffer[0] == '\'' || buffer[length - 1] == '\'';
+    if constexpr (skipping) {
+        // Two apostrophes at a word's start or end are a TeX quote: the
+        // careful way takes them (inside a word they are part of it).
+        if (apostrophe_at_an_end && length >= 2 &&
+            ((buffer[0] == '\'' && buffer[1] == '\'') || (buffer[length - 1] == '\'' && buffer[length - 2] == '\'')))
+            return not_plain;
+        if (end_kind != delimiter_end && state.token_start) {
+            // A letter glued to a digit makes its token no words: it is
+            // skipped to its end with no more look at it.
+            if (end >= '0' && end <= '9' && buffer[length - 1] != '\'') {
+                std::size_t token = length + 1;
+                while (token < held && !keys.delimiter[bytes[token]]) ++token;
+                take_held(in, token, sink);
+                state.token_start = false;
+                if (token == held) skip_rest_of_token(in, state, sink);
+                return token_skipped;
+            }
+            bool whole_token = end_kind == closing_end && length + 1 < held && keys.delimiter[bytes[length + 1]];
+            if (!whole_token && skip_token(in, state, sink)) return token_skipped;
+        }
+        state.token_start = end_kind == delimiter_end;
     }
     take_held(in, length + 1, sink);
-    state.token_start = end_kind == delimiter_end;
-    state.line_start = end == '\n';
     buffer[length] = '\0';
-    // Most words have no apostrophe at either end.
-    if (buffer[0] != '\'' && buffer[length - 1] != '\'') return static_cast<int>(length);
+    if (!apostrophe_at_an_end) return static_cast<int>(length);
     return trim_apostrophes(buffer, static_cast<int>(length));
+}
+
+// take_plain_word by the rules of the reading.
+template <typename Sink> int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
+                                             std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
+    switch (state.rules) {
+    case SkipRules::every_word:
+        return take_plain_word<SkipRules::every_word>(in, state, buffer, limit, word_start, state_at_start, sink);
+    case SkipRules::plain:
+        return take_plain_word<SkipRules::plain>(in, state, buffer, limit, word_start, state_at_start, sink);
+    case SkipRules::markdown: break;
+    }
+    return take_plain_word<SkipRules::markdown>(in, state, buffer, limit, word_start, state_at_start, sink);
 }
 
 // Every other way to the next word: through the rules, the careful bytes
@@ -538,15 +570,32 @@ char32_t take_utf8_word_char(InFile& in, int lead) {
     return 0;
 }
 
-WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_length, std::uint64_t* word_start,
-                   ScanState* state_at_start) {
+namespace {
+
+// read_word for one set of rules, the way of most words inlined into it.
+template <SkipRules rules> WordScan read_word_by(InFile& in, ScanState& state, char* buffer, std::size_t* key_length,
+                                                 std::uint64_t* word_start, ScanState* state_at_start) {
     NoSink sink;
-    if (int length = take_plain_word(in, state, buffer, max_word_length, word_start, state_at_start, sink);
+    if (int length = take_plain_word<rules>(in, state, buffer, max_word_length, word_start, state_at_start, sink);
         length >= 0) {
         if (key_length) *key_length = static_cast<std::size_t>(length);
         return WordScan::word;
     }
     return scan_word(in, state, buffer, max_word_length, key_length, word_start, state_at_start, sink);
+}
+
+} // namespace
+
+WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_length, std::uint64_t* word_start,
+                   ScanState* state_at_start) {
+    switch (state.rules) {
+    case SkipRules::every_word:
+        return read_word_by<SkipRules::every_word>(in, state, buffer, key_length, word_start, state_at_start);
+    case SkipRules::plain:
+        return read_word_by<SkipRules::plain>(in, state, buffer, key_length, word_start, state_at_start);
+    case SkipRules::markdown: break;
+    }
+    return read_word_by<SkipRules::markdown>(in, state, buffer, key_length, word_start, state_at_start);
 }
 
 WordScan read_word_taking(InFile& in, ScanState& state, std::string& key, std::size_t limit, std::string& taken) {

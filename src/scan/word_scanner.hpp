@@ -7,7 +7,8 @@
 // Unless the rules are every_word, text that is not words is skipped
 // (scan/skip_rules.hpp, scan/markdown_rules.hpp), U+2010 (hyphen) and U+00AD
 // (soft hyphen) before a line end join a word as "-" does, and two
-// apostrophes in a row are a TeX closing quote, no part of a word. The
+// apostrophes in a row at a word's start or end are a TeX quote, no part of
+// it. The
 // reading pass, the correction's pieces and the report's second reading all
 // read through here, so that they meet the same words.
 #pragma once
@@ -35,7 +36,8 @@ struct ScanState {
     SkipRules rules;
     bool token_start = true; // the last byte taken ended a token (or none was taken): the rules
                              // judge the token that begins at the next one
-    bool line_start = true;  // the last byte taken was a line end (or none was taken)
+    bool line_start = true;  // the last byte taken was a line end (or none was taken); kept
+                             // for the Markdown rules, which alone look at it
     MarkdownState markdown;  // the Markdown rules' account of the lines so far
 };
 

@@ -197,6 +197,7 @@ const RuleCase plain_rule_cases[] = {
     {"tex_quotes_before_a_url", plain, "``https://qzx.org/a'' teh", {"teh"}},
     {"one_apostrophe_is_still_part_of_a_word", plain, "don't 'tis dogs'", {"don't", "tis", "dogs"}},
     {"three_apostrophes_are_a_quote_and_one", plain, " ''' ", {""}},
+    {"two_apostrophes_inside_a_word_are_part_of_it", plain, "rock''n''roll x'''", {"rock''n''roll", "x"}},
     // (The name of a closing tag, after its "/", reads as a path.)
     {"html_is_prose_outside_markdown", plain, "<b>teh</b> `qzxcode`", {"b", "teh", "qzxcode"}},
     // A token is judged by its first 1024 bytes: a digit after them glues nothing.
