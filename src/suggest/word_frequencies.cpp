@@ -65,6 +65,14 @@ std::optional<WordFrequencies> load_word_frequencies(const std::string& path) {
     return decode_word_frequencies(bytes);
 }
 
+std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs) {
+    for (const std::string& dir : dirs) {
+        std::string path = (dir.empty() ? std::string() : dir + "/") + std::string(word_frequencies_name);
+        if (std::optional<WordFrequencies> table = load_word_frequencies(path)) return table;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint8_t> frequency_cost(const WordFrequencies& table, std::string_view word) {
     auto found = std::lower_bound(table.words.begin(), table.words.end(), word);
     if (found == table.words.end() || *found != word) return std::nullopt;

@@ -28,5 +28,10 @@ std::optional<WordFrequencies> decode_word_frequencies(std::span<const unsigned 
 // The table in the file at path; nothing when it cannot be read or decoded.
 std::optional<WordFrequencies> load_word_frequencies(const std::string& path);
 
+// The table of the first of the directories ("" for the current one) whose
+// word-frequencies.dat reads and decodes, as master.dic is looked for in
+// several; nothing when none does.
+std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs);
+
 // The cost of a word, nothing when the table has no entry for it.
 std::optional<std::uint8_t> frequency_cost(const WordFrequencies& table, std::string_view word);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +73,14 @@ TEST(WordFrequencies, AFileThatCannotBeReadGivesNothing) {
     EXPECT_FALSE(load_word_frequencies(LEXTRON_TEST_DATA_DIR)); // a directory
 }
 
+TEST(WordFrequencies, TheFirstDirectoryWithAGoodTableGivesIt) {
+    std::optional<WordFrequencies> found = load_word_frequencies_in({"/nonexistent", LEXTRON_TEST_DATA_DIR});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->words.size(), shipped_frequencies().words.size());
+    EXPECT_FALSE(load_word_frequencies_in({"/nonexistent", LEXTRON_TEST_SOURCE_DIR}));
+    EXPECT_FALSE(load_word_frequencies_in({}));
+}
+
 TEST(WordFrequencies, TheShippedTableHoldsEveryMasterWordAndRanksThemSensibly) {
     const WordFrequencies& table = shipped_frequencies();
     std::size_t missing = 0;
@@ -79,6 +90,31 @@ TEST(WordFrequencies, TheShippedTableHoldsEveryMasterWordAndRanksThemSensibly) {
     EXPECT_LT(cost("the"), cost("house"));
     EXPECT_LT(cost("house"), cost("thee"));
     EXPECT_LT(cost("computer"), cost("zygote")); // the books never say computer: its SCOWL size ranks it
+}
+
+} // namespace
+
+namespace {
+
+// The tool makes the committed table again, byte for byte, from the packages
+// it names; without them installed there is nothing to compare.
+TEST(WordFrequencies, TheToolMakesTheCommittedTableAgain) {
+    for (const char* needed : {"/usr/share/dict/scowl/english-words.10", "/usr/bin/bible",
+                               "/usr/lib/R/site-library/janeaustenr/data/Rdata.rdb", "/usr/share/dictd/devil.dict.dz"})
+        if (!std::filesystem::exists(needed)) GTEST_SKIP() << needed << " is not installed";
+    std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("word-frequencies-" + std::to_string(::getpid()));
+    std::string command = std::string("python3 '") + LEXTRON_TEST_SOURCE_DIR +
+                          "/tools/make_word_frequencies.py' /usr/share/dict/scowl '" + out.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::optional<WordFrequencies> made = load_word_frequencies(out.string());
+    std::ifstream a(out, std::ios::binary),
+        b(std::string(LEXTRON_TEST_DATA_DIR) + "/word-frequencies.dat", std::ios::binary);
+    std::string made_bytes((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    std::string committed((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(out);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(made_bytes == committed) << "data/word-frequencies.dat is stale";
 }
 
 } // namespace
