@@ -88,7 +88,7 @@ void turn_off(SuggestModel& model, const std::string& part) {
     else if (part == "splits")
         model.split_words = false;
     else if (part == "farther")
-        model.farther_when_none = 2;
+        model.few_candidates = 0;
     else
         throw std::runtime_error("no part " + part);
 }

@@ -152,12 +152,12 @@ namespace {
 constexpr std::size_t sound_key_with_neighbours = 4;
 
 // The numbers of the words that may be meant: those within two edits, those
-// that sound alike, and when there is none of either, those a few edits
+// that sound alike, and when these are fewer than a few, those some edits
 // farther; each once, ascending.
 std::vector<std::uint32_t> candidate_words(const SuggestIndex& index, std::string_view written,
                                            const SuggestModel& model) {
     std::vector<TrieHit> hits;
-    find_within_two_edits(index.words, index.backwards, written, hits);
+    find_within_edits_two_ways(index.words, index.backwards, written, 2, hits);
     if (model.sound_alike_words) {
         std::string sound = phonetic_key(written);
         std::vector<TrieHit> sounds;
@@ -166,7 +166,8 @@ std::vector<std::uint32_t> candidate_words(const SuggestIndex& index, std::strin
             for (std::uint32_t at = index.sound_starts[s.word]; at < index.sound_starts[s.word + 1]; ++at)
                 hits.push_back({index.sound_words[at], 0});
     }
-    if (hits.empty()) find_within_edits(index.words, written, model.farther_when_none, hits);
+    if (hits.size() < model.few_candidates)
+        find_within_edits_two_ways(index.words, index.backwards, written, model.farther_edits, hits);
     std::vector<std::uint32_t> words;
     words.reserve(hits.size());
     for (const TrieHit& hit : hits) words.push_back(hit.word);

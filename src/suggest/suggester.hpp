@@ -44,12 +44,13 @@ SuggestIndex make_suggest_index(std::span<const std::string_view> master_words, 
 // Which parts of the score and which candidates are used. The defaults are
 // the suggester; a benchmark turns one part off to see what it gains.
 struct SuggestModel {
-    TypingCosts typing;            // P(written | word)
-    double frequency_weight = 0.3; // how much P(word) counts: 0 ranks by typing alone
-    bool sound_alike_words = true; // candidates by phonetic key
-    bool split_words = true;       // two words run together
-    double run_together = 4.0;     // the cost of the missing space, in bits
-    int farther_when_none = 3;     // edits searched when nothing is found within two
+    TypingCosts typing;             // P(written | word)
+    double frequency_weight = 0.3;  // how much P(word) counts: 0 ranks by typing alone
+    bool sound_alike_words = true;  // candidates by phonetic key
+    bool split_words = true;        // two words run together
+    double run_together = 4.0;      // the cost of the missing space, in bits
+    std::size_t few_candidates = 3; // fewer candidates than this are looked for farther,
+    int farther_edits = 3;          // within this many edits
 };
 
 // The dictionary words that key most likely stands for, best first, at most

@@ -176,17 +176,19 @@ void find_within_edits(const WordTrie& trie, std::string_view text, int max_edit
     search_trie(trie, text, max_edits, 0, max_edits, hits);
 }
 
-// Of two edits, one half of the text holds one at most: either the cells
-// before the middle column stay within one edit (found forwards), or those
-// after it do (found backwards, in the trie of the words written backwards,
-// where they come first). Each search so holds its first letters to one edit
-// and visits far fewer prefixes than a search allowing two from the start.
-void find_within_two_edits(const WordTrie& forwards, const WordTrie& backwards, std::string_view text,
-                           std::vector<TrieHit>& hits) {
+// Of max_edits edits, one half of the text holds at most max_edits / 2:
+// either the cells before the middle column stay within that (found
+// forwards), or those after it do (found backwards, in the trie of the words
+// written backwards, where they come first). Each search so holds its first
+// letters to fewer edits and visits far fewer prefixes than a search allowing
+// them all from the start.
+void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwards, std::string_view text,
+                                int max_edits, std::vector<TrieHit>& hits) {
     const std::size_t middle = text.size() / 2;
-    search_trie(forwards, text, 2, middle, 1, hits);
+    const int head_edits = max_edits / 2;
+    search_trie(forwards, text, max_edits, middle, head_edits, hits);
     std::string reversed(text.rbegin(), text.rend());
-    search_trie(backwards, reversed, 2, text.size() - middle, 1, hits);
+    search_trie(backwards, reversed, max_edits, text.size() - middle, head_edits, hits);
 }
 
 std::size_t trie_bytes(const WordTrie& trie) { return trie.nodes.capacity() * sizeof(TrieNode); }

@@ -50,10 +50,10 @@ struct TrieHit {
 // word comes once, with its fewest edits.
 void find_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::vector<TrieHit>& hits);
 
-// The same for two edits, faster, with the trie of the same words written
-// backwards beside it (numbered as in forwards). A word may come twice.
-void find_within_two_edits(const WordTrie& forwards, const WordTrie& backwards, std::string_view text,
-                           std::vector<TrieHit>& hits);
+// The same, faster, with the trie of the same words written backwards
+// beside it (numbered as in forwards). A word may come twice.
+void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwards, std::string_view text,
+                                int max_edits, std::vector<TrieHit>& hits);
 
 // The bytes the trie holds.
 std::size_t trie_bytes(const WordTrie& trie);

@@ -129,10 +129,14 @@ TEST(Suggester, GivesAtMostTheCountAskedAndEachGuessOnce) {
     EXPECT_EQ(suggest_words(index, "teh", 3), std::vector<std::string>(got.begin(), got.begin() + 3));
 }
 
-TEST(Suggester, LooksFartherWhenNothingIsWithinTwoEdits) {
-    // Three edits from conscience, and no word sounds like it.
-    std::vector<std::string> got = suggest_words(shipped_index(), "conshinse", 5);
+TEST(Suggester, LooksFartherWhenLittleIsWithinTwoEdits) {
+    // Three edits from approximate, and nothing within two or alike in sound.
+    SuggestModel near_only;
+    near_only.few_candidates = 0;
+    EXPECT_TRUE(suggest_words(shipped_index(), "approproximate", 5, near_only).empty());
+    std::vector<std::string> got = suggest_words(shipped_index(), "approproximate", 5);
     ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "approximate");
 }
 
 TEST(Suggester, PersonalWordsAreSuggestedAndRankLikeOrdinaryWords) {

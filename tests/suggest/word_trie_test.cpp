@@ -93,12 +93,13 @@ TEST(WordTrie, FindsExactlyTheWordsWithinReachWithTheirEdits) {
 TEST(WordTrie, TwoWaySearchFindsWhatTheOneWaySearchFinds) {
     std::mt19937 random(11);
     Tries t = tries_of(random_words(random, 600, 9));
-    for (const std::string& text : random_words(random, 150, 10)) {
-        std::vector<TrieHit> one, two;
-        find_within_edits(t.forwards, text, 2, one);
-        find_within_two_edits(t.forwards, t.backwards, text, two);
-        EXPECT_EQ(as_map(two), as_map(one)) << text;
-    }
+    for (const std::string& text : random_words(random, 150, 10))
+        for (int max_edits = 0; max_edits <= 4; ++max_edits) {
+            std::vector<TrieHit> one, two;
+            find_within_edits(t.forwards, text, max_edits, one);
+            find_within_edits_two_ways(t.forwards, t.backwards, text, max_edits, two);
+            EXPECT_EQ(as_map(two), as_map(one)) << text << " " << max_edits;
+        }
 }
 
 TEST(WordTrie, TheEmptyTextAndTheEmptyTrie) {
