@@ -4,6 +4,7 @@
 #include "suggest/phonetic_key.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -12,12 +13,19 @@ std::string_view word_at(const SuggestIndex& index, std::uint32_t k) {
     return std::string_view(index.letters).substr(index.starts[k], index.starts[k + 1] - index.starts[k]);
 }
 
-// The two sorted lists as one, each word once.
+bool is_key(std::string_view word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '\''; });
+}
+
+// The two sorted lists as one, each word once; anything that is no key, which
+// no document word can be, is left out.
 std::vector<std::string_view> merged_words(std::span<const std::string_view> master,
                                            std::span<const std::string_view> personal) {
     std::vector<std::string_view> all;
     all.reserve(master.size() + personal.size());
     std::set_union(master.begin(), master.end(), personal.begin(), personal.end(), std::back_inserter(all));
+    all.erase(std::remove_if(all.begin(), all.end(), [](std::string_view w) { return !is_key(w); }), all.end());
     return all;
 }
 
@@ -30,7 +38,7 @@ std::uint8_t median_cost(const WordFrequencies& frequencies) {
 
 // Each word's cost from the table, walking the two sorted lists side by side.
 void give_costs(SuggestIndex& index, const std::vector<std::string_view>& words, const WordFrequencies& frequencies) {
-    index.costs.assign(words.size(), static_cast<std::uint8_t>(index.personal_word_cost));
+    index.costs.assign(words.size(), index.personal_word_cost);
     std::size_t t = 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
         while (t < frequencies.words.size() && frequencies.words[t] < words[k]) ++t;
@@ -69,6 +77,7 @@ void index_sounds(SuggestIndex& index, std::size_t word_count) {
         index.sound_words.push_back(keyed[k].second);
     }
     index.sound_starts.push_back(static_cast<std::uint32_t>(keyed.size()));
+    index.sound_starts.shrink_to_fit();
     index.sounds = make_word_trie(keys);
 }
 

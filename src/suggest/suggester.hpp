@@ -28,15 +28,16 @@ struct SuggestIndex {
     WordTrie sounds;                         // the distinct phonetic keys of the words
     std::vector<std::uint32_t> sound_starts; // the words of key g: sound_words[sound_starts[g] ...
     std::vector<std::uint32_t> sound_words;  // ... sound_starts[g + 1]), ascending
-    std::uint32_t personal_word_cost = 0;    // the cost a personal word has, and a word without an entry
+    std::uint8_t personal_word_cost = 0;     // the cost a personal word has, and a word without an entry
 };
 
 // The index of the master dictionary's words and the personal dictionary's,
 // with the frequency table's costs. Both lists are lower-case keys as the
 // scanner makes them (ASCII letters and apostrophes), ascending by byte and
-// distinct; a word may be in both. A personal word, and a master word the
-// table lacks, is given the table's median cost: the user chose it, so it is
-// taken for an ordinary word of their documents.
+// distinct; a word may be in both, and anything else is left out. A personal
+// word, and a master word the table lacks, is given the table's median cost:
+// the user chose it, so it is taken for an ordinary word of their documents.
+// The frequency table may be dropped once the index is made.
 SuggestIndex make_suggest_index(std::span<const std::string_view> master_words,
                                 std::span<const std::string_view> personal_words, const WordFrequencies& frequencies);
 SuggestIndex make_suggest_index(std::span<const std::string_view> master_words, const WordFrequencies& frequencies);

@@ -62,6 +62,7 @@ WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const
         }
     }
     note_what_lies_below(trie);
+    trie.nodes.shrink_to_fit(); // it grew by doubling, and is kept for the run
     return trie;
 }
 
