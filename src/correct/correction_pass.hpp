@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dict/unrec_list.hpp"
+#include "dict/word_set.hpp"
 #include "files/document_files.hpp"
 
 #include <string>
@@ -14,7 +15,7 @@
 // the list (accept_all marks the words accepted for the entire file), and a
 // line for the closing screen when the document's owner or group could not
 // be kept ("" otherwise).
-std::string correction_pass(DocumentFiles& files, UnrecList& list);
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master);
 
 // "W" for this occurrence or "F" for the entire file.
 char ask_scope();

@@ -61,6 +61,9 @@ void in_unget(InFile& f);
 std::uint64_t in_tell(const InFile& f);
 // Places the stream at a file offset; a seek that fails ends the run.
 void in_seek(InFile& f, std::uint64_t offset);
+// The rest of the text from where the stream stands, up to the end of the
+// file or the stop byte, taken whole.
+std::string in_read_text(InFile& f);
 
 // Which file a name stood for when it was opened.
 struct FileIdentity {
