@@ -10,7 +10,7 @@
 // silent, apostrophes, swaps, spelling, endings, frequencies, sounds,
 // splits, farther. The times and the index's size go to standard error.
 
-#include "master_words.hpp"
+#include "dict/master_dictionary.hpp"
 #include "suggest/suggester.hpp"
 
 #include <algorithm>
@@ -158,14 +158,15 @@ int main(int argc, char** argv) try {
             files.push_back(arg);
     }
     auto start = std::chrono::steady_clock::now();
-    std::vector<std::string> master = read_master_words(data + "/master.dic");
+    std::optional<MasterWords> master = read_master_file(data + "/master.dic");
+    if (!master) throw std::runtime_error("cannot read " + data + "/master.dic");
+    std::vector<std::string_view> views = words_of(master->words);
     if (dump_master) {
-        for (const std::string& word : master) std::printf("%s\n", word.c_str());
+        for (std::string_view word : views) std::printf("%.*s\n", static_cast<int>(word.size()), word.data());
         return 0;
     }
     std::optional<WordFrequencies> frequencies = load_word_frequencies(data + "/" + std::string(word_frequencies_name));
     if (!frequencies) throw std::runtime_error("cannot read " + data + "/" + std::string(word_frequencies_name));
-    std::vector<std::string_view> views = views_of(master);
     const SuggestIndex index = make_suggest_index(views, *frequencies);
     double built = seconds_since(start);
 

@@ -2,14 +2,23 @@
 // built once for the tests of a process.
 #pragma once
 
-#include "master_words.hpp"
+#include "dict/master_dictionary.hpp"
 #include "suggest/suggester.hpp"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
-inline const std::vector<std::string>& shipped_master_words() {
-    static const std::vector<std::string> words = read_master_words(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic");
+// The words of data/master.dic, ascending.
+inline const std::vector<std::string_view>& shipped_master_words() {
+    static const MasterWords master = [] {
+        std::optional<MasterWords> read = read_master_file(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic");
+        if (!read) throw std::runtime_error("data/master.dic cannot be read");
+        return std::move(*read);
+    }();
+    static const std::vector<std::string_view> words = words_of(master.words);
     return words;
 }
 
@@ -24,9 +33,6 @@ inline const WordFrequencies& shipped_frequencies() {
 }
 
 inline const SuggestIndex& shipped_index() {
-    static const SuggestIndex index = [] {
-        std::vector<std::string_view> views = views_of(shipped_master_words());
-        return make_suggest_index(views, shipped_frequencies());
-    }();
+    static const SuggestIndex index = make_suggest_index(shipped_master_words(), shipped_frequencies());
     return index;
 }

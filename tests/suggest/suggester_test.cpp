@@ -140,10 +140,8 @@ TEST(Suggester, LooksFartherWhenLittleIsWithinTwoEdits) {
 }
 
 TEST(Suggester, PersonalWordsAreSuggestedAndRankLikeOrdinaryWords) {
-    const std::vector<std::string>& master = shipped_master_words();
-    std::vector<std::string_view> views = views_of(master);
     std::vector<std::string_view> personal = {"lextron", "the"}; // a word of master.dic may be in both
-    SuggestIndex index = make_suggest_index(views, personal, shipped_frequencies());
+    SuggestIndex index = make_suggest_index(shipped_master_words(), personal, shipped_frequencies());
     EXPECT_EQ(suggest_words(index, "lextorn", 1), std::vector<std::string>{"lextron"});
     EXPECT_TRUE(suggest_words(index, "lextron", 1).empty());
     EXPECT_EQ(suggest_words(index, "teh", 1), std::vector<std::string>{"the"});

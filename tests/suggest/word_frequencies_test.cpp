@@ -84,7 +84,7 @@ TEST(WordFrequencies, TheFirstDirectoryWithAGoodTableGivesIt) {
 TEST(WordFrequencies, TheShippedTableHoldsEveryMasterWordAndRanksThemSensibly) {
     const WordFrequencies& table = shipped_frequencies();
     std::size_t missing = 0;
-    for (const std::string& word : shipped_master_words()) missing += !frequency_cost(table, word);
+    for (std::string_view word : shipped_master_words()) missing += !frequency_cost(table, word);
     EXPECT_LE(missing, 1u); // tis, which only the project's own extra words add
     auto cost = [&](const char* word) { return *frequency_cost(table, word); };
     EXPECT_LT(cost("the"), cost("house"));
