@@ -150,6 +150,18 @@ SuggestIndex make_suggest_index(std::span<const std::string_view> master_words, 
     return make_suggest_index(master_words, {}, frequencies);
 }
 
+SuggestIndex make_suggest_index(const Dictionaries& dictionaries, const WordFrequencies& frequencies) {
+    std::vector<std::string_view> personal;
+    for (const PersonalWords& p : dictionaries.personal) {
+        std::vector<std::string_view> words = words_of(p.words);
+        personal.insert(personal.end(), words.begin(), words.end());
+    }
+    std::sort(personal.begin(), personal.end());
+    personal.erase(std::unique(personal.begin(), personal.end()), personal.end());
+    std::vector<std::string_view> master = words_of(dictionaries.master.words);
+    return make_suggest_index(master, personal, frequencies);
+}
+
 bool is_suggest_word(const SuggestIndex& index, std::string_view word) {
     return find_trie_word(index.words, word) != no_trie_word;
 }

@@ -8,6 +8,7 @@
 // after, so any number of threads may share it.
 #pragma once
 
+#include "dict/dictionaries.hpp"
 #include "suggest/typing_cost.hpp"
 #include "suggest/word_frequencies.hpp"
 #include "suggest/word_trie.hpp"
@@ -41,6 +42,9 @@ struct SuggestIndex {
 SuggestIndex make_suggest_index(std::span<const std::string_view> master_words,
                                 std::span<const std::string_view> personal_words, const WordFrequencies& frequencies);
 SuggestIndex make_suggest_index(std::span<const std::string_view> master_words, const WordFrequencies& frequencies);
+// The index of a check's dictionaries: master.dic's words and those of every
+// personal dictionary in use.
+SuggestIndex make_suggest_index(const Dictionaries& dictionaries, const WordFrequencies& frequencies);
 
 // Which parts of the score and which candidates are used. The defaults are
 // the suggester; a benchmark turns one part off to see what it gains.

@@ -149,6 +149,18 @@ TEST(Suggester, PersonalWordsAreSuggestedAndRankLikeOrdinaryWords) {
     EXPECT_EQ(std::count(without.begin(), without.end(), "lextron"), 0);
 }
 
+TEST(Suggester, TheIndexOfADictionariesRecordHoldsEveryPersonalDictionary) {
+    Dictionaries d;
+    d.master.words = word_set_of({"cat", "dog"});
+    d.personal.push_back({"one.dic", word_set_of({"lextron", "zebu"})});
+    d.personal.push_back({"two.dic", word_set_of({"cat", "quokka"})});
+    SuggestIndex index = make_suggest_index(d, WordFrequencies{});
+    for (const char* word : {"cat", "dog", "lextron", "zebu", "quokka"})
+        EXPECT_TRUE(is_suggest_word(index, word)) << word;
+    EXPECT_EQ(suggest_words(index, "quoka", 1), std::vector<std::string>{"quokka"});
+    EXPECT_EQ(suggest_words(index, "lextorn", 1), std::vector<std::string>{"lextron"});
+}
+
 TEST(Suggester, WithoutFrequenciesEveryWordCountsAlike) {
     std::vector<std::string_view> words = {"cat", "cot", "cut"};
     SuggestIndex index = make_suggest_index(words, WordFrequencies{});
