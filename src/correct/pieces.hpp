@@ -24,10 +24,13 @@ struct Piece {
 // whole piece, so a replacement put between lead and trail changes the word
 // only.
 struct PieceParts {
-    std::string lead;       // the bytes before the first letter (apostrophes included)
-    std::string trail;      // the bytes after the last letter, with an apostrophe and s before them
-                            // when the word ends in one
-    std::string shown_word; // the word's own bytes in the document, accents and case kept
+    std::string lead;         // the bytes before the first letter (apostrophes included)
+    std::string trail;        // the bytes after the last letter, with an apostrophe and s before them
+                              // when the word ends in one
+    std::string shown_word;   // the word as it is asked about and offered: its own letters in the
+                              // document, accents and case kept, one whole word where a hyphen
+                              // and line end join it across two lines
+    std::string written_word; // the word's bytes in the document, such a hyphen and line end included
 };
 
 // Reads the next piece from the document; key_word takes at most limit

@@ -68,6 +68,29 @@ TEST_F(DocumentRoad, AKeyDuringTheGuessingStopsIt) {
     EXPECT_EQ(read_file("letter.txt"), "*Teh end.\n");
 }
 
+// A word broken by a hyphen at a line end is one word from the question to
+// the corrected text: shown, offered and guessed whole, and what the user
+// confirms takes the place of both halves.
+TEST_F(DocumentRoad, AWordBrokenAtALineEndIsAskedAboutAndReplacedWhole) {
+    const std::string parcel = "We will soon re-\ncieve the parcel from you.\n";
+    write_file("p.txt", parcel);
+    script_keys({'E', 'R', 'W', key_enter});
+    EXPECT_EQ(run_flow({"p.txt"}), status_ok);
+    EXPECT_EQ(read_file("p.txt"), "We will soon recieve the parcel from you.\n");
+    EXPECT_EQ(read_file("p.lbk"), parcel);
+
+    write_file("p.txt", parcel);
+    script_reset();
+    script_keys({'E', 'G'});
+    EXPECT_THROW(run_flow({"p.txt"}), ScriptExhausted);
+    EXPECT_EQ(cells_text(13, 26, 8), "recieve ");
+    EXPECT_EQ(cells_text(15, 5, 28), "Use this?         \xaf  receive");
+    script_reset();
+    script_keys({'E', 'G', 'Y', 'W'});
+    EXPECT_EQ(run_flow({"p.txt"}), status_ok);
+    EXPECT_EQ(read_file("p.txt"), "We will soon receive the parcel from you.\n");
+}
+
 // UTF-8 documents: a replacement takes the place of the whole word, accents
 // included, and goes in as UTF-8; the rest of the document stays as it was.
 struct Utf8RoadCase {
