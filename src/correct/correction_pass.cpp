@@ -59,7 +59,7 @@ struct Question {
 struct Pass {
     InFile& doc;
     OutFile& work;
-    UnrecList& list;
+    bool asking = true; // false once Q has stopped the questions
 };
 
 // The unrecognized words by their text: a walk of the sorted list from its
@@ -324,8 +324,11 @@ static bool replace_by_look_up(Pass& pass, Question& q) {
     return true;
 }
 
-static void quit_asking(UnrecList& list) {
-    for (UnrecEntry* entry = list.head; entry; entry = entry->next) entry->accept_all = 1;
+// The rest of the document is copied as it is, file-wide replacements
+// included. No word is accepted by it: the words it leaves were never looked
+// at, so they are not offered for a dictionary.
+static void quit_asking(Pass& pass) {
+    pass.asking = false;
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::normal, "Please wait while the remainder of your file is transferred...  "},
@@ -350,7 +353,7 @@ static bool act_on(Pass& pass, Question& q, char action) {
         out_write(pass.work, std::string_view(q.piece.piece_text).substr(q.parts.lead.size()));
         return true;
     case 'Q':
-        quit_asking(pass.list);
+        quit_asking(pass);
         out_write(pass.work, q.piece.piece_text);
         return true;
     default: return false;
@@ -375,7 +378,7 @@ static void ask_about(Pass& pass, Question& q) {
 static void copy_piece(Pass& pass, UnrecIndex& index, Question& q) {
     std::string& key = q.piece.key_word;
     if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
-    q.entry = key.empty() ? nullptr : index.find(key);
+    q.entry = key.empty() || !pass.asking ? nullptr : index.find(key);
     if (!q.entry || q.entry->accept_all) {
         out_write(pass.work, q.piece.piece_text);
         return;
@@ -400,7 +403,7 @@ std::string correction_pass(DocumentFiles& files, UnrecList& list) {
         out_close(files.work_stream);
         return {};
     }
-    Pass pass{files.doc_stream, files.work_stream, list};
+    Pass pass{files.doc_stream, files.work_stream};
     UnrecIndex index = index_of(list);
     draw_frame();
     in_seek(pass.doc, 0);

@@ -261,7 +261,7 @@ constexpr std::string_view help_forms =
     "\n"
     "Keys that end or suspend a run (each screen names its other keys):\n"
     "  Q       on the results menu: quit, the document as it was\n"
-    "          while correcting: accept the rest of the words and finish the file\n"
+    "          while correcting: stop asking and copy the rest of the file as it is\n"
     "          on the dictionary menu after a correction: end without keeping words\n"
     "  ESC     on a screen that cannot open the document, or at the entry of a\n"
     "          directory or template: quit\n"

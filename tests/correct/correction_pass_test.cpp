@@ -104,15 +104,26 @@ const ActionCase action_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Actions, ::testing::ValuesIn(action_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CorrectionPass, QuitCountsEveryWordAsAcceptedAndSkipsFileWideReplacements) {
+// Q copies the rest as it is, file-wide replacements too, and accepts
+// nothing: only A with F puts a word among the accepted ones.
+TEST_F(CorrectionPass, QuitAcceptsNoWordAndSkipsFileWideReplacements) {
     start(letter, {"john", "teh"});
     script_keys({'R', 'F'});
     script_text("The");
     script_keys({key_enter, 'Q'});
     EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), "The cat saw John's hat.\r\nteh end, teh.\n");
-    EXPECT_TRUE(entry("john")->accept_all);
+    EXPECT_FALSE(entry("john")->accept_all);
+    EXPECT_FALSE(entry("teh")->accept_all);
+}
+
+TEST_F(CorrectionPass, QuitKeepsTheWordsAcceptedForTheFileBeforeIt) {
+    start(letter, {"john", "teh"});
+    script_keys({'A', 'F', 'Q'});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(read_file("letter.txt"), letter);
     EXPECT_TRUE(entry("teh")->accept_all);
+    EXPECT_FALSE(entry("john")->accept_all);
 }
 
 TEST_F(CorrectionPass, RefusedKeysSoundTheToneAgain) {

@@ -380,12 +380,11 @@ TEST_F(LextronCorrecting, ASecondRunOnADocumentBeingCorrectedIsRefused) {
               std::string::npos)
         << said;
 
-    // The first run goes on undisturbed: Q copies the rest as it is, and Q
-    // again leaves the accepted words unsaved.
+    // The first run goes on undisturbed: Q copies the rest as it is and
+    // accepts no word, so the run ends without the maintenance menu.
     pty_send(run, "q");
-    ASSERT_TRUE(pty_wait_for_text(run, "Custom Dictionary Maintenance Procedure", 20000)) << pty_screen_text(run);
-    pty_send(run, "q");
-    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_exit(run, 20000)) << pty_screen_text(run);
+    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(read("letter.txt") == document) << "the document must be the whole text";
     EXPECT_TRUE(read("letter.lbk") == document);

@@ -66,14 +66,30 @@ TEST_F(MaintenanceRoad, TheMenuShowsTheDictionaryOfTheRunInCapitals) {
     EXPECT_EQ(screen_row_text(24), "Custom Dictionary File:  MINE.DIC");
 }
 
-TEST_F(MaintenanceRoad, QuitDuringTheCorrectionCountsEveryWordAsAccepted) {
+// Q stops the questions; the words it leaves were never looked at, so none
+// of them is offered for a dictionary.
+TEST_F(MaintenanceRoad, QuitDuringTheCorrectionAcceptsNoWord) {
     write_file("notes.txt", "Quuxly met Zorblax.\n");
-    script_keys({'E', 'Q', 'q'});
+    script_keys({'E', 'Q'});
     EXPECT_EQ(run_flow({"notes.txt"}), status_ok);
     EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
-    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(script_keys_left(), 0) << "no maintenance menu";
     EXPECT_EQ(read_file("notes.txt"), "Quuxly met Zorblax.\n");
     EXPECT_FALSE(exists("notes.asc"));
+}
+
+TEST_F(MaintenanceRoad, AfterQuitOnlyTheWordsAcceptedForTheFileAreOffered) {
+    write_file("mine.dic", "0aardwolfx");
+    write_file("notes.txt", "Quuxly met Zorblax and Abbaxx, and Quuxly.\n");
+    script_keys({'E', 'A', 'F', 'Q'});
+    EXPECT_THROW(run_flow({"notes.txt", "mine"}), ScriptExhausted);
+    EXPECT_EQ(screen_row_text(5), "There is 1 ACCEPTED word in your file.");
+    script_reset();
+    script_keys({'E', 'A', 'F', 'Q', 'A'});
+    EXPECT_EQ(run_flow({"notes.txt", "mine"}), status_ok);
+    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"aardwolfx", "quuxly"}));
+    EXPECT_EQ(read_file("mine.asc"), "aardwolfx\nquuxly\n");
 }
 
 } // namespace

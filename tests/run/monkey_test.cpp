@@ -108,8 +108,10 @@ std::vector<int> key_alphabet() {
 }
 
 // Keys that leave every screen sooner or later: the monkey's way out once
-// its budget of random keys is spent.
-constexpr int closing_keys[] = {key_esc, 'Q', 'W', 'N'};
+// its budget of random keys is spent. A and F on the way accept words for
+// the file, so that the runs go on to the maintenance menu and its review,
+// which Q during the correction no longer leads to.
+constexpr int closing_keys[] = {key_esc, 'A', 'F', 'R', 'Q', 'W', 'N'};
 constexpr int most_closing_keys = 400;
 
 // ---- The screens ------------------------------------------------------------
