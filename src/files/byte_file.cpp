@@ -185,6 +185,36 @@ bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
     return true;
 }
 
+// A work file that an ended run left, opened and locked; its state when it
+// cannot be taken over as it is (the descriptor is then closed).
+static WorkFileCreation lock_left_work_file(int fd, int lock) {
+    // A run that is still going holds the lock on its work file.
+    if (::flock(fd, lock | LOCK_NB) != 0) {
+        ::close(fd);
+        return WorkFileCreation::in_use;
+    }
+    // Text in it may be all that is left of a correction: it is never emptied.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != 0) {
+        ::close(fd);
+        return WorkFileCreation::holds_text;
+    }
+    return WorkFileCreation::created;
+}
+
+WorkFileCreation inspect_work_file(const std::string& path) {
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0)
+        return errno == ENOENT ? WorkFileCreation::created : WorkFileCreation::failed;
+    if (!is_own_single_file(seen)) return WorkFileCreation::foreign;
+    // Opened for writing, as the creation would open it, but nothing is written.
+    int fd = open_own_file(path, seen);
+    if (fd < 0) return errno == ENOENT ? WorkFileCreation::created : WorkFileCreation::foreign;
+    WorkFileCreation state = lock_left_work_file(fd, LOCK_SH);
+    if (state == WorkFileCreation::created) ::close(fd);
+    return state;
+}
+
 WorkFileCreation create_work_file(OutFile& f, const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -193,12 +223,9 @@ WorkFileCreation create_work_file(OutFile& f, const std::string& path) {
         if (::lstat(path.c_str(), &seen) != 0 || !is_own_single_file(seen)) return WorkFileCreation::foreign;
         fd = open_own_file(path, seen);
         if (fd < 0) return WorkFileCreation::foreign;
-        // A run that is still going holds the lock on its work file.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return WorkFileCreation::in_use;
-        }
-        if (::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0) {
+        WorkFileCreation state = lock_left_work_file(fd, LOCK_EX);
+        if (state != WorkFileCreation::created) return state;
+        if (::fchmod(fd, 0600) != 0) {
             ::close(fd);
             return WorkFileCreation::failed;
         }

@@ -87,17 +87,23 @@ enum class CreateMode {
 bool out_create(OutFile& f, const std::string& path, CreateMode mode);
 
 enum class WorkFileCreation {
-    created, // a new private file (mode 0600), locked for this run
-    in_use,  // another run holds a work file of that name
-    foreign, // the name stands for something this run must not write into
-    failed,  // the file cannot be created (errno says why)
+    created,    // a new private file (mode 0600), locked for this run
+    in_use,     // another run holds a work file of that name
+    holds_text, // a work file that an ended run left with text in it, perhaps a correction
+    foreign,    // the name stands for something this run must not write into
+    failed,     // the file cannot be created (errno says why)
 };
 
-// Creates a run's private work file exclusively and locks it for the run. A
-// work file left behind by a run of this user's that has ended (a regular
-// file with one name, owned by the user, locked by no one) is taken over,
-// emptied; anything else under the name is left alone.
+// Creates a run's private work file exclusively and locks it for the run. An
+// empty work file left behind by a run of this user's that has ended (a
+// regular file with one name, owned by the user, locked by no one) is taken
+// over; anything else under the name is left exactly as it is.
 WorkFileCreation create_work_file(OutFile& f, const std::string& path);
+
+// What create_work_file would meet under the name now, without creating,
+// locking for long or changing anything: created when the name is free or
+// holds an empty work file that may be taken over.
+WorkFileCreation inspect_work_file(const std::string& path);
 
 // True when the name still stands for the file the stream created.
 bool names_made_file(const OutFile& f, const std::string& path);

@@ -81,6 +81,7 @@ void run_sequence(const CommandLine& line) {
     build_master_index();
     set_colour_scheme();
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
+    refuse_work_file_in_the_way();
     open_master_dictionary(run.master_stream);
     choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run);
     show_input_file();

@@ -85,6 +85,8 @@ TEST_F(DocumentRoad, AWordBrokenAtALineEndIsAskedAboutAndReplacedWhole) {
     EXPECT_THROW(run_flow({"p.txt"}), ScriptExhausted);
     EXPECT_EQ(cells_text(13, 26, 8), "recieve ");
     EXPECT_EQ(cells_text(15, 5, 28), "Use this?         \xaf  receive");
+    // The run stopped by the test leaves its work file, which the next would refuse.
+    std::filesystem::remove(dir / "p.$lx");
     script_reset();
     script_keys({'E', 'G', 'Y', 'W'});
     EXPECT_EQ(run_flow({"p.txt"}), status_ok);
