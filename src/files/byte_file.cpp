@@ -163,26 +163,83 @@ static int open_own_file(const std::string& path, const struct stat& seen) {
     return fd;
 }
 
-bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
-    if (mode == CreateMode::private_new) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        start_output(f, fd);
-        return true;
-    }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        struct stat seen {};
-        if (::lstat(path.c_str(), &seen) != 0 || !is_own_single_file(seen)) return false;
-        fd = open_own_file(path, seen);
-        if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
+bool out_create(OutFile& f, const std::string& path, CreateMode) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     start_output(f, fd);
     return true;
+}
+
+static bool is_run_file(const struct stat& st, const std::vector<FileIdentity>& run_files) {
+    for (const FileIdentity& id : run_files)
+        if (id.ino != 0 && st.st_dev == id.dev && st.st_ino == id.ino) return true;
+    return false;
+}
+
+// One line of a list: small ASCII letters and apostrophes, the characters
+// that the words' keys are made of.
+static bool is_list_word(std::string_view line) {
+    if (line.empty()) return false;
+    for (char c : line)
+        if (!((c >= 'a' && c <= 'z') || c == '\'')) return false;
+    return true;
+}
+
+// True when the file holds nothing, or words one to a line in strictly
+// ascending order, each line ended by LF. The reading stops at the first
+// byte that no list holds, so a long text is refused at once.
+static bool holds_word_list(int fd) {
+    constexpr std::size_t longest_line = 4096;
+    std::string previous, line;
+    bool first = true;
+    char bytes[1 << 14];
+    for (off_t at = 0;;) {
+        ssize_t got = ::pread(fd, bytes, sizeof bytes, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return line.empty();
+        at += got;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (bytes[i] != '\n') {
+                line += bytes[i];
+                if (line.size() > longest_line || !is_list_word(std::string_view(&bytes[i], 1))) return false;
+                continue;
+            }
+            if (!is_list_word(line) || (!first && line <= previous)) return false;
+            previous.swap(line);
+            line.clear();
+            first = false;
+        }
+    }
+}
+
+ListFileCreation create_list_file(OutFile& f, const std::string& path, const std::vector<FileIdentity>& run_files) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno != EEXIST) return ListFileCreation::failed;
+        struct stat seen {};
+        if (::lstat(path.c_str(), &seen) != 0) return ListFileCreation::foreign;
+        if (is_run_file(seen, run_files)) return ListFileCreation::run_file;
+        if (!is_own_single_file(seen)) return ListFileCreation::foreign;
+        // Read as well as written, to see what it holds; the descriptor must
+        // be the very file that lstat saw.
+        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return ListFileCreation::foreign;
+        struct stat st {};
+        ListFileCreation refusal = ListFileCreation::created;
+        if (::fstat(fd, &st) != 0 || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino || !is_own_single_file(st))
+            refusal = ListFileCreation::foreign;
+        else if (!holds_word_list(fd))
+            refusal = ListFileCreation::not_a_list;
+        else if (::ftruncate(fd, 0) != 0)
+            refusal = ListFileCreation::failed;
+        if (refusal != ListFileCreation::created) {
+            ::close(fd);
+            return refusal;
+        }
+    }
+    start_output(f, fd);
+    return ListFileCreation::created;
 }
 
 // A work file that an ended run left, opened and locked; its state when it

@@ -78,13 +78,27 @@ struct OutFile {
 };
 
 enum class CreateMode {
-    user_no_follow, // mode 0666 less the umask; the name must not be a symbolic link, and an
-                    // existing file must be a regular file of this user's with no other name
-    private_new,    // mode 0600; fails when anything, a link included, already has the name
+    private_new, // mode 0600; fails when anything, a link included, already has the name
 };
 
-// Creates or truncates the file for writing.
+// Creates the file for writing.
 bool out_create(OutFile& f, const std::string& path, CreateMode mode);
+
+enum class ListFileCreation {
+    created,    // new (mode 0666 less the umask), or an empty file or an older list emptied
+    run_file,   // the name stands for the document or another file that the run reads
+    not_a_list, // a file of this user's that holds anything but a list of words
+    foreign,    // a symbolic link, a file with other names, another user's file, no regular file
+    failed,     // the file cannot be created (errno says why)
+};
+
+// Creates the list of unrecognized words for writing. A file already under
+// the name is written over only when it is a regular file of this user's
+// with no other name, none of run_files (same device and inode), and empty
+// or a list that the program could have written: words of small ASCII
+// letters and apostrophes, one to a line ending in LF, strictly ascending.
+// Anything else is left exactly as it is.
+ListFileCreation create_list_file(OutFile& f, const std::string& path, const std::vector<FileIdentity>& run_files);
 
 enum class WorkFileCreation {
     created,    // a new private file (mode 0600), locked for this run

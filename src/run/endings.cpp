@@ -129,6 +129,7 @@ void show_list_file_refused(const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {22, 0, Role::normal, "Unable to open "},
         {22, 15, Role::bright, end.subject},
+        {23, 0, Role::normal, end.detail},
     };
     draw_lines(lines);
 }

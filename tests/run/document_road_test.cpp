@@ -187,6 +187,35 @@ TEST_F(DocumentRoad, QuitAtTheMenuLeavesTheDocumentAlone) {
     EXPECT_FALSE(exists("letter.lbk"));
 }
 
+// L writes the list beside the document under the extension .unr; a
+// document that already has that name is never written over, nor is a file
+// of the user's that is no list.
+TEST_F(DocumentRoad, ADocumentNamedLikeItsListIsNeverWrittenOver) {
+    write_file("notes.unr", "Teh qwop letter.\n");
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"notes.unr"}), status_write_failed);
+    EXPECT_EQ(read_file("notes.unr"), "Teh qwop letter.\n");
+    EXPECT_EQ(screen_row_text(22), "Unable to open notes.unr");
+    EXPECT_EQ(screen_row_text(23), "That is the document itself or another file of this run; it stays as it is.");
+    EXPECT_FALSE(exists("notes.$lx"));
+}
+
+TEST_F(DocumentRoad, ATextUnderTheListsNameIsNeverWrittenOver) {
+    write_file("letter.txt", "Teh qwop letter.\n");
+    write_file("letter.unr", "My own notes.\n");
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_write_failed);
+    EXPECT_EQ(read_file("letter.unr"), "My own notes.\n");
+    EXPECT_EQ(screen_row_text(23), "It holds something that is not a list of words; move it away and try again.");
+
+    // An older list is written over.
+    write_file("letter.unr", "aaa\nteh\n");
+    script_reset();
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
+    EXPECT_EQ(read_file("letter.unr"), "qwop\nteh\n");
+}
+
 TEST_F(DocumentRoad, ADocumentNamedLikeItsWorkFileIsNeverEmptied) {
     write_file("notes.$lx", "Teh end.\n");
     script_keys({'E'});
