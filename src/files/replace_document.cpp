@@ -96,6 +96,16 @@ bool backup_name_fits(const std::string& document) {
     return parts.name.size() + parts.ext.size() <= static_cast<std::size_t>(limit);
 }
 
+// True when the name itself, not a symbolic link under it, is a name of the
+// file that the other name stands for. The backup's name is replaced as a
+// name: a link there, even one to the document, is never followed.
+static bool names_file_itself(const std::string& name, const std::string& other) {
+    struct stat a {
+    }, b{};
+    return ::lstat(name.c_str(), &a) == 0 && ::lstat(other.c_str(), &b) == 0 && S_ISREG(a.st_mode) &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The name still stands for the very file that was read, unchanged: not
 // deleted, not renamed over by another program, not written since.
 static bool is_file_read(const struct stat& st, const FileIdentity& read_as) {
@@ -128,7 +138,7 @@ std::string replace_document(const std::string& document, const std::string& wor
     if (backup == target) stop_rename_failed(target, work_path);
     std::string candidate;
     if (!make_backup_candidate(target, backup, candidate, st)) stop_rename_failed(target, work_path);
-    if (same_file(candidate, backup)) {
+    if (names_file_itself(backup, candidate)) {
         ::unlink(candidate.c_str()); // the backup's name already holds the original
     } else if (::rename(candidate.c_str(), backup.c_str()) != 0) {
         ::unlink(candidate.c_str());
