@@ -106,6 +106,18 @@ static bool names_file_itself(const std::string& name, const std::string& other)
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The corrected text takes the document's name only: its other names (hard
+// links) keep the original, which is said rather than left to be found. The
+// backup's own name is no other name: it is to hold the original.
+static std::string split_note(const struct stat& st, const std::string& backup) {
+    struct stat b {};
+    nlink_t others = st.st_nlink > 0 ? st.st_nlink - 1 : 0;
+    if (others > 0 && ::lstat(backup.c_str(), &b) == 0 && b.st_dev == st.st_dev && b.st_ino == st.st_ino) --others;
+    if (others == 0) return {};
+    if (others == 1) return "Another name of this file (a hard link) still holds the original text.";
+    return std::to_string(others) + " other names of this file (hard links) still hold the original text.";
+}
+
 // The name still stands for the very file that was read, unchanged: not
 // deleted, not renamed over by another program, not written since.
 static bool is_file_read(const struct stat& st, const FileIdentity& read_as) {
@@ -136,6 +148,8 @@ std::string replace_document(const std::string& document, const std::string& wor
     // A document that already carries the backup's name cannot have a backup
     // beside it: the corrected text stays in the work file.
     if (backup == target) stop_rename_failed(target, work_path);
+    std::string split = split_note(st, backup);
+    if (!split.empty()) note += (note.empty() ? "" : "\n") + split;
     std::string candidate;
     if (!make_backup_candidate(target, backup, candidate, st)) stop_rename_failed(target, work_path);
     if (names_file_itself(backup, candidate)) {

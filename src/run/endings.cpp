@@ -6,6 +6,8 @@
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view usage_lines = "Usage:   lextron infile [dictionary]\n\n"
@@ -54,13 +56,19 @@ int draw_named(int row, std::string_view label, std::string_view name) {
     return row + 1;
 }
 
+// The notes of a correction stand one to a row below the thanks.
 void show_session_end(const ProgramEnd& end) {
-    const ScreenLine lines[] = {
-        {0, 0, Role::normal, "Thanks for using LEXTRON!"},
-        {2, 0, Role::normal, end.detail},
-    };
-    draw_screen(lines);
-    set_cursor(5, 0);
+    const ScreenLine thanks[] = {{0, 0, Role::normal, "Thanks for using LEXTRON!"}};
+    draw_screen(thanks);
+    int row = 2;
+    std::string_view notes = end.detail;
+    while (!notes.empty()) {
+        std::size_t line_end = std::min(notes.find('\n'), notes.size());
+        const ScreenLine note[] = {{row++, 0, Role::normal, notes.substr(0, line_end)}};
+        draw_lines(note);
+        notes.remove_prefix(std::min(line_end + 1, notes.size()));
+    }
+    set_cursor(std::max(row + 1, 5), 0);
 }
 
 void show_all_clear() {

@@ -205,6 +205,39 @@ TEST_F(ReplaceDocument, AnOwnerThatCannotBeKeptIsSaidOnTheClosingScreen) {
     EXPECT_EQ(screen_row_text(2), "Its owner and group could not be kept: the corrected file is yours now.");
 }
 
+// The corrected text takes the document's name only: another name of the
+// same file keeps the original, and the closing screen says so.
+TEST_F(ReplaceDocument, ADocumentWithOtherNamesIsSaidToBeSplit) {
+    write_file("letter.txt", "Teh cat.\n");
+    ASSERT_EQ(::link("letter.txt", "other.txt"), 0);
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(read_file("letter.txt"), "*Teh cat.\n");
+    EXPECT_EQ(read_file("other.txt"), "Teh cat.\n");
+    EXPECT_EQ(read_file("letter.lbk"), "Teh cat.\n");
+    EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(screen_row_text(2), "Another name of this file (a hard link) still holds the original text.");
+
+    write_file("letter.txt", "Teh cat.\n");
+    std::filesystem::remove(dir / "other.txt");
+    ASSERT_EQ(::link("letter.txt", "other.txt"), 0);
+    ASSERT_EQ(::link("letter.txt", "third.txt"), 0);
+    faults.fchown_fails = true;
+    script_reset();
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(screen_row_text(2), "Its owner and group could not be kept: the corrected file is yours now.");
+    EXPECT_EQ(screen_row_text(3), "2 other names of this file (hard links) still hold the original text.");
+}
+
+// A second name that is the backup's own is no split: it holds the
+// original as the backup must.
+TEST_F(ReplaceDocument, ADocumentWhoseOtherNameIsItsBackupIsNotSaidToBeSplit) {
+    write_file("letter.txt", "Teh cat.\n");
+    ASSERT_EQ(::link("letter.txt", "letter.lbk"), 0);
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(read_file("letter.lbk"), "Teh cat.\n");
+    EXPECT_EQ(screen_row_text(2), "");
+}
+
 TEST_F(ReplaceDocument, ASignalDuringTheReplacementLetsItFinishAndEndsAsTheSignalAsks) {
     write_file("letter.txt", "Teh cat.\n");
     script.end_signal = SIGTERM;
