@@ -25,13 +25,13 @@ static void sync_directory(const std::string& path) {
     if (int error = sync_directory_of(path)) stop_sync_failed(path, error);
 }
 
-// The document's owner and group for a file that takes its place. Only root
-// may give a file away; a user may still give it the group when a member of
-// it. What could not be kept is said, never changed silently.
-static std::string give_owner(int fd, const struct stat& st) {
-    if (::fchown(fd, st.st_uid, st.st_gid) == 0) return {};
-    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0)
-        return "Its owner could not be kept: the corrected file is yours now.";
+// What could not be kept of the document's owner is said, never changed silently.
+static std::string owner_note(int fd, const struct stat& st) {
+    switch (give_owner(fd, st)) {
+    case OwnerKept::both: return {};
+    case OwnerKept::group: return "Its owner could not be kept: the corrected file is yours now.";
+    case OwnerKept::neither: break;
+    }
     return "Its owner and group could not be kept: the corrected file is yours now.";
 }
 
@@ -136,7 +136,7 @@ std::string replace_document(const std::string& document, const std::string& wor
     // The corrected text takes the document's name only with the document's
     // permissions: a copy that cannot be given them stays as it is, and so
     // does the document.
-    std::string note = give_owner(work.fd, st);
+    std::string note = owner_note(work.fd, st);
     if (!give_mode(work.fd, st.st_mode)) {
         if (!out_close(work)) stop_disk_full();
         stop_rename_failed(target, work_path);

@@ -7,6 +7,9 @@
 
 #include "maint_test_support.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class MaintenanceRoad : public TempDirTest {
@@ -54,6 +57,30 @@ TEST_F(MaintenanceRoad, AWordAddedToTheDictionaryInUseJoinsItsWords) {
     EXPECT_THROW(run_flow({"notes.txt", "mine"}), ScriptExhausted);
     EXPECT_EQ(screen_row_text(7), "          There is an unrecognized word in your document.")
         << "only the word accepted for one occurrence";
+}
+
+// Root adding words to another user's dictionary leaves it theirs, as the
+// corrected document stays its owner's.
+TEST_F(MaintenanceRoad, WordsAddedByRootLeaveTheDictionaryItsOwners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the dictionary away";
+    write_file("mine.dic", "0abbaxx");
+    write_file("mine.asc", "abbaxx\n");
+    for (const char* name : {"mine.dic", "mine.asc"}) {
+        ASSERT_EQ(::chown(name, 65534, 65533), 0);
+        ASSERT_EQ(::chmod(name, 0640), 0);
+    }
+    write_file("letter.txt", letter);
+    accept_for_the_file(1);
+    script_keys({'A'});
+    EXPECT_EQ(run_flow({"letter.txt", "mine"}), status_ok);
+    EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"abbaxx", "zorblax"}));
+    for (const char* name : {"mine.dic", "mine.asc"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(name, &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u) << name;
+        EXPECT_EQ(st.st_gid, 65533u) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+    }
 }
 
 TEST_F(MaintenanceRoad, TheMenuShowsTheDictionaryOfTheRunInCapitals) {
