@@ -41,6 +41,7 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.pos = f.len = 0;
     f.buf_offset = 0;
     f.stop_byte = stop_byte;
+    f.end_offset = UINT64_MAX;
 }
 
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
@@ -83,9 +84,12 @@ int in_refill(InFile& f) {
     std::memmove(f.buf.data(), f.buf.data() + f.len - keep, keep);
     f.buf_offset += f.len - keep;
     f.pos = f.len = keep;
+    std::uint64_t at = f.buf_offset + keep;
+    if (at >= f.end_offset) return end_of_text;
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(f.capacity, f.end_offset - at));
     ssize_t got;
     do {
-        got = ::read(f.fd, f.buf.data() + keep, f.capacity);
+        got = ::read(f.fd, f.buf.data() + keep, want);
     } while (got < 0 && errno == EINTR);
     if (got < 0) fail_reading(f, errno);
     if (got == 0) return end_of_text;
@@ -115,6 +119,17 @@ void in_seek(InFile& f, std::uint64_t offset) {
     if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;
+}
+
+void in_end_at(InFile& f, std::uint64_t offset) {
+    f.end_offset = offset;
+    if (f.fd < 0 || offset >= f.buf_offset + f.len) return;
+    // Bytes already held beyond the new end are no longer the text's; the
+    // descriptor goes back to where the buffer now ends, so that a later
+    // reading with a further end reads them again.
+    f.len = offset > f.buf_offset ? static_cast<std::size_t>(offset - f.buf_offset) : 0;
+    f.pos = std::min(f.pos, f.len);
+    if (::lseek(f.fd, static_cast<off_t>(f.buf_offset + f.len), SEEK_SET) < 0) fail_reading(f, errno);
 }
 
 static constexpr std::size_t out_buffer_size = 65536;

@@ -19,16 +19,17 @@ constexpr int end_of_text = -1;
 constexpr int ctrl_z = 26;
 
 struct InFile {
-    int fd = -1;                    // -1 while closed
-    std::string path;               // as opened, for the message of a read error
-    int error = 0;                  // errno of the read or seek that failed, 0 while none has
-    std::vector<unsigned char> buf; // buf[0..keep) repeats the last bytes before a refill
-    std::size_t pos = 0;            // next byte to deliver
-    std::size_t len = 0;            // bytes valid in buf
-    std::uint64_t buf_offset = 0;   // file offset of buf[0]
-    std::size_t capacity = 0;       // bytes read per refill
-    int stop_byte = -1;             // ctrl_z for a text that ends at it, else -1
-    std::uint32_t seeks = 0;        // repositionings so far, for measuring readers
+    int fd = -1;                           // -1 while closed
+    std::string path;                      // as opened, for the message of a read error
+    int error = 0;                         // errno of the read or seek that failed, 0 while none has
+    std::vector<unsigned char> buf;        // buf[0..keep) repeats the last bytes before a refill
+    std::size_t pos = 0;                   // next byte to deliver
+    std::size_t len = 0;                   // bytes valid in buf
+    std::uint64_t buf_offset = 0;          // file offset of buf[0]
+    std::size_t capacity = 0;              // bytes read per refill
+    int stop_byte = -1;                    // ctrl_z for a text that ends at it, else -1
+    std::uint64_t end_offset = UINT64_MAX; // the text ends at this file offset at the latest
+    std::uint32_t seeks = 0;               // repositionings so far, for measuring readers
 };
 
 // Opens for reading; links are followed. Returns false when it cannot be opened
@@ -61,6 +62,10 @@ void in_unget(InFile& f);
 std::uint64_t in_tell(const InFile& f);
 // Places the stream at a file offset; a seek that fails ends the run.
 void in_seek(InFile& f, std::uint64_t offset);
+// Ends the text at a file offset, as if the file ended there (UINT64_MAX:
+// where the file or its stop byte ends it), so that a reader that looks for
+// something in one part of a file reads no further than that part.
+void in_end_at(InFile& f, std::uint64_t offset);
 
 // Which file a name stood for when it was opened.
 struct FileIdentity {
