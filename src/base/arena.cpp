@@ -55,5 +55,3 @@ char* dup_string(std::string_view text) {
 }
 
 void arena_release() { arena = Arena{}; }
-
-std::size_t arena_used() { return arena.used; }

@@ -39,7 +39,12 @@ void stop_master_damaged(const std::string& path, const std::string& what) {
 void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path) {
     end(Ending::dictionary_failed, status_write_failed, dic_path, asc_path);
 }
-void stop_dictionary_unopened(const std::string& path) { end(Ending::dictionary_unopened, status_write_failed, path); }
+void stop_dictionary_unopened(const std::string& path, int error) {
+    end(Ending::dictionary_unopened, status_write_failed, path, std::strerror(error));
+}
+void stop_dictionary_unopened(const std::string& path, const std::string& why) {
+    end(Ending::dictionary_unopened, status_write_failed, path, why);
+}
 void stop_new_dictionary_failed(const std::string& asc_path) {
     end(Ending::new_dictionary_failed, status_write_failed, asc_path);
 }

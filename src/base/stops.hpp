@@ -28,7 +28,7 @@ enum class Ending {
     master_damaged,          // master.dic (subject) does not match the built-in index; detail: how
     dictionary_failed,       // a .dic (subject) could not be written; detail: the .asc that holds its words
     dictionary_refused,      // the user gave up at a dictionary prompt
-    dictionary_unopened,     // a personal dictionary file (subject) cannot be created
+    dictionary_unopened,     // a personal dictionary file (subject) cannot be opened; detail: why
     new_dictionary_failed,   // the .asc of a new personal dictionary (subject) could not be written
     dictionary_add_failed,   // the merged .asc (subject) could not be written; the dictionary is unchanged
     personal_unopened,       // the personal dictionary (subject) chosen from the menu cannot be opened
@@ -65,7 +65,10 @@ struct ProgramEnd {
 [[noreturn]] void stop_master_damaged(const std::string& path, const std::string& what);
 // The old .dic is as it was; the complete .asc stands beside it.
 [[noreturn]] void stop_dictionary_failed(const std::string& dic_path, const std::string& asc_path);
-[[noreturn]] void stop_dictionary_unopened(const std::string& path);
+// error is the errno of the failed open.
+[[noreturn]] void stop_dictionary_unopened(const std::string& path, int error);
+// why: what is wrong with it, in words.
+[[noreturn]] void stop_dictionary_unopened(const std::string& path, const std::string& why);
 // The old files are as they were; the accepted words are still the
 // document's unrecognized words.
 [[noreturn]] void stop_new_dictionary_failed(const std::string& asc_path);

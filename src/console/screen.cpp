@@ -3,6 +3,8 @@
 #include "console/screen.hpp"
 
 #include "console/backend.hpp"
+#include "console/cp437.hpp"
+#include "console/text_cells.hpp"
 
 #include <algorithm>
 
@@ -152,8 +154,10 @@ static void teletype(std::string_view text) {
 
 void console_out(std::string_view text) { teletype(text); }
 
+// The error stream's text is UTF-8 (the names in it are the files' own): the
+// screen shows its characters, the real error stream gets it as it is.
 void console_err(std::string_view text) {
-    teletype(text);
+    teletype(text_cells(text));
     backend_write_stderr(text);
 }
 
@@ -172,8 +176,34 @@ std::string screen_text() {
     return text;
 }
 
-void reset_screen() {
-    screen = ScreenModel{};
-    detect_display();
-    set_colour_scheme();
+static std::string row_glyphs(const ScreenCells& cells, int row) {
+    std::string line;
+    for (int c = 0; c < screen_cols; ++c) line += static_cast<char>(cells[row * screen_cols + c].ch);
+    // A blank cell may hold 0 or 32; both are blanks on the terminal.
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::string cells_as_lines(const ScreenCells& cells) {
+    int last = screen_rows - 1;
+    while (last >= 0 && row_glyphs(cells, last).empty()) --last;
+    std::string text;
+    for (int r = 0; r <= last; ++r) text += cp437_to_utf8(row_glyphs(cells, r)) + "\n";
+    return text;
+}
+
+// Every row that the last screen showed stands unchanged on the closing one.
+static bool drawn_over(const ScreenCells& last_shown, const ScreenCells& closing) {
+    for (int r = 0; r < screen_rows; ++r) {
+        std::string shown = row_glyphs(last_shown, r);
+        if (!shown.empty() && shown != row_glyphs(closing, r)) return false;
+    }
+    return true;
+}
+
+std::string closing_text(const ScreenCells* last_shown, const ScreenCells& closing) {
+    std::string text = cells_as_lines(closing);
+    if (!last_shown || drawn_over(*last_shown, closing)) return text;
+    return cells_as_lines(*last_shown) + text;
 }

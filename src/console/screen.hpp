@@ -99,5 +99,15 @@ void console_err(std::string_view text);
 std::string screen_row_text(int row);
 // The rows down to the last non-blank one, each followed by a line end.
 std::string screen_text();
-// Resets the model to a blank screen, cursor at (0, 0), roles for mode 3.
-void reset_screen();
+using ScreenCells = std::array<Cell, screen_cells>;
+
+// The cells as plain lines in UTF-8, each cell its glyph: the rows down to
+// the last non-blank one, trailing blanks trimmed, each with a line end.
+std::string cells_as_lines(const ScreenCells& cells);
+
+// What is left on the terminal's normal screen when a run ends: the last
+// screen the terminal showed, as plain lines, then the closing screen's. The
+// last screen shown is left out when there was none, or when the closing
+// screen was drawn over it and holds every row of it (the closing screen then
+// is all that was seen, and more).
+std::string closing_text(const ScreenCells* last_shown, const ScreenCells& closing);

@@ -59,7 +59,8 @@ struct Question {
 struct Pass {
     InFile& doc;
     OutFile& work;
-    bool asking = true; // false once Q has stopped the questions
+    const WordSet& master; // what G and L look words up in
+    bool asking = true;    // false once Q has stopped the questions
 };
 
 // The unrecognized words by their text: a walk of the sorted list from its
@@ -170,10 +171,12 @@ static void show_context(InFile& doc, const Question& q) {
     highlight_word(q, context, cell_starts, offset);
 }
 
-// Reads a key at the cursor, echoes its character in upper case and returns it.
-static char read_echoed_choice() {
+// Reads a key at the cursor and returns its character in upper case, echoed
+// when it is one of the answers; any other key is never drawn (Enter would
+// show as a glyph).
+static char read_echoed_choice(std::string_view answers) {
     char choice = static_cast<char>(key_choice(get_key()));
-    console_out(std::string_view(&choice, 1));
+    if (choice != 0 && answers.find(choice) != std::string_view::npos) console_out(std::string_view(&choice, 1));
     return choice;
 }
 
@@ -182,7 +185,7 @@ char ask_scope() {
         set_cursor(17, 76);
         console_out(" ");
         set_cursor(17, 76);
-        char choice = read_echoed_choice();
+        char choice = read_echoed_choice("WF");
         if (choice == 'W' || choice == 'F') return choice;
         tone(220, 25);
     }
@@ -276,7 +279,7 @@ static bool replace_by_guess(Pass& pass, Question& q) {
     read_char_attr(ch, noted_attr);
     put_guess_note(" Press any key to           ", " stop the guessing...       ",
                    static_cast<std::uint8_t>(attr_inverse));
-    std::optional<std::string> result = guess_replacement(q.piece.key_word);
+    std::optional<std::string> result = guess_replacement(q.piece.key_word, pass.master);
     bool finished = false;
     if (result) {
         char scope = ask_scope();
@@ -304,7 +307,7 @@ static bool replace_by_look_up(Pass& pass, Question& q) {
     // The word goes into the document as typed, in small letters; master.dic
     // is asked for its key.
     std::string text = small_letters(cp437_to_utf8(trim_trailing_spaces(typed.text)));
-    if (lookup_master_word(key_of_text(text).c_str()) != Lookup::found) {
+    if (lookup_watched(pass.master, key_of_text(text)) != Lookup::found) {
         const ScreenLine refusal[] = {{edit_row, 5, Role::normal, "NO!  Press any key "}};
         draw_lines(refusal);
         tone(110, 35);
@@ -360,6 +363,8 @@ static bool act_on(Pass& pass, Question& q, char action) {
     }
 }
 
+static constexpr std::string_view action_letters = "ARMLGQ";
+
 static void ask_about(Pass& pass, Question& q) {
     q.shown_cells = shown_cells(q.parts.shown_word, &q.cell_starts);
     q.written_cells = shown_cells(q.parts.written_word);
@@ -369,8 +374,8 @@ static void ask_about(Pass& pass, Question& q) {
         set_cursor(17, 26);
         console_out(" ");
         set_cursor(17, 26);
-        char action = read_echoed_choice();
-        if (action == 0 || !std::strchr("ARMLGQ", action)) continue;
+        char action = read_echoed_choice(action_letters);
+        if (action == 0 || action_letters.find(action) == std::string_view::npos) continue;
         if (act_on(pass, q, action)) return;
     }
 }
@@ -397,13 +402,13 @@ static void copy_bytes_after_text(Pass& pass) {
     for (int c; (c = in_get(pass.doc)) != end_of_text;) out_put(pass.work, static_cast<char>(c));
 }
 
-std::string correction_pass(DocumentFiles& files, UnrecList& list) {
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master) {
     if (list.count == 0) {
         in_close(files.doc_stream);
         out_close(files.work_stream);
         return {};
     }
-    Pass pass{files.doc_stream, files.work_stream};
+    Pass pass{files.doc_stream, files.work_stream, master};
     UnrecIndex index = index_of(list);
     draw_frame();
     in_seek(pass.doc, 0);

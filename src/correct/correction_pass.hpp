@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dict/unrec_list.hpp"
+#include "dict/word_set.hpp"
 #include "files/document_files.hpp"
 
 #include <string>
@@ -13,7 +14,7 @@
 // only closes the document and the work file. Returns with the decisions in
 // the list (accept_all marks the words accepted for the entire file), and
 // the notes of replace_document for the closing screen ("" for none).
-std::string correction_pass(DocumentFiles& files, UnrecList& list);
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master);
 
 // "W" for this occurrence or "F" for the entire file.
 char ask_scope();

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-Lookup (*guess_lookup)(const char* word) = lookup_master_word;
+namespace {
 
 // Every label at row 15, column 5 is 19 characters, so each replaces the last.
 constexpr std::string_view thinking_label = "Thinking...        ";
@@ -21,7 +21,7 @@ constexpr std::size_t offer_cells = 30;
 constexpr std::size_t most_offer_cells = screen_cols - offer_col;
 const std::string offer_blank(most_offer_cells, ' ');
 
-static std::string_view blank_for(std::string_view candidate) {
+std::string_view blank_for(std::string_view candidate) {
     return std::string_view(offer_blank).substr(0, std::clamp(candidate.size(), offer_cells, most_offer_cells));
 }
 
@@ -35,12 +35,14 @@ constexpr ScreenLine use_this[] = {{prompt_row, 5, Role::normal, use_this_label}
 constexpr std::string_view vowels = "aeiouy";
 constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxz";
 
-static bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
+bool is_one_of(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
 
-static void show_thinking() {
+void show_thinking() {
     draw_lines(thinking);
     set_cursor(prompt_row, thinking_cursor_col);
 }
+
+} // namespace
 
 bool ask_use_this(GuessStatus& status) {
     status = GuessStatus::go_on;
@@ -56,8 +58,17 @@ bool ask_use_this(GuessStatus& status) {
     return false;
 }
 
-std::optional<std::string> try_candidate(const std::string& candidate, GuessStatus& status) {
-    switch (guess_lookup(candidate.c_str())) {
+Lookup lookup_watched(const WordSet& master, const std::string& candidate) {
+    if (key_waiting()) {
+        get_key();
+        return Lookup::stopped;
+    }
+    return lookup_master_word(master, candidate);
+}
+
+std::optional<std::string> try_candidate(const std::string& candidate, const CandidateLookup& lookup,
+                                         GuessStatus& status) {
+    switch (lookup(candidate)) {
     case Lookup::not_found: status = GuessStatus::go_on; return std::nullopt;
     case Lookup::stopped: status = GuessStatus::interrupted; return std::nullopt;
     case Lookup::found: break;
@@ -160,10 +171,15 @@ bool try_candidates(const std::string& word, const CandidateTry& try_one) {
            insert_letters(g, consonants) || delete_each(g);
 }
 
-std::optional<std::string> first_found_candidate(const std::string& word) {
+std::optional<std::string> first_found_candidate(const std::string& word, const WordSet& master) {
+    return first_found_candidate(word,
+                                 [&](const std::string& candidate) { return lookup_master_word(master, candidate); });
+}
+
+std::optional<std::string> first_found_candidate(const std::string& word, const CandidateLookup& lookup) {
     std::optional<std::string> found;
     try_candidates(word, [&](const std::string& candidate) {
-        switch (guess_lookup(candidate.c_str())) {
+        switch (lookup(candidate)) {
         case Lookup::not_found: return false;
         case Lookup::stopped: return true;
         case Lookup::found: found = candidate; return true;
@@ -173,12 +189,16 @@ std::optional<std::string> first_found_candidate(const std::string& word) {
     return found;
 }
 
-std::optional<std::string> guess_replacement(const std::string& word) {
+std::optional<std::string> guess_replacement(const std::string& word, const WordSet& master) {
+    return guess_replacement(word, [&](const std::string& candidate) { return lookup_watched(master, candidate); });
+}
+
+std::optional<std::string> guess_replacement(const std::string& word, const CandidateLookup& lookup) {
     show_thinking();
     std::optional<std::string> result;
     bool stopped = try_candidates(word, [&](const std::string& candidate) {
         GuessStatus status = GuessStatus::go_on;
-        result = try_candidate(candidate, status);
+        result = try_candidate(candidate, lookup, status);
         return status != GuessStatus::go_on;
     });
     return stopped ? result : std::nullopt;

@@ -16,15 +16,18 @@ enum class GuessStatus {
     interrupted, // a key was pressed during the lookup, or master.dic ended
 };
 
-// How a candidate is looked up: lookup_master_word. Only master.dic is asked,
-// so a word that only the personal dictionary holds is never offered.
-extern Lookup (*guess_lookup)(const char* word);
+// How one candidate is looked up: in master.dic as the user watches
+// (lookup_watched), or otherwise where a caller needs it.
+using CandidateLookup = std::function<Lookup(const std::string& candidate)>;
 
 // Tries the candidates for word (lower case, not empty) and returns the first
 // one the user accepts; none when every candidate was tried, ESC was pressed at
 // the question, or a key was pressed while candidates were looked up.
 // The prompts stand at row 15: the label at column 5, a candidate at column 26.
-std::optional<std::string> guess_replacement(const std::string& word);
+// Only master.dic is asked, so a word that only the personal dictionary holds
+// is never offered.
+std::optional<std::string> guess_replacement(const std::string& word, const WordSet& master);
+std::optional<std::string> guess_replacement(const std::string& word, const CandidateLookup& lookup);
 
 // Given one candidate; returns true when the candidates must stop there.
 using CandidateTry = std::function<bool(const std::string& candidate)>;
@@ -36,11 +39,17 @@ bool try_candidates(const std::string& word, const CandidateTry& try_one);
 // The candidate that G would offer first, without a screen or a question: the
 // first one master.dic holds, or none when no candidate is found before a
 // lookup stops (a candidate beyond the dictionary's last word, or a key).
-std::optional<std::string> first_found_candidate(const std::string& word);
+std::optional<std::string> first_found_candidate(const std::string& word, const WordSet& master);
+std::optional<std::string> first_found_candidate(const std::string& word, const CandidateLookup& lookup);
 
 // Looks the candidate up and offers it when found; returns the candidate when
 // the user accepted it.
-std::optional<std::string> try_candidate(const std::string& candidate, GuessStatus& status);
+std::optional<std::string> try_candidate(const std::string& candidate, const CandidateLookup& lookup,
+                                         GuessStatus& status);
+
+// The lookup of a candidate while the user watches: a key pressed meanwhile
+// stops it (and is used up), as the end of master.dic does.
+Lookup lookup_watched(const WordSet& master, const std::string& candidate);
 
 // "Use this?" at row 15, column 5, after a 440 Hz tone. True for Y (either
 // case). Status becomes stop for Y and ESC, go_on for any other key.

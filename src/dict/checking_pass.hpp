@@ -1,11 +1,16 @@
 // The checking pass: the distinct words of the document, in ascending order,
-// merged against master.dic and the personal dictionary, giving the
+// asked of master.dic and the personal dictionaries, giving the
 // unrecognized-word list.
 #pragma once
 
+#include "dict/dictionaries.hpp"
 #include "dict/unrec_list.hpp"
 #include "scan/word_tree.hpp"
 
-// The unrecognized words of the tree, ascending. master_reader must be open,
-// and personal_reader too when personal_in_use.
-UnrecList check_words(WordTreeNode* tree_root, bool personal_in_use);
+// The unrecognized words of the tree, ascending.
+UnrecList check_words(WordTreeNode* tree_root, const Dictionaries& dictionaries);
+
+// Whether the check counts the key as known: held by a dictionary, or one
+// that sorts before master.dic's first word (a key that keeps a leading
+// apostrophe, as ''tis leaves 'tis), which the check has always let pass.
+bool passes_check(const Dictionaries& dictionaries, std::string_view key);

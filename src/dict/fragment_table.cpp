@@ -1,4 +1,4 @@
-#include "dict/master_dictionary.hpp"
+#include "dict/master_words.hpp"
 
 // Longer groups come first, so a writer that takes the first group matching
 // at a position codes greedily by longest match. Code 207 repeats "ne" and is

@@ -4,16 +4,15 @@
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
-#include "dict/dict_reader.hpp"
+#include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/name_list.hpp"
 #include "files/name_menu.hpp"
 #include "files/path_compose.hpp"
 
-#include <optional>
 #include <vector>
 
-static constexpr std::size_t personal_buffer = 4096;
 static constexpr std::string_view master_name = "master.dic";
 
 // master.dic is never a personal dictionary: read as one its words are
@@ -24,19 +23,38 @@ static bool is_master_dictionary(const std::string& path) {
     return equal_ignoring_case(parts.name + parts.ext, master_name);
 }
 
-static bool open_personal(PersonalDictionary& personal) {
-    if (is_master_dictionary(personal.personal_name)) return false;
-    if (!in_open(personal.personal_stream, personal.personal_name, personal_buffer, ctrl_z)) return false;
-    start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
-    return true;
+static PersonalReading read_candidate(const std::string& path) {
+    if (is_master_dictionary(path)) {
+        PersonalReading refused;
+        refused.state = PairState::foreign;
+        refused.problem = path + " is the master dictionary";
+        return refused;
+    }
+    return read_personal_pair(path);
 }
 
-static void show_personal_failure(const std::string& name) {
+PersonalReading read_named_dictionary(const std::string& named, std::string& path) {
+    std::string dir = dictionary_directory();
+    if (!dir.empty()) {
+        path = compose_path(".dic", dir + "/" + named);
+        PersonalReading reading = read_candidate(path);
+        if (reading.state != PairState::absent) return reading;
+    }
+    path = compose_path(".dic", named);
+    return read_candidate(path);
+}
+
+static void show_personal_failure(const std::string& name, const PersonalReading& reading) {
+    bool foreign = reading.state == PairState::foreign;
+    const std::string_view first =
+        foreign ? "Not a LEXTRON personal dictionary: " : "Unable to open the personal dictionary file ";
+    std::string shown = fitted_cells(name, static_cast<std::size_t>(screen_cols) - first.size());
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {5, 0, Role::normal, "Unable to open the personal dictionary file "},
-        {5, 44, Role::bright, name},
+        {5, 0, Role::normal, first},
+        {5, static_cast<int>(first.size()), Role::bright, shown},
         {7, 0, Role::bright, "Press ESC to exit, or any other key to continue..."},
+        {9, 0, Role::normal, foreign ? "(lextron --make-dictionary makes a dictionary from a list of words)" : ""},
     };
     draw_screen(lines);
     park_cursor();
@@ -57,43 +75,59 @@ static std::vector<std::string> list_dictionaries() {
     return names;
 }
 
+// A name of the menu that is no LEXTRON dictionary is not taken: the menu
+// says so on its last row and stays.
+static void refuse_from_menu(const std::string& name) {
+    const std::string blank(screen_cols, ' ');
+    std::string shown = fitted_cells(name, screen_cols - 35);
+    const ScreenLine lines[] = {
+        {24, 0, Role::normal, blank},
+        {24, 0, Role::alarm, "Not a LEXTRON personal dictionary:"},
+        {24, 35, Role::alarm, shown},
+    };
+    draw_lines(lines);
+    tone(220, 25);
+}
+
 // Without a .dic file, or after ESC, the check goes on without a personal
 // dictionary.
-static void choose_from_menu(PersonalDictionary& personal) {
+static std::optional<PersonalWords> choose_from_menu(PersonalDictionary& personal) {
     std::vector<std::string> names = list_dictionaries();
-    if (names.empty()) return;
+    if (names.empty()) return std::nullopt;
+    std::string name_before = personal.personal_name;
     std::optional<std::size_t> chosen = choose_from_list(names, dictionary_picker_header);
-    if (!chosen) return;
-    personal.personal_name = names[*chosen];
-    if (!open_personal(personal)) stop_personal_unopened(personal.personal_name);
-    personal.personal_in_use = true;
+    for (;;) {
+        if (!chosen) return std::nullopt;
+        personal.personal_name = names[*chosen];
+        PersonalReading reading = read_candidate(personal.personal_name);
+        if (reading.state == PairState::lextron) {
+            personal.personal_in_use = true;
+            return PersonalWords{personal.personal_name, std::move(reading.words)};
+        }
+        if (reading.state != PairState::foreign) {
+            personal.personal_in_use = true;
+            stop_personal_unopened(personal.personal_name);
+        }
+        refuse_from_menu(personal.personal_name);
+        personal.personal_name = name_before;
+        NamePage page{*chosen / names_per_page * names_per_page, 0, *chosen % names_per_page};
+        page.count = std::min(names.size() - page.start, names_per_page);
+        chosen = choose_name(names, page, dictionary_picker_header);
+    }
 }
 
-bool open_named_dictionary(const char* named, PersonalDictionary& personal) {
-    std::string dir = dictionary_directory();
-    std::string candidate = dir.empty() ? std::string(named) : dir + "/" + named;
-    personal.personal_name = compose_path(".dic", candidate);
-    personal.personal_in_use = true;
-    if (open_personal(personal)) return true;
-    personal.personal_name = compose_path(".dic", named);
-    if (open_personal(personal)) return true;
-    personal.personal_in_use = false;
-    return false;
-}
-
-void restart_personal_reader(PersonalDictionary& personal) {
-    if (!personal.personal_in_use) return;
-    in_seek(personal.personal_stream, 0);
-    start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
-}
-
-void choose_personal_dictionary(const char* named, PersonalDictionary& personal) {
+std::optional<PersonalWords> choose_personal_dictionary(const char* named, PersonalDictionary& personal) {
     personal.personal_name = "UNDEFINED";
+    personal.personal_in_use = false;
     if (named) {
-        if (open_named_dictionary(named, personal)) return;
-        show_personal_failure(personal.personal_name);
+        PersonalReading reading = read_named_dictionary(named, personal.personal_name);
+        if (reading.state == PairState::lextron) {
+            personal.personal_in_use = true;
+            return PersonalWords{personal.personal_name, std::move(reading.words)};
+        }
+        show_personal_failure(personal.personal_name, reading);
         if (get_key() == key_esc) stop_dictionary_refused();
         personal.personal_name.clear();
     }
-    choose_from_menu(personal);
+    return choose_from_menu(personal);
 }

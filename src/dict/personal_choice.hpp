@@ -2,22 +2,24 @@
 // dictionary maintenance at the end.
 #pragma once
 
-#include "files/byte_file.hpp"
+#include "dict/dictionaries.hpp"
+#include "dict/personal_words.hpp"
 
+#include <optional>
 #include <string>
 
 struct PersonalDictionary {
-    std::string personal_name;    // the personal dictionary as shown on screens
-    InFile personal_stream;       // open while personal_in_use
+    std::string personal_name;    // the personal dictionary as shown on screens: the path of its .dic
     bool personal_in_use = false; // the personal dictionary takes part in checking
 };
 
-// Fills personal and starts personal_reader over its stream. named is the
-// dictionary named on the command line, or null.
-void choose_personal_dictionary(const char* named, PersonalDictionary& personal);
+// Fills personal and gives the words of the dictionary chosen, none when no
+// dictionary takes part. named is the dictionary named on the command line,
+// or null. A pair that is not LEXTRON's is never taken.
+std::optional<PersonalWords> choose_personal_dictionary(const char* named, PersonalDictionary& personal);
+
 // The command line's rule alone, with no screen: the name in the LEXTRON
-// directory, then the name itself, each with the extension .dic. False when
-// neither opens; personal_name then holds the second path tried.
-bool open_named_dictionary(const char* named, PersonalDictionary& personal);
-// Starts personal_reader again from the start of the dictionary in use.
-void restart_personal_reader(PersonalDictionary& personal);
+// directory, then the name itself, each with the extension .dic; the first
+// of them that is there decides. path is the one read (the second tried when
+// neither is there).
+PersonalReading read_named_dictionary(const std::string& named, std::string& path);

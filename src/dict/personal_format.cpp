@@ -1,7 +1,7 @@
 #include "dict/personal_format.hpp"
 
 #include "base/stops.hpp"
-#include "dict/dict_reader.hpp"
+#include "dict/master_words.hpp"
 #include "files/byte_file.hpp"
 #include "files/file_replacement.hpp"
 
@@ -9,33 +9,6 @@
 
 static constexpr int max_shared = 48; // a larger count byte would read as a letter
 static constexpr int line_goal = 70;
-
-const char* next_personal_word(DictReader& reader) {
-    if (reader.ended) return nullptr;
-    InFile& in = *reader.stream;
-    int c;
-    // Of several count bytes in a row (a line break, then the next entry's
-    // count) the last one counts.
-    while ((c = in_get(in)) != end_of_text && !is_word_byte(c)) reader.shared = static_cast<std::int16_t>(c - 48);
-    if (c == end_of_text) return nullptr;
-    in_unget(in);
-
-    // A foreign file may claim more shared characters than the previous word
-    // has, or fewer than none: keep what there is.
-    int previous = static_cast<int>(std::strlen(reader.word));
-    int shared = reader.shared < 0 ? 0 : reader.shared > previous ? previous : reader.shared;
-    int length = 0;
-    while ((c = in_get(in)) != end_of_text && is_word_byte(c)) {
-        if (shared + length < max_dict_word) reader.chunk[length++] = static_cast<char>(c);
-    }
-    if (c == end_of_text)
-        reader.ended = true;
-    else
-        in_unget(in);
-    reader.chunk[length] = '\0';
-    std::memcpy(reader.word + shared, reader.chunk, static_cast<std::size_t>(length) + 1);
-    return reader.word;
-}
 
 // One line of the .asc file without its line end (LF or CR LF), cut at 79
 // characters; false at the end of the file.

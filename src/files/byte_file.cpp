@@ -24,7 +24,10 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity, int stop_
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Said as the reason when the open is reported.
+        int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
+        errno = why;
         return false;
     }
     in_adopt(f, fd, path, capacity, stop_byte);
@@ -130,6 +133,19 @@ void in_end_at(InFile& f, std::uint64_t offset) {
     f.len = offset > f.buf_offset ? static_cast<std::size_t>(offset - f.buf_offset) : 0;
     f.pos = std::min(f.pos, f.len);
     if (::lseek(f.fd, static_cast<off_t>(f.buf_offset + f.len), SEEK_SET) < 0) fail_reading(f, errno);
+}
+
+std::string in_read_text(InFile& f) {
+    std::string text;
+    for (;;) {
+        const unsigned char* from = f.buf.data() + f.pos;
+        const unsigned char* to = f.buf.data() + f.len;
+        const unsigned char* stop = f.stop_byte < 0 ? to : std::find(from, to, f.stop_byte);
+        text.append(reinterpret_cast<const char*>(from), static_cast<std::size_t>(stop - from));
+        f.pos = static_cast<std::size_t>(stop - f.buf.data());
+        if (stop != to || in_refill(f) == end_of_text) return text;
+        in_unget(f);
+    }
 }
 
 static constexpr std::size_t out_buffer_size = 65536;

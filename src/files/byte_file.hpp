@@ -66,6 +66,9 @@ void in_seek(InFile& f, std::uint64_t offset);
 // where the file or its stop byte ends it), so that a reader that looks for
 // something in one part of a file reads no further than that part.
 void in_end_at(InFile& f, std::uint64_t offset);
+// The rest of the text from where the stream stands, up to the end of the
+// file or the stop byte, taken whole.
+std::string in_read_text(InFile& f);
 
 // Which file a name stood for when it was opened.
 struct FileIdentity {

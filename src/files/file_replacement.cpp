@@ -3,10 +3,17 @@
 #include "files/path_compose.hpp"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 std::string link_target(const std::string& path) {
     struct stat st {};
@@ -43,6 +50,42 @@ int sync_directory_of(const std::string& path) {
     return synced != 0 && error != EINVAL && error != EROFS ? error : 0;
 }
 
+// The process of a temporary file's name: ".lx", the pid, "-", a number.
+static std::optional<pid_t> temporary_owner(std::string_view name) {
+    constexpr std::string_view start = ".lx";
+    if (!name.starts_with(start)) return std::nullopt;
+    name.remove_prefix(start.size());
+    std::size_t dash = name.find('-');
+    std::string_view pid_digits = name.substr(0, dash);
+    std::string_view number = dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
+    auto all_digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!all_digits(pid_digits) || !all_digits(number)) return std::nullopt;
+    pid_t pid = static_cast<pid_t>(std::stol(std::string(pid_digits)));
+    if (pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// kill with no signal only asks; a process of another user still runs.
+static bool process_runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+void remove_leftovers_of_stopped_runs(const std::string& dir) {
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::optional<pid_t> owner = temporary_owner(entry->d_name);
+        if (!owner || *owner == ::getpid() || process_runs(*owner)) continue;
+        std::string path = dir + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            stale.push_back(std::move(path));
+    }
+    ::closedir(listing);
+    for (const std::string& path : stale) ::unlink(path.c_str());
+}
+
 // The mode that a file created with 0666 would get.
 static mode_t new_file_mode() {
     mode_t mask = ::umask(0);
@@ -55,6 +98,7 @@ FileReplacement::~FileReplacement() { abandon_replacement(*this); }
 bool start_replacement(FileReplacement& replacement, const std::string& path) {
     abandon_replacement(replacement);
     replacement.target = link_target(path);
+    remove_leftovers_of_stopped_runs(directory_of(replacement.target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Short, so that it fits wherever the target's own name does.
         PathParts parts = split_path(replacement.target);
@@ -90,4 +134,39 @@ void abandon_replacement(FileReplacement& replacement) {
     out_close(replacement.out);
     if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
     replacement.temporary.clear();
+}
+
+bool finish_new_file(FileReplacement& replacement) {
+    if (replacement.temporary.empty()) return false;
+    bool written = out_sync(replacement.out) && give_mode(replacement.out.fd, new_file_mode());
+    if (!out_close(replacement.out) || !written) {
+        abandon_replacement(replacement);
+        return false;
+    }
+    // renameat2 refuses a name that is taken; where the file system does not
+    // know it, a hard link does the same.
+    int moved =
+        ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL && ::link(replacement.temporary.c_str(), replacement.target.c_str()) == 0) {
+        ::unlink(replacement.temporary.c_str());
+        moved = 0;
+    }
+    if (moved != 0) {
+        abandon_replacement(replacement);
+        return false;
+    }
+    replacement.temporary.clear();
+    return sync_directory_of(replacement.target) == 0;
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd >= 0) ::close(fd);
+}
+
+void lock_directory_of(DirectoryLock& lock, const std::string& path) {
+    if (lock.fd >= 0) ::close(lock.fd);
+    lock.fd = ::open(directory_of(link_target(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock.fd < 0) return;
+    while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
 }

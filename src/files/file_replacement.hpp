@@ -36,6 +36,12 @@ OwnerKept give_owner(int fd, const struct stat& st);
 // directories counts as confirmed.
 int sync_directory_of(const std::string& path);
 
+// Removes from the directory the temporary files that runs killed before
+// they could remove them have left (".lxPID-N", PID a process that no longer
+// runs). Only regular files of this user are taken; names that only look so,
+// and the files of a process that still runs, stay.
+void remove_leftovers_of_stopped_runs(const std::string& dir);
+
 struct FileReplacement {
     std::string target;    // the file that is replaced: the name, or its link's target
     std::string temporary; // the private name being written; empty when there is none
@@ -49,7 +55,8 @@ struct FileReplacement {
 };
 
 // Opens the temporary file beside the file that path stands for; false when
-// it cannot be created there.
+// it cannot be created there. What stopped runs left in that directory is
+// removed first.
 bool start_replacement(FileReplacement& replacement, const std::string& path);
 
 // Puts the written contents in the file's place. False when a write, the
@@ -60,3 +67,21 @@ bool finish_replacement(FileReplacement& replacement);
 
 // Closes and removes the temporary file; the old file is as it was.
 void abandon_replacement(FileReplacement& replacement);
+
+// As finish_replacement, for a file that must not exist: the contents take
+// the name only while nothing has it, so a file that appeared meanwhile is
+// never replaced (false, and the temporary file is removed).
+bool finish_new_file(FileReplacement& replacement);
+
+// Holds an exclusive lock on a directory while it lives, so that two
+// processes that read, merge and rewrite a file in it take turns and neither
+// loses what the other wrote. A directory that cannot be locked is not
+// waited for.
+struct DirectoryLock {
+    int fd = -1;
+    DirectoryLock() = default;
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock();
+};
+void lock_directory_of(DirectoryLock& lock, const std::string& path);

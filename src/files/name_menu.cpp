@@ -3,12 +3,14 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "files/name_list.hpp"
 
 #include <algorithm>
 
 static constexpr std::size_t name_cells = name_column_width - 1;
-static constexpr char cut_sign = '\xAF';
+static constexpr char elsewhere_mark = '\x07'; // •
+static constexpr int elsewhere_row = 8;
 
 static void draw_banner(std::string_view purpose) {
     static const std::string double_line(screen_cols, '\xCD');
@@ -40,9 +42,44 @@ void dictionary_picker_header() {
     draw_lines(lines);
 }
 
+// Where the file's own name begins: after the last "/" of a path.
+static std::size_t own_name_start(std::string_view name) {
+    std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
 std::string name_cell_text(const std::string& name) {
-    if (name.size() <= name_cells) return name;
-    return name.substr(0, name_cells - 1) + cut_sign;
+    std::size_t own = own_name_start(name);
+    if (own == 0) return fitted_cells(name, name_cells);
+    return elsewhere_mark + fitted_cells(std::string_view(name).substr(own), name_cells - 1);
+}
+
+// The directory of the names that are paths, when they share one ("" when
+// there is none); the "/" after it stays only when it is the root.
+static std::optional<std::string> elsewhere_directory(std::span<const std::string> names) {
+    std::optional<std::string> dir;
+    for (const std::string& name : names) {
+        std::size_t own = own_name_start(name);
+        if (own == 0) continue;
+        std::string this_dir = name.substr(0, own > 1 ? own - 1 : own);
+        if (dir && *dir != this_dir) return "";
+        dir = this_dir;
+    }
+    return dir;
+}
+
+// Says where the marked names are.
+static void show_elsewhere_note(std::span<const std::string> names) {
+    std::optional<std::string> dir = elsewhere_directory(names);
+    if (!dir) return;
+    const std::string label = std::string("The names marked ") + elsewhere_mark + " are in ";
+    std::string where =
+        dir->empty() ? std::string("other directories") : fitted_cells(*dir, screen_cols - 5 - label.size());
+    const ScreenLine note[] = {
+        {elsewhere_row, 5, Role::normal, label},
+        {elsewhere_row, 5 + static_cast<int>(label.size()), Role::bright, where},
+    };
+    draw_lines(note);
 }
 
 static int name_row(std::size_t index) { return name_grid_row + static_cast<int>(index % names_per_column); }
@@ -53,6 +90,7 @@ static constexpr ScreenLine more_names[] = {{23, 64, Role::bright, "MORE"}};
 void show_name_page(std::span<const std::string> names, std::size_t start, PageHeader header) {
     clear_screen();
     header();
+    show_elsewhere_note(names);
     std::size_t end = std::min(names.size(), start + names_per_page);
     for (std::size_t i = start; i < end; ++i)
         print_at(name_row(i - start), name_col(i - start), attr_normal, name_cell_text(names[i]));

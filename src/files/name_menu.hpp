@@ -20,9 +20,11 @@ using PageHeader = void (*)();
 void document_picker_header();
 void dictionary_picker_header();
 
-// What a name's place on the page shows. A name may take 15 cells, so that a
-// blank always parts it from the next column; a longer one shows its first
-// 14 characters and "»" (CP437 175), the sign that it is cut.
+// What a name's place on the page shows: the file's own name, a UTF-8 one a
+// cell a character, behind the mark "•" when the name is a path into another
+// directory (the page then says which). It may take 15 cells, so that a blank
+// always parts it from the next column; a longer one gives way at its
+// beginning to "«", so that names that differ at their ends stay apart.
 std::string name_cell_text(const std::string& name);
 
 // Where the highlight stands.

@@ -3,21 +3,24 @@
 #include "base/ascii_case.hpp"
 #include "base/stops.hpp"
 #include "console/edit_field.hpp"
+#include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
-#include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_format.hpp"
+#include "dict/personal_words.hpp"
 #include "files/file_replacement.hpp"
 #include "files/path_compose.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int name_width = 8;
-constexpr std::size_t dictionary_buffer = 4096;
 
 constexpr ScreenLine name_prompt[] = {
     {20, 10, Role::bright, "What would you like to name this dictionary file?  >        <"},
@@ -67,46 +70,167 @@ std::size_t next_marked(const AcceptedWords& words, std::size_t from) {
 
 // Both sequences ascend, so one pass gives the merged list; a word that both
 // hold is written once.
-void merge_marked_words(DictReader& dictionary, const AcceptedWords& words, OutFile& out) {
-    std::size_t i = next_marked(words, 0);
-    const char* d = next_word(dictionary);
-    while (d || i < words.size()) {
+void merge_marked_words(const WordSet& dictionary, const AcceptedWords& words, OutFile& out) {
+    std::size_t i = next_marked(words, 0), k = 0, count = word_count(dictionary);
+    while (k < count || i < words.size()) {
+        const char* d = k < count ? word_text_at(dictionary, k) : nullptr;
         int order = !d ? 1 : i == words.size() ? -1 : std::strcmp(d, words[i].word);
         if (order < 0) {
             write_word(out, d);
-            d = next_word(dictionary);
+            ++k;
             continue;
         }
         write_word(out, words[i].word);
         i = next_marked(words, i + 1);
-        if (order == 0) d = next_word(dictionary);
+        if (order == 0) ++k;
     }
+}
+
+// Whether anything at all stands under the name, a link to nowhere included.
+bool name_taken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The file's own name as the maintenance screens show names: in capitals.
+std::string shown_file_name(const std::string& path) {
+    PathParts parts = split_path(path);
+    std::string name = parts.name + parts.ext;
+    for (char& c : name) c = to_upper_ascii(c);
+    return name;
+}
+
+constexpr int message_row = 22;
+constexpr int message_col = 10;
+const std::string blank_message(screen_cols - message_col, ' ');
+
+void show_message(const std::string& text) {
+    const ScreenLine lines[] = {
+        {message_row, message_col, Role::plain, blank_message},
+        {message_row, message_col, Role::bright, std::string_view(text).substr(0, blank_message.size())},
+    };
+    draw_lines(lines);
+}
+
+// A name that create may not take is refused with the tone, saying why;
+// the user then types another.
+void refuse_name(const std::string& path, std::string_view why) {
+    show_message(shown_file_name(path) + std::string(why));
+    tone(220, 25);
+}
+
+// "Y" or "N" to a question on the message row, after the yes-or-no tone.
+bool ask_yes(const std::string& question) {
+    show_message(question);
+    for (;;) {
+        tone(440, 25);
+        set_cursor(message_row, message_col + static_cast<int>(std::min(question.size(), blank_message.size())));
+        int choice = key_choice(get_key());
+        if (choice == 'Y' || choice == 'N') return choice == 'Y';
+    }
+}
+
+bool is_run_file(const std::string& path, std::span<const FileIdentity> run_files) {
+    FileIdentity id;
+    if (!identity_of(path, id)) return false;
+    for (const FileIdentity& file : run_files)
+        if (same_identity(id, file)) return true;
+    return false;
+}
+
+// Writes the marked words, merged with the words the pair holds now, into
+// the pair that dic_path names. The caller holds the directory's lock from
+// the reading to the writing, so a second process adding to the same pair
+// at once takes its turn instead of losing words. A pair that is no longer
+// LEXTRON's is never written.
+void merge_into_pair(const std::string& dic_path, const AcceptedWords& words) {
+    PersonalReading reading = read_personal_pair(dic_path);
+    if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
+    if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.error);
+    if (reading.state == PairState::foreign) stop_dictionary_unopened(dic_path, reading.problem);
+    std::string asc_path = compose_path(".asc", dic_path);
+    FileReplacement asc;
+    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
+    merge_marked_words(reading.words, words, asc.out);
+    if (!finish_replacement(asc)) stop_dictionary_add_failed(asc_path);
+    convert_asc_to_dic(asc_path, dic_path);
 }
 
 } // namespace
 
-void create_personal_dictionary(const AcceptedWords& words) {
-    std::optional<std::string> name = ask_dictionary_name();
-    if (!name) return;
+void create_personal_dictionary(const AcceptedWords& words, std::span<const FileIdentity> run_files) {
     std::string dir = dictionary_directory();
-    std::string asc_path = compose_path(".asc", dir.empty() ? *name : dir + "/" + *name);
-    FileReplacement asc;
-    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path);
-    for (std::size_t i = next_marked(words, 0); i < words.size(); i = next_marked(words, i + 1))
-        write_word(asc.out, words[i].word);
-    if (!finish_replacement(asc)) stop_new_dictionary_failed(asc_path);
-    convert_asc_to_dic(asc_path, compose_path(".dic", asc_path));
+    for (;;) {
+        std::optional<std::string> name = ask_dictionary_name();
+        if (!name) return;
+        std::string asc_path = compose_path(".asc", dir.empty() ? *name : dir + "/" + *name);
+        std::string dic_path = compose_path(".dic", asc_path);
+        // Create never replaces a file: a LEXTRON pair of that name may be
+        // added to instead, anything else keeps its name and contents.
+        if (is_run_file(asc_path, run_files) || is_run_file(dic_path, run_files)) {
+            refuse_name(name_taken(asc_path) && is_run_file(asc_path, run_files) ? asc_path : dic_path,
+                        " is a file of this run: type another name");
+            continue;
+        }
+        if (name_taken(dic_path)) {
+            if (read_personal_pair(dic_path).state != PairState::lextron) {
+                refuse_name(dic_path, " is not a LEXTRON dictionary: type another name");
+                continue;
+            }
+            if (!ask_yes(shown_file_name(dic_path) + " exists: add the words to it? (Y/N) ")) continue;
+            DirectoryLock lock;
+            lock_directory_of(lock, dic_path);
+            merge_into_pair(dic_path, words);
+            return;
+        }
+        if (name_taken(asc_path)) {
+            refuse_name(asc_path, " exists and is not a LEXTRON dictionary: type another name");
+            continue;
+        }
+        FileReplacement asc;
+        if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
+        for (std::size_t i = next_marked(words, 0); i < words.size(); i = next_marked(words, i + 1))
+            write_word(asc.out, words[i].word);
+        if (!finish_new_file(asc)) {
+            // The name was taken meanwhile: the new file is gone, the other kept.
+            if (name_taken(asc_path)) {
+                refuse_name(asc_path, " exists and is not a LEXTRON dictionary: type another name");
+                continue;
+            }
+            stop_new_dictionary_failed(asc_path);
+        }
+        convert_asc_to_dic(asc_path, dic_path);
+        return;
+    }
 }
 
 void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words) {
-    const std::string& path = personal.personal_name;
-    std::string asc_path = compose_path(".asc", path);
-    if (!in_open(personal.personal_stream, path, dictionary_buffer, ctrl_z)) stop_dictionary_unopened(path);
-    DictReader merge_reader;
-    start_reader(merge_reader, personal.personal_stream, DictFormat::personal);
+    DirectoryLock lock;
+    lock_directory_of(lock, personal.personal_name);
+    merge_into_pair(personal.personal_name, words);
+}
+
+void write_words_into_pair(const std::string& dic_path, std::vector<std::string> words) {
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    AcceptedWords accepted;
+    for (const std::string& word : words) accepted.push_back({word.c_str(), true});
+    DirectoryLock lock;
+    lock_directory_of(lock, dic_path);
+    if (name_taken(dic_path)) {
+        merge_into_pair(dic_path, accepted);
+        return;
+    }
+    std::string asc_path = compose_path(".asc", dic_path);
+    if (name_taken(asc_path))
+        stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
     FileReplacement asc;
-    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path);
-    merge_marked_words(merge_reader, words, asc.out);
-    if (!finish_replacement(asc)) stop_dictionary_add_failed(asc_path);
-    convert_asc_to_dic(asc_path, path);
+    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
+    for (const AcceptedWord& word : accepted) write_word(asc.out, word.word);
+    if (!finish_new_file(asc)) {
+        if (name_taken(asc_path))
+            stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
+        stop_new_dictionary_failed(asc_path);
+    }
+    convert_asc_to_dic(asc_path, dic_path);
 }

@@ -5,16 +5,33 @@
 #pragma once
 
 #include "dict/personal_choice.hpp"
+#include "files/byte_file.hpp"
 #include "maint/accepted_review.hpp"
+
+#include <span>
+#include <string>
+#include <vector>
 
 // Asks for the new dictionary's name over the lower part of the screen and
 // writes the marked words into name.asc and name.dic (in the LEXTRON
-// directory when it is set). Returns when they are written or the user gave
-// up with ESC; a file that cannot be created or written ends the run with
-// status 1.
-void create_personal_dictionary(const AcceptedWords& words);
+// directory when it is set). No file is replaced: a name of a LEXTRON pair is
+// offered for adding to, and any other taken name, or one of the run's files
+// (run_files), is refused and another asked for. Returns when the words are
+// written or the user gave up with ESC; a file that cannot be created or
+// written ends the run with status 1.
+void create_personal_dictionary(const AcceptedWords& words, std::span<const FileIdentity> run_files);
 
-// Merges the marked words into the dictionary in use, read again from its
-// start: its .asc gets the merged list and the .dic is made from it. A file
-// that cannot be opened or written ends the run with status 1.
+// Merges the marked words into the dictionary in use, read again as it is
+// now: its .asc gets the merged list and the .dic is made from it. A pair
+// that cannot be read or is no longer LEXTRON's, or a file that cannot be
+// written, ends the run with status 1.
 void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words);
+
+// Without a screen, for the modes that keep words on a user's or an
+// editor's behalf: the words (keys of at most 79 characters, in any order,
+// repeats allowed) merged into the pair that dic_path names, or written into
+// a new pair when no file has the .dic name, with the directory locked
+// throughout so that two processes at once lose no word. Nothing is written
+// into a pair that is not LEXTRON's. A failure ends as the writers above end
+// (ProgramEnd, status 1): the old pair is as it was.
+void write_words_into_pair(const std::string& dic_path, std::vector<std::string> words);

@@ -4,6 +4,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "maint/accepted_review.hpp"
 #include "maint/dictionary_writers.hpp"
 
@@ -24,7 +25,7 @@ static std::string shown_name(const std::string& name) {
 static void draw_menu(std::size_t count, const PersonalDictionary& personal) {
     bool in_use = personal.personal_in_use;
     std::string counts = count_sentence(count);
-    std::string name = shown_name(personal.personal_name);
+    std::string name = fitted_cells(shown_name(personal.personal_name), screen_cols - 25);
     const ScreenLine menu[] = {
         {0, 0, Role::bright, header_line},
         {3, 0, Role::bright, "Custom Dictionary Maintenance Procedure"},
@@ -56,7 +57,7 @@ static int read_choice() {
     }
 }
 
-void maintenance_menu(const UnrecList& list, PersonalDictionary& personal) {
+void maintenance_menu(const UnrecList& list, PersonalDictionary& personal, std::span<const FileIdentity> run_files) {
     AcceptedWords words = collect_accepted_words(list);
     if (words.empty()) return;
     for (;;) {
@@ -68,9 +69,9 @@ void maintenance_menu(const UnrecList& list, PersonalDictionary& personal) {
             if (personal.personal_in_use)
                 add_to_personal_dictionary(personal, words);
             else
-                create_personal_dictionary(words);
+                create_personal_dictionary(words, run_files);
             return;
-        case 'C': create_personal_dictionary(words); return;
+        case 'C': create_personal_dictionary(words, run_files); return;
         case 'R': review_accepted(words); break;
         default: return;
         }

@@ -4,23 +4,22 @@
 #include "base/ascii_case.hpp"
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
-#include "base/text_table.hpp"
 #include "console/cp437.hpp"
 #include "correct/guesser.hpp"
-#include "correct/pieces.hpp"
 #include "dict/checking_pass.hpp"
+#include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
-#include "scan/word_scanner.hpp"
 #include "scan/word_tree.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -29,7 +28,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -39,16 +37,8 @@
 
 namespace {
 
-// master.dic fits in this whole, so that the guesses' many lookups seek
-// within memory.
-constexpr std::size_t master_batch_buffer = 1 << 20;
 constexpr std::size_t document_buffer = 1 << 16;
 constexpr std::string_view standard_input_name = "-";
-
-struct Dictionaries {
-    InFile master;
-    PersonalDictionary personal;
-};
 
 // A name as it may stand in a one-line message: control bytes, a line end
 // among them, as visible escapes.
@@ -80,7 +70,7 @@ std::string message_of(const ProgramEnd& end) {
     switch (end.ending) {
     case Ending::read_failed: return "lextron: " + shown(end.subject) + ": cannot be read: " + end.detail;
     case Ending::master_damaged:
-        return "lextron: " + shown(end.subject) + " does not match this program's master dictionary: " + end.detail;
+        return "lextron: " + shown(end.subject) + " is not a sound master dictionary: " + end.detail;
     case Ending::out_of_memory: return "lextron: out of memory";
     default: return "lextron: the check could not be finished";
     }
@@ -96,22 +86,52 @@ std::string places_searched() {
     return places;
 }
 
+// The personal dictionary named, read into d; the line for standard error
+// when it cannot be had, else "".
+std::string read_personal(Dictionaries& d, const std::string& named) {
+    std::string path;
+    PersonalReading reading = read_named_dictionary(named, path);
+    switch (reading.state) {
+    case PairState::lextron: d.personal.push_back(PersonalWords{path, std::move(reading.words)}); return {};
+    case PairState::absent:
+        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + std::strerror(ENOENT);
+    case PairState::unreadable:
+        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + why_unopened(path);
+    case PairState::foreign: break;
+    }
+    return "lextron: " + shown(reading.problem) +
+           "; it is not used (lextron --make-dictionary NAME FILE makes a dictionary from a list of words)";
+}
+
 // The line for standard error when a dictionary cannot be had, else "".
 std::string open_dictionaries(Dictionaries& d, const std::optional<std::string>& named) {
-    build_master_index();
-    if (!open_master_without_prompt(d.master, master_batch_buffer))
+    std::optional<MasterWords> master = find_master_dictionary();
+    if (!master)
         return "lextron: master.dic was not found in " + places_searched() +
                " (LEXTRON may name the directory that holds it)";
-    if (named && !open_named_dictionary(named->c_str(), d.personal))
-        return "lextron: the personal dictionary " + shown(d.personal.personal_name) +
-               " cannot be opened: " + why_unopened(d.personal.personal_name);
+    d.master = std::move(*master);
+    if (named) return read_personal(d, *named);
     return {};
 }
 
-// Standard input copied into an anonymous file, which the report can read
-// twice as it reads any document; false (errno says why) when it fails.
+// Standard input spooled into a file of its own in the temporary directory,
+// which the report can read twice as it reads any document. The file has no
+// name from the start (or loses it at once), so nothing is left behind
+// however the run ends, and the input is held on disk, not in memory. False
+// (errno says why) when it fails.
+int spool_file() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string tmp = dir && *dir ? dir : "/tmp";
+    int fd = ::open(tmp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    std::string pattern = tmp + "/lextron-input-XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(pattern.c_str());
+    return fd;
+}
+
 bool copy_standard_input(InFile& doc) {
-    int fd = ::memfd_create("lextron-standard-input", MFD_CLOEXEC);
+    int fd = spool_file();
     if (fd < 0) return false;
     char bytes[1 << 16];
     for (;;) {
@@ -159,16 +179,10 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
 
 // The reading and checking passes over one document, as the interactive run
 // makes them; a document without words has no unrecognized word.
-UnrecList check_document(InFile& doc, DocumentWords& words, Dictionaries& d) {
-    try {
-        read_document(doc, words);
-    } catch (const ProgramEnd& end) {
-        if (end.ending != Ending::session) throw;
-        return {};
-    }
-    restart_master_reader(d.master);
-    restart_personal_reader(d.personal);
-    return check_words(words.tree_root, d.personal.personal_in_use);
+UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d) {
+    read_document(doc, words);
+    if (words.total_words == 0) return {};
+    return check_words(words.tree_root, d);
 }
 
 // Standard output is checked once, at the end, as every output file is.
@@ -209,22 +223,23 @@ struct ReportTotals {
     std::unordered_map<std::string, std::optional<std::string>> guesses;
 };
 
-const std::optional<std::string>& guess_for(ReportTotals& totals, const std::string& key) {
+const std::optional<std::string>& guess_for(ReportTotals& totals, const std::string& key, const Dictionaries& d) {
     auto found = totals.guesses.find(key);
     if (found != totals.guesses.end()) return found->second;
-    return totals.guesses.emplace(key, first_found_candidate(key)).first->second;
+    return totals.guesses.emplace(key, first_found_candidate(key, d.master.words)).first->second;
 }
 
 // Guesses are made, and a long document is read for its occurrences, side
 // by side on as many processors as there are, at most this many: neither
 // changes anything that the others read.
 constexpr unsigned most_threads = 8;
+constexpr std::uint32_t words_worth_indexing = 8;
 
 unsigned threads_to_use() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads); }
 
 // The guess of every unrecognized word, made before the second reading so
 // that it finds them all made.
-void guess_every_word(const UnrecList& list, ReportTotals& totals) {
+void guess_every_word(const UnrecList& list, ReportTotals& totals, const Dictionaries& d) {
     std::vector<const char*> words;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
     std::vector<std::optional<std::string>> guesses(words.size());
@@ -234,7 +249,7 @@ void guess_every_word(const UnrecList& list, ReportTotals& totals) {
     auto guess_some = [&](std::size_t) {
         try {
             for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();)
-                guesses[i] = first_found_candidate(words[i]);
+                guesses[i] = first_found_candidate(words[i], d.master.words);
         } catch (...) {
             // Only the first failure is kept; the rest stop at the flag.
             if (!failed.exchange(true)) failure = std::current_exception();
@@ -262,7 +277,8 @@ struct ReportFile {
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
-void report_occurrences(InFile& doc, const std::string& name, const SoughtWords& sought, ReportTotals& totals) {
+void report_occurrences(InFile& doc, const std::string& name, const SoughtWords& sought, ReportTotals& totals,
+                        const Dictionaries& d) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
@@ -272,7 +288,7 @@ void report_occurrences(InFile& doc, const std::string& name, const SoughtWords&
         [&](const Occurrence& found) {
             line =
                 file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
-            if (const std::optional<std::string>& guess = guess_for(totals, found.key))
+            if (const std::optional<std::string>& guess = guess_for(totals, found.key, d))
                 line += " -> " + shown(as_written(*guess, found.word));
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), stdout);
@@ -322,11 +338,7 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     file.words_read = reading(totals, [&] {
         DocumentWords words;
-        try {
-            read_document(file.doc, words);
-        } catch (const ProgramEnd& end) {
-            if (end.ending != Ending::session) throw;
-        }
+        read_document(file.doc, words);
         walk_tree_ascending(words.tree_root, [&](WordTreeNode* node) {
             if (!all.in.contains(node->word)) all.in.insert(all.texts.emplace_back(node->word));
         });
@@ -339,15 +351,13 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
 // One checking pass over the distinct words of every file answers for each
 // file as a pass over its own words would (a word is known or not wherever
 // it stands), and merges master.dic once instead of once a file.
-UnrecList check_all_words(const AllWords& all, Dictionaries& d) {
+UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
     WordTreeNode* root = nullptr;
     for (const std::string& word : all.texts) root = tree_insert(root, word.c_str());
-    restart_master_reader(d.master);
-    restart_personal_reader(d.personal);
-    return check_words(root, d.personal.personal_in_use);
+    return check_words(root, d);
 }
 
-UnrecList check_every_file(std::vector<ReportFile>& files, Dictionaries& d, ReportTotals& totals) {
+UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals) {
     AllWords all;
     for (ReportFile& file : files) collect_words(file, all, totals);
     return check_all_words(all, d);
@@ -355,21 +365,13 @@ UnrecList check_every_file(std::vector<ReportFile>& files, Dictionaries& d, Repo
 
 // One file is checked as list mode checks it, its own word tree kept for the
 // checking pass instead of copied.
-UnrecList check_one_file(ReportFile& file, Dictionaries& d, ReportTotals& totals) {
+UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return {};
     DocumentWords words;
-    file.words_read = reading(totals, [&] {
-        try {
-            read_document(file.doc, words);
-        } catch (const ProgramEnd& end) {
-            if (end.ending != Ending::session) throw;
-        }
-    });
+    file.words_read = reading(totals, [&] { read_document(file.doc, words); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
-    restart_master_reader(d.master);
-    restart_personal_reader(d.personal);
-    return check_words(words.tree_root, d.personal.personal_in_use);
+    return check_words(words.tree_root, d);
 }
 
 std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
@@ -387,8 +389,6 @@ int report_mode(const CommandLine& line) {
     // The threads allocate little, and a heap of their own each would hold
     // more memory than the report needs for all its words.
     mallopt(M_ARENA_MAX, 1);
-    load_master_words(d.master);
-    guess_lookup = lookup_loaded_master_word;
     ReportTotals totals;
     std::vector<ReportFile> files(line.files.size());
     for (std::size_t i = 0; i < files.size(); ++i) files[i].name = line.files[i];
@@ -396,10 +396,13 @@ int report_mode(const CommandLine& line) {
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
     SoughtWords sought = sought_words(std::move(keys));
-    guess_every_word(list, totals);
+    // A guess looks up hundreds of candidates: for more than a few words the
+    // hash index pays for its making.
+    if (list.count > words_worth_indexing) index_words(d.master.words);
+    guess_every_word(list, totals, d);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, sought, totals); }))
+        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, sought, totals, d); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

@@ -2,12 +2,11 @@
 
 #include "console/cp437.hpp"
 
-#include <array>
 #include <string_view>
 
 namespace {
 
-constexpr std::array<std::string_view, 5> known_options = {"--help", "--version", "--list", "--report", "--dictionary"};
+constexpr std::string_view known_options[] = {"--help", "-h", "--version", "--list", "--report", "--dictionary"};
 
 bool is_known_option(const std::string& arg) {
     for (std::string_view known : known_options)
@@ -15,9 +14,10 @@ bool is_known_option(const std::string& arg) {
     return arg.starts_with("--dictionary=");
 }
 
-// An argument that only an option can be: it begins with "--". A lone "-"
-// or "-x" stays a name, as it always was.
-bool looks_like_option(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-' && arg[1] == '-'; }
+// An argument that only an option can be: it begins with "-". A lone "-" is
+// a name: standard input where a form reads it, else the file named "-".
+// A name that begins with "-" follows "--".
+bool looks_like_option(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
 
 std::string unknown_option(const std::string& arg) { return "lextron: unknown option " + visible_text(arg); }
 

@@ -2,6 +2,7 @@
 
 #include "console/backend.hpp"
 #include "console/screen.hpp"
+#include "console/text_cells.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
@@ -31,13 +32,11 @@ void show_usage(const ProgramEnd& end) {
     console_err(usage_lines);
 }
 
-// A file name alone, from column 0 over up to three rows, so that a long
-// name never overwrites the lines below it; a longer one keeps its end, where
-// the file's own name is. Returns the row after it.
+// A file name alone, a cell a character, from column 0 over up to three
+// rows, so that a long name never overwrites the lines below it; a longer one
+// keeps its end, where the file's own name is. Returns the row after it.
 int draw_name(int row, std::string_view name) {
-    constexpr std::size_t most = 3 * screen_cols;
-    std::string shown(name);
-    if (shown.size() > most) shown = "..." + shown.substr(shown.size() - (most - 3));
+    std::string shown = fitted_cells(name, 3 * screen_cols);
     for (std::size_t at = 0; at < shown.size(); at += screen_cols, ++row) {
         const ScreenLine part[] = {{row, 0, Role::bright, std::string_view(shown).substr(at, screen_cols)}};
         draw_lines(part);
@@ -50,8 +49,9 @@ int draw_name(int row, std::string_view name) {
 int draw_named(int row, std::string_view label, std::string_view name) {
     const ScreenLine label_line[] = {{row, 0, Role::normal, label}};
     draw_lines(label_line);
-    if (label.size() + name.size() > screen_cols) return draw_name(row + 1, name);
-    const ScreenLine name_line[] = {{row, static_cast<int>(label.size()), Role::bright, name}};
+    std::string shown = text_cells(name);
+    if (label.size() + shown.size() > screen_cols) return draw_name(row + 1, name);
+    const ScreenLine name_line[] = {{row, static_cast<int>(label.size()), Role::bright, shown}};
     draw_lines(name_line);
     return row + 1;
 }
@@ -101,27 +101,38 @@ void show_disk_full() {
     set_cursor(9, 0);
 }
 
-void show_read_failed(const ProgramEnd& end) {
+// What became of the document, from the row on: as it was, or (once the
+// correction has replaced it) where the corrected text and the original are.
+// Returns the row after it.
+int draw_document_state(int row) {
+    if (run.corrected_at.empty()) {
+        const ScreenLine unchanged[] = {{row, 0, Role::bright, "Your original file has not been changed.  Sorry!"}};
+        draw_lines(unchanged);
+        return row + 1;
+    }
+    const ScreenLine corrected[] = {{row, 0, Role::bright, "Your file had been corrected before this happened."}};
+    draw_lines(corrected);
+    row = draw_named(row + 1, "The corrected text is in ", run.corrected_at);
+    return draw_named(row, "Your original text is in ", compose_path(".lbk", run.corrected_at));
+}
+
+// A header, the line that says what failed, the file it failed on and why.
+// Returns the row after the reason.
+int draw_failed_file(std::string_view what, const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {5, 0, Role::bright, "Unable to continue with processing.  This file could not be read:"},
+        {5, 0, Role::bright, what},
     };
     draw_screen(lines);
     int row = draw_name(6, end.subject);
     const ScreenLine reason[] = {{row, 0, Role::normal, end.detail}};
     draw_lines(reason);
-    row += 2;
-    if (run.corrected_at.empty()) {
-        const ScreenLine unchanged[] = {{row, 0, Role::bright, "Your original file has not been changed.  Sorry!"}};
-        draw_lines(unchanged);
-        set_cursor(row + 2, 0);
-        return;
-    }
-    // A dictionary read after the correction: the document is corrected.
-    const ScreenLine corrected[] = {{row, 0, Role::bright, "Your file had been corrected before this happened."}};
-    draw_lines(corrected);
-    row = draw_named(row + 1, "The corrected text is in ", run.corrected_at);
-    row = draw_named(row, "Your original text is in ", compose_path(".lbk", run.corrected_at));
+    return row + 1;
+}
+
+void show_read_failed(const ProgramEnd& end) {
+    int row = draw_failed_file("Unable to continue with processing.  This file could not be read:", end);
+    row = draw_document_state(row + 1);
     set_cursor(row + 1, 0);
 }
 
@@ -134,9 +145,10 @@ void show_work_file_refused(const ProgramEnd& end) {
 
 // Drawn on the results menu, which stays on the screen.
 void show_list_file_refused(const ProgramEnd& end) {
+    std::string name = fitted_cells(end.subject, screen_cols - 15);
     const ScreenLine lines[] = {
         {22, 0, Role::normal, "Unable to open "},
-        {22, 15, Role::bright, end.subject},
+        {22, 15, Role::bright, name},
         {23, 0, Role::normal, end.detail},
     };
     draw_lines(lines);
@@ -179,7 +191,7 @@ void show_document_changed(const ProgramEnd& end) {
 void show_master_damaged(const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {5, 0, Role::bright, "The master dictionary does not match this program, so no word could be trusted."},
+        {5, 0, Role::bright, "The master dictionary is damaged, so no word of it could be trusted."},
     };
     draw_screen(lines);
     int row = draw_named(7, "The dictionary is ", end.subject);
@@ -202,23 +214,34 @@ constexpr std::string_view out_of_space = "Error:  Probably out of disk space...
 constexpr std::string_view words_still_in_document =
     "Your accepted words are still in the document: check it again to keep them.";
 
+// Where the words are: in one sentence when the name leaves room for it,
+// else the name on rows of its own.
 void show_dictionary_failed(const ProgramEnd& end) {
-    std::string where = "It is in " + end.detail + "; the .DIC file is as it was.";
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {3, 0, Role::bright, out_of_space},
         {4, 0, Role::bright, "The .ASC version of the personal dictionary is still OK."},
-        {5, 0, Role::normal, where},
     };
     draw_screen(lines);
-    set_cursor(6, 0);
+    std::string where = "It is in " + text_cells(end.detail) + "; the .DIC file is as it was.";
+    if (where.size() <= screen_cols) {
+        const ScreenLine one_row[] = {{5, 0, Role::normal, where}};
+        draw_lines(one_row);
+        set_cursor(6, 0);
+        return;
+    }
+    int row = draw_named(5, "It is in ", end.detail);
+    const ScreenLine unchanged[] = {{row, 0, Role::normal, "The .DIC file is as it was."}};
+    draw_lines(unchanged);
+    set_cursor(row + 1, 0);
 }
 
-// Drawn on the maintenance menu, which stays on the screen. The line end is
-// part of the message and takes a cell like any other character.
-void show_dictionary_unopened() {
-    const ScreenLine lines[] = {{22, 10, Role::bright, "Unable to open the dictionary file.\n"}};
-    draw_lines(lines);
+void show_dictionary_unopened(const ProgramEnd& end) {
+    int row = draw_failed_file("Unable to open the dictionary file, so no word has been kept in it:", end);
+    row = draw_document_state(row + 1);
+    const ScreenLine still[] = {{row + 1, 0, Role::normal, words_still_in_document}};
+    draw_lines(still);
+    set_cursor(row + 3, 0);
 }
 
 void show_dictionary_write_failed(std::string_view what) {
@@ -234,9 +257,10 @@ void show_dictionary_write_failed(std::string_view what) {
 
 // Drawn on the dictionary menu, which stays on the screen.
 void show_personal_unopened(const ProgramEnd& end) {
+    std::string name = fitted_cells(end.subject, screen_cols - 45);
     const ScreenLine lines[] = {
         {24, 0, Role::alarm, "Unable to open the personal dictionary file:"},
-        {24, 45, Role::alarm, end.subject},
+        {24, 45, Role::alarm, name},
     };
     draw_lines(lines);
 }
@@ -266,7 +290,8 @@ constexpr std::string_view help_forms =
     "      \" -> guess\" when a guess is found, and a summary on standard error\n"
     "  lextron --help, lextron -h      this text\n"
     "  lextron --version               the version\n"
-    "  --  ends the options, so that lextron -- --x.txt checks the file --x.txt\n"
+    "  --  ends the options, so that lextron -- -x.txt checks the file -x.txt;\n"
+    "      any other argument that begins with - must be one of the options above\n"
     "\n"
     "Keys that end or suspend a run (each screen names its other keys):\n"
     "  Q       on the results menu: quit, the document as it was\n"
@@ -315,14 +340,8 @@ std::string help_text() {
 
 int end_run(const ProgramEnd& end) {
     switch (end.ending) {
-    case Ending::session:
-        show_session_end(end);
-        close_dictionaries();
-        break;
-    case Ending::all_clear:
-        show_all_clear();
-        close_dictionaries();
-        break;
+    case Ending::session: show_session_end(end); break;
+    case Ending::all_clear: show_all_clear(); break;
     case Ending::information: break;
     case Ending::usage: show_usage(end); break;
     case Ending::out_of_memory: show_out_of_memory(); break;
@@ -345,7 +364,7 @@ int end_run(const ProgramEnd& end) {
     case Ending::picker_left: clear_screen(); break;
     case Ending::dictionary_failed: show_dictionary_failed(end); break;
     case Ending::dictionary_refused: set_cursor(10, 0); break;
-    case Ending::dictionary_unopened: show_dictionary_unopened(); break;
+    case Ending::dictionary_unopened: show_dictionary_unopened(end); break;
     case Ending::new_dictionary_failed:
         show_dictionary_write_failed("Unable to create the new personal dictionary.");
         break;

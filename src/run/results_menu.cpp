@@ -5,6 +5,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "correct/correction_pass.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
@@ -74,7 +75,7 @@ static void draw_count_of_unrecognized() {
 }
 
 static void draw_menu() {
-    std::string list_name = list_file_name();
+    std::string list_name = fitted_cells(list_file_name(), screen_cols - 53);
     std::string counts = counts_sentence();
     const ScreenLine menu[] = {
         {0, 0, Role::bright, header_line},
@@ -129,6 +130,19 @@ static std::string_view why_not_correctable() {
     return {};
 }
 
+// The files this run read or wrote, as they are now: no dictionary may be
+// written under one of their names.
+static std::vector<FileIdentity> files_of_run() {
+    std::vector<FileIdentity> files;
+    std::string corrected = run.corrected_at.empty() ? run.input_path : run.corrected_at;
+    for (const std::string& path : {run.input_path, corrected, compose_path(".lbk", corrected), run.work_path}) {
+        FileIdentity id;
+        if (identity_of(path, id)) files.push_back(id);
+    }
+    files.push_back(run.doc_identity);
+    return files;
+}
+
 static void quit_from_menu() {
     clear_screen();
     in_close(run.doc_stream);
@@ -146,8 +160,8 @@ void results_menu() {
             notice = why_not_correctable();
             if (!notice.empty()) break;
             open_work_file();
-            std::string note = correction_pass(run, run.unrec_list);
-            maintenance_menu(run.unrec_list, run);
+            std::string note = correction_pass(run, run.unrec_list, run.dictionaries.master.words);
+            maintenance_menu(run.unrec_list, run, files_of_run());
             end_session_noting(note);
         }
         case 'L': open_work_file(); write_unrecognized_list();
@@ -166,12 +180,17 @@ std::string unrecognized_list_text(const UnrecList& list) {
     return text;
 }
 
-// The files the run reads: the list is never written over one of them.
+// The files of the run: the list is never written over one of them.
 static std::vector<FileIdentity> files_of_the_run() {
     std::vector<FileIdentity> files = {run.doc_identity};
-    for (int fd : {run.master_stream.fd, run.personal_stream.fd}) {
+    std::vector<std::string> paths = {run.dictionaries.master.path};
+    for (const PersonalWords& personal : run.dictionaries.personal) {
+        paths.push_back(personal.path);
+        paths.push_back(compose_path(".asc", personal.path));
+    }
+    for (const std::string& path : paths) {
         FileIdentity id;
-        if (fd >= 0 && identity_of(fd, id)) files.push_back(id);
+        if (!path.empty() && identity_of(path, id)) files.push_back(id);
     }
     return files;
 }
@@ -192,9 +211,10 @@ static void open_list_file(const std::string& name) {
 void write_unrecognized_list() {
     out_remove(run.work_stream, run.work_path);
     std::string name = list_file_name();
+    std::string shown_name = fitted_cells(name, screen_cols - 46);
     const ScreenLine writing[] = {
         {20, 0, Role::normal, "Now writing the list of unrecognized words to "},
-        {20, 46, Role::bright, name},
+        {20, 46, Role::bright, shown_name},
     };
     draw_lines(writing);
     run.work_path = name;

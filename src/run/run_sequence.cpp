@@ -5,6 +5,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "console/text_cells.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
@@ -63,14 +64,19 @@ void open_document(const char* named) {
 }
 
 void show_input_file() {
+    constexpr std::string_view label = "The input file is ";
+    std::string name = fitted_cells(run.input_path, screen_cols - label.size());
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
-        {5, 0, Role::normal, "The input file is "},
-        {5, 18, Role::bright, run.input_path},
+        {5, 0, Role::normal, label},
+        {5, static_cast<int>(label.size()), Role::bright, name},
     };
     draw_screen(lines);
     park_cursor();
 }
+
+static constexpr ScreenLine reading_line[] = {{10, 0, Role::normal, "Now reading the input file...  "}};
+static constexpr ScreenLine working_line[] = {{20, 0, Role::bright, "Working... "}};
 
 void run_sequence(const CommandLine& line) {
     detect_display();
@@ -78,15 +84,19 @@ void run_sequence(const CommandLine& line) {
     handle_information_options(line);
     if (line.form == CommandForm::usage) stop_usage(line.complaint);
     backend_start();
-    build_master_index();
     set_colour_scheme();
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
     refuse_work_file_in_the_way();
-    open_master_dictionary(run.master_stream);
-    choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run);
+    run.dictionaries.master = open_master_dictionary();
+    if (std::optional<PersonalWords> personal =
+            choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run))
+        run.dictionaries.personal.push_back(std::move(*personal));
     show_input_file();
+    draw_lines(reading_line);
     read_document(run.doc_stream, run);
-    run.unrec_list = check_words(run.tree_root, run.personal_in_use);
+    if (run.total_words == 0) end_session();
+    draw_lines(working_line);
+    run.unrec_list = check_words(run.tree_root, run.dictionaries);
     open_work_file();
     results_menu();
     end_session();

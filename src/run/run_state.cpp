@@ -1,14 +1,6 @@
 #include "run/run_state.hpp"
 
-#include "base/arena.hpp"
-
 RunState run;
-
-void reset_run_state() {
-    close_run_streams();
-    run = RunState{};
-    arena_release();
-}
 
 void discard_output_file() {
     if (out_is_open(run.work_stream)) out_remove(run.work_stream, run.work_path);
@@ -17,11 +9,4 @@ void discard_output_file() {
 void close_run_streams() {
     in_close(run.doc_stream);
     out_close(run.work_stream);
-    in_close(run.master_stream);
-    in_close(run.personal_stream);
-}
-
-void close_dictionaries() {
-    in_close(run.master_stream);
-    if (run.personal_in_use) in_close(run.personal_stream);
 }

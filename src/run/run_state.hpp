@@ -4,22 +4,19 @@
 // never reach up to the run.
 #pragma once
 
+#include "dict/dictionaries.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/unrec_list.hpp"
 #include "files/document_files.hpp"
 #include "scan/document_pass.hpp"
 
 struct RunState : DocumentFiles, DocumentWords, PersonalDictionary {
-    InFile master_stream; // master.dic
-    UnrecList unrec_list; // the unrecognized words, ascending
+    Dictionaries dictionaries; // master.dic's words, and the personal dictionary's while in use
+    UnrecList unrec_list;      // the unrecognized words, ascending
 };
 
 extern RunState run;
 
-// Closes every stream and forgets the run, releasing the tree and the lists.
-void reset_run_state();
-// Closes master.dic, and the personal dictionary when one is in use.
-void close_dictionaries();
 // Closes and deletes the output file if one is still being written.
 void discard_output_file();
 // Closes whatever is still open at the end of a run, writing buffered output.

@@ -1,8 +1,6 @@
 #include "scan/document_pass.hpp"
 
-#include "base/stops.hpp"
 #include "base/text_table.hpp"
-#include "console/screen.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <cstring>
@@ -28,14 +26,14 @@ void add_if_new(KnownWords& known, DocumentWords& words, std::string_view word) 
     known.fill(slot, stored);
 }
 
-} // namespace
-
-static void cut_possessive(char* word, std::size_t& length) {
+void cut_possessive(char* word, std::size_t& length) {
     if (length >= 2 && word[length - 2] == '\'' && (word[length - 1] == 's' || word[length - 1] == 'S')) {
         length -= 2;
         word[length] = '\0';
     }
 }
+
+} // namespace
 
 void read_document(InFile& doc, DocumentWords& words) {
     static char buffer_a[max_word_length + 1];
@@ -49,8 +47,6 @@ void read_document(InFile& doc, DocumentWords& words) {
     int ring = 0;
     KnownWords known;
 
-    const ScreenLine reading[] = {{10, 0, Role::normal, "Now reading the input file...  "}};
-    draw_lines(reading);
     while (read_word(doc, current, &current_length) == WordScan::word) {
         cut_possessive(current, current_length);
         if (current_length == 0) continue;
@@ -64,5 +60,4 @@ void read_document(InFile& doc, DocumentWords& words) {
             ring = (ring + 1) % double_word_ring;
         }
     }
-    if (words.total_words == 0) end_session();
 }

@@ -19,6 +19,6 @@ struct DocumentWords {
     std::array<std::string, double_word_slots> double_words; // repeated words; empty = no word
 };
 
-// Reads the document's text and fills words; a document without words ends
-// the run through end_session.
+// Reads the document's text and fills words (a document without words
+// leaves total_words 0).
 void read_document(InFile& doc, DocumentWords& words);

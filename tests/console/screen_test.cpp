@@ -2,6 +2,8 @@
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
+#include <optional>
+
 namespace {
 
 class Screen : public ::testing::Test {
@@ -106,5 +108,59 @@ TEST_F(Screen, TheConsoleStreamWritesLikeATeletype) {
     EXPECT_EQ(cells_text(24, 79, 1), "x");
     EXPECT_EQ(cells_text(7, 78, 2), "ab");
 }
+
+// The error stream's names are UTF-8: the screen shows their characters.
+TEST_F(Screen, TheErrorStreamShowsUtf8Characters) {
+    set_cursor(5, 0);
+    console_err("Unable to open the output file caf\u00e9.$lx\n");
+    EXPECT_EQ(screen_row_text(5), "Unable to open the output file caf\x82.$lx");
+    EXPECT_EQ(script.stderr_text, "Unable to open the output file caf\u00e9.$lx\n");
+}
+
+// A screen of rows of text, the others blank.
+ScreenCells cells_of(std::initializer_list<std::pair<int, std::string>> rows) {
+    ScreenCells cells{};
+    for (const auto& [row, text] : rows)
+        for (std::size_t i = 0; i < text.size(); ++i)
+            cells[row * screen_cols + i] = Cell{static_cast<std::uint8_t>(text[i]), 7};
+    return cells;
+}
+
+struct ClosingCase {
+    const char* name;
+    std::optional<ScreenCells> last_shown;
+    ScreenCells closing;
+    std::string text;
+    friend void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClosingText : public ::testing::TestWithParam<ClosingCase> {};
+
+TEST_P(ClosingText, IsTheLastScreenShownThenTheClosingOne) {
+    const ClosingCase& c = GetParam();
+    EXPECT_EQ(closing_text(c.last_shown ? &*c.last_shown : nullptr, c.closing), c.text);
+}
+
+const ScreenCells question = cells_of({{0, "LEXTRON"}, {13, "     Word in question  \xAF  Teh  "}});
+const ScreenCells thanks = cells_of({{0, "Thanks for using LEXTRON!"}});
+
+const ClosingCase closing_cases[] = {
+    {"nothing_was_shown", std::nullopt, thanks, "Thanks for using LEXTRON!\n"},
+    {"a_closing_screen_after_the_last_one", question, thanks,
+     "LEXTRON\n" + std::string(12, '\n') + "     Word in question  \u00bb  Teh\n" + "Thanks for using LEXTRON!\n"},
+    {"a_message_drawn_over_the_last_screen", cells_of({{0, "menu"}, {12, "(A)"}}),
+     cells_of({{0, "menu"}, {12, "(A)"}, {22, "Unable to open x"}}),
+     "menu\n" + std::string(11, '\n') + "(A)\n" + std::string(9, '\n') + "Unable to open x\n"},
+    {"a_row_changed_since", cells_of({{0, "menu"}, {5, "1 word"}}), cells_of({{0, "menu"}, {5, "2 words"}}),
+     "menu\n\n\n\n\n1 word\nmenu\n\n\n\n\n2 words\n"},
+    {"a_blank_closing_screen", question, ScreenCells{},
+     "LEXTRON\n" + std::string(12, '\n') + "     Word in question  \u00bb  Teh\n"},
+    {"nul_cells_are_blanks", cells_of({{0, std::string("a\0\0", 3)}}), cells_of({{0, "a"}, {1, "b"}}), "a\nb\n"},
+    {"every_glyph_in_utf8", std::nullopt, cells_of({{0, "\xC9\xCD\xBB \x82 \x01"}}),
+     "\u2554\u2550\u2557 \u00e9 \u263a\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingText, ::testing::ValuesIn(closing_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

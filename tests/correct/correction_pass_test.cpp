@@ -7,6 +7,7 @@
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 #include "support/random_text.hpp"
 
 #include <random>
@@ -42,7 +43,7 @@ class CorrectionPass : public TempDirTest {
     // pass came back to the results menu with the document replaced.
     static constexpr int returned = -1;
     int pass() {
-        return status_of([] { correction_pass(run, run.unrec_list); });
+        return status_of([] { correction_pass(run, run.unrec_list, committed_master().words); });
     }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)
@@ -139,6 +140,23 @@ TEST_F(CorrectionPass, RefusedKeysSoundTheToneAgain) {
     }
     EXPECT_EQ(keys_before, (std::vector<int>{0, 1, 2, 4}));
 }
+
+// A key that is not an answer is refused with the tone and never drawn: the
+// answer's cell stays blank while the tone sounds, whatever the key (Enter
+// would show as a glyph, a letter as itself).
+class RefusedKey : public CorrectionPass, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusedKey, IsNeverDrawnAtEitherPrompt) {
+    start("teh\n", {"teh"});
+    script_keys({GetParam(), 'A', GetParam(), 'W'});
+    EXPECT_EQ(pass(), returned);
+    ASSERT_EQ(script.tones.size(), 3u);
+    EXPECT_EQ(script.tones[1].screen.cells[17 * 80 + 26].ch, ' ') << "at the action prompt";
+    EXPECT_EQ(script.tones[2].screen.cells[17 * 80 + 76].ch, ' ') << "at the scope prompt";
+    EXPECT_EQ(script.tones[2].screen.cells[17 * 80 + 26].ch, 'A') << "an answer is echoed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RefusedKey, ::testing::Values(key_enter, key_esc, key_backspace, 1, 'x', '5', key_up));
 
 TEST_F(CorrectionPass, FrameContextAndHighlight) {
     start("Dear Sir,\nthe cat saw teh hat\nbye\n", {"teh"});

@@ -4,6 +4,7 @@
 #include "dict/master_dictionary.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,10 +25,15 @@ struct FakeDictionary {
 
 FakeDictionary fake;
 
-Lookup fake_lookup(const char* word) {
+Lookup fake_lookup(const std::string& word) {
     fake.looked_up.emplace_back(word);
     if (static_cast<int>(fake.looked_up.size()) - 1 == fake.interrupt_at) return Lookup::stopped;
     return fake.words.count(word) ? Lookup::found : Lookup::not_found;
+}
+
+std::optional<std::string> guess_faked(const std::string& word) { return guess_replacement(word, fake_lookup); }
+std::optional<std::string> first_found_faked(const std::string& word) {
+    return first_found_candidate(word, fake_lookup);
 }
 
 const std::string thinking = "Thinking...        ";
@@ -48,9 +54,7 @@ class Guesser : public ::testing::Test {
         script_reset();
         reset_screen();
         fake = FakeDictionary{};
-        guess_lookup = fake_lookup;
     }
-    void TearDown() override { guess_lookup = lookup_master_word; }
 
     static void expect_cursor(int row, int col) {
         EXPECT_EQ(screen.cursor_row, row);
@@ -69,7 +73,7 @@ struct OrderCase {
 class CandidateOrder : public Guesser, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(CandidateOrder, RunsThroughTheSixFamiliesInOrder) {
-    EXPECT_EQ(guess_replacement(GetParam().word), std::nullopt);
+    EXPECT_EQ(guess_faked(GetParam().word), std::nullopt);
     EXPECT_EQ(fake.looked_up, GetParam().candidates);
     EXPECT_EQ(questions_asked(), 0);
 }
@@ -99,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Words, CandidateOrder, ::testing::ValuesIn(order_cases)
                          [](const auto& info) { return std::string(info.param.word); });
 
 TEST_F(Guesser, AnApostropheIsExchangedInsertedAfterAndDeletedButNeverReplaced) {
-    guess_replacement("a'b");
+    guess_faked("a'b");
     const auto& c = fake.looked_up;
     ASSERT_EQ(c.size(), 2u + 18u + 6u + 20u + 60u + 3u);
     EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 2), (std::vector<std::string>{"'ab", "ab'"}));
@@ -117,7 +121,7 @@ TEST_F(Guesser, AnApostropheIsExchangedInsertedAfterAndDeletedButNeverReplaced) 
 }
 
 TEST_F(Guesser, ATenLetterWordWithFourVowelsCosts423Lookups) {
-    guess_replacement("abcdefghio");
+    guess_faked("abcdefghio");
     EXPECT_EQ(fake.looked_up.size(), 423u);
 }
 
@@ -136,7 +140,7 @@ TEST_P(FirstFound, IsTheFirstOfferWithTheSameLookups) {
     const FirstFoundCase& c = GetParam();
     fake.words = c.words;
     fake.interrupt_at = c.interrupt_at;
-    EXPECT_EQ(first_found_candidate(c.word), c.first);
+    EXPECT_EQ(first_found_faked(c.word), c.first);
     std::vector<std::string> silent = fake.looked_up;
     EXPECT_EQ(questions_asked(), 0);
 
@@ -144,7 +148,7 @@ TEST_P(FirstFound, IsTheFirstOfferWithTheSameLookups) {
     std::string offer;
     script.at_key_wait = [&](int) { offer = screen_row_text(15).substr(26); };
     script_keys({key_esc});
-    guess_replacement(c.word);
+    guess_faked(c.word);
     EXPECT_EQ(silent, fake.looked_up);
     EXPECT_EQ(offer, c.first.value_or(""));
 }
@@ -164,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Words, FirstFound, ::testing::ValuesIn(first_found_case
 TEST_F(Guesser, TehOffersTheAfterEth) {
     fake.words = {"the"};
     script_keys({'Y'});
-    EXPECT_EQ(guess_replacement("teh"), "the");
+    EXPECT_EQ(guess_faked("teh"), "the");
     EXPECT_EQ(fake.looked_up, (std::vector<std::string>{"eth", "the"}));
     expect_screen({{15, 5, normal, use_this}, {15, 26, normal, blank_30}});
 }
 
 TEST_F(Guesser, TheQuestionShowsTheCandidateAfterAHighTone) {
     fake.words = {"eth"};
-    EXPECT_THROW(guess_replacement("teh"), ScriptExhausted); // stopped at the question
+    EXPECT_THROW(guess_faked("teh"), ScriptExhausted); // stopped at the question
     expect_screen({{15, 5, normal, use_this}, {15, 26, normal, "eth"}});
     expect_cursor(15, 17);
     ASSERT_EQ(script.tones.size(), 1u);
@@ -181,7 +185,7 @@ TEST_F(Guesser, TheQuestionShowsTheCandidateAfterAHighTone) {
 
 TEST_F(Guesser, WhileLookingUpItShowsThinking) {
     fake.interrupt_at = 0;
-    guess_replacement("teh");
+    guess_faked("teh");
     expect_screen({{15, 5, normal, thinking}});
     expect_cursor(15, 19);
 }
@@ -189,7 +193,7 @@ TEST_F(Guesser, WhileLookingUpItShowsThinking) {
 TEST_F(Guesser, ADeclinedOfferGoesBackToThinkingAndOn) {
     fake.words = {"eth", "the"};
     script_keys({'N', key_down});
-    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    EXPECT_EQ(guess_faked("teh"), std::nullopt);
     EXPECT_EQ(fake.looked_up.size(), 28u * 3 - 1 + 6 * 1 + 20 * 2); // every family ran to its end
     EXPECT_EQ(questions_asked(), 2);
     expect_screen({{15, 5, normal, thinking}, {15, 26, normal, blank_30}});
@@ -200,7 +204,7 @@ TEST_F(Guesser, ADeclinedLongCandidateLeavesNoLetterBehind) {
     const std::string word = "ab" + std::string(58, 'c');
     fake.words = {"ba" + std::string(58, 'c')};
     script_keys({'N'});
-    EXPECT_EQ(guess_replacement(word), std::nullopt);
+    EXPECT_EQ(guess_faked(word), std::nullopt);
     EXPECT_EQ(questions_asked(), 1);
     expect_screen({{15, 5, normal, thinking}, {15, 26, normal, std::string(54, ' ')}});
 }
@@ -208,7 +212,7 @@ TEST_F(Guesser, ADeclinedLongCandidateLeavesNoLetterBehind) {
 TEST_F(Guesser, EscAtTheFirstOfferStopsAtOnce) {
     fake.words = {"eth", "the"};
     script_keys({key_esc});
-    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    EXPECT_EQ(guess_faked("teh"), std::nullopt);
     EXPECT_EQ(fake.looked_up, std::vector<std::string>{"eth"});
     EXPECT_EQ(script_keys_left(), 0);
     expect_screen({{15, 5, normal, thinking}, {15, 26, normal, blank_30}});
@@ -219,7 +223,7 @@ TEST_F(Guesser, AnInterruptedLookupStopsWithoutAnotherQuestion) {
     fake.words = {"eth", "the", "tea"};
     fake.interrupt_at = 2; // right after "eth" and "the" were declined
     script_keys({'N', 'N'});
-    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    EXPECT_EQ(guess_faked("teh"), std::nullopt);
     EXPECT_EQ(fake.looked_up.size(), 3u);
     EXPECT_EQ(questions_asked(), 2);
     EXPECT_EQ(script_keys_left(), 0);
@@ -228,7 +232,7 @@ TEST_F(Guesser, AnInterruptedLookupStopsWithoutAnotherQuestion) {
 TEST_F(Guesser, ADictionaryWordThatComesUpTwiceIsOfferedTwice) {
     fake.words = {"ball"};
     script_keys({'n', 'y'});
-    EXPECT_EQ(guess_replacement("bal"), "ball");
+    EXPECT_EQ(guess_faked("bal"), "ball");
     EXPECT_EQ(questions_asked(), 2);
     // inserted after the a, then after the l
     EXPECT_EQ(std::count(fake.looked_up.begin(), fake.looked_up.end(), "ball"), 2);
@@ -279,10 +283,15 @@ struct RecordedLookup {
 };
 std::vector<RecordedLookup> lookups;
 
-Lookup recorded_master_lookup(const char* word) {
-    Lookup result = lookup_master_word(word);
-    lookups.push_back({word, result});
-    return result;
+std::optional<MasterWords> master;
+
+// The lookups of G as the user watches, each one recorded.
+std::optional<std::string> guess_recorded(const std::string& word) {
+    return guess_replacement(word, [](const std::string& candidate) {
+        Lookup result = lookup_watched(master->words, candidate);
+        lookups.push_back({candidate, result});
+        return result;
+    });
 }
 
 class GuesserWithMasterDictionary : public TempDirTest {
@@ -293,13 +302,11 @@ class GuesserWithMasterDictionary : public TempDirTest {
         had_lextron = old != nullptr;
         if (old) old_lextron = old;
         ::setenv("LEXTRON", LEXTRON_TEST_DATA_DIR, 1);
-        build_master_index();
-        open_master_dictionary(run.master_stream);
+        master = read_master_file(committed_master_path());
+        ASSERT_TRUE(master);
         lookups.clear();
-        guess_lookup = recorded_master_lookup;
     }
     void TearDown() override {
-        guess_lookup = lookup_master_word;
         if (had_lextron)
             ::setenv("LEXTRON", old_lextron.c_str(), 1);
         else
@@ -320,7 +327,7 @@ class GuesserWithMasterDictionary : public TempDirTest {
 
 TEST_F(GuesserWithMasterDictionary, TehIsGivenTheAtTheFirstOffer) {
     script_keys({'Y'});
-    EXPECT_EQ(guess_replacement("teh"), "the");
+    EXPECT_EQ(guess_recorded("teh"), "the");
     ASSERT_EQ(lookups.size(), 2u);
     EXPECT_EQ(lookups[0].word, "eth");
     EXPECT_EQ(lookups[0].result, Lookup::not_found);
@@ -330,7 +337,7 @@ TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
     // Every offer declined: the run goes on to the deletion, which gives the
     // empty candidate; it is looked up, not found, and never offered.
     for (int i = 0; i < 47; ++i) script_keys({'N'});
-    EXPECT_EQ(guess_replacement("q"), std::nullopt);
+    EXPECT_EQ(guess_recorded("q"), std::nullopt);
     ASSERT_EQ(lookups.size(),
               47u); // 6 vowels after it, 20 consonants in its place and 20 after it, 1 deletion
     EXPECT_EQ(lookups[0].word, "qa");
@@ -342,14 +349,14 @@ TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
 
 TEST_F(GuesserWithMasterDictionary, BallIsOfferedForBalTwice) {
     for (int i = 0; i < 100; ++i) script_keys({'N'});
-    EXPECT_EQ(guess_replacement("bal"), std::nullopt);
+    EXPECT_EQ(guess_recorded("bal"), std::nullopt);
     auto words = offered();
     EXPECT_EQ(std::count(words.begin(), words.end(), "ball"), 2);
 }
 
 TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing) {
     script_typed_ahead('x');
-    EXPECT_EQ(guess_replacement("teh"), std::nullopt);
+    EXPECT_EQ(guess_recorded("teh"), std::nullopt);
     ASSERT_EQ(lookups.size(), 1u);
     EXPECT_EQ(lookups[0].result, Lookup::stopped);
     EXPECT_EQ(script_keys_left(), 0); // the lookup used the key up
@@ -357,7 +364,7 @@ TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing)
 }
 
 TEST_F(GuesserWithMasterDictionary, ACandidateAfterTheLastWordStopsTheGuessing) {
-    EXPECT_EQ(guess_replacement("zzzzzz"), std::nullopt);
+    EXPECT_EQ(guess_recorded("zzzzzz"), std::nullopt);
     ASSERT_EQ(lookups.size(), 1u);
     EXPECT_EQ(lookups[0].result, Lookup::stopped);
     EXPECT_TRUE(script.tones.empty());

@@ -73,7 +73,7 @@ const UnrecognizedCase unrecognized_cases[] = {
     {"a_leading_apostrophe_word_counts_as_found", "''tis 'twas", {}, {}},
     {"a_word_only_in_the_personal_dictionary_is_not_listed", "teh qxwerty zxqv", "0qxwerty\r\n0zxqv\r\n", {"teh"}},
     {"the_same_words_without_the_personal_dictionary", "teh qxwerty zxqv", {}, {"qxwerty", "teh", "zxqv"}},
-    {"an_empty_personal_dictionary_finds_nothing", "teh qxwerty", "\n", {"qxwerty", "teh"}},
+    {"an_empty_personal_dictionary_finds_nothing", "teh qxwerty", "0", {"qxwerty", "teh"}},
     {"listed_once_whatever_the_order", "zqx bqx teh aqx teh", {}, {"aqx", "bqx", "teh", "zqx"}},
     // UTF-8 words are checked and listed by their keys.
     {"utf8_words_by_their_keys",
@@ -85,15 +85,6 @@ const UnrecognizedCase unrecognized_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Unrecognized, ::testing::ValuesIn(unrecognized_cases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(CheckingPass, NeighboursInOneIndexIntervalShareOneReposition) {
-    unrecognized("backbone backache backbit");
-    std::uint32_t one_interval = run.master_stream.seeks;
-    unrecognized("backache");
-    EXPECT_EQ(one_interval, run.master_stream.seeks);
-    unrecognized("backache backlog"); // beyond the next index word, "backlashes"
-    EXPECT_EQ(one_interval + 1, run.master_stream.seeks);
-}
 
 TEST_F(CheckingPass, MissingPersonalDictionaryOffersToGoOnWithout) {
     write_file("doc.txt", "teh cat");

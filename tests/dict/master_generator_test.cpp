@@ -1,7 +1,7 @@
 // The generator rebuilds the committed dictionary files from the installed
 // SCOWL lists, byte for byte, and its filter gives the pinned figures.
-#include "master_test_support.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +13,7 @@ namespace {
 const char* const scowl_dir = "/usr/share/dict/scowl";
 
 struct Generated {
-    std::string dic, index_source, expected;
+    std::string dic, expected;
     std::vector<std::string> words;
 };
 
@@ -33,34 +33,28 @@ class MasterGenerator : public TempDirTest {
     }
     Generated generate(const std::string& extra_path) {
         std::string command = std::string("'") + LEXTRON_GENERATOR + "' " + scowl_dir + " '" + extra_path +
-                              "' m.dic index.cpp expected.txt words.txt >/dev/null";
+                              "' m.dic expected.txt words.txt >/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return {read_file("m.dic"), read_file("index.cpp"), read_file("expected.txt"),
-                lines_of((dir / "words.txt").string())};
+        return {read_file("m.dic"), read_file("expected.txt"), lines_of((dir / "words.txt").string())};
     }
 };
 
 TEST_F(MasterGenerator, RebuildsTheCommittedFilesByteForByte) {
     Generated g = generate(LEXTRON_TEST_DATA_DIR "/extra-words.txt");
     EXPECT_TRUE(g.dic == slurp(LEXTRON_TEST_DATA_DIR "/master.dic")) << "data/master.dic is stale";
-    EXPECT_EQ(g.index_source, slurp(LEXTRON_TEST_SOURCE_DIR "/src/dict/master_index.cpp"));
-    EXPECT_EQ(g.expected, slurp(LEXTRON_TEST_DATA_DIR "/master_index_expected.txt"));
+    EXPECT_EQ(g.expected, slurp(LEXTRON_TEST_DATA_DIR "/master_expected.txt"));
     Generated again = generate(LEXTRON_TEST_DATA_DIR "/extra-words.txt");
-    EXPECT_TRUE(again.dic == g.dic && again.index_source == g.index_source);
+    EXPECT_TRUE(again.dic == g.dic && again.expected == g.expected);
 }
 
 TEST_F(MasterGenerator, DecodingTheCommittedFileGivesBackTheWordList) {
     Generated g = generate(LEXTRON_TEST_DATA_DIR "/extra-words.txt");
     std::vector<std::string> extras = lines_of(LEXTRON_TEST_DATA_DIR "/extra-words.txt");
     EXPECT_EQ(g.words.size(), 88076u + extras.size());
-    open_committed_master();
-    std::vector<std::string> decoded = read_rest(master_reader);
-    in_close(run.master_stream);
-    ASSERT_FALSE(decoded.empty());
-    EXPECT_EQ(decoded.front(), "-") << "the dummy first entry";
-    decoded.erase(decoded.begin());
+    std::vector<std::string> decoded;
+    for (std::string_view w : words_of(committed_master().words)) decoded.emplace_back(w);
     EXPECT_TRUE(decoded == g.words) << decoded.size() << " words decoded, " << g.words.size() << " listed";
-    EXPECT_EQ(decoded.size(), read_expected_master().values["words"]);
+    EXPECT_EQ(decoded.size(), read_expected_master()["words"]);
 }
 
 TEST_F(MasterGenerator, ScowlAloneGivesThePinnedFigures) {

@@ -1,8 +1,8 @@
 // Finding master.dic: the LEXTRON directory, the current directory, the data
 // directories, and the disk prompt when none holds it.
-#include "master_test_support.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
@@ -27,7 +27,6 @@ class OpenMaster : public TempDirTest {
         master_search_dirs = {(dir / "installed").string()};
         std::filesystem::create_directory(dir / "home");
         std::filesystem::create_directory(dir / "installed");
-        build_master_index();
     }
     void TearDown() override {
         master_search_dirs = saved_dirs;
@@ -42,16 +41,11 @@ class OpenMaster : public TempDirTest {
         std::filesystem::copy_file(committed_master_path(), dir / relative_path);
         places[std::filesystem::weakly_canonical(dir / relative_path).string()] = word;
     }
-    // The word of the place whose master.dic was opened, ready to be read from its start.
+    // The word of the place whose master.dic was read, whole.
     std::string opened_word() {
-        open_master_dictionary(run.master_stream);
-        EXPECT_EQ(run.master_stream.capacity, master_buffer_size);
-        EXPECT_EQ(master_reader.stream, &run.master_stream);
-        EXPECT_STREQ(master_reader.word, "");
-        EXPECT_FALSE(master_reader.ended);
-        const char* w = next_word(master_reader);
-        EXPECT_STREQ(w, "-") << "the first entry of the file";
-        auto found = places.find(std::filesystem::weakly_canonical(run.master_stream.path).string());
+        MasterWords master = open_master_dictionary();
+        EXPECT_EQ(word_count(master.words), word_count(committed_master().words));
+        auto found = places.find(std::filesystem::weakly_canonical(master.path).string());
         return found == places.end() ? "(none)" : found->second;
     }
     std::map<std::string, std::string> places;
@@ -113,11 +107,11 @@ void expect_disk_prompt() {
 }
 
 int status_of_open() {
-    return status_of([] { open_master_dictionary(run.master_stream); });
+    return status_of([] { open_master_dictionary(); });
 }
 
-// A master.dic that the built-in index does not describe would answer every
-// lookup wrongly; it ends the run, naming the file and what is wrong.
+// A master.dic that does not decode would answer lookups wrongly; it ends
+// the run, naming the file and where it goes wrong.
 struct DamagedCase {
     const char* name;
     std::string (*damage)(const std::string& good);
@@ -126,9 +120,16 @@ struct DamagedCase {
 };
 
 const DamagedCase damaged_cases[] = {
-    {"empty", [](const std::string&) { return std::string(); },
-     "It ends before byte 2, where the word \"a\" should stand."},
-    {"truncated", [](const std::string& good) { return good.substr(0, 100000); }, "It ends before byte "},
+    {"empty", [](const std::string&) { return std::string(); }, "at byte 0: the file does not begin"},
+    {"truncated", [](const std::string& good) { return good.substr(0, 100000); },
+     "at byte 100000: no word begins with the letter "},
+    {"one_byte_changed",
+     [](const std::string& good) {
+         std::string changed = good;
+         changed[150000] = 'Q';
+         return changed;
+     },
+     "at byte 1499"},
     {"random",
      [](const std::string& good) {
          std::string bytes(good.size(), '\0');
@@ -136,7 +137,7 @@ const DamagedCase damaged_cases[] = {
          for (char& c : bytes) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
          return bytes;
      },
-     "It holds \""},
+     "at byte 0: the file does not begin"},
 };
 
 class DamagedMaster : public OpenMaster, public ::testing::WithParamInterface<DamagedCase> {};
@@ -146,7 +147,7 @@ TEST_P(DamagedMaster, EndsTheRunSayingWhatIsWrong) {
     std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     write_file("master.dic", GetParam().damage(good));
     EXPECT_EQ(status_of_open(), status_fatal);
-    EXPECT_EQ(screen_row_text(5), "The master dictionary does not match this program, so no word could be trusted.");
+    EXPECT_EQ(screen_row_text(5), "The master dictionary is damaged, so no word of it could be trusted.");
     EXPECT_EQ(screen_row_text(7), "The dictionary is master.dic");
     EXPECT_EQ(screen_row_text(8).rfind(GetParam().what, 0), 0u) << screen_row_text(8);
 }
@@ -174,7 +175,6 @@ TEST_F(OpenMaster, NowhereShowsTheDiskPromptUntilQ) {
         EXPECT_EQ(t.frequency, 440);
         EXPECT_EQ(t.ms, 250);
     }
-    EXPECT_FALSE(in_is_open(run.master_stream));
 }
 
 TEST_F(OpenMaster, CapitalQQuitsToo) {

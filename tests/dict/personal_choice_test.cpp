@@ -2,7 +2,6 @@
 // or one chosen from the menu of .dic files, or none.
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
-#include "dict/dict_reader.hpp"
 #include "dict/personal_choice.hpp"
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
@@ -27,15 +26,16 @@ class PersonalChoice : public TempDirTest {
     void set_lextron(const std::string& value) { ::setenv("LEXTRON", value.c_str(), 1); }
     // The status of the end that stopped the choice, or -1 when it returned.
     int choose(const char* named) {
-        return status_of([named] { choose_personal_dictionary(named, run); });
+        return status_of([this, named] { chosen = choose_personal_dictionary(named, run); });
     }
     void choose_until_out_of_keys(const char* named) {
         EXPECT_THROW(choose_personal_dictionary(named, run), ScriptExhausted);
     }
     std::string first_word() {
-        const char* word = next_word(personal_reader);
-        return word ? word : "(none)";
+        if (!chosen || word_count(chosen->words) == 0) return "(none)";
+        return std::string(word_at(chosen->words, 0));
     }
+    std::optional<PersonalWords> chosen;
 };
 
 struct NamedCase {
@@ -97,8 +97,8 @@ TEST_F(PersonalChoice, TheMasterDictionaryNamedOnTheCommandLineIsNotTaken) {
         script_reset();
         script_keys({key_esc});
         EXPECT_EQ(choose(named), status_fatal) << named;
-        EXPECT_EQ(cells_text(5, 0, 44), "Unable to open the personal dictionary file ") << named;
-        EXPECT_FALSE(in_is_open(run.personal_stream)) << named;
+        EXPECT_EQ(cells_text(5, 0, 35), "Not a LEXTRON personal dictionary: ") << named;
+        EXPECT_FALSE(chosen) << named;
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(PersonalChoice, AfterTheFailureScreenTheMenuThenEscGoesOnWithout) {
     EXPECT_EQ(choose("nowhere"), -1);
     EXPECT_FALSE(run.personal_in_use);
     EXPECT_EQ(run.personal_name, "");
-    EXPECT_FALSE(in_is_open(run.personal_stream));
+    EXPECT_FALSE(chosen);
 }
 
 TEST_F(PersonalChoice, WithoutAnyDicFileNothingIsShown) {
@@ -158,7 +158,7 @@ TEST_F(PersonalChoice, MasterDicIsNeverListedWhateverItsCase) {
     set_lextron("home");
     script_keys({});
     choose_until_out_of_keys(nullptr);
-    EXPECT_EQ(cells_text(12, 0, 13), "home/home.dic");
+    EXPECT_EQ(cells_text(12, 0, 9), "\x07home.dic");
     EXPECT_EQ(cells_text(13, 0, 8), "mine.dic");
     EXPECT_EQ(cells_text(14, 0, 15), std::string(15, ' '));
 }
@@ -168,7 +168,8 @@ TEST_F(PersonalChoice, TheCurrentDirectoryAsLextronIsListedTwice) {
     set_lextron(".");
     script_keys({key_down, key_enter});
     EXPECT_EQ(choose(nullptr), -1);
-    EXPECT_EQ(cells_text(12, 0, 7), "./a.dic");
+    EXPECT_EQ(cells_text(12, 0, 6), "\x07"
+                                    "a.dic");
     EXPECT_EQ(cells_text(13, 0, 5), "a.dic");
     EXPECT_EQ(run.personal_name, "a.dic");
     reset_run_state();
@@ -192,8 +193,8 @@ TEST_F(PersonalChoice, AtMost19NamesComeFromEachDirectory) {
     // 19 bare names, then 19 with the directory: the last at index 37.
     EXPECT_EQ(cells_text(12, 0, 1), "d");
     EXPECT_EQ(cells_text(19, 16, 1), "d");
-    EXPECT_EQ(cells_text(20, 16, 5), "home/");
-    EXPECT_EQ(cells_text(16, 48, 5), "home/");
+    EXPECT_EQ(cells_text(20, 16, 2), "\x07h");
+    EXPECT_EQ(cells_text(16, 48, 2), "\x07h");
     EXPECT_EQ(screen.cells[16 * 80 + 48].attr, 14);
     EXPECT_EQ(cells_text(17, 48, 8), std::string(8, ' '));
 }

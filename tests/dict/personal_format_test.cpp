@@ -1,6 +1,6 @@
 #include "base/stops.hpp"
-#include "dict/dict_reader.hpp"
 #include "dict/personal_format.hpp"
+#include "dict/personal_words.hpp"
 #include "support/flow.hpp"
 
 #include <sys/stat.h>
@@ -9,14 +9,12 @@ namespace {
 
 class PersonalFormat : public TempDirTest {
   protected:
+    // The words of a .dic that decodes, or "(refused: why)".
     std::vector<std::string> read_words(const std::string& name) {
-        InFile in;
-        EXPECT_TRUE(in_open(in, (dir / name).string(), 16, ctrl_z));
-        start_reader(personal_reader, in, DictFormat::personal);
+        PersonalReading reading = read_personal_pair((dir / name).string());
+        if (reading.state != PairState::lextron) return {"(refused: " + reading.problem + ")"};
         std::vector<std::string> words;
-        while (const char* word = next_word(personal_reader)) words.push_back(word);
-        EXPECT_EQ(next_word(personal_reader), nullptr) << "the end stays the end";
-        in_close(in);
+        for (std::string_view w : words_of(reading.words)) words.emplace_back(w);
         return words;
     }
     std::string convert(const std::string& asc) {
@@ -40,26 +38,20 @@ TEST_P(ReadingDic, YieldsTheWords) {
     EXPECT_EQ(read_words("p.dic"), GetParam().words);
 }
 
+// Every way that LEXTRON writes a .dic reads back; a word written twice, as
+// an old merge could, leaves a count byte that reads as nothing.
 const DicCase dic_cases[] = {
     {"one_line", "0cat3alog3ch0dog", {"cat", "catalog", "catch", "dog"}},
-    {"first_word_without_count", "cat3alog", {"cat", "catalog"}},
-    {"line_break_then_count_the_last_counts", "0cat3alog\n3ch\n0dog\n", {"cat", "catalog", "catch", "dog"}},
+    {"line_break_then_count", "0cat3alog\n3ch\n0dog\n", {"cat", "catalog", "catch", "dog"}},
     {"crlf_line_breaks", "0cat3alog\r\n3ch\r\n0dog\r\n", {"cat", "catalog", "catch", "dog"}},
-    {"entry_without_letters_vanishes", "0cat33alog0", {"cat", "catalog"}},
-    {"hyphen_and_apostrophe_are_letters", "0can't3-do", {"can't", "can-do"}},
+    {"a_repeat_vanishes", "0cat33alog", {"cat", "catalog"}},
+    {"hyphen_and_apostrophe_are_letters", "0can'-do4t", {"can'-do", "can't"}},
     {"empty_file", "", {}},
-    {"only_count_bytes", "000\n", {}},
-    {"count_beyond_previous_word_keeps_what_there_is", "0ab9c", {"ab", "abc"}},
-    {"count_below_zero_starts_afresh", "0ab\x01xy", {"ab", "xy"}},
-    {"word_over_79_letters_is_cut", "0" + std::string(100, 'a') + "0b", {std::string(79, 'a'), "b"}},
-    {"shared_run_cannot_push_past_79",
-     "0" + std::string(79, 'a') + "`" + std::string(40, 'z'),
-     {std::string(79, 'a'), std::string(48, 'a') + std::string(31, 'z')}},
-    {"bytes_above_127_are_letters", "0a\xe9\xff", {"a\xe9\xff"}},
     {"ctrl_z_ends_the_text",
      "0cat\x1a"
      "0dog",
      {"cat"}},
+    {"a_word_of_79_letters", "0" + std::string(79, 'a'), {std::string(79, 'a')}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadingDic, ::testing::ValuesIn(dic_cases),
@@ -83,9 +75,9 @@ TEST_P(ConvertingAsc, WritesTheDicThatGivesTheWordsBack) {
 
 const ConvertCase convert_cases[] = {
     {"short_list_on_one_line", "cat\ncatalog\ncatch\ndog\n", "0cat3alog3ch0dog", {"cat", "catalog", "catch", "dog"}},
-    // A repeat shares all its letters and an empty line has none: both are
-    // entries without letters of their own, which vanish on reading.
-    {"repeats_empty_lines_and_crlf", "cat\r\ncat\r\n\r\ndog", "0cat300dog", {"cat", "dog"}},
+    // A repeat shares all its letters: an entry without letters of its own,
+    // which vanishes on reading.
+    {"repeats_and_crlf", "cat\r\ncat\r\ndog", "0cat30dog", {"cat", "dog"}},
     {"empty", "", "", {}},
 };
 

@@ -4,9 +4,11 @@
 #include "dict/personal_format.hpp"
 #include "pipe_run.hpp"
 #include "pty_terminal.hpp"
+#include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,25 +19,11 @@ namespace {
 
 class Batch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-batch-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream out(dir / name, std::ios::binary);
-        out << bytes;
-    }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    ScratchDirectory scratch{"batch"};
+    const std::filesystem::path& dir = scratch.path;
+
+    void write(const std::string& name, const std::string& bytes) { scratch.write(name, bytes); }
+    std::string read(const std::string& name) { return scratch.read(name); }
     // A personal dictionary of these words, one a line, as name.asc and name.dic.
     void write_dictionary(const std::string& name, const std::string& words) {
         write(name + ".asc", words);
@@ -54,7 +42,6 @@ class Batch : public ::testing::Test {
         options.unset = {"LEXTRON"};
         return pipe_run(args, options);
     }
-    std::filesystem::path dir;
     PipeOptions options;
 };
 
@@ -146,8 +133,56 @@ const WrongCase wrong_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, WrongCommandLine, ::testing::ValuesIn(wrong_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An option the program does not know, in the interactive form, is the usage
+// text on standard error and status 255, with no terminal needed: never a
+// document's name.
+class UnknownOption : public Batch, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UnknownOption, GivesTheUsageWithoutATerminal) {
+    write("doc.txt", with_unknowns);
+    std::vector<std::string> args = GetParam();
+    PipeResult r = lextron(args);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "");
+    std::string option = args[0] == "doc.txt" ? args[1] : args[0];
+    EXPECT_EQ(r.err.rfind("lextron: unknown option " + option + "\n", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Usage:   lextron infile [dictionary]"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(names(), std::set<std::string>{"doc.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnknownOption,
+                         ::testing::Values(std::vector<std::string>{"-V"}, std::vector<std::string>{"-x", "doc.txt"},
+                                           std::vector<std::string>{"doc.txt", "-d"},
+                                           std::vector<std::string>{"--bogus"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const std::string& arg : info.param)
+                                 for (char c : arg) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
 // A master.dic that the program's index does not describe is refused, as the
 // interactive run refuses it, instead of answering wrongly.
+// The report reads its document twice: standard input is spooled to a file
+// of its own in the temporary directory (one without a name, gone with the
+// run), not held in memory, however long it is; where the directory cannot
+// take it, the report says so.
+TEST_F(Batch, StandardInputForTheReportIsSpooledToTheTemporaryDirectory) {
+    std::filesystem::create_directory(dir / "spool");
+    std::string long_input;
+    while (long_input.size() < 48u << 20) long_input += "the cat sat on the mat and teh dog\n";
+    options.env = {"TMPDIR=" + (dir / "spool").string()};
+    PipeResult r = lextron({"--report", "-"}, long_input);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.substr(0, 19), "-:1:28: teh -> the\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "spool")) << "nothing is left behind";
+    options.env = {"TMPDIR=" + (dir / "missing").string()};
+    r = lextron({"--report", "-"}, "teh\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("standard input cannot be read"), std::string::npos) << r.err;
+}
+
 TEST_F(Batch, ADamagedMasterDictionaryIsStatus2) {
     write("doc.txt", with_unknowns);
     std::filesystem::create_directory(dir / "home");
@@ -158,7 +193,7 @@ TEST_F(Batch, ADamagedMasterDictionaryIsStatus2) {
         options.cwd = dir;
         PipeResult r = pipe_run(args, options);
         EXPECT_EQ(r.status, 2) << args[1];
-        EXPECT_NE(r.err.find("home/master.dic does not match"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("home/master.dic is not a sound master dictionary: at byte "), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
 }

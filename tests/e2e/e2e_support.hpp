@@ -4,6 +4,8 @@
 // correction, and the files it must leave behind.
 #pragma once
 
+#include "support/scratch_directory.hpp"
+
 #include "pty_terminal.hpp"
 
 #include <gtest/gtest.h>
@@ -79,37 +81,17 @@ inline std::string dic_of(const std::vector<std::string>& words) {
 class ProgramRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lextron-faults-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         options.cwd = dir;
         options.unset = {"LEXTRON"};
         options.record_stty = true;
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
 
-    void write(const std::string& name, const std::string& bytes) const {
-        std::FILE* f = std::fopen((dir / name).c_str(), "wb");
-        ASSERT_NE(f, nullptr) << name;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::string read(const std::string& name) const {
-        std::string bytes;
-        if (std::FILE* f = std::fopen((dir / name).c_str(), "rb")) {
-            char buf[65536];
-            for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, got);
-            std::fclose(f);
-        }
-        return bytes;
-    }
-    bool exists(const std::string& name) const {
-        std::error_code ignored;
-        return fs::exists(fs::symlink_status(dir / name, ignored));
-    }
+    ScratchDirectory scratch{"faults"};
+    const fs::path& dir = scratch.path;
+
+    void write(const std::string& name, const std::string& bytes) const { scratch.write(name, bytes); }
+    std::string read(const std::string& name) const { return scratch.read(name); }
+    bool exists(const std::string& name) const { return scratch.exists(name); }
     unsigned mode_of(const std::string& name) const {
         struct stat st {};
         return ::lstat((dir / name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -172,7 +154,6 @@ class ProgramRun : public ::testing::Test {
         send("af");
     }
 
-    fs::path dir;
     PtyOptions options;
     PtyRun run;
 };

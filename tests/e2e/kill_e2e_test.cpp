@@ -166,6 +166,42 @@ const KillPoint kill_points[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, KilledAtAStep, ::testing::ValuesIn(kill_points),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A run killed while it replaces a dictionary leaves its temporary file; the
+// next run that writes a dictionary there removes it, and says nothing of it.
+TEST_F(Killed, WhileADictionaryIsReplacedLeavesATemporaryFileThatTheNextWriteRemoves) {
+    static const std::regex temporary(R"(\.lx[0-9]+-[0-9]+)");
+    auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : names())
+            if (std::regex_match(name, temporary)) found.push_back(name);
+        return found;
+    };
+    lay_out(1000, false);
+    plan_faults({"LEXTRON_FAULT_KILL=rename:4:before"});
+    start({"letter.txt"});
+    correct(true);
+    finish();
+    ASSERT_EQ(run.status, 128 + SIGKILL) << pty_screen_text(run);
+    ASSERT_EQ(temporaries().size(), 1u) << "the .dic's temporary file is left";
+
+    // The next run keeps its words in a dictionary of another name, here.
+    write("letter.txt", document);
+    fs::remove(dir / "letter.lbk");
+    pty_reset(run);
+    options.env.clear();
+    start({"letter.txt"});
+    correct_to_maintenance();
+    wait_for("Which action would you prefer?");
+    send("c");
+    wait_for("What would you like to name this dictionary file?");
+    send("more\r");
+    finish();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
+    EXPECT_EQ(read("more.dic"), "0zorblax");
+    EXPECT_TRUE(temporaries().empty()) << "still left: " << temporaries()[0];
+}
+
 unsigned long env_number(const char* name, unsigned long otherwise) {
     const char* value = std::getenv(name);
     return value && *value ? std::strtoul(value, nullptr, 10) : otherwise;

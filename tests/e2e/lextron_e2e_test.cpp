@@ -1,6 +1,7 @@
 // lextron itself in a terminal: the screens that exist so far, the restored
 // terminal after every kind of end, and the terminal's own conditions.
 #include "pty_terminal.hpp"
+#include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,13 @@ const std::string header = "LEXTRON v 5.01                       Spelling checke
 
 class Lextron : public ::testing::Test {
   protected:
+    ScratchDirectory scratch{"e2e"};
+    const std::filesystem::path& dir = scratch.path;
+
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         options.cwd = dir;
         // The user's dictionary directory would add a menu to the runs.
         options.unset = {"LEXTRON"};
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
     void start(std::vector<std::string> args) {
         args.insert(args.begin(), LEXTRON_BINARY);
@@ -45,7 +42,6 @@ class Lextron : public ::testing::Test {
         EXPECT_EQ(pty_row_text(run, 7), "Press any key to bring up a menu of files, or press ESC to quit.");
         EXPECT_EQ(pty_row_text(run, 8), "");
     }
-    std::filesystem::path dir;
     PtyOptions options;
     PtyRun run;
 };
@@ -100,7 +96,9 @@ TEST_F(Lextron, TheCannotOpenScreenInColour) {
     EXPECT_EQ(run.bells, 1);
 }
 
-TEST_F(Lextron, EscEndsAtOnceAndLeavesTheClosingTextOnTheNormalScreen) {
+// The alternate screen takes the screens with it: the last one the user saw
+// is left on the normal screen as plain lines, then the closing one.
+TEST_F(Lextron, EscEndsAtOnceAndLeavesTheLastScreenAndTheClosingTextOnTheNormalScreen) {
     start_at_cannot_open_screen();
     pty_pump(run, 300); // the tone before the wait
     auto sent = Clock::now();
@@ -109,14 +107,24 @@ TEST_F(Lextron, EscEndsAtOnceAndLeavesTheClosingTextOnTheNormalScreen) {
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
     EXPECT_LT(took, 500);
     EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.altscreen_seen);
     EXPECT_FALSE(run.altscreen);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
-    EXPECT_EQ(pty_row_text(run, 1), "");
+    EXPECT_EQ(pty_lines(run), (std::vector<std::string>{header, "", "", "", "", "Unable to open the input file.", "",
+                                                        "Press any key to bring up a menu of files, or press ESC "
+                                                        "to quit.",
+                                                        "Thanks for using LEXTRON!"}));
+    // As plain text: the terminal's own colours, no rendition.
+    for (int row : {0, 5, 8}) {
+        VTermScreenCell cell = pty_cell(run, row, 0);
+        EXPECT_EQ(pty_fg(cell), -1) << row;
+        EXPECT_EQ(pty_bg(cell), -1) << row;
+        EXPECT_FALSE(cell.attrs.bold || cell.attrs.blink || cell.attrs.reverse) << row;
+    }
     int row, col;
     bool visible;
     pty_cursor(run, row, col, visible);
     EXPECT_TRUE(visible);
-    EXPECT_EQ(row, 1);
+    EXPECT_EQ(row, 9);
     EXPECT_EQ(col, 0);
 }
 
@@ -163,7 +171,7 @@ TEST_F(Lextron, CtrlZSuspendsWithTheTerminalRestoredAndRedrawsOnContinue) {
     pty_send(run, xterm::esc);
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
 }
 
 TEST_F(Lextron, ATooSmallTerminalEndsBeforeAnythingElse) {
@@ -179,14 +187,23 @@ TEST_F(Lextron, ATooSmallTerminalEndsBeforeAnythingElse) {
 TEST_F(Lextron, ATerminalMadeTooSmallAsksToBeEnlargedThenRedraws) {
     start_at_cannot_open_screen();
     pty_resize(run, 20, 70);
-    ASSERT_TRUE(pty_wait_for_text(run, "Please make the terminal at least 80 columns by 25 rows."));
-    pty_send(run, xterm::esc); // waits until the screen can be seen again
+    ASSERT_TRUE(pty_wait_for_text(run, "Please enlarge the terminal to 80 x 25: until then keys are ignored."));
+    pty_send(run, xterm::esc); // unseen, so ignored
     pty_pump(run, 200);
     EXPECT_FALSE(run.exited);
+    // Narrower than the request: it is broken between words.
+    pty_resize(run, 10, 30);
+    ASSERT_TRUE(pty_wait_for_text(run, "are ignored.")) << pty_screen_text(run);
+    EXPECT_EQ(pty_lines(run),
+              (std::vector<std::string>{"Please enlarge the terminal", "to 80 x 25: until then keys", "are ignored."}));
     pty_resize(run, 30, 100);
+    ASSERT_TRUE(pty_wait_for_text(run, "Press any key to bring up a menu of files")) << pty_screen_text(run);
+    pty_pump(run, 300);
+    EXPECT_FALSE(run.exited) << "the ESC typed while too small ended the run";
+    pty_send(run, xterm::esc);
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
 }
 
 class LextronMonochrome : public Lextron, public ::testing::WithParamInterface<const char*> {};
@@ -285,8 +302,35 @@ class LextronCorrecting : public Lextron {
     }
 };
 
-TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
+// The terminals and locales the road is taken in: each terminal type that
+// libvterm can stand for, the C locale, and NO_COLOR.
+struct TerminalCase {
+    const char* name;
+    std::vector<std::string> env;
+    int colours;    // 16, 8, or 0 for the monochrome screens
+    bool altscreen; // the terminal's description has an alternate screen
+    friend void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LextronRoad : public LextronCorrecting, public ::testing::WithParamInterface<TerminalCase> {
+  protected:
+    void SetUp() override {
+        LextronCorrecting::SetUp();
+        options.env = GetParam().env;
+        // The locale is the case's own, whatever the tests run in.
+        options.unset = {"LEXTRON", "LC_ALL", "LC_CTYPE", "LANG"};
+    }
+};
+
+TEST_P(LextronRoad, TheRoadOfOneDocument) {
+    const TerminalCase& c = GetParam();
     start_correcting("Teh cat sat on the the mat.\n");
+    // The header in the scheme's bright role, as this terminal shows it.
+    VTermScreenCell head = pty_cell(run, 0, 0);
+    EXPECT_EQ(pty_fg(head), c.colours == 16 ? 11 : c.colours == 8 ? 3 : -1);
+    EXPECT_EQ(head.attrs.bold, c.colours == 16 ? 0u : 1u);
+    EXPECT_TRUE(pty_row_text(run, 5).starts_with("\u2550\u2550\u2550\u2550\u2550\u2563 Context Display \u2560\u2550"))
+        << "the frame's glyphs: " << pty_row_text(run, 5);
     // The word blinks where it stands in the context.
     for (int col = 0; col < 6; ++col) EXPECT_EQ(pty_cell(run, 7, col).attrs.blink, col < 3 ? 1u : 0u) << col;
     pty_send(run, "g");
@@ -298,8 +342,12 @@ TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
     pty_send(run, "f");
     ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.altscreen_seen, c.altscreen);
     EXPECT_FALSE(run.altscreen);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
+    EXPECT_NE(pty_screen_text(run).find("     Word in question  \u00bb  Teh\n"), std::string::npos)
+        << "the last screen stays above the closing line:\n"
+        << pty_screen_text(run);
     EXPECT_EQ(read("letter.txt"), "The cat sat on the the mat.\n");
     EXPECT_EQ(read("letter.lbk"), "Teh cat sat on the the mat.\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
@@ -309,6 +357,18 @@ TEST_F(LextronCorrecting, TheRoadOfOneDocument) {
     ASSERT_EQ(::stat((dir / "letter.lbk").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, LextronRoad,
+    ::testing::Values(TerminalCase{"xterm_256color", {"TERM=xterm-256color", "LANG=C.UTF-8"}, 16, true},
+                      TerminalCase{"screen_256color", {"TERM=screen-256color", "LANG=C.UTF-8"}, 16, true},
+                      TerminalCase{"tmux_256color", {"TERM=tmux-256color", "LANG=C.UTF-8"}, 16, true},
+                      TerminalCase{"linux_console", {"TERM=linux", "LANG=C.UTF-8"}, 8, false},
+                      TerminalCase{"vt100", {"TERM=vt100", "LANG=C.UTF-8"}, 0, false},
+                      TerminalCase{"locale_c", {"TERM=xterm-256color", "LANG=C"}, 16, true},
+                      TerminalCase{"no_locale", {"TERM=xterm-256color"}, 16, true},
+                      TerminalCase{"no_color", {"TERM=xterm-256color", "LANG=C.UTF-8", "NO_COLOR=1"}, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A UTF-8 paragraph: its accented letters and its typographic apostrophe
 // show one cell each, the highlight lies on the word's own cells, and the
@@ -384,7 +444,7 @@ TEST_F(LextronCorrecting, ASecondRunOnADocumentBeingCorrectedIsRefused) {
     // accepts no word, so the run ends without the maintenance menu.
     pty_send(run, "q");
     ASSERT_TRUE(pty_wait_exit(run, 20000)) << pty_screen_text(run);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(read("letter.txt") == document) << "the document must be the whole text";
     EXPECT_TRUE(read("letter.lbk") == document);
@@ -471,7 +531,7 @@ TEST_F(LextronPicking, WithoutADocumentNameTheArrowKeysAndEnterPickIt) {
     pty_send(run, "q");
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
 }
 
@@ -506,7 +566,21 @@ TEST_F(LextronPicking, ANameOfControlBytesIsShownAsGlyphsNeverObeyed) {
     pty_send(run, xterm::enter);
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 2), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
+}
+
+// A UTF-8 name is drawn as its characters, a cell each, in the menu and on
+// the screens after it.
+TEST_F(LextronPicking, AUtf8NameIsShownAsItsCharacters) {
+    write("caf\u00e9 d\u2019\u00e9t\u00e9.txt", "Teh cat.\n");
+    start_picking("caf\u00e9 d'\u00e9t\u00e9.txt");
+    EXPECT_EQ(pty_row_text(run, 12), "caf\u00e9 d'\u00e9t\u00e9.txt");
+    pty_send(run, xterm::enter);
+    ASSERT_TRUE(pty_wait_for_text(run, "List the unrecognized words to caf\u00e9 d'\u00e9t\u00e9.unr"))
+        << pty_screen_text(run);
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run));
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST_F(LextronPicking, AnArrowOnTheCannotOpenScreenBringsUpTheMenuAndEscEscEnds) {
@@ -520,7 +594,11 @@ TEST_F(LextronPicking, AnArrowOnTheCannotOpenScreenBringsUpTheMenuAndEscEscEnds)
     ASSERT_TRUE(pty_wait_exit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.altscreen);
-    EXPECT_EQ(pty_screen_text(run).find_first_not_of('\n'), std::string::npos) << pty_screen_text(run);
+    // The entry's screen, as it was left; the closing screen is blank.
+    std::vector<std::string> lines = pty_lines(run);
+    ASSERT_EQ(lines.size(), 13u) << pty_screen_text(run);
+    EXPECT_EQ(lines[8], "     Your entry  \u00bb");
+    EXPECT_EQ(lines[12], "letter.txt");
 }
 
 TEST_F(LextronCorrecting, WordsAcceptedForTheFileAreKeptInANewDictionaryAndKnownNextTime) {
@@ -542,7 +620,7 @@ TEST_F(LextronCorrecting, WordsAcceptedForTheFileAreKeptInANewDictionaryAndKnown
     pty_send(run, "mine" + xterm::enter);
     ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_EQ(read("letter.txt"), letter);
     EXPECT_EQ(read("mine.asc"), "zorblax\n");
     EXPECT_EQ(read("mine.dic"), "0zorblax");

@@ -296,6 +296,20 @@ std::string pty_screen_text(PtyRun& run) {
     return text;
 }
 
+std::vector<std::string> pty_lines(PtyRun& run) {
+    int rows = 0, cols = 0;
+    vterm_get_size(run.vt, &rows, &cols);
+    std::vector<std::string> lines;
+    for (int row = 0; row < rows; ++row) lines.push_back(pty_row_text(run, row));
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::string pty_last_line(PtyRun& run) {
+    std::vector<std::string> lines = pty_lines(run);
+    return lines.empty() ? std::string() : lines.back();
+}
+
 int pty_fg(const VTermScreenCell& cell) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return -1;
     return VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -2;

@@ -84,8 +84,10 @@ bool pty_wait_exit(PtyRun& run, int timeout_ms = 5000);
 bool pty_wait_stopped(PtyRun& run, int timeout_ms = 5000);
 
 // Reading the screen back.
-std::string pty_row_text(PtyRun& run, int row); // trailing blanks trimmed, UTF-8
-std::string pty_screen_text(PtyRun& run);       // all rows, each with a line end
+std::string pty_row_text(PtyRun& run, int row);  // trailing blanks trimmed, UTF-8
+std::string pty_screen_text(PtyRun& run);        // all rows, each with a line end
+std::vector<std::string> pty_lines(PtyRun& run); // the rows down to the last non-blank one, trimmed
+std::string pty_last_line(PtyRun& run);          // the last non-blank row, trimmed
 VTermScreenCell pty_cell(PtyRun& run, int row, int col);
 // The cell's colour as a palette index, -1 for the terminal's default colour.
 int pty_fg(const VTermScreenCell& cell);

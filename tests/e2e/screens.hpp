@@ -15,7 +15,6 @@ enum class Layout {
     big_dictionary,               // the letter and a personal dictionary of many words, named on the command line
     many_unknown,                 // a document of many distinct unrecognized words
     many_unknown_with_dictionary, // and a personal dictionary that holds them, named on the command line
-    long_word,                    // a letter whose second unrecognized word has no near word to guess
 };
 
 struct Step {
@@ -162,11 +161,13 @@ inline const std::vector<Place>& places() {
          {{"", "Now reading the input file..."}},
          {"LEXTRON_FAULT_SLOW_READ=letter.txt:100"},
          false},
-        {"checking_pass",
+        // The dictionaries are read whole at the start, before the input
+        // file's screen: the screen is blank meanwhile.
+        {"dictionary_reading",
          Layout::many_unknown_with_dictionary,
          {"letter.txt", "mine"},
-         {{"", "Working..."}},
-         {"LEXTRON_FAULT_SLOW_READ=mine.dic:20"},
+         {{"", ""}},
+         {"LEXTRON_FAULT_SLOW_READ=mine.dic:60"},
          false},
         {"transfer_after_quit",
          Layout::letter,
@@ -179,12 +180,6 @@ inline const std::vector<Place>& places() {
          {"letter.txt"},
          {{"", "Which action would you prefer?"}, {"l", "Now writing the list of unrecognized words"}},
          {"LEXTRON_FAULT_SLOW_WRITE=3:200"},
-         false},
-        {"guessing",
-         Layout::long_word,
-         {"letter.txt"},
-         then(to_question(), {{"m", "Word in question  \u00bb  Qwzxqwzxqwzxqwzx"}, {"g", "Thinking..."}}),
-         {"LEXTRON_FAULT_SLOW_READ=master.dic:50:keys"},
          false},
         {"dictionary_merge",
          Layout::big_dictionary,
@@ -208,7 +203,6 @@ class ScreenRun : public ProgramRun {
         case Layout::big_dictionary: document = letter_text(); break;
         case Layout::many_unknown:
         case Layout::many_unknown_with_dictionary: document = text_of(unknown_words(100000)); break;
-        case Layout::long_word: document = "Teh cat sat on the mat.\nQwzxqwzxqwzxqwzx left.\n"; break;
         }
         write("letter.txt", document);
         if (layout == Layout::dictionary_here) dictionary = "0abbaxx";

@@ -10,7 +10,7 @@ namespace {
 
 class Resized : public ScreenRun, public ::testing::WithParamInterface<Place> {
   protected:
-    const std::string request = "Please make the terminal at least 80 columns by 25 rows.";
+    const std::string request = "Please enlarge the terminal to 80 x 25: until then keys are ignored.";
 
     // Waits until the screen shows exactly the text; false at the timeout.
     bool wait_for_screen(const std::string& text, int timeout_ms = 5000) {
@@ -22,7 +22,7 @@ class Resized : public ScreenRun, public ::testing::WithParamInterface<Place> {
     }
 };
 
-TEST_P(Resized, RedrawsTheScreenAndKeepsTheKeysTypedMeanwhile) {
+TEST_P(Resized, RedrawsTheScreenAndIgnoresTheKeysTypedMeanwhile) {
     const Place& place = GetParam();
     lay_out(place.layout);
     start(place.args);
@@ -38,14 +38,20 @@ TEST_P(Resized, RedrawsTheScreenAndKeepsTheKeysTypedMeanwhile) {
     pty_resize(run, 25, 80);
     EXPECT_TRUE(wait_for_screen(before)) << "not redrawn as it was:\n" << pty_screen_text(run) << "\nbut\n" << before;
 
-    // One row short: the key waits until the screen can be seen again.
+    // One row short: a key typed then is never acted on, unseen.
     pty_resize(run, 24, 80);
     wait_for(request);
     send(place.next.send);
     pty_pump(run, 300);
     EXPECT_NE(pty_screen_text(run).find(request), std::string::npos) << pty_screen_text(run);
-    pty_resize(run, 30, 100);
-    take({"", place.next.wait}); // the key sent while too small, acted on now
+    EXPECT_FALSE(run.exited);
+    pty_resize(run, 25, 80);
+    EXPECT_TRUE(wait_for_screen(before)) << "the key typed while too small was acted on:\n"
+                                         << pty_screen_text(run) << "\nnot\n"
+                                         << before;
+    pty_pump(run, 300);
+    EXPECT_EQ(pty_screen_text(run), before);
+    take(place.next); // typed again where it can be seen, it acts
     if (!run.exited) kill(run.pid, SIGTERM);
     finish();
     pty_resize(run, 25, 80); // the size the test gave it, not the program
@@ -91,7 +97,7 @@ TEST_F(KeyBurst, GarbageAroundTheAnswersLosesNoneOfThem) {
     ASSERT_TRUE(pty_send_all(run, burst)) << pty_screen_text(run);
     finish(30000);
     EXPECT_EQ(run.status, 0) << pty_screen_text(run);
-    EXPECT_EQ(pty_row_text(run, 0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_TRUE(read("letter.txt") == document);
     EXPECT_TRUE(read("letter.lbk") == document);
     expect_terminal_restored();

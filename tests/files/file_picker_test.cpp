@@ -195,7 +195,7 @@ TEST_F(FilePicker, ANameOfControlAndHighBytesIsShownAsItsBytesAndReturnedWhole) 
     write_file(name, "");
     script_keys({key_enter});
     EXPECT_EQ(picked(), name);
-    EXPECT_EQ(cells_text(12, 0, 15), name.substr(0, 14) + "\xAF");
+    EXPECT_EQ(cells_text(12, 0, 15), "\xAE" + name.substr(name.size() - 14));
 }
 
 TEST_F(FilePicker, ALongNameIsReturnedWhole) {
@@ -203,7 +203,8 @@ TEST_F(FilePicker, ALongNameIsReturnedWhole) {
     write_file(name, "");
     script_keys({key_enter});
     EXPECT_EQ(picked(), name);
-    EXPECT_EQ(cells_text(12, 0, 16), "minutes-of-the\xAF ");
+    EXPECT_EQ(cells_text(12, 0, 16), "\xAE"
+                                     "eting-2024.txt ");
 }
 
 } // namespace

@@ -162,16 +162,17 @@ TEST_F(NameMenu, PgDnShowsTheNextPageAloneWithoutMore) {
     expect_screen(expected);
 }
 
-TEST_F(NameMenu, ALongNameIsCutWithinItsColumnAndChosenWhole) {
+TEST_F(NameMenu, ALongNameIsCutAtItsBeginningWithinItsColumnAndChosenWhole) {
     Names names = numbered(11);
     names.push_back("zz1-an-exceedingly-long-name.txt"); // index 11, the second column
     names.push_back("zz2-fifteen-chr");                  // 15 characters: shown whole
     names.push_back("zz3-sixteen-char");                 // 16: cut
     script_keys({key_right, key_down, key_down, key_enter});
     EXPECT_EQ(choose_from_list(names, document_picker_header), 13u);
-    EXPECT_EQ(cells_text(12, 16, 16), "zz1-an-exceedi\xAF ");
+    EXPECT_EQ(cells_text(12, 16, 16), "\xAE-long-name.txt ");
     EXPECT_EQ(cells_text(13, 16, 16), "zz2-fifteen-chr ");
-    EXPECT_EQ(cells_text(14, 16, 16), "zz3-sixteen-ch\xAF ");
+    EXPECT_EQ(cells_text(14, 16, 16), "\xAE"
+                                      "3-sixteen-char ");
     EXPECT_EQ(screen.cells[12 * 80 + 30].attr, 2);
     EXPECT_EQ(screen.cells[14 * 80 + 30].attr, 14);
     EXPECT_EQ(screen.cells[14 * 80 + 31].attr, 7);
@@ -183,8 +184,41 @@ TEST_F(NameMenu, LongNamesInTheLastColumnStayOnTheirRow) {
     names.push_back(std::string(40, 'z'));
     script_keys({});
     EXPECT_THROW(choose_from_list(names, document_picker_header), ScriptExhausted);
-    EXPECT_EQ(cells_text(12, 64, 16), std::string(14, 'z') + "\xAF ");
+    EXPECT_EQ(cells_text(12, 64, 16), "\xAE" + std::string(14, 'z') + " ");
     EXPECT_EQ(cells_text(13, 0, 7), "name001");
+}
+
+// Names that differ only at their ends, the long ones of a long directory
+// among them: each cell shows what tells it apart, a path's own name behind
+// the mark, and the page says where the marked ones are.
+TEST_F(NameMenu, NamesOfAnotherDirectoryShowTheirOwnNamesBehindAMark) {
+    const std::string dir = "/home/someone/.local/share/lextron";
+    Names names = {"mywords.dic", dir + "/mywords.dic", dir + "/other.dic", dir + "/engineering-terms.dic",
+                   dir + "/engineering-tools.dic"};
+    script_keys({key_down, key_enter});
+    EXPECT_EQ(choose_from_list(names, dictionary_picker_header), 1u);
+    EXPECT_EQ(names[1], dir + "/engineering-tools.dic") << "the path is chosen whole";
+    std::vector<ScreenText> expected = dictionary_header;
+    expected.push_back({8, 5, 2, "The names marked \x07 are in "});
+    expected.push_back({8, 31, 14, dir});
+    // Sorted in byte order: the paths come first.
+    expected.push_back({12, 0, 2, "\x07\xAEing-terms.dic"});
+    expected.push_back({13, 0, 14, "\x07\xAEing-tools.dic"});
+    expected.push_back({14, 0, 2, "\x07mywords.dic"});
+    expected.push_back({15, 0, 2, "\x07other.dic"});
+    expected.push_back({16, 0, 2, "mywords.dic"});
+    expect_screen(expected);
+}
+
+// A UTF-8 name takes a cell a character, in the picker as everywhere.
+TEST_F(NameMenu, AUtf8NameTakesACellACharacter) {
+    Names names = {"caf\u00e9-na\u00efve-\u00e9t\u00e9.txt", "r\u00e9sum\u00e9.txt"};
+    script_keys({});
+    EXPECT_THROW(choose_from_list(names, document_picker_header), ScriptExhausted);
+    EXPECT_EQ(cells_text(12, 0, 16), "\xAE-na\x8bve-\x82t\x82.txt ");
+    EXPECT_EQ(cells_text(13, 0, 10), "r\x82sum\x82.txt");
+    EXPECT_EQ(screen.cells[13 * 80 + 9].attr, 2);
+    EXPECT_EQ(screen.cells[13 * 80 + 10].attr, 7) << "no cell beyond the name's characters";
 }
 
 } // namespace

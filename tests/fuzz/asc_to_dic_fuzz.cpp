@@ -1,17 +1,18 @@
 // libFuzzer target: a personal dictionary's .asc word list converted to its
-// .dic form and read back by the personal reader, as the maintenance writes a
-// dictionary and the next run checks with it.
+// .dic form and read back as a pair, as the maintenance writes a dictionary
+// and the next run checks with it.
 //
 // Input: byte 0 chooses the line ends of the .asc (LF or CR LF), whether it
-// ends with a Ctrl-Z, and the reader's buffer size; the rest gives the words:
-// each run of word bytes is one word (cut to 79), and the words are sorted
+// ends with a Ctrl-Z; the rest gives the words: each run of letters,
+// apostrophes and hyphens is one word (cut to 79), and the words are sorted
 // and made distinct, as the writers hand them over.
 //
-// Whatever the words: the .dic reads back as exactly that ascending list,
-// each entry's count byte stays below the word bytes, the .asc is left as it
-// was, and nothing but the two files is left in the directory.
-#include "dict/dict_reader.hpp"
+// Whatever the words: the pair is LEXTRON's and reads back as exactly that
+// ascending list, each entry's count byte stays below the letters, the .asc
+// is left as it was, and nothing but the two files is left in the directory.
+#include "dict/master_words.hpp"
 #include "dict/personal_format.hpp"
+#include "dict/personal_words.hpp"
 #include "files/byte_file.hpp"
 
 #include <algorithm>
@@ -24,9 +25,9 @@
 #include <string>
 #include <vector>
 
-void backend_progress() {}
-
 namespace {
+
+bool is_entry_letter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || c == '\'' || c == '-'; }
 
 std::filesystem::path scratch_path;
 
@@ -59,12 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     bool cr_lf = data[0] & 1;
     bool ends_with_ctrl_z = data[0] & 2;
-    std::size_t capacity = 1 + (data[0] >> 2) % 64;
 
     std::vector<std::string> words;
     std::string word;
     for (std::size_t i = 1; i <= size; ++i) {
-        if (i < size && is_word_byte(data[i])) {
+        if (i < size && is_entry_letter(data[i])) {
             if (word.size() < static_cast<std::size_t>(max_dict_word)) word += static_cast<char>(data[i]);
             continue;
         }
@@ -91,21 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < dic.size(); ++i) {
         auto c = static_cast<unsigned char>(dic[i]);
         // A count byte is followed by its word; a line break stands between entries.
-        if (!is_word_byte(c) && c != '\n' && (c < 48 || c > 96)) std::abort();
+        if (!is_entry_letter(c) && c != '\n' && (c < 48 || c > 96)) std::abort();
     }
     if (std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}) != 2)
         std::abort();
 
-    InFile in;
-    if (!in_open(in, dic_path.string(), capacity, ctrl_z)) std::abort();
-    DictReader reader;
-    start_reader(reader, in, DictFormat::personal);
-    std::size_t n = 0;
-    while (const char* got = next_personal_word(reader)) {
-        if (n >= words.size() || words[n] != got) std::abort();
-        ++n;
-    }
-    if (n != words.size()) std::abort();
-    in_close(in);
+    PersonalReading reading = read_personal_pair(dic_path.string());
+    if (reading.state != PairState::lextron) std::abort();
+    std::vector<std::string_view> read = words_of(reading.words);
+    if (read.size() != words.size() || !std::equal(read.begin(), read.end(), words.begin())) std::abort();
     return 0;
 }

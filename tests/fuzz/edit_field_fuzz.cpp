@@ -94,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever the rest of the screen holds; the field's own cells blank, as
     // every caller leaves them.
-    reset_screen();
+    screen = ScreenModel{};
+    detect_display();
+    set_colour_scheme();
     for (int i = 0; i < screen_cells; ++i)
         screen.cells[i] = Cell{static_cast<std::uint8_t>('a' + i % 26), static_cast<std::uint8_t>(i % 256)};
     for (int c = field_col; c < field_col + field_width; ++c) screen.cells[field_row * screen_cols + c] = Cell{' ', 15};

@@ -22,8 +22,6 @@
 #include <string>
 #include <vector>
 
-void backend_progress() {}
-
 namespace {
 
 std::filesystem::path scratch_path;

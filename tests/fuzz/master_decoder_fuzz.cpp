@@ -1,65 +1,36 @@
-// libFuzzer target: master.dic decoding over arbitrary bytes, from arbitrary
-// positions and starting words, through buffers of arbitrary size.
+// libFuzzer target: master.dic decoded strictly from arbitrary bytes.
 //
-// Input: byte 0 chooses the buffer size, byte 1 the length of the starting
-// word, byte 2 how many repositionings follow; the rest is the file.
-#include "dict/dict_reader.hpp"
-#include "dict/master_dictionary.hpp"
-#include "files/byte_file.hpp"
-#include "fuzz_file.hpp"
+// Whatever the bytes, the decoder ends; a file it refuses is refused at an
+// offset within it and keeps no word; a file it takes gives strictly
+// ascending words of 1 to 79 letters and apostrophes, each of which the set
+// holds, with and without its hash index, and nothing else.
+#include "dict/master_words.hpp"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-#include <sys/mman.h>
-#include <unistd.h>
-
-void backend_progress() {}
-
-static void check_word(const char* word) {
-    if (std::strlen(word) > 79) std::abort();
-}
-
-// Every call takes at least one byte, so a file of n bytes gives at most n words.
-static void decode_to_end(DictReader& reader, std::size_t size) {
-    std::size_t count = 0;
-    while (const char* w = next_master_word(reader)) {
-        check_word(w);
-        if (++count > size) std::abort();
-    }
-    if (next_master_word(reader)) std::abort();
-}
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
-    std::size_t capacity = 1 + data[0] % 257;
-    std::size_t start_length = data[1] % 80;
-    int placements = data[2] % 4;
-    const std::uint8_t* file = data + 3;
-    std::size_t file_size = size - 3;
-
-    std::string path = fuzz_file("master.dic", file, file_size);
-    if (path.empty()) return 0;
-
-    InFile in;
-    if (!in_open(in, path, capacity)) return 0;
-    DictReader reader;
-    reader.stream = &in;
-    std::memset(reader.word, 'w', start_length);
-    reader.word[start_length] = '\0';
-    decode_to_end(reader, file_size);
-
-    // Place the stream as the lookups do: at an offset with an index word
-    // (or a single space) as the current word, after the end was met.
-    for (int p = 0; p < placements; ++p) {
-        std::uint64_t offset = file_size ? file[(p * 7) % file_size] * 131u % (file_size + 1) : 0;
-        in_seek(in, offset);
-        std::strcpy(reader.word, p % 2 ? " " : "zygote");
-        reader.ended = false;
-        decode_to_end(reader, file_size);
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    MasterDecoding decoding = decode_master(bytes);
+    if (decoding.problem) {
+        if (decoding.problem->offset > size || word_count(decoding.words) != 0) std::abort();
+        return 0;
     }
-    in_close(in);
+    WordSet indexed = decoding.words;
+    index_words(indexed);
+    std::string_view before;
+    for (std::size_t i = 0; i < word_count(decoding.words); ++i) {
+        std::string_view word = word_at(decoding.words, i);
+        if (word.empty() || word.size() > static_cast<std::size_t>(max_dict_word)) std::abort();
+        if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'") != std::string_view::npos) std::abort();
+        if (i > 0 && !(before < word)) std::abort();
+        if (!holds(decoding.words, word) || !holds(indexed, word)) std::abort();
+        std::string longer(word);
+        longer += 'q';
+        bool there = i + 1 < word_count(decoding.words) && word_at(decoding.words, i + 1) == longer;
+        if (holds(decoding.words, longer) != there || holds(indexed, longer) != there) std::abort();
+        before = word;
+    }
     return 0;
 }

@@ -22,8 +22,6 @@
 #include <tuple>
 #include <vector>
 
-void backend_progress() {}
-
 namespace {
 
 using Found = std::tuple<std::uint64_t, std::uint64_t, std::string, std::string>;

@@ -1,58 +1,49 @@
-// libFuzzer target: reading a personal .dic over arbitrary bytes, through
-// buffers of arbitrary size, from a stream whose text ends at the first
-// Ctrl-Z, as the program opens personal dictionaries.
+// libFuzzer target: a personal .dic and the .asc beside it, checked from
+// arbitrary bytes as the program checks a pair before it reads or writes it.
 //
-// Input: byte 0 chooses the buffer size; the rest is the file.
+// Input: byte 0 says where the .dic's bytes end and the .asc's begin; the
+// rest is the two files.
 //
-// Whatever the bytes, every word is 1 to 79 word bytes; each word takes at
-// least one word byte of the text, so there are no more words than that; the
-// reader stops where the text ends and, once ended, stays ended.
-#include "dict/dict_reader.hpp"
-#include "files/byte_file.hpp"
-#include "fuzz_file.hpp"
+// Whatever the bytes, the check ends; a .dic it takes gives strictly
+// ascending words of 1 to 79 letters, apostrophes and hyphens; an .asc it
+// takes lists exactly those words; and the .dic that the writer makes of
+// those words is taken again with the same words.
+#include "dict/personal_words.hpp"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
-
-void backend_progress() {}
-
-static void check_word(const char* word) {
-    std::size_t length = std::strlen(word);
-    if (length == 0 || length > max_dict_word) std::abort();
-    for (std::size_t i = 0; i < length; ++i)
-        if (!is_word_byte(static_cast<unsigned char>(word[i]))) std::abort();
-}
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    std::size_t capacity = 1 + data[0] % 257;
-    const std::uint8_t* file = data + 1;
-    std::size_t file_size = size - 1;
-
-    std::string path = fuzz_file("personal.dic", file, file_size);
-    if (path.empty()) return 0;
-
-    const void* stop = file_size ? std::memchr(file, ctrl_z, file_size) : nullptr;
-    std::size_t text_size = stop ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - file) : file_size;
-    std::size_t text_word_bytes = 0;
-    for (std::size_t i = 0; i < text_size; ++i) text_word_bytes += is_word_byte(file[i]);
-
-    InFile in;
-    if (!in_open(in, path, capacity, ctrl_z)) return 0;
-    DictReader reader;
-    start_reader(reader, in, DictFormat::personal);
-    std::size_t count = 0;
-    while (const char* word = next_personal_word(reader)) {
-        check_word(word);
-        if (++count > text_word_bytes) std::abort();
+    std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::size_t split = rest.empty() ? 0 : data[0] % (rest.size() + 1);
+    std::string_view dic = rest.substr(0, split), asc = rest.substr(split);
+    WordSet words;
+    if (!personal_problem(dic, &words).empty()) return 0;
+    std::string rewritten, listed;
+    std::string_view before;
+    for (std::size_t i = 0; i < word_count(words); ++i) {
+        std::string_view word = word_at(words, i);
+        if (word.empty() || word.size() > 79) std::abort();
+        if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'-") != std::string_view::npos) std::abort();
+        if (i > 0 && !(before < word)) std::abort();
+        std::size_t shared = 0;
+        while (shared < before.size() && shared < word.size() && shared < 48 && before[shared] == word[shared])
+            ++shared;
+        rewritten += static_cast<char>('0' + shared);
+        rewritten += word.substr(shared);
+        listed += std::string(word) + "\n";
+        before = word;
     }
-    if (in_tell(in) != text_size) std::abort();
-    for (int again = 0; again < 3; ++again)
-        if (next_personal_word(reader)) std::abort();
-    in_close(in);
+    WordSet again;
+    if (!personal_problem(rewritten, &again).empty() || words_of(again) != words_of(words)) std::abort();
+    if (!asc_problem(listed, words).empty()) std::abort();
+    if (asc_problem(asc, words).empty()) {
+        // An .asc taken lists the words in order, each on a line of its own.
+        std::size_t lines = 0;
+        for (char c : asc) lines += c == '\n';
+        if (lines + 1 < word_count(words)) std::abort();
+    }
     return 0;
 }

@@ -34,8 +34,6 @@
 #include <unistd.h>
 #include <vector>
 
-void backend_progress() {}
-
 namespace {
 
 // The word characters of a text, ASCII or UTF-8, one at a time.

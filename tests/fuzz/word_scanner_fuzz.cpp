@@ -35,8 +35,6 @@
 #include <unistd.h>
 #include <vector>
 
-void backend_progress() {}
-
 namespace {
 
 bool ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

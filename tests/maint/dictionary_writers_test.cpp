@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,10 +28,6 @@ class DictionaryWriters : public TempDirTest {
     PersonalDictionary personal;
     LextronVariable lextron_unset;
 
-    void TearDown() override {
-        in_close(personal.personal_stream);
-        TempDirTest::TearDown();
-    }
     void accept(std::vector<std::string> given) {
         texts = std::move(given);
         words = accepted_from(texts);
@@ -41,13 +39,12 @@ class DictionaryWriters : public TempDirTest {
     // As the personal dictionary choice leaves it.
     void open_dictionary(const std::string& name) {
         personal.personal_name = name;
-        ASSERT_TRUE(in_open(personal.personal_stream, name, 4096, ctrl_z));
         personal.personal_in_use = true;
     }
     int create_named(const std::string& name) {
         script_text(name);
         script_keys({key_enter});
-        return status_of([this] { create_personal_dictionary(words); });
+        return status_of([this] { create_personal_dictionary(words, {}); });
     }
     int add() {
         return status_of([this] { add_to_personal_dictionary(personal, words); });
@@ -78,7 +75,7 @@ Words unshared_words(char first, char last) {
 
 TEST_F(DictionaryWriters, TheNamePromptStandsOverTheMenuWithAnEightCellField) {
     accept({"alpha"});
-    EXPECT_THROW(create_personal_dictionary(words), ScriptExhausted);
+    EXPECT_THROW(create_personal_dictionary(words, {}), ScriptExhausted);
     EXPECT_EQ(cells_text(20, 10, 61), "What would you like to name this dictionary file?  >        <");
     EXPECT_EQ(cells_text(21, 10, 46), "(Lextron will add the standard .DIC extension)");
     EXPECT_EQ(screen.cells[20 * 80 + 10].attr, 14);
@@ -156,7 +153,7 @@ TEST_F(DictionaryWriters, EscWritesNothing) {
     accept({"alpha"});
     script_text("mine");
     script_keys({key_esc});
-    EXPECT_EQ(status_of([this] { create_personal_dictionary(words); }), -1);
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words, {}); }), -1);
     EXPECT_TRUE(files_in(dir).empty());
 }
 
@@ -182,13 +179,17 @@ TEST_F(DictionaryWriters, ANewDictionaryThatCannotBeCreatedEndsWithStatus1) {
     LextronVariable::set((dir / "missing").c_str());
     accept({"alpha"});
     EXPECT_EQ(create_named("mine"), status_write_failed);
-    EXPECT_EQ(cells_text(22, 10, 36), "Unable to open the dictionary file.\n");
-    EXPECT_EQ(screen.cells[22 * 80 + 10].attr, 14);
-    EXPECT_EQ(cells_text(20, 10, 10), "What would") << "drawn over the prompt, which stays";
+    EXPECT_EQ(screen_row_text(5), "Unable to open the dictionary file, so no word has been kept in it:");
+    EXPECT_EQ(screen.cells[5 * 80].attr, 14);
+    EXPECT_EQ(screen_row_text(6), (dir / "missing" / "mine.asc").string());
+    EXPECT_EQ(screen_row_text(7), "No such file or directory");
     EXPECT_TRUE(files_in(dir).empty());
 }
 
-TEST_F(DictionaryWriters, CreateOverAnExistingDictionaryKeepsItsLinkAndMode) {
+// Create never replaces a file. The name of a LEXTRON pair is offered for
+// adding to: Y merges the words into it (through its link, keeping its
+// mode), N asks for another name.
+TEST_F(DictionaryWriters, CreateOnALextronPairAddsToItWhenTheUserSaysYes) {
     fs::create_directory(dir / "shared");
     write_file("shared/mine.dic", "0old");
     write_file("shared/mine.asc", "old\n");
@@ -196,20 +197,93 @@ TEST_F(DictionaryWriters, CreateOverAnExistingDictionaryKeepsItsLinkAndMode) {
     fs::create_symlink("shared/mine.dic", dir / "mine.dic");
     fs::create_symlink("shared/mine.asc", dir / "mine.asc");
     accept({"alpha"});
-    EXPECT_EQ(create_named("mine"), -1);
+    script_text("mine");
+    script_keys({key_enter, 'y'});
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words, {}); }), -1);
+    EXPECT_EQ(cells_text(22, 10, 44), "MINE.DIC exists: add the words to it? (Y/N) ");
     EXPECT_TRUE(fs::is_symlink(dir / "mine.dic"));
     EXPECT_TRUE(fs::is_symlink(dir / "mine.asc"));
-    EXPECT_EQ(read_file("shared/mine.asc"), "alpha\n");
-    EXPECT_EQ(read_file("shared/mine.dic"), "0alpha");
+    EXPECT_EQ(read_file("shared/mine.asc"), "alpha\nold\n");
+    EXPECT_EQ(read_file("shared/mine.dic"), "0alpha0old");
     struct stat st {};
     ASSERT_EQ(::stat("shared/mine.dic", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(files_in(dir / "shared"), (Words{"mine.asc", "mine.dic"}));
+    ASSERT_FALSE(script.tones.empty());
+    EXPECT_EQ(script.tones.back().frequency, 440) << "a yes-or-no question";
 }
 
-TEST_F(DictionaryWriters, AnAscWriteErrorOnCreateLeavesTheOldFilesWhole) {
-    write_file("mine.asc", "old\n");
-    write_file("mine.dic", "0old");
+TEST_F(DictionaryWriters, CreateOnALextronPairAsksForAnotherNameWhenTheUserSaysNo) {
+    write_file("team.dic", "0aardwolf0grafana");
+    write_file("team.asc", "aardwolf\ngrafana\n");
+    accept({"alpha"});
+    script_text("team");
+    script_keys({key_enter, 'n'});
+    script_text("other");
+    script_keys({key_enter});
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words, {}); }), -1);
+    EXPECT_EQ(read_file("team.dic"), "0aardwolf0grafana");
+    EXPECT_EQ(read_file("team.asc"), "aardwolf\ngrafana\n");
+    EXPECT_EQ(read_file("other.asc"), "alpha\n");
+}
+
+// Anything else under the names keeps its name and contents: the user is
+// told and types another name (ESC here, which writes nothing).
+struct TakenCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* says;
+    friend void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TakenName : public DictionaryWriters, public ::testing::WithParamInterface<TakenCase> {};
+
+TEST_P(TakenName, IsRefusedAndNothingIsWritten) {
+    for (const auto& [name, bytes] : GetParam().files) write_file(name, bytes);
+    accept({"alpha"});
+    script_text("mine");
+    script_keys({key_enter, key_esc});
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words, {}); }), -1);
+    EXPECT_EQ(screen_row_text(22).substr(10), GetParam().says);
+    ASSERT_FALSE(script.tones.empty());
+    EXPECT_EQ(script.tones[0].frequency, 220);
+    for (const auto& [name, bytes] : GetParam().files) EXPECT_EQ(read_file(name), bytes) << name;
+    EXPECT_EQ(files_in(dir).size(), GetParam().files.size());
+}
+
+const TakenCase taken_cases[] = {
+    {"a_pgp_key_as_the_asc",
+     {{"mine.asc", "-----BEGIN PGP PUBLIC KEY BLOCK-----\nmQINBGXXX\n-----END PGP PUBLIC KEY BLOCK-----\n"}},
+     "MINE.ASC exists and is not a LEXTRON dictionary: type another name"},
+    {"a_document_as_the_asc",
+     {{"mine.asc", "= Guide\n\nThe cat sat.\n"}},
+     "MINE.ASC exists and is not a LEXTRON dictionary: type another name"},
+    {"another_programs_dic",
+     {{"mine.dic", "3\nhello/S\nworld\nzebra/M\n"}},
+     "MINE.DIC is not a LEXTRON dictionary: type another name"},
+    {"a_dic_whose_asc_is_something_else",
+     {{"mine.dic", "0cat"}, {"mine.asc", "-----BEGIN PGP\n"}},
+     "MINE.DIC is not a LEXTRON dictionary: type another name"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakenName, ::testing::ValuesIn(taken_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DictionaryWriters, AFileOfTheRunIsRefusedEvenWhenItLooksLikeADictionary) {
+    write_file("guide.asc", "alpha\n");
+    FileIdentity document;
+    ASSERT_TRUE(identity_of((dir / "guide.asc").string(), document));
+    accept({"alpha"});
+    script_text("guide");
+    script_keys({key_enter, key_esc});
+    FileIdentity files[] = {document};
+    EXPECT_EQ(status_of([&] { create_personal_dictionary(words, files); }), -1);
+    EXPECT_EQ(screen_row_text(22).substr(10), "GUIDE.ASC is a file of this run: type another name");
+    EXPECT_EQ(read_file("guide.asc"), "alpha\n");
+    EXPECT_EQ(files_in(dir), (Words{"guide.asc"}));
+}
+
+TEST_F(DictionaryWriters, AnAscWriteErrorOnCreateLeavesNoFile) {
     accept(numbered_words(500));
     int status = -1;
     {
@@ -217,9 +291,7 @@ TEST_F(DictionaryWriters, AnAscWriteErrorOnCreateLeavesTheOldFilesWhole) {
         status = create_named("mine");
     }
     EXPECT_EQ(status, status_write_failed);
-    EXPECT_EQ(read_file("mine.asc"), "old\n");
-    EXPECT_EQ(read_file("mine.dic"), "0old");
-    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"})) << "no temporary file is left";
+    EXPECT_TRUE(files_in(dir).empty()) << "no temporary file is left";
     expect_screen({
         {0, 0, 14, std::string(header_line)},
         {3, 0, 14, "Error:  Probably out of disk space...  Sorry!"},
@@ -228,8 +300,7 @@ TEST_F(DictionaryWriters, AnAscWriteErrorOnCreateLeavesTheOldFilesWhole) {
     });
 }
 
-TEST_F(DictionaryWriters, ADicWriteErrorOnCreateKeepsTheOldDicAndTheNewAsc) {
-    write_file("mine.dic", "0old");
+TEST_F(DictionaryWriters, ADicWriteErrorOnCreateKeepsTheNewAsc) {
     accept(unshared_words('a', 'z'));
     std::string asc = lines_of(texts);
     int status = -1;
@@ -239,8 +310,7 @@ TEST_F(DictionaryWriters, ADicWriteErrorOnCreateKeepsTheOldDicAndTheNewAsc) {
     }
     EXPECT_EQ(status, status_write_failed);
     EXPECT_EQ(read_file("mine.asc"), asc);
-    EXPECT_EQ(read_file("mine.dic"), "0old");
-    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc"}));
     EXPECT_EQ(screen_row_text(4), "The .ASC version of the personal dictionary is still OK.");
     EXPECT_EQ(screen_row_text(5), "It is in mine.asc; the .DIC file is as it was.");
 }
@@ -265,10 +335,6 @@ TEST_P(Merge, GivesTheAscendingListInBothFiles) {
         old_dic = read_file("old.dic");
     }
     use_dictionary("mine.dic", old_dic);
-    // The checking pass has read the dictionary to its end.
-    start_reader(personal_reader, personal.personal_stream, DictFormat::personal);
-    while (next_word(personal_reader)) {
-    }
     accept(c.accepted);
     for (std::size_t i = 0; i < c.marked.size(); ++i) words[i].marked = c.marked[i];
     EXPECT_EQ(add(), -1);
@@ -380,8 +446,67 @@ TEST_F(DictionaryWriters, AddWhenTheDictionaryNoLongerOpensEndsWithStatus1) {
     ::unlink("mine.dic");
     accept({"alpha"});
     EXPECT_EQ(add(), status_write_failed);
-    EXPECT_EQ(cells_text(22, 10, 36), "Unable to open the dictionary file.\n");
+    EXPECT_EQ(screen_row_text(6), "mine.dic");
+    EXPECT_EQ(screen_row_text(7), "No such file or directory");
     EXPECT_TRUE(files_in(dir).empty());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> pair_words(const std::string& path) {
+    PersonalReading reading = read_personal_pair(path);
+    std::vector<std::string> words;
+    for (std::string_view w : words_of(reading.words)) words.emplace_back(w);
+    return words;
+}
+
+TEST_F(DictionaryWriters, WordsWithoutAScreenMakeANewPairOrMergeIntoOne) {
+    write_words_into_pair("proj.dic", {"tmux", "gzip", "adduser", "gzip"});
+    EXPECT_EQ(read_file("proj.asc"), "adduser\ngzip\ntmux\n");
+    EXPECT_EQ(pair_words("proj.dic"), (Words{"adduser", "gzip", "tmux"}));
+    write_words_into_pair("proj.dic", {"bash", "tmux"});
+    EXPECT_EQ(pair_words("proj.dic"), (Words{"adduser", "bash", "gzip", "tmux"}));
+    EXPECT_EQ(files_in(dir), (Words{"proj.asc", "proj.dic"}));
+}
+
+TEST_F(DictionaryWriters, WordsWithoutAScreenAreNeverWrittenIntoAForeignPair) {
+    const std::string hunspell = "2\nhello/S\nworld\n", key = "-----BEGIN PGP PUBLIC KEY BLOCK-----\n";
+    write_file("en.dic", hunspell);
+    write_file("key.asc", key);
+    EXPECT_EQ(status_of([] { write_words_into_pair("en.dic", {"tmux"}); }), status_write_failed);
+    EXPECT_EQ(status_of([] { write_words_into_pair("key.dic", {"tmux"}); }), status_write_failed);
+    EXPECT_EQ(read_file("en.dic"), hunspell);
+    EXPECT_EQ(read_file("key.asc"), key);
+    EXPECT_EQ(files_in(dir), (Words{"en.dic", "key.asc"}));
+}
+
+// Two processes adding words to one pair at the same moment: each takes the
+// directory's lock in turn, so neither loses the other's words.
+TEST_F(DictionaryWriters, TwoProcessesAddingAtOnceLoseNoWord) {
+    write_words_into_pair("shared.dic", {"seed"});
+    constexpr int writers = 2, rounds = 40;
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int r = 0; r < rounds; ++r) {
+                std::string word = std::string(1, static_cast<char>('a' + w)) + "word" + std::string(1 + r % 26, 'q') +
+                                   std::string(1, static_cast<char>('a' + r / 26));
+                write_words_into_pair("shared.dic", {word});
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(pair_words("shared.dic").size(), 1u + writers * rounds);
 }
 
 } // namespace

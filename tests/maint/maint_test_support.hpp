@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/arena.hpp"
-#include "dict/dict_reader.hpp"
+#include "dict/personal_words.hpp"
 #include "dict/unrec_list.hpp"
 #include "maint/accepted_review.hpp"
 
@@ -43,14 +43,13 @@ inline AcceptedWords accepted_from(const std::vector<std::string>& texts) {
     return words;
 }
 
+// The words of the pair that path names, or what is wrong with it.
 inline std::vector<std::string> dic_words(const std::string& path) {
-    InFile in;
+    PersonalReading reading = read_personal_pair(path);
+    if (reading.state == PairState::absent) return {"(cannot open " + path + ")"};
+    if (reading.state != PairState::lextron) return {"(refused: " + reading.problem + ")"};
     std::vector<std::string> words;
-    if (!in_open(in, path, 4096, ctrl_z)) return {"(cannot open " + path + ")"};
-    DictReader reader;
-    start_reader(reader, in, DictFormat::personal);
-    while (const char* word = next_word(reader)) words.push_back(word);
-    in_close(in);
+    for (std::string_view w : words_of(reading.words)) words.emplace_back(w);
     return words;
 }
 

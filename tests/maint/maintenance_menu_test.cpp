@@ -21,24 +21,19 @@ class MaintenanceMenu : public TempDirTest {
         TempDirTest::SetUp();
         personal.personal_name = "UNDEFINED";
     }
-    void TearDown() override {
-        in_close(personal.personal_stream);
-        TempDirTest::TearDown();
-    }
     void accept(int n) {
         for (const std::string& word : numbered_words(n)) add_unrecognized(list, word);
     }
     void use_dictionary(const std::string& name, const std::string& bytes) {
         write_file(name, bytes);
         personal.personal_name = name;
-        ASSERT_TRUE(in_open(personal.personal_stream, name, 4096, ctrl_z));
         personal.personal_in_use = true;
     }
     // The menu until it returns or the run ends: -1, or the end's status.
     int menu() {
-        return status_of([this] { maintenance_menu(list, personal); });
+        return status_of([this] { maintenance_menu(list, personal, {}); });
     }
-    void menu_until_out_of_keys() { EXPECT_THROW(maintenance_menu(list, personal), ScriptExhausted); }
+    void menu_until_out_of_keys() { EXPECT_THROW(maintenance_menu(list, personal, {}), ScriptExhausted); }
     std::size_t files_here() const {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
     }
@@ -157,6 +152,8 @@ TEST_F(MaintenanceMenu, AWithoutADictionaryCreatesOneAndNeverWritesUndefined) {
         EXPECT_EQ(read_file("mine.asc"), "waaaa\nwaaab\n");
         EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"waaaa", "waaab"}));
         EXPECT_EQ(files_here(), 2u) << "no UNDEFINED.asc, no .asc";
+        std::filesystem::remove(dir / "mine.asc");
+        std::filesystem::remove(dir / "mine.dic");
     }
 }
 

@@ -119,4 +119,52 @@ TEST_F(MaintenanceRoad, AfterQuitOnlyTheWordsAcceptedForTheFileAreOffered) {
     EXPECT_EQ(read_file("mine.asc"), "aardwolfx\nquuxly\n");
 }
 
+// A dictionary that cannot be opened after the correction: the closing
+// screen names the file and the reason and says where both texts are, and
+// no cell holds a control byte.
+struct UnopenedCase {
+    const char* name;
+    bool add;           // A to the dictionary of the run, else C into a LEXTRON directory that is gone
+    const char* file;   // the file named
+    const char* reason; // the system's reason
+};
+
+class UnopenedDictionary : public MaintenanceRoad, public ::testing::WithParamInterface<UnopenedCase> {};
+
+TEST_P(UnopenedDictionary, NamesTheFileTheReasonAndWhereTheTextsAre) {
+    const UnopenedCase& c = GetParam();
+    write_file("letter.txt", letter);
+    std::vector<std::string> args = {"letter.txt"};
+    if (c.add) {
+        write_file("mine.dic", "");
+        args.push_back("mine");
+        accept_for_the_file(1);
+        script_key_after('A', [] { ::unlink("mine.dic"); });
+    } else {
+        lextron_unset.set((dir / "gone").c_str());
+        accept_for_the_file(1);
+        script_keys({'C'});
+        script_text("mine");
+        script_keys({key_enter});
+    }
+    EXPECT_EQ(run_flow(args), status_write_failed);
+    std::string file = c.add ? std::string(c.file) : (dir / c.file).string();
+    EXPECT_EQ(screen_row_text(5), "Unable to open the dictionary file, so no word has been kept in it:");
+    EXPECT_EQ(screen_row_text(6), file);
+    EXPECT_EQ(screen_row_text(7), c.reason);
+    EXPECT_EQ(screen_row_text(9), "Your file had been corrected before this happened.");
+    EXPECT_EQ(screen_row_text(10), "The corrected text is in letter.txt");
+    EXPECT_EQ(screen_row_text(11), "Your original text is in letter.lbk");
+    EXPECT_EQ(screen_row_text(13), "Your accepted words are still in the document: check it again to keep them.");
+    for (const Cell& cell : screen.cells) EXPECT_GE(cell.ch, 32) << screen_text();
+    EXPECT_EQ(read_file("letter.lbk"), letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnopenedDictionary,
+                         ::testing::Values(UnopenedCase{"create_in_a_directory_that_is_gone", false, "gone/mine.asc",
+                                                        "No such file or directory"},
+                                           UnopenedCase{"add_to_a_dictionary_removed_meanwhile", true, "mine.dic",
+                                                        "No such file or directory"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -17,13 +17,14 @@
 // run again alone with LEXTRON_MONKEY_FIRST.
 #include "console/keyboard.hpp"
 #include "correct/pieces.hpp"
-#include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
+#include "dict/personal_words.hpp"
 #include "files/byte_file.hpp"
 #include "run/run_state.hpp"
 #include "scan/word_scanner.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
+#include "support/master_files.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -166,20 +167,17 @@ struct Snapshot {
     Snapshot& operator=(const Snapshot&) = delete;
 };
 
-std::vector<std::string> dictionary_words(const std::string& path, DictFormat format) {
-    InFile in;
+// The words of a personal pair, none when it is not LEXTRON's.
+std::vector<std::string> dictionary_words(const std::string& path) {
+    PersonalReading reading = read_personal_pair(path);
     std::vector<std::string> words;
-    if (!in_open(in, path, 4096, format == DictFormat::personal ? ctrl_z : -1)) return words;
-    DictReader reader;
-    start_reader(reader, in, format);
-    while (const char* word = next_word(reader)) words.emplace_back(word);
-    in_close(in);
+    for (std::string_view w : words_of(reading.words)) words.emplace_back(w);
     return words;
 }
 
 const std::set<std::string>& master_words() {
     static const std::set<std::string> words = [] {
-        std::vector<std::string> all = dictionary_words(LEXTRON_TEST_DATA_DIR "/master.dic", DictFormat::master);
+        std::vector<std::string_view> all = words_of(committed_master().words);
         return std::set<std::string>(all.begin(), all.end());
     }();
     return words;
@@ -406,7 +404,7 @@ class Monkey : public TempDirTest {
         std::set<std::string> known = master_words();
         if (run.personal_in_use) {
             Snapshot before(fixture_bytes(dictionaries(), fs::path(run.personal_name).filename().string()));
-            for (const std::string& w : dictionary_words(before.path, DictFormat::personal)) known.insert(w);
+            for (const std::string& w : dictionary_words(before.path)) known.insert(w);
         }
         std::set<std::string> expected = {dictionary_dir};
         for (const Fixture& f : documents()) expected.insert(f.name);
@@ -494,13 +492,13 @@ class Monkey : public TempDirTest {
                 continue;
             }
             if (ext == ".asc") continue; // checked with its .dic
-            std::vector<std::string> words = dictionary_words(entry.path().string(), DictFormat::personal);
+            std::vector<std::string> words = dictionary_words(entry.path().string());
             EXPECT_TRUE(strictly_ascending(words)) << name;
             EXPECT_EQ(bytes_of(fs::path(entry.path()).replace_extension(".asc")), lines_of(words)) << name;
             std::set<std::string> old;
             if (fixtures.count(name)) {
                 Snapshot snap(fixtures[name]);
-                for (const std::string& w : dictionary_words(snap.path, DictFormat::personal)) old.insert(w);
+                for (const std::string& w : dictionary_words(snap.path)) old.insert(w);
             }
             for (const std::string& w : old)
                 EXPECT_TRUE(std::binary_search(words.begin(), words.end(), w)) << name << " lost " << w;

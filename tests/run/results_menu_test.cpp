@@ -219,7 +219,7 @@ TEST_F(ResultsMenu, AListFileNameThatIsAnotherFilesSecondNameIsNotWrittenThrough
 TEST_F(ResultsMenu, AListNameThatStandsForAFileTheRunReadsIsNotWrittenOver) {
     add_unrecognized(2);
     write_file("letter.unr", "alpha\nbeta\n");
-    ASSERT_TRUE(in_open(run.personal_stream, "letter.unr"));
+    run.dictionaries.personal.push_back({"letter.unr", {}});
     script_keys({'L'});
     EXPECT_EQ(menu(), status_write_failed);
     EXPECT_EQ(read_file("letter.unr"), "alpha\nbeta\n");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <string>
@@ -114,16 +115,18 @@ TEST_F(DocumentPass, TheTreeHoldsKeys) {
     EXPECT_EQ(tree_words(), (std::vector<std::string>{"aeon", "ecole", "lodz", "naive", "zoe"}));
 }
 
-TEST_F(DocumentPass, ADocumentWithoutWordsEndsTheRun) {
-    EXPECT_FALSE(read("123 -- 456 ' ''\n"));
-    EXPECT_EQ(ended_status, status_ok);
-    EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
-}
-
-TEST_F(DocumentPass, ShowsThatItIsReading) {
+// The pass computes and draws nothing: the run decides what a document
+// without words means, and the batch modes have no screen.
+TEST_F(DocumentPass, ADocumentWithoutWordsIsReadToItsEndAndNothingIsDrawn) {
+    reset_screen();
+    ScreenModel before = screen;
+    EXPECT_TRUE(read("123 -- 456 ' ''\n"));
+    EXPECT_EQ(run.total_words, 0u);
+    EXPECT_EQ(run.tree_root, nullptr);
+    EXPECT_EQ(std::memcmp(screen.cells.data(), before.cells.data(), sizeof(Cell) * screen.cells.size()), 0);
     ASSERT_TRUE(read("word"));
-    EXPECT_EQ(cells_text(10, 0, 31), "Now reading the input file...  ");
-    EXPECT_EQ(screen.cells[10 * 80].attr, attr_normal);
+    EXPECT_EQ(run.total_words, 1u);
+    EXPECT_EQ(std::memcmp(screen.cells.data(), before.cells.data(), sizeof(Cell) * screen.cells.size()), 0);
 }
 
 std::string numbered_word(int i) {

@@ -45,7 +45,9 @@ int backend_read_key() {
     return key.code;
 }
 
-void backend_tone(int frequency, int ms) { script.tones.push_back({frequency, ms, static_cast<int>(script.next)}); }
+void backend_tone(int frequency, int ms) {
+    script.tones.push_back({frequency, ms, static_cast<int>(script.next), screen});
+}
 
 void backend_write_stderr(std::string_view text) { script.stderr_text += text; }
 

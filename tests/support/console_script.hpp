@@ -3,6 +3,8 @@
 // sounded.
 #pragma once
 
+#include "console/screen.hpp"
+
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -18,7 +20,8 @@ struct ScriptExhausted : std::runtime_error {
 struct ToneRecord {
     int frequency;
     int ms;
-    int keys_read; // keys the program had read before it
+    int keys_read;      // keys the program had read before it
+    ScreenModel screen; // what the screen showed while it sounded
 };
 
 struct ScriptKey {

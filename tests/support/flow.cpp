@@ -1,5 +1,7 @@
 #include "support/flow.hpp"
 
+#include "base/arena.hpp"
+
 #include "run/run_sequence.hpp"
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
@@ -29,11 +31,20 @@ int run_flow(const std::vector<std::string>& args) {
     return status;
 }
 
+void reset_run_state() {
+    close_run_streams();
+    run = RunState{};
+    arena_release();
+}
+
+void reset_screen() {
+    screen = ScreenModel{};
+    detect_display();
+    set_colour_scheme();
+}
+
 void TempDirTest::SetUp() {
     old_cwd = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lextron-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     std::filesystem::current_path(dir);
     // The user's dictionary directory would add its dictionaries to every menu.
     if (const char* value = std::getenv("LEXTRON")) old_lextron = value;
@@ -52,26 +63,13 @@ void TempDirTest::TearDown() {
         ::setenv("LEXTRON", old_lextron->c_str(), 1);
     else
         ::unsetenv("LEXTRON");
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
-void TempDirTest::write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir / name, std::ios::binary);
-    out << bytes;
-}
+void TempDirTest::write_file(const std::string& name, const std::string& bytes) { scratch.write(name, bytes); }
 
-std::string TempDirTest::read_file(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+std::string TempDirTest::read_file(const std::string& name) const { return scratch.read(name); }
 
-bool TempDirTest::exists(const std::string& name) const {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(dir / name, ignored));
-}
+bool TempDirTest::exists(const std::string& name) const { return scratch.exists(name); }
 
 void expect_screen(const std::vector<ScreenText>& expected) {
     std::array<Cell, screen_cells> want;

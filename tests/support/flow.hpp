@@ -2,6 +2,8 @@
 // private temporary directory.
 #pragma once
 
+#include "support/scratch_directory.hpp"
+
 #include "base/stops.hpp"
 #include "console/screen.hpp"
 #include "run/endings.hpp"
@@ -22,11 +24,17 @@ int run_flow(const std::vector<std::string>& args);
 
 // A fresh directory that is the current directory for the test's duration,
 // with LEXTRON unset (a test that sets it is undone at its end).
+// Closes every stream and forgets the run, releasing the tree and the lists.
+void reset_run_state();
+// Resets the model to a blank screen, cursor at (0, 0), roles for mode 3.
+void reset_screen();
+
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    std::filesystem::path dir;
+    ScratchDirectory scratch{"test"};
+    const std::filesystem::path& dir = scratch.path;
 
     void write_file(const std::string& name, const std::string& bytes);
     std::string read_file(const std::string& name) const;

@@ -72,8 +72,7 @@ static bool read_terminal() {
     stop_on_signal(SIGHUP);
 }
 
-// Reads whatever has already arrived, without waiting.
-static void read_waiting_bytes() {
+void tty_take_waiting_input() {
     while (tty_wait(STDIN_FILENO, 0))
         if (!read_terminal()) break;
 }
@@ -93,14 +92,15 @@ static bool take_key(bool idle, int& code) {
 
 bool backend_key_waiting() {
     tty_notice_signals();
-    if (!tty.active) return false;
+    // A key typed while the screen cannot be seen is no answer to it.
+    if (!tty.active || tty.too_small) return false;
     // Long searches ask after every word; the terminal is asked at most once
     // a millisecond, which no typist notices.
     static TtyClock::time_point last_asked{};
     auto now = TtyClock::now();
     if (tty.input.empty() && now - last_asked < key_poll_interval) return false;
     last_asked = now;
-    read_waiting_bytes();
+    tty_take_waiting_input();
     // Drop what is no key, so that only a real key counts.
     while (!tty.input.empty()) {
         KeyDecode got = decode_key(tty.input, false);
@@ -118,7 +118,7 @@ int backend_read_key() {
     for (;;) {
         tty_notice_signals();
         if (tty.too_small) {
-            // Keys wait in the terminal until the screen can be seen again.
+            // Keys typed now are dropped once the screen can be seen again.
             tty_wait(-1, -1);
             continue;
         }
@@ -170,20 +170,19 @@ void backend_write_stderr(std::string_view text) {
     std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
-static std::string closing_screen_text() {
-    int last = screen_rows - 1;
-    while (last >= 0 && screen_row_text(last).empty()) --last;
-    std::string text;
-    for (int r = 0; r <= last; ++r) text += cp437_to_utf8(screen_row_text(r)) + "\n";
-    return text;
-}
-
+// The alternate screen takes the last screen with it; so the last screen
+// the user saw is printed as plain lines, then the closing screen, or the
+// error stream's lines when the run ended with those.
 void backend_shutdown() {
+    tty_blank_terminal();
     tty_leave_full_screen();
+    const ScreenCells* last_shown = tty.screen_seen ? &tty.shown : nullptr;
+    std::string text = tty.stderr_used ? (last_shown ? cells_as_lines(*last_shown) : std::string())
+                                       : closing_text(last_shown, screen.cells);
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
     if (!tty.held_stderr.empty()) {
         std::fwrite(tty.held_stderr.data(), 1, tty.held_stderr.size(), stderr);
         tty.held_stderr.clear();
     }
-    if (!tty.stderr_used) std::fputs(closing_screen_text().c_str(), stdout);
-    std::fflush(stdout);
 }

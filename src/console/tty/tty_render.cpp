@@ -7,6 +7,7 @@
 #include "console/cp437.hpp"
 #include "console/tty/tty_terminal.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -159,10 +160,32 @@ void tty_leave_full_screen() {
                              std::strerror(errno) + "); the command stty sane restores them\n");
 }
 
-static void show_enlarge_request() {
-    static const char request[] = "Please make the terminal at least 80 columns by 25 rows.";
+void tty_blank_terminal() {
+    if (!tty.active) return;
     werase(stdscr);
-    mvwaddnstr(stdscr, 0, 0, request, COLS > 1 ? COLS - 1 : 1);
+    curs_set(1);
+    wnoutrefresh(stdscr);
+    doupdate();
+    tty.shown_valid = false;
+}
+
+// One line where the terminal is wide enough for it, else broken between
+// words over as many rows as it needs.
+static void show_enlarge_request() {
+    static const std::string request = "Please enlarge the terminal to 80 x 25: until then keys are ignored.";
+    werase(stdscr);
+    std::size_t width = COLS > 1 ? static_cast<std::size_t>(COLS - 1) : 1;
+    std::size_t at = 0;
+    for (int row = 0; row < LINES && at < request.size(); ++row) {
+        std::size_t end = std::min(request.size(), at + width);
+        if (end < request.size()) {
+            std::size_t space = request.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        mvwaddnstr(stdscr, row, 0, request.c_str() + at, static_cast<int>(end - at));
+        at = end;
+        while (at < request.size() && request[at] == ' ') ++at;
+    }
     curs_set(0);
     wnoutrefresh(stdscr);
     doupdate();
@@ -188,6 +211,7 @@ void tty_present() {
         shown = cell;
     }
     tty.shown_valid = true;
+    tty.screen_seen = true;
     bool visible = screen.cursor_row >= 0 && screen.cursor_row < screen_rows && screen.cursor_col >= 0 &&
                    screen.cursor_col < screen_cols;
     curs_set(visible ? 1 : 0);
@@ -208,7 +232,12 @@ void tty_handle_resize() {
     if (!tty.active) return;
     int rows, cols;
     if (tty_size(rows, cols)) resizeterm(rows, cols);
+    bool was_small = tty.too_small;
     tty.too_small = LINES < screen_rows || COLS < screen_cols;
+    // Keys typed ahead before the screen went out of sight are kept; those
+    // typed while it could not be seen are dropped.
+    if (tty.too_small && !was_small) tty_take_waiting_input();
+    if (!tty.too_small && was_small) tcflush(STDIN_FILENO, TCIFLUSH);
     werase(stdscr);
     clearok(curscr, TRUE);
     tty.shown_valid = false;

@@ -13,10 +13,12 @@ using TtyClock = std::chrono::steady_clock;
 struct TtyState {
     bool started = false;                   // backend_start has run
     bool active = false;                    // full-screen mode is on (alternate screen, raw keys)
-    bool too_small = false;                 // the terminal is below 80 x 25: only the request to enlarge it shows
+    bool too_small = false;                 // the terminal is below 80 x 25: only the request to enlarge it
+                                            // shows, and keys typed meanwhile are dropped unseen
     int colours = 0;                        // 0 (monochrome), 8 or 16, as the cells are drawn
     std::array<Cell, screen_cells> shown{}; // what the terminal shows of the model
     bool shown_valid = false;               // false: every cell is drawn again
+    bool screen_seen = false;               // shown holds a whole screen that the terminal showed
     std::string input;                      // bytes read from the terminal, not yet a whole key
     std::string held_stderr;                // error-stream text kept until the terminal is restored
     bool stderr_used = false;               // the run wrote to the error stream: no closing screen dump
@@ -39,9 +41,15 @@ int tty_detect_video_mode();
 // stream), or "" when it can: it must be known and able to place the cursor.
 std::string tty_drawing_refusal();
 
+// Takes the bytes the terminal has already sent into input, without waiting.
+void tty_take_waiting_input();
+
 // Renderer.
 void tty_enter_full_screen();
 void tty_leave_full_screen();
+// Blanks the terminal, so that what is printed after full-screen mode is all
+// that stays, whether or not the terminal has an alternate screen.
+void tty_blank_terminal();
 void tty_present();
 void tty_ring_bell();
 // Takes the terminal's new size and redraws everything.

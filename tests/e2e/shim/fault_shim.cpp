@@ -21,11 +21,15 @@
 //                                takes MS milliseconds longer
 //   LEXTRON_FAULT_SYNC=K         fsync() of the Kth file created fails with
 //                                EIO, as when the disk cannot confirm a write
+//   LEXTRON_FAULT_CLOSE=K        close() of the Kth file created fails with
+//                                EIO after closing it, as a network file
+//                                system reports a write it could not make,
+//                                or a disk that fills up reports late
 //   LEXTRON_FAULT_NO_LINKS=1     link() fails with EPERM, as on a file
 //                                system without hard links
 //   LEXTRON_FAULT_KILL=CALL:N:WHEN  SIGKILL just before (WHEN "before") or
 //                                just after ("after") the Nth call of CALL:
-//                                rename, link, unlink, fsync, fchmod, fchown
+//                                rename (renameat2 too), link, unlink, fsync, fchmod, fchown
 //                                or write (writes to files it created)
 #include <cerrno>
 #include <csignal>
@@ -56,6 +60,7 @@ struct Plan {
     long full_bytes = 0;
     bool no_links = false;
     int sync_fails_file = 0;
+    int close_fails_file = 0;
     char slow_name[256] = {};
     int slow_read_ms = 0;
     bool slow_after_key = false;
@@ -110,6 +115,7 @@ void read_plan() {
         if (const char* colon = std::strchr(v, ':')) plan.slow_write_ms = std::atoi(colon + 1);
     }
     if (const char* v = std::getenv("LEXTRON_FAULT_SYNC")) plan.sync_fails_file = std::atoi(v);
+    if (const char* v = std::getenv("LEXTRON_FAULT_CLOSE")) plan.close_fails_file = std::atoi(v);
     if (const char* v = std::getenv("LEXTRON_FAULT_NO_LINKS")) plan.no_links = *v == '1';
     if (const char* v = std::getenv("LEXTRON_FAULT_KILL")) {
         const char* first = std::strchr(v, ':');
@@ -201,8 +207,16 @@ int openat(int dir, const char* path, int flags, ...) {
 }
 
 int close(int fd) {
+    read_plan();
+    bool fails = fd >= 0 && fd < most_fds && fds[fd].created && fds[fd].created == plan.close_fails_file;
     if (fd >= 0 && fd < most_fds) fds[fd] = FdInfo{};
-    return real<int (*)(int)>("close")(fd);
+    int closed = real<int (*)(int)>("close")(fd);
+    // Linux closes the descriptor whatever close() reports.
+    if (closed == 0 && fails) {
+        errno = EIO;
+        return -1;
+    }
+    return closed;
 }
 
 ssize_t read(int fd, void* buf, size_t count) {
@@ -239,6 +253,15 @@ ssize_t write(int fd, const void* buf, size_t count) {
 
 int rename(const char* from, const char* to) {
     return with_kill_point("rename", [&] { return real<int (*)(const char*, const char*)>("rename")(from, to); });
+}
+
+// A rename that may not replace (a new dictionary's files) counts among the
+// renames: the steps are the same to the user.
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+    return with_kill_point("rename", [&] {
+        return real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(from_dir, from, to_dir, to,
+                                                                                        flags);
+    });
 }
 
 int link(const char* from, const char* to) {

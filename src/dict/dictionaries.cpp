@@ -1,0 +1,11 @@
+#include "dict/dictionaries.hpp"
+
+bool in_personal(const Dictionaries& dictionaries, std::string_view key) {
+    for (const PersonalWords& personal : dictionaries.personal)
+        if (holds(personal.words, key)) return true;
+    return false;
+}
+
+bool is_known(const Dictionaries& dictionaries, std::string_view key) {
+    return holds(dictionaries.master.words, key) || in_personal(dictionaries, key);
+}

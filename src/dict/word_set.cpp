@@ -1,0 +1,97 @@
+#include "dict/word_set.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+std::uint64_t key_hash(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, text.data() + at, 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t i = at; i < text.size(); ++i)
+        rest |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+namespace {
+
+constexpr std::uint32_t tag_bits = 8;
+constexpr std::uint32_t tag_mask = (1u << tag_bits) - 1;
+
+// The slot's tag comes from the hash's top bits, its place from the low ones,
+// so the two say different things about the text.
+std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 56) & tag_mask; }
+
+} // namespace
+
+bool add_ascending(WordSet& set, std::string_view word) {
+    if (word_count(set) > 0 && !(word_at(set, word_count(set) - 1) < word)) return false;
+    set.pool.append(word);
+    set.pool.push_back('\0');
+    set.starts.push_back(static_cast<std::uint32_t>(set.pool.size()));
+    return true;
+}
+
+void index_words(WordSet& set) {
+    // At most two thirds full: the tags keep the probes of a miss cheap, and
+    // a smaller table is quicker to fill at start-up and stays in the cache.
+    std::size_t count = word_count(set);
+    std::size_t size = std::bit_ceil(std::max<std::size_t>(16, count + count / 2));
+    set.slots.assign(size, 0);
+    std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t hash = key_hash(word_at(set, i));
+        std::size_t at = hash & mask;
+        while (set.slots[at]) at = (at + 1) & mask;
+        set.slots[at] = static_cast<std::uint32_t>(i + 1) << tag_bits | tag_of(hash);
+    }
+}
+
+WordSet word_set_of(std::vector<std::string> words) {
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    WordSet set;
+    for (const std::string& word : words) add_ascending(set, word);
+    return set;
+}
+
+bool holds(const WordSet& set, std::string_view word) {
+    if (set.slots.empty()) {
+        std::size_t at = lower_bound_of(set, word);
+        return at < word_count(set) && word_at(set, at) == word;
+    }
+    std::uint64_t hash = key_hash(word);
+    std::uint32_t tag = tag_of(hash);
+    std::size_t mask = set.slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        std::uint32_t slot = set.slots[at];
+        if (!slot) return false;
+        if ((slot & tag_mask) == tag && word_at(set, (slot >> tag_bits) - 1) == word) return true;
+    }
+}
+
+std::size_t lower_bound_of(const WordSet& set, std::string_view text) {
+    std::size_t low = 0, high = word_count(set);
+    while (low < high) {
+        std::size_t middle = low + (high - low) / 2;
+        if (word_at(set, middle) < text)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+std::vector<std::string_view> words_of(const WordSet& set) {
+    std::vector<std::string_view> words;
+    words.reserve(word_count(set));
+    for (std::size_t i = 0; i < word_count(set); ++i) words.push_back(word_at(set, i));
+    return words;
+}
