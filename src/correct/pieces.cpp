@@ -21,6 +21,10 @@ constexpr std::size_t window_bytes = 140;
 // break_last_index so that the first row never wraps.
 constexpr std::size_t two_row_length = 80;
 constexpr std::size_t break_last_index = 78;
+// A run without words this long ends a piece of its own: the pass then holds
+// no more of a long run than this at a time, and cuts no such run into a
+// piece around the word after it.
+constexpr std::size_t longest_wordless_piece = std::size_t{1} << 16;
 
 // Takes the next byte into the piece; the end of the text is never stored.
 static int take_byte(InFile& doc, std::string& text) {
@@ -88,6 +92,7 @@ bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
     if (c == end_of_text) return false;
     std::string_view key = take_key_of(doc, c, piece.piece_text);
     while (c != end_of_text && key.empty()) {
+        if (piece.piece_text.size() >= longest_wordless_piece) return true;
         take_plain_separators(doc, piece.piece_text);
         c = take_byte(doc, piece.piece_text);
         key = take_key_of(doc, c, piece.piece_text);

@@ -34,7 +34,10 @@ struct PieceParts {
 };
 
 // Reads the next piece from the document; key_word takes at most limit
-// characters. False when the text is exhausted (both texts are then empty).
+// characters. A long run without words comes in pieces of its own (with an
+// empty key) of at most about 128 KiB, so that no piece holds much more than
+// a word and its surroundings. False when the text is exhausted (both texts are then
+// empty).
 // A hyphen right before a line end (LF or CR LF) joins the word across the
 // line, exactly as the reading pass joins it, so that key_word matches the
 // word in the unrecognized list.

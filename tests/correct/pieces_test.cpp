@@ -23,6 +23,12 @@ struct ExpectedPiece {
     }
 };
 
+std::string repeated_text(const std::string& unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
 class PiecesTest : public TempDirTest {
   protected:
     // Opens the document as the run opens it: its text ends at the first
@@ -228,6 +234,28 @@ INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                              return std::string(std::get<0>(info.param).name) + "_buffer_" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// A long run without words comes in pieces of its own, each of a bounded
+// size, so that the pass never holds much more of the document than a word
+// and its surroundings; the pieces are still the text, and the word after the
+// run is the reading pass's word.
+TEST_F(PiecesTest, ALongRunWithoutWordsComesInBoundedPieces) {
+    for (const std::string& run_bytes :
+         {std::string(3 << 20, ' '), std::string(3 << 20, '\0'), repeated_text("-- 12 \xe2\x80\x94 \r\n", 300000)}) {
+        const std::string text = "teh" + run_bytes + "leter.\n";
+        std::vector<ExpectedPiece> pieces = read_pieces(text, 65536);
+        std::string rebuilt;
+        std::vector<std::string> keys;
+        for (const ExpectedPiece& p : pieces) {
+            EXPECT_LE(p.piece_text.size(), std::size_t{1} << 17);
+            rebuilt += p.piece_text;
+            if (!p.key_word.empty()) keys.push_back(p.key_word);
+        }
+        EXPECT_TRUE(rebuilt == text) << "the pieces are the text";
+        EXPECT_EQ(keys, (std::vector<std::string>{"teh", "leter"}));
+        in_close(run.doc_stream);
+    }
+}
 
 // --------------------------------------------------------------- split_piece
 
