@@ -27,21 +27,25 @@ struct Piece {
 // whole piece, so a replacement put between lead and trail changes the word
 // only.
 struct PieceParts {
-    std::string lead;       // the bytes before the first letter (apostrophes included)
-    std::string trail;      // the bytes after the last letter, with an apostrophe and s before them
-                            // when the word ends in one
-    std::string shown_word; // the word's own bytes in the document, accents and case kept
+    std::string lead;         // the bytes before the first letter (apostrophes included)
+    std::string trail;        // the bytes after the last letter, with an apostrophe and s before them
+                              // when the word ends in one
+    std::string shown_word;   // the word as it is asked about and offered: its own letters in the
+                              // document, accents and case kept, one whole word where a hyphen
+                              // and line end join it across two lines
+    std::string written_word; // the word's bytes in the document, such a hyphen and line end included
 };
 
 // Reads the next piece from the document; key_word takes at most limit
 // characters (1 to max_word_length). False when the text is exhausted (both
 // texts are then empty). The piece's word is the word the reading pass reads
-// there, by the same rules and through the same scanner (the skipped text
-// before it is part of the piece), so that key_word matches the word in the
-// unrecognized list. A reading from the document's start begins with
-// ScanState{rules}; state goes on from piece to piece. Text that the rules
-// skip ends a piece of its own, so that the lead of a word's piece is
-// separators only.
+// there, by the same rules and through the same scanner, so that key_word
+// matches the word in the unrecognized list. A reading from the document's
+// start begins with ScanState{rules}; state goes on from piece to piece.
+// Text that the rules skip ends a piece of its own, so that the lead of a
+// word's piece is separators only; and a long run without words comes in
+// pieces of their own of at most about 128 KiB, so that no piece holds much
+// more than a word and its surroundings.
 bool next_piece(InFile& doc, ScanState& state, Piece& piece, std::size_t limit);
 
 // The parts of a piece whose key_word is not empty; key_word is taken after a

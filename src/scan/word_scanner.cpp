@@ -88,13 +88,19 @@ struct NoSink {
     static constexpr bool ends_at_skipped_text = false;
     void take(const unsigned char*, std::size_t) {}
     void take(std::string_view) {}
+    static constexpr bool full() { return false; }
 };
+
+// A run without words this long ends a piece of its own: the correction then
+// holds no more of a long run than this at a time.
+constexpr std::size_t longest_wordless_piece = std::size_t{1} << 16;
 
 struct TextSink {
     static constexpr bool ends_at_skipped_text = true;
     std::string& text;
     void take(const unsigned char* bytes, std::size_t n) { text.append(reinterpret_cast<const char*>(bytes), n); }
     void take(std::string_view bytes) { text.append(bytes); }
+    bool full() const { return text.size() >= longest_wordless_piece; }
 };
 
 enum class Found { word, end_of_text, skipped_text };
@@ -133,9 +139,15 @@ std::string_view peek_bytes(InFile& in, std::size_t n) {
     return in_ahead(in, n);
 }
 
-// Takes bytes up to the next delimiter or the end of the text.
+// Takes bytes up to the next delimiter or the end of the text, or until the
+// piece is full, when the rest is left pending.
 template <typename Sink> void skip_rest_of_token(InFile& in, ScanState& state, Sink& sink) {
+    state.pending = PendingSkip::none;
     for (;;) {
+        if (sink.full()) {
+            state.pending = PendingSkip::rest_of_token;
+            return;
+        }
         const unsigned char* bytes = in.buf.data() + in.pos;
         std::size_t room = in.len - in.pos, n = 0;
         while (n < room && !is_token_delimiter(bytes[n])) ++n;
@@ -145,9 +157,15 @@ template <typename Sink> void skip_rest_of_token(InFile& in, ScanState& state, S
     }
 }
 
-// Takes the rest of the line with its line end, or up to the end of the text.
+// Takes the rest of the line with its line end, or up to the end of the
+// text, or until the piece is full, when the rest is left pending.
 template <typename Sink> void skip_through_line_end(InFile& in, ScanState& state, Sink& sink) {
+    state.pending = PendingSkip::none;
     for (;;) {
+        if (sink.full()) {
+            state.pending = PendingSkip::rest_of_line;
+            return;
+        }
         const unsigned char* bytes = in.buf.data() + in.pos;
         std::size_t room = in.len - in.pos, n = 0;
         while (n < room && bytes[n] != '\n' && bytes[n] != in.stop_byte) ++n;
@@ -237,6 +255,16 @@ template <typename Sink> Found find_word_start(InFile& in, ScanState& state, Sin
     const bool markdown = state.rules == SkipRules::markdown;
     const Found after_skip = Sink::ends_at_skipped_text ? Found::skipped_text : Found::word;
     for (;;) {
+        if constexpr (Sink::ends_at_skipped_text) {
+            if (state.pending != PendingSkip::none) {
+                if (state.pending == PendingSkip::rest_of_token)
+                    skip_rest_of_token(in, state, sink);
+                else
+                    skip_through_line_end(in, state, sink);
+                return Found::skipped_text;
+            }
+            if (sink.full()) return Found::skipped_text;
+        }
         if (markdown && (state.markdown.in_comment || state.line_start) && skip_markdown(in, state, sink)) {
             if (after_skip == Found::skipped_text) return after_skip;
             continue;
@@ -424,6 +452,8 @@ template <SkipRules rules, typename Sink>
     // line_start: its passing bytes and a word's end are no line end there.
     if constexpr (rules == SkipRules::markdown)
         if (state.line_start || state.markdown.in_comment) return not_plain;
+    if constexpr (Sink::ends_at_skipped_text)
+        if (state.pending != PendingSkip::none) return not_plain;
     const ByteTable& table = byte_tables[static_cast<int>(rules)];
     const unsigned char* bytes = in.buf.data() + in.pos;
     std::size_t held = in.len - in.pos, n = 0;

@@ -26,6 +26,10 @@ constexpr int max_word_length = 512; // characters of the key
 constexpr bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool is_word_char(int c) { return is_letter(c) || c == '\''; }
 
+// A skip that the end of a piece cut short (read_word_taking only), and goes
+// on at the next reading.
+enum class PendingSkip : unsigned char { none, rest_of_token, rest_of_line };
+
 // What a reading carries from one word to the next. A reading that starts
 // at the start of the text starts from ScanState{rules}; one that goes on
 // from a word's start in a second stream takes the state that the word
@@ -39,6 +43,7 @@ struct ScanState {
     bool line_start = true;  // the last byte taken was a line end (or none was taken); kept
                              // for the Markdown rules, which alone look at it
     MarkdownState markdown;  // the Markdown rules' account of the lines so far
+    PendingSkip pending = PendingSkip::none;
 };
 
 enum class LineEnd { none, lf, cr_lf };
@@ -81,5 +86,6 @@ WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_
 // before the word, the word, and the byte that ended it) and a key of at most
 // limit characters (1 to max_word_length) in key; but skipped text ends the
 // reading (skipped_text), so that what is taken before a word holds no
-// letter.
+// letter, and so does a run without words once about 64 KiB are taken (a
+// long skip goes on at the next reading).
 WordScan read_word_taking(InFile& in, ScanState& state, std::string& key, std::size_t limit, std::string& taken);

@@ -16,7 +16,8 @@
 //   again, and text that the rules skip is in no piece's word;
 // - a piece cut around its word keeps every byte that is not the word in its
 //   lead or trail (no letter there but a possessive s), and the two never
-//   overlap;
+//   overlap; the word asked about is the word as written between them, less
+//   the hyphens and line ends that join it across lines;
 // - the context window maps each of its characters to the byte at that file
 //   offset, and reading goes on from exactly where it stood.
 #include "base/latin_letters.hpp"
@@ -69,6 +70,27 @@ std::vector<std::string> scanned_words(const std::string& path, std::size_t capa
     return words;
 }
 
+// The bytes at i that join a word across a line: a hyphen (-, or U+2010 or
+// U+00AD), LF or CR LF, and after a Unicode hyphen the blanks before the
+// letter that goes on with the word; 0 for none.
+std::size_t joint_at(std::string_view text, std::size_t i) {
+    std::string_view rest = text.substr(i);
+    std::size_t hyphen = rest.starts_with("-")              ? 1
+                         : rest.starts_with("\xE2\x80\x90") ? 3
+                         : rest.starts_with("\xC2\xAD")     ? 2
+                                                            : 0;
+    if (!hyphen) return 0;
+    std::size_t end = rest.substr(hyphen).starts_with("\n") ? 1 : rest.substr(hyphen).starts_with("\r\n") ? 2 : 0;
+    if (!end) return 0;
+    std::size_t blanks = 0;
+    if (hyphen > 1)
+        while (hyphen + end + blanks < rest.size() &&
+               (rest[hyphen + end + blanks] == ' ' || rest[hyphen + end + blanks] == '\t'))
+            ++blanks;
+    if (blanks && !word_char_at(rest.substr(hyphen + end + blanks)).length) blanks = 0;
+    return hyphen + end + blanks;
+}
+
 void check_parts(const Piece& piece) {
     std::string key = piece.key_word;
     // As the pass cuts a possessive before it looks the key up.
@@ -80,6 +102,24 @@ void check_parts(const Piece& piece) {
     if (text.compare(0, parts.lead.size(), parts.lead) != 0) std::abort();
     if (text.compare(text.size() - parts.trail.size(), parts.trail.size(), parts.trail) != 0) std::abort();
     if (has_letter(parts.lead)) std::abort();
+    // The word as written stands between lead and trail; the word as asked
+    // about and offered is it without the hyphens and line ends that join
+    // it across lines, so what the user confirms replaces all of it.
+    const std::string& written = parts.written_word;
+    if (parts.lead.size() + written.size() + parts.trail.size() > text.size()) std::abort();
+    if (text.compare(parts.lead.size(), written.size(), written) != 0) std::abort();
+    std::string joined;
+    for (std::size_t i = 0; i < written.size();) {
+        std::size_t join = joint_at(written, i);
+        if (join == 0) joined += written[i];
+        i += join == 0 ? 1 : join;
+    }
+    if (parts.shown_word != joined || parts.shown_word.find_first_of("\r\n") != std::string::npos) std::abort();
+    // Its key is the piece's key from the first letter on, as far as the
+    // shorter of the two reaches (the key may keep an apostrophe of the lead).
+    std::string shown_key = key_of_text(parts.shown_word);
+    std::string_view letters = std::string_view(key).substr(std::min(key.find_first_not_of('\''), key.size()));
+    if (!letters.starts_with(shown_key) && !std::string_view(shown_key).starts_with(letters)) std::abort();
     // A possessive's apostrophe (one byte or a UTF-8 one) and s stay in the trail.
     std::string_view trail = parts.trail;
     WordChar first = trail.empty() ? WordChar{} : word_char_at(trail);
