@@ -121,6 +121,17 @@ TEST_F(CorrectionPass, CopiesSkippedTextUnchangedAndCorrectsTheWordsBesideIt) {
               "the https://teh.org/teh teh@x.org utf8teh ``the'' *com\u2010\r\nmand /usr/teh the\n");
 }
 
+// A word that a manual page breaks with U+2010 and an indent is asked about
+// whole and replaced whole.
+TEST_F(CorrectionPass, AWordJoinedAtAUnicodeHyphenIsReplacedWhole) {
+    start("A commm\u2010\n      and here.\n", {"commmand"});
+    run.word_rules = SkipRules::plain;
+    script_keys({'G', 'Y', 'W'});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(read_file("letter.txt"), "A command here.\n");
+}
+
 // With every word, the pieces of the URL and the rest are words again, as
 // they were before the rules.
 TEST_F(CorrectionPass, EveryWordAsksAboutTheLettersOfAUrl) {
