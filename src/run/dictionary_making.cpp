@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +68,13 @@ std::string pair_to_write(const std::string& name, std::string& dic_path, Person
     if (!names_a_dictionary(name)) return "lextron: " + shown(name) + " names no dictionary file";
     reading = read_named_dictionary(name, dic_path);
     switch (reading.state) {
-    case PairState::absent:
+    case PairState::absent: {
+        // An .asc alone is a list of someone's, which a new pair would replace.
+        std::string asc_path = compose_path(".asc", dic_path);
+        struct stat st {};
+        if (::lstat(asc_path.c_str(), &st) != 0) return {};
+        return "lextron: " + shown(asc_path) + " exists and is not a LEXTRON dictionary; no word is written into it";
+    }
     case PairState::lextron: return {};
     case PairState::unreadable:
         return "lextron: the personal dictionary " + shown(dic_path) + " cannot be opened: " + why_unopened(dic_path);
