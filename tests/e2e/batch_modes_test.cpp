@@ -618,4 +618,29 @@ TEST_F(ReportTree, TheListStillTakesOneDocument) {
     EXPECT_EQ(r.err, "lextron: tree: cannot be read: it is a directory\n");
 }
 
+// The README's CI step, run as it is written there, on a project that has a
+// word list and a directory of documents.
+TEST_F(Batch, TheReadmesCiStepRunsAsWritten) {
+    std::ifstream readme(std::filesystem::path(LEXTRON_TEST_DATA_DIR) / "../README.md");
+    std::string step;
+    for (std::string line; std::getline(readme, line);)
+        if (line.starts_with("lextron --make-dictionary ")) step = line;
+    ASSERT_FALSE(step.empty()) << "the README shows the step";
+    std::filesystem::create_directories(dir / "docs/guide");
+    write("docs/words.txt", "# the project's words\nzorbly\nQwerp\n");
+    write("docs/guide/intro.txt", "The zorbly tool and Qwerp's plan.\n");
+    write("README.md", "Zorbly is a tool.\n");
+    std::string path = std::filesystem::path(LEXTRON_BINARY).parent_path().string() + ":/usr/bin:/bin";
+    options.env = {"PATH=" + path};
+    options.cwd = dir;
+    options.unset = {"LEXTRON"};
+    PipeResult r = pipe_run({"/bin/sh", "-c", step}, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    write("docs/guide/intro.txt", "The zorbly tool and teh plan.\n");
+    r = pipe_run({"/bin/sh", "-c", step}, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "docs/guide/intro.txt:1:21: teh -> the\n");
+}
+
 } // namespace
