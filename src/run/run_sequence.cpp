@@ -86,6 +86,7 @@ void run_sequence(const CommandLine& line) {
     backend_start();
     set_colour_scheme();
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
+    refuse_work_file_in_the_way();
     run.dictionaries.master = open_master_dictionary();
     if (std::optional<PersonalWords> personal =
             choose_personal_dictionary(line.dictionaries.empty() ? nullptr : line.dictionaries[0].c_str(), run))
