@@ -83,6 +83,21 @@ std::string pair_to_write(const std::string& name, std::string& dic_path, Person
     return "lextron: " + shown(reading.problem) + "; no word is written into it";
 }
 
+// The list itself is never written over: a pair's .asc given as the list
+// (or on standard input) keeps its name and bytes. The line for standard
+// error when the list is a file of the pair, else "".
+std::string list_outside_pair(const std::string& list_name, const std::string& dic_path) {
+    FileIdentity list;
+    bool known = list_name == standard_input_name ? identity_of(STDIN_FILENO, list) : identity_of(list_name, list);
+    if (!known) return {};
+    for (const std::string& path : {dic_path, compose_path(".asc", dic_path)}) {
+        FileIdentity file;
+        if (identity_of(path, file) && same_identity(file, list))
+            return "lextron: " + shown(path) + " is the list of words being read; it is not written over";
+    }
+    return {};
+}
+
 std::size_t new_words(const std::vector<std::string>& words, const PersonalReading& reading) {
     WordSet listed = word_set_of(words);
     std::size_t count = 0;
@@ -97,6 +112,10 @@ int make_dictionary(const CommandLine& line) {
     std::string dic_path;
     PersonalReading existing;
     if (std::string failure = pair_to_write(name, dic_path, existing); !failure.empty()) {
+        complain(failure);
+        return refused;
+    }
+    if (std::string failure = list_outside_pair(list_name, dic_path); !failure.empty()) {
         complain(failure);
         return refused;
     }

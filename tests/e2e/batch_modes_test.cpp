@@ -511,6 +511,22 @@ TEST_F(MakeDictionary, AWriteThatFailsIsStatus1AndTheOldPairStays) {
     EXPECT_EQ(names(), (std::set<std::string>{"proj.asc", "proj.dic"}));
 }
 
+TEST_F(MakeDictionary, TheListIsNeverWrittenOver) {
+    write_dictionary("proj", "bash\n");
+    std::string asc = read("proj.asc"), dic = read("proj.dic");
+    PipeResult r = lextron({"--make-dictionary", "proj", "proj.asc"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lextron: proj.asc is the list of words being read; it is not written over\n");
+    options.cwd = dir;
+    options.unset = {"LEXTRON"};
+    std::string command = std::string("exec '") + LEXTRON_BINARY + "' --make-dictionary proj <proj.asc";
+    r = pipe_run({"/bin/sh", "-c", command}, options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("proj.asc is the list of words being read"), std::string::npos) << r.err;
+    EXPECT_EQ(read("proj.asc"), asc);
+    EXPECT_EQ(read("proj.dic"), dic);
+}
+
 // A project's words and a person's words, each in a dictionary of its own.
 TEST_F(Batch, SeveralDictionariesEachKnowTheirWords) {
     write("doc.txt", "zorbly qwerp qwzx teh\n");
