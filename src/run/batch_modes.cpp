@@ -198,6 +198,7 @@ int list_mode(const CommandLine& line) {
 struct ReportTotals {
     std::uint64_t occurrences = 0;
     std::uint64_t files = 0;                  // the files read to their end, both times
+    std::uint64_t binary_files = 0;           // left out of the walks of directories
     std::unordered_set<std::string> distinct; // the words reported
     bool failed = false;
     // The guess of each word met so far: the same candidates are not looked up again.
@@ -373,6 +374,7 @@ std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& 
             totals.failed = true;
         }
         for (std::string& file : tree.files) names.push_back(std::move(file));
+        totals.binary_files += tree.binary_files;
     }
     return names;
 }
@@ -412,8 +414,12 @@ int report_mode(const CommandLine& line) {
         file.doc = InFile{};
     }
     std::string output_failure = finish_output();
+    std::string left_out = totals.binary_files == 0
+                               ? ""
+                               : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";
     complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
-             std::to_string(totals.distinct.size()) + " distinct, in " + counted(totals.files, "file", "files"));
+             std::to_string(totals.distinct.size()) + " distinct, in " + counted(totals.files, "file", "files") +
+             left_out);
     if (!output_failure.empty()) {
         complain(output_failure);
         return batch_failed;

@@ -32,8 +32,8 @@ std::string message_of(const ProgramEnd& end) {
     case Ending::dictionary_add_failed:
         return "lextron: " + subject + " could not be written; the dictionary is as it was";
     case Ending::dictionary_failed:
-        return "lextron: " + subject +
-               " could not be written; it is as it was, and its words with the new ones are in " + shown(end.detail);
+        return "lextron: " + subject + " could not be written (it is as it was); all the words are in " +
+               shown(end.detail);
     case Ending::out_of_memory: return "lextron: out of memory";
     default: return "lextron: the dictionary could not be made";
     }
@@ -58,8 +58,7 @@ void name_problems(const std::string& list_name, const std::vector<WordListProbl
                  "\" is no dictionary word: " + shown(problem.why));
 }
 
-// A name whose file part is empty would make ".dic"; the master dictionary's
-// name is never a personal dictionary's.
+// A name whose file part is empty ("docs/") would make ".dic".
 bool names_a_dictionary(const std::string& name) { return !split_path(name).name.empty(); }
 
 // The pair that the name stands for, as --dictionary reads it; the line for

@@ -575,7 +575,7 @@ TEST_F(ReportTree, ChecksTheRegularFilesInByteOrderWithoutHiddenOrBinaryOnes) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "tree/Z.txt:1:1: qzxz\ntree/a.md:1:1: qzxs\ntree/build/out.txt:1:1: qzxo\n"
                      "tree/link.txt:1:1: qzxp\ntree/sub/b.txt:1:1: qzxp\n");
-    EXPECT_EQ(r.err, "5 unrecognized words, 4 distinct, in 5 files\n");
+    EXPECT_EQ(r.err, "5 unrecognized words, 4 distinct, in 5 files (1 binary file left out)\n");
     EXPECT_EQ(lextron({"--report", "tree/"}).out.substr(0, 21), "tree/Z.txt:1:1: qzxz\n");
 }
 
