@@ -15,6 +15,7 @@
 #include "run/batch_modes.hpp"
 #include "run/command_line.hpp"
 #include "run/endings.hpp"
+#include "run/pipe_mode.hpp"
 #include "run/results_menu.hpp"
 #include "run/run_state.hpp"
 #include "run/work_file.hpp"
@@ -105,6 +106,9 @@ int run_program(int argc, char** argv) {
     CommandLine line = read_command_line(argc, argv);
     if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong)
         return run_batch_mode(line);
+    if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list ||
+        line.form == CommandForm::pipe_version)
+        return run_pipe_mode(line);
     int status = status_ok;
     try {
         try {
