@@ -208,7 +208,7 @@ CommandLine read_client(const std::vector<std::string>& args) {
         }
     }
     if (pipe && list && !version) return wrong_because("-a and -l cannot be used together");
-    line.form = version ? CommandForm::pipe_version : pipe ? CommandForm::pipe : CommandForm::pipe_list;
+    line.form = version ? CommandForm::pipe_banner : pipe ? CommandForm::pipe : CommandForm::pipe_list;
     return line;
 }
 

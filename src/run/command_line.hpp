@@ -15,7 +15,7 @@ enum class CommandForm {
     report,      // --report [--dictionary PATH] [--] FILE...
     pipe,        // -a [CLIENT FLAG]...: the spelling-checker pipe protocol of editors
     pipe_list,   // -l [CLIENT FLAG]...: the unrecognized words of standard input as they come
-    pipe_version, // -v or -vv: the protocol's version line
+    pipe_banner, // -v or -vv: the protocol's version line
     usage,       // the usage text: "?" first, too many names, or an option out of place
     wrong,       // a list, report or client command line that cannot be run (status 2)
 };
@@ -25,7 +25,7 @@ struct CommandLine {
     std::vector<std::string> files;        // the document (interactive: none or one), or the files to check
     std::optional<std::string> dictionary; // the personal dictionary named, if any
     std::string complaint;                 // usage and wrong: a line that says what is wrong, or ""
-    std::optional<std::string> personal_pair{}; // -p FILE: the pair that a client's words are kept in
+    std::string personal_pair{};           // -p FILE: the pair a client's words are kept in, or ""
     bool run_together = false;             // -C: two known words run together are a word
 };
 

@@ -227,7 +227,8 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
     // Every unrecognized word asks for hundreds of candidates.
     index_words(session.dictionaries.master.words);
     read_named_pair(session, line.dictionary);
-    session.personal_path = line.personal_pair ? compose_path(".dic", *line.personal_pair) : default_personal_path();
+    session.personal_path =
+        !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
     return read_personal_pair_of(session);
 }
@@ -402,7 +403,7 @@ std::string default_personal_path() {
 }
 
 int run_pipe_mode(const CommandLine& line) {
-    if (line.form == CommandForm::pipe_version) {
+    if (line.form == CommandForm::pipe_banner) {
         std::string text = std::string(pipe_version_line) + "\n";
         return write_out(text) ? pipe_status_ok : pipe_status_failed;
     }

@@ -106,8 +106,7 @@ int run_program(int argc, char** argv) {
     CommandLine line = read_command_line(argc, argv);
     if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong)
         return run_batch_mode(line);
-    if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list ||
-        line.form == CommandForm::pipe_version)
+    if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
         return run_pipe_mode(line);
     int status = status_ok;
     try {
