@@ -163,10 +163,23 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
     session.unsaved.clear();
 }
 
-PipeAnswer answer_text(const PipeSession& session, std::string_view line, std::size_t from) {
+// Each unrecognized word looks up hundreds of candidates, by a search of
+// the sorted words until the session has had this many; then the hash index
+// is built, which takes as long as about that many searched guesses. A
+// session that asks about a few words, as most do, answers the first of them
+// without waiting for it.
+constexpr std::size_t guesses_before_index = 64;
+
+void note_guess(PipeSession& session) {
+    if (++session.words_guessed == guesses_before_index) index_words(session.dictionaries.master.words);
+}
+
+PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from) {
     PipeAnswer answer;
-    for (const LineWord& word : words_of_line(line, from))
+    for (const LineWord& word : words_of_line(line, from)) {
+        if (!pipe_knows(session, word.key)) note_guess(session);
         if (std::string text = answer_word(session, word); !text.empty()) answer.out += text + "\n";
+    }
     answer.out += "\n";
     return answer;
 }
@@ -224,8 +237,6 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
         return "lextron: master.dic was not found in " + places_searched() +
                " (LEXTRON may name the directory that holds it)";
     session.dictionaries.master = std::move(*master);
-    // Every unrecognized word asks for hundreds of candidates.
-    index_words(session.dictionaries.master.words);
     read_named_pair(session, line.dictionary);
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();

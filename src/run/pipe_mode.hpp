@@ -34,6 +34,7 @@ struct PipeSession {
     bool terse = false;                            // "!": known words get no answer
     bool verbose = false;                          // "`": the answer of a known word names it
     bool run_together = false;                     // -C: two known words run together are a word
+    std::size_t words_guessed = 0;                 // unrecognized words answered so far
 };
 
 // A word of a line, found by the scanner's rule as every other mode finds it.
