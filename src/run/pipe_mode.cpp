@@ -107,6 +107,16 @@ std::vector<std::string> keys_of(std::string_view line) {
     return keys;
 }
 
+// Whether master.dic or the session's own pair holds the key: a word that
+// only a dictionary named with -d holds is still kept in the pair, which
+// the next session may read without it.
+bool in_own_dictionaries(const PipeSession& session, std::string_view key) {
+    if (holds(session.dictionaries.master.words, key)) return true;
+    for (const PersonalWords& pair : session.dictionaries.personal)
+        if (pair.path == session.personal_path && holds(pair.words, key)) return true;
+    return false;
+}
+
 // "*word" and "&word": known from now on, and kept in the personal pair at
 // the next save. The dictionaries hold keys, which have no case, so both
 // keep the same word.
@@ -115,7 +125,7 @@ void keep_words(PipeSession& session, std::string_view line, PipeAnswer& answer)
         if (key.size() > static_cast<std::size_t>(max_dict_word)) {
             answer.err += "lextron: " + shown(key) + " is longer than a personal dictionary's words (at most " +
                           std::to_string(max_dict_word) + " letters); it is accepted for this session only\n";
-        } else if (!is_known(session.dictionaries, key) &&
+        } else if (!in_own_dictionaries(session, key) &&
                    std::find(session.unsaved.begin(), session.unsaved.end(), key) == session.unsaved.end()) {
             session.unsaved.push_back(key);
         }
@@ -266,9 +276,12 @@ int pipe_loop(PipeSession& session) {
             return pipe_status_failed;
         }
         if (got == 0) break;
+        // Only the bytes just read can hold a line end: a long line that comes
+        // in many reads is not searched again from its start.
+        std::size_t searched = pending.size();
         pending.append(bytes, static_cast<std::size_t>(got));
         std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1) {
             PipeAnswer answer = answer_line(session, std::string_view(pending).substr(start, end - start));
             write_err(answer.err);
             if (!write_out(answer.out)) return pipe_status_failed;
@@ -347,7 +360,8 @@ std::vector<LineWord> words_of_line(std::string_view line, std::size_t from) {
 }
 
 bool pipe_knows(const PipeSession& session, std::string_view key) {
-    return passes_check(session.dictionaries, key) || session.session_words.contains(std::string(key));
+    if (passes_check(session.dictionaries, key)) return true;
+    return !session.session_words.empty() && session.session_words.contains(std::string(key));
 }
 
 std::vector<std::string> pipe_guesses(const std::string& key, std::string_view written,

@@ -78,7 +78,11 @@ TEST_F(PipeMode, EachLineIsAnsweredBeforeTheNextIsRead) {
     say(talk, "!\n");
     say(talk, "^hello qzxvbn\n");
     EXPECT_EQ(read_until(talk, "\n\n"), "# qzxvbn 7\n\n");
-    say(talk, "%\n^hello");
+    say(talk, "%\n^hel");
+    EXPECT_EQ(read_until(talk, "\n", 200), "") << "half a line is not answered";
+    say(talk, "lo wrold\n");
+    EXPECT_EQ(read_until(talk, "\n\n").substr(0, 10), "*\n& wrold ");
+    say(talk, "^hello");
     EXPECT_EQ(end_conversation(talk), 0);
     EXPECT_EQ(talk.out, "*\n\n") << "a last line without its line end is answered at the end of the input";
     EXPECT_EQ(talk.err, "");

@@ -233,6 +233,13 @@ TEST_F(PipeSaves, WordsTheDictionariesHoldAreNotWrittenAgain) {
     EXPECT_EQ(session_output(session, {"^hello"}), "*\n\n");
 }
 
+TEST_F(PipeSaves, AWordThatOnlyADictionaryNamedWithDHoldsIsStillKeptInThePair) {
+    session.dictionaries.personal.push_back(PersonalWords{(dir / "named.dic").string(), word_set_of({"qzxnamed"})});
+    say("*qzxnamed");
+    say("#");
+    EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"qzxnamed"}));
+}
+
 // Words that share no leading letters, so that their .dic entries are as
 // long as their .asc lines and the .dic's line breaks make it the larger file.
 std::vector<std::string> unshared_words(char first, char last) {
