@@ -1,5 +1,6 @@
 #include "run/pipe_mode.hpp"
 
+#include "base/ascii_case.hpp"
 #include "base/latin_letters.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
@@ -47,8 +48,8 @@ std::string_view without_possessive(std::string_view key) {
     return key;
 }
 
-// The characters of text: a well-formed UTF-8 character counts one, as do
-// every other byte, as an editor that shows the bytes counts them.
+// The characters of text as an editor counts them: a well-formed UTF-8
+// character counts one, and so does every other byte.
 std::size_t characters_in(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size(); ++count) {
@@ -80,12 +81,6 @@ std::vector<char32_t> letters_of(std::string_view written) {
         at += c.length;
     }
     return letters;
-}
-
-std::string upper_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 // Whether an answer line is one of a known word, which terse mode leaves out.
@@ -141,7 +136,8 @@ void accept_words(PipeSession& session, std::string_view line) {
 std::string save_failure(const ProgramEnd& end) {
     switch (end.ending) {
     case Ending::dictionary_unopened: return shown(end.subject) + " cannot be written: " + shown(end.detail);
-    case Ending::dictionary_failed: return shown(end.subject) + " could not be written (is the disk full?)";
+    case Ending::dictionary_failed:
+        return shown(end.subject) + " could not be replaced; its words and the new ones are in " + shown(end.detail);
     case Ending::new_dictionary_failed:
     case Ending::dictionary_add_failed: return shown(end.subject) + " could not be written (is the disk full?)";
     case Ending::read_failed: return shown(end.subject) + " cannot be read: " + shown(end.detail);
@@ -381,7 +377,10 @@ std::vector<std::string> pipe_guesses(const std::string& key, std::string_view w
 std::string cased_as_written(std::string guess, std::string_view written) {
     std::vector<char32_t> letters = letters_of(written);
     if (letters.empty() || !is_capital(letters[0])) return guess;
-    if (letters.size() >= 2 && std::all_of(letters.begin(), letters.end(), is_capital)) return upper_ascii(guess);
+    if (letters.size() >= 2 && std::all_of(letters.begin(), letters.end(), is_capital)) {
+        for (char& c : guess) c = to_upper_ascii(c);
+        return guess;
+    }
     make_first_capital(guess);
     return guess;
 }
