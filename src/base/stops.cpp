@@ -21,7 +21,9 @@ void stop_read_error(const std::string& path, int error) {
 void stop_work_file_refused(const std::string& path, const std::string& reason) {
     end(Ending::work_file_refused, status_fatal, path, reason);
 }
-void stop_list_file_refused(const std::string& path) { end(Ending::list_file_refused, status_write_failed, path); }
+void stop_list_file_refused(const std::string& path, const std::string& reason) {
+    end(Ending::list_file_refused, status_write_failed, path, reason);
+}
 void stop_rename_failed(const std::string& original_at, const std::string& corrected_at) {
     end(Ending::rename_failed, status_write_failed, original_at, corrected_at);
 }

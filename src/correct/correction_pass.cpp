@@ -51,6 +51,7 @@ struct Question {
     PieceParts parts;
     std::string shown_cells;              // the word as the screen shows it, one cell a character
     std::vector<std::size_t> cell_starts; // each cell's first byte in shown_word
+    std::string written_cells;            // the word's bytes as the context shows them
     UnrecEntry* entry = nullptr;
 };
 
@@ -58,8 +59,8 @@ struct Question {
 struct Pass {
     InFile& doc;
     OutFile& work;
-    UnrecList& list;
     const WordSet& master; // what G and L look words up in
+    bool asking = true;    // false once Q has stopped the questions
 };
 
 // The unrecognized words by their text: a walk of the sorted list from its
@@ -112,26 +113,47 @@ static void draw_frame() {
     draw_screen(frame);
 }
 
-// Where the word stands among the context rows: the context fills row 7 from
-// column 0 and continues on the next row after its line end or column 79.
-// The context says which byte each of its cells shows, so the word's place
-// is known exactly; searching from a little before it would find an earlier
-// copy of a short word ("b" in "b b").
-static std::optional<int> highlight_cell(const Question& q, const std::string& context,
-                                         const std::vector<std::size_t>& cell_starts, int offset) {
-    const std::string& shown = q.shown_cells;
+// Where the word begins among the context's cells. The context says which
+// byte each of its cells shows, so the word's place is known exactly;
+// searching from a little before it would find an earlier copy of a short
+// word ("b" in "b b").
+static std::optional<std::size_t> word_in_context(const Question& q, const std::string& context,
+                                                  const std::vector<std::size_t>& cell_starts, int offset) {
+    const std::string& written = q.written_cells;
     long at = offset - static_cast<long>(q.piece.piece_text.size() - q.parts.lead.size());
-    if (shown.empty() || at < 0) return std::nullopt;
+    if (written.empty() || at < 0) return std::nullopt;
     auto word_cell = std::lower_bound(cell_starts.begin(), cell_starts.end(), static_cast<std::size_t>(at));
     // A word too long for the window, or cut off at its end, has no place in
     // it: the question is asked without a highlight.
     if (word_cell == cell_starts.end() || *word_cell != static_cast<std::size_t>(at)) return std::nullopt;
     auto p = static_cast<std::size_t>(word_cell - cell_starts.begin());
-    if (context.compare(p, shown.size(), shown) != 0) return std::nullopt;
+    if (context.size() < p + written.size()) return std::nullopt;
+    // The row break stands in the place of a blank, which may be the line
+    // end inside a joined word.
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        char shown = context[p + i] == '\n' ? ' ' : context[p + i];
+        if (shown != written[i]) return std::nullopt;
+    }
+    return p;
+}
+
+// The word blinks over its own cells: the context fills row 7 from column 0
+// and continues on the next row after its row break or column 79.
+static void highlight_word(const Question& q, const std::string& context, const std::vector<std::size_t>& cell_starts,
+                           int offset) {
+    std::optional<std::size_t> first = word_in_context(q, context, cell_starts, offset);
+    if (!first) return;
     std::size_t b = context.find('\n');
     if (b == std::string::npos) b = context.size();
-    std::size_t cell = p <= b ? p : screen_cols + p - b - 1;
-    return context_text_row * screen_cols + static_cast<int>(cell);
+    int attr = role_attr(Role::bright_blink);
+    for (std::size_t i = *first; i < *first + q.written_cells.size(); ++i) {
+        if (context[i] == '\n') continue;
+        std::size_t cell = i <= b ? i : screen_cols + i - b - 1;
+        int at = context_text_row * screen_cols + static_cast<int>(cell);
+        // The highlight stays within the context rows.
+        if (at >= (context_last_row + 1) * screen_cols) break;
+        print_at(0, at, attr, std::string_view(context).substr(i, 1));
+    }
 }
 
 static void show_context(InFile& doc, const Question& q) {
@@ -146,12 +168,7 @@ static void show_context(InFile& doc, const Question& q) {
         {13, word_col, Role::bright, std::string_view(q.shown_cells).substr(0, blank_word_area.size())},
     };
     draw_lines(word_lines);
-    if (std::optional<int> cell = highlight_cell(q, context, cell_starts, offset)) {
-        // The highlight stays within the context rows.
-        int room = (context_last_row + 1) * screen_cols - *cell;
-        std::string_view shown = q.shown_cells;
-        print_at(0, *cell, role_attr(Role::bright_blink), shown.substr(0, static_cast<std::size_t>(room)));
-    }
+    highlight_word(q, context, cell_starts, offset);
 }
 
 // Reads a key at the cursor and returns its character in upper case, echoed
@@ -310,8 +327,11 @@ static bool replace_by_look_up(Pass& pass, Question& q) {
     return true;
 }
 
-static void quit_asking(UnrecList& list) {
-    for (UnrecEntry* entry = list.head; entry; entry = entry->next) entry->accept_all = 1;
+// The rest of the document is copied as it is, file-wide replacements
+// included. No word is accepted by it: the words it leaves were never looked
+// at, so they are not offered for a dictionary.
+static void quit_asking(Pass& pass) {
+    pass.asking = false;
     const ScreenLine lines[] = {
         {0, 0, Role::bright, header_line},
         {5, 0, Role::normal, "Please wait while the remainder of your file is transferred...  "},
@@ -336,7 +356,7 @@ static bool act_on(Pass& pass, Question& q, char action) {
         out_write(pass.work, std::string_view(q.piece.piece_text).substr(q.parts.lead.size()));
         return true;
     case 'Q':
-        quit_asking(pass.list);
+        quit_asking(pass);
         out_write(pass.work, q.piece.piece_text);
         return true;
     default: return false;
@@ -347,6 +367,7 @@ static constexpr std::string_view action_letters = "ARMLGQ";
 
 static void ask_about(Pass& pass, Question& q) {
     q.shown_cells = shown_cells(q.parts.shown_word, &q.cell_starts);
+    q.written_cells = shown_cells(q.parts.written_word);
     show_context(pass.doc, q);
     for (;;) {
         tone(220, 25);
@@ -362,7 +383,7 @@ static void ask_about(Pass& pass, Question& q) {
 static void copy_piece(Pass& pass, UnrecIndex& index, Question& q) {
     std::string& key = q.piece.key_word;
     if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
-    q.entry = key.empty() ? nullptr : index.find(key);
+    q.entry = key.empty() || !pass.asking ? nullptr : index.find(key);
     if (!q.entry || q.entry->accept_all) {
         out_write(pass.work, q.piece.piece_text);
         return;
@@ -387,7 +408,7 @@ std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet
         out_close(files.work_stream);
         return {};
     }
-    Pass pass{files.doc_stream, files.work_stream, list, master};
+    Pass pass{files.doc_stream, files.work_stream, master};
     UnrecIndex index = index_of(list);
     draw_frame();
     in_seek(pass.doc, 0);

@@ -12,9 +12,8 @@
 // Copies the document to the work file, asking about the words of the list,
 // and puts the copy in the document's place; with no unrecognized word it
 // only closes the document and the work file. Returns with the decisions in
-// the list (accept_all marks the words accepted for the entire file), and a
-// line for the closing screen when the document's owner or group could not
-// be kept ("" otherwise).
+// the list (accept_all marks the words accepted for the entire file), and
+// the notes of replace_document for the closing screen ("" for none).
 std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master);
 
 // "W" for this occurrence or "F" for the entire file.

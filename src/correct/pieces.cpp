@@ -21,6 +21,10 @@ constexpr std::size_t window_bytes = 140;
 // break_last_index so that the first row never wraps.
 constexpr std::size_t two_row_length = 80;
 constexpr std::size_t break_last_index = 78;
+// A run without words this long ends a piece of its own: the pass then holds
+// no more of a long run than this at a time, and cuts no such run into a
+// piece around the word after it.
+constexpr std::size_t longest_wordless_piece = std::size_t{1} << 16;
 
 // Takes the next byte into the piece; the end of the text is never stored.
 static int take_byte(InFile& doc, std::string& text) {
@@ -88,6 +92,7 @@ bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
     if (c == end_of_text) return false;
     std::string_view key = take_key_of(doc, c, piece.piece_text);
     while (c != end_of_text && key.empty()) {
+        if (piece.piece_text.size() >= longest_wordless_piece) return true;
         take_plain_separators(doc, piece.piece_text);
         c = take_byte(doc, piece.piece_text);
         key = take_key_of(doc, c, piece.piece_text);
@@ -128,6 +133,26 @@ static std::vector<PieceChar> piece_chars(std::string_view text) {
 
 static bool is_letter_char(const PieceChar& c) { return c.word_code && is_letter_code(c.word_code); }
 
+// The bytes of a hyphen and the line end after it (LF or CR LF) at the
+// offset, or 0: within a word they are where the reading joined two lines.
+static std::size_t joint_length(std::string_view text, std::size_t at) {
+    std::string_view rest = text.substr(at);
+    if (rest.starts_with("-\n")) return 2;
+    if (rest.starts_with("-\r\n")) return 3;
+    return 0;
+}
+
+// The word's letters without the joints between its halves.
+static std::string without_joints(std::string_view written) {
+    std::string word;
+    for (std::size_t at = 0; at < written.size();) {
+        std::size_t joint = joint_length(written, at);
+        if (joint == 0) word += written[at];
+        at += joint == 0 ? 1 : joint;
+    }
+    return word;
+}
+
 PieceParts split_piece(const std::string& piece_text, const std::string& key_word) {
     std::vector<PieceChar> chars = piece_chars(piece_text);
     auto first = std::find_if(chars.begin(), chars.end(), is_letter_char);
@@ -158,13 +183,24 @@ PieceParts split_piece(const std::string& piece_text, const std::string& key_wor
     parts.trail = piece_text.substr(trail_start);
     // The word as written is as long as its key allows: a final 's that the
     // key has lost stays out, and so does the part of a long run past the key.
+    // A hyphen and line end inside the piece joined its two halves.
     std::size_t shown_end = word_start, key_length = 0;
-    for (auto c = word; c != chars.end() && c->word_code; ++c) {
+    for (auto c = word; c != chars.end();) {
+        if (!c->word_code) {
+            std::size_t joint = joint_length(piece_text, c->at);
+            if (joint == 0 || static_cast<std::size_t>(chars.end() - c) <= joint || !c[joint].word_code) break;
+            c += static_cast<std::ptrdiff_t>(joint);
+            continue;
+        }
         key_length += key_spelling(c->word_code).size();
         if (key_length > key_word.size()) break;
         shown_end = c->at + c->length;
+        ++c;
     }
-    parts.shown_word = piece_text.substr(word_start, shown_end - word_start);
+    // Apostrophes after the last letter are trail, even where the key kept one.
+    shown_end = std::max(word_start, std::min(shown_end, trail_start));
+    parts.written_word = piece_text.substr(word_start, shown_end - word_start);
+    parts.shown_word = without_joints(parts.written_word);
     return parts;
 }
 

@@ -24,14 +24,20 @@ struct Piece {
 // whole piece, so a replacement put between lead and trail changes the word
 // only.
 struct PieceParts {
-    std::string lead;       // the bytes before the first letter (apostrophes included)
-    std::string trail;      // the bytes after the last letter, with an apostrophe and s before them
-                            // when the word ends in one
-    std::string shown_word; // the word's own bytes in the document, accents and case kept
+    std::string lead;         // the bytes before the first letter (apostrophes included)
+    std::string trail;        // the bytes after the last letter, with an apostrophe and s before them
+                              // when the word ends in one
+    std::string shown_word;   // the word as it is asked about and offered: its own letters in the
+                              // document, accents and case kept, one whole word where a hyphen
+                              // and line end join it across two lines
+    std::string written_word; // the word's bytes in the document, such a hyphen and line end included
 };
 
 // Reads the next piece from the document; key_word takes at most limit
-// characters. False when the text is exhausted (both texts are then empty).
+// characters. A long run without words comes in pieces of its own (with an
+// empty key) of at most about 128 KiB, so that no piece holds much more than
+// a word and its surroundings. False when the text is exhausted (both texts are then
+// empty).
 // A hyphen right before a line end (LF or CR LF) joins the word across the
 // line, exactly as the reading pass joins it, so that key_word matches the
 // word in the unrecognized list.

@@ -44,6 +44,7 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.pos = f.len = 0;
     f.buf_offset = 0;
     f.stop_byte = stop_byte;
+    f.end_offset = UINT64_MAX;
 }
 
 void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
@@ -54,6 +55,7 @@ void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
     f.capacity = text.size();
     f.len = text.size();
     f.stop_byte = -1;
+    f.end_offset = UINT64_MAX;
 }
 
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
@@ -96,9 +98,12 @@ int in_refill(InFile& f) {
     std::memmove(f.buf.data(), f.buf.data() + f.len - keep, keep);
     f.buf_offset += f.len - keep;
     f.pos = f.len = keep;
+    std::uint64_t at = f.buf_offset + keep;
+    if (at >= f.end_offset) return end_of_text;
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(f.capacity, f.end_offset - at));
     ssize_t got;
     do {
-        got = ::read(f.fd, f.buf.data() + keep, f.capacity);
+        got = ::read(f.fd, f.buf.data() + keep, want);
     } while (got < 0 && errno == EINTR);
     if (got < 0) fail_reading(f, errno);
     if (got == 0) return end_of_text;
@@ -128,6 +133,17 @@ void in_seek(InFile& f, std::uint64_t offset) {
     if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;
+}
+
+void in_end_at(InFile& f, std::uint64_t offset) {
+    f.end_offset = offset;
+    if (f.fd < 0 || offset >= f.buf_offset + f.len) return;
+    // Bytes already held beyond the new end are no longer the text's; the
+    // descriptor goes back to where the buffer now ends, so that a later
+    // reading with a further end reads them again.
+    f.len = offset > f.buf_offset ? static_cast<std::size_t>(offset - f.buf_offset) : 0;
+    f.pos = std::min(f.pos, f.len);
+    if (::lseek(f.fd, static_cast<off_t>(f.buf_offset + f.len), SEEK_SET) < 0) fail_reading(f, errno);
 }
 
 std::string in_read_text(InFile& f) {
@@ -189,26 +205,113 @@ static int open_own_file(const std::string& path, const struct stat& seen) {
     return fd;
 }
 
-bool out_create(OutFile& f, const std::string& path, CreateMode mode) {
-    if (mode == CreateMode::private_new) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        start_output(f, fd);
-        return true;
-    }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        struct stat seen {};
-        if (::lstat(path.c_str(), &seen) != 0 || !is_own_single_file(seen)) return false;
-        fd = open_own_file(path, seen);
-        if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
+bool out_create(OutFile& f, const std::string& path, CreateMode) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     start_output(f, fd);
     return true;
+}
+
+static bool is_run_file(const struct stat& st, const std::vector<FileIdentity>& run_files) {
+    for (const FileIdentity& id : run_files)
+        if (id.ino != 0 && st.st_dev == id.dev && st.st_ino == id.ino) return true;
+    return false;
+}
+
+// One line of a list: small ASCII letters and apostrophes, the characters
+// that the words' keys are made of.
+static bool is_list_word(std::string_view line) {
+    if (line.empty()) return false;
+    for (char c : line)
+        if (!((c >= 'a' && c <= 'z') || c == '\'')) return false;
+    return true;
+}
+
+// True when the file holds nothing, or words one to a line in strictly
+// ascending order, each line ended by LF. The reading stops at the first
+// byte that no list holds, so a long text is refused at once.
+static bool holds_word_list(int fd) {
+    constexpr std::size_t longest_line = 4096;
+    std::string previous, line;
+    bool first = true;
+    char bytes[1 << 14];
+    for (off_t at = 0;;) {
+        ssize_t got = ::pread(fd, bytes, sizeof bytes, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return line.empty();
+        at += got;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (bytes[i] != '\n') {
+                line += bytes[i];
+                if (line.size() > longest_line || !is_list_word(std::string_view(&bytes[i], 1))) return false;
+                continue;
+            }
+            if (!is_list_word(line) || (!first && line <= previous)) return false;
+            previous.swap(line);
+            line.clear();
+            first = false;
+        }
+    }
+}
+
+ListFileCreation create_list_file(OutFile& f, const std::string& path, const std::vector<FileIdentity>& run_files) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno != EEXIST) return ListFileCreation::failed;
+        struct stat seen {};
+        if (::lstat(path.c_str(), &seen) != 0) return ListFileCreation::foreign;
+        if (is_run_file(seen, run_files)) return ListFileCreation::run_file;
+        if (!is_own_single_file(seen)) return ListFileCreation::foreign;
+        // Read as well as written, to see what it holds; the descriptor must
+        // be the very file that lstat saw.
+        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return ListFileCreation::foreign;
+        struct stat st {};
+        ListFileCreation refusal = ListFileCreation::created;
+        if (::fstat(fd, &st) != 0 || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino || !is_own_single_file(st))
+            refusal = ListFileCreation::foreign;
+        else if (!holds_word_list(fd))
+            refusal = ListFileCreation::not_a_list;
+        else if (::ftruncate(fd, 0) != 0)
+            refusal = ListFileCreation::failed;
+        if (refusal != ListFileCreation::created) {
+            ::close(fd);
+            return refusal;
+        }
+    }
+    start_output(f, fd);
+    return ListFileCreation::created;
+}
+
+// A work file that an ended run left, opened and locked; its state when it
+// cannot be taken over as it is (the descriptor is then closed).
+static WorkFileCreation lock_left_work_file(int fd, int lock) {
+    // A run that is still going holds the lock on its work file.
+    if (::flock(fd, lock | LOCK_NB) != 0) {
+        ::close(fd);
+        return WorkFileCreation::in_use;
+    }
+    // Text in it may be all that is left of a correction: it is never emptied.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != 0) {
+        ::close(fd);
+        return WorkFileCreation::holds_text;
+    }
+    return WorkFileCreation::created;
+}
+
+WorkFileCreation inspect_work_file(const std::string& path) {
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0)
+        return errno == ENOENT ? WorkFileCreation::created : WorkFileCreation::failed;
+    if (!is_own_single_file(seen)) return WorkFileCreation::foreign;
+    // Opened for writing, as the creation would open it, but nothing is written.
+    int fd = open_own_file(path, seen);
+    if (fd < 0) return errno == ENOENT ? WorkFileCreation::created : WorkFileCreation::foreign;
+    WorkFileCreation state = lock_left_work_file(fd, LOCK_SH);
+    if (state == WorkFileCreation::created) ::close(fd);
+    return state;
 }
 
 WorkFileCreation create_work_file(OutFile& f, const std::string& path) {
@@ -219,12 +322,9 @@ WorkFileCreation create_work_file(OutFile& f, const std::string& path) {
         if (::lstat(path.c_str(), &seen) != 0 || !is_own_single_file(seen)) return WorkFileCreation::foreign;
         fd = open_own_file(path, seen);
         if (fd < 0) return WorkFileCreation::foreign;
-        // A run that is still going holds the lock on its work file.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return WorkFileCreation::in_use;
-        }
-        if (::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0) {
+        WorkFileCreation state = lock_left_work_file(fd, LOCK_EX);
+        if (state != WorkFileCreation::created) return state;
+        if (::fchmod(fd, 0600) != 0) {
             ::close(fd);
             return WorkFileCreation::failed;
         }

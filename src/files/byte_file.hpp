@@ -19,16 +19,17 @@ constexpr int end_of_text = -1;
 constexpr int ctrl_z = 26;
 
 struct InFile {
-    int fd = -1;                    // -1 while closed
-    std::string path;               // as opened, for the message of a read error
-    int error = 0;                  // errno of the read or seek that failed, 0 while none has
-    std::vector<unsigned char> buf; // buf[0..keep) repeats the last bytes before a refill
-    std::size_t pos = 0;            // next byte to deliver
-    std::size_t len = 0;            // bytes valid in buf
-    std::uint64_t buf_offset = 0;   // file offset of buf[0]
-    std::size_t capacity = 0;       // bytes read per refill
-    int stop_byte = -1;             // ctrl_z for a text that ends at it, else -1
-    std::uint32_t seeks = 0;        // repositionings so far, for measuring readers
+    int fd = -1;                           // -1 while closed
+    std::string path;                      // as opened, for the message of a read error
+    int error = 0;                         // errno of the read or seek that failed, 0 while none has
+    std::vector<unsigned char> buf;        // buf[0..keep) repeats the last bytes before a refill
+    std::size_t pos = 0;                   // next byte to deliver
+    std::size_t len = 0;                   // bytes valid in buf
+    std::uint64_t buf_offset = 0;          // file offset of buf[0]
+    std::size_t capacity = 0;              // bytes read per refill
+    int stop_byte = -1;                    // ctrl_z for a text that ends at it, else -1
+    std::uint64_t end_offset = UINT64_MAX; // the text ends at this file offset at the latest
+    std::uint32_t seeks = 0;               // repositionings so far, for measuring readers
 };
 
 // Opens for reading; links are followed. Returns false when it cannot be opened
@@ -64,6 +65,10 @@ void in_unget(InFile& f);
 std::uint64_t in_tell(const InFile& f);
 // Places the stream at a file offset; a seek that fails ends the run.
 void in_seek(InFile& f, std::uint64_t offset);
+// Ends the text at a file offset, as if the file ended there (UINT64_MAX:
+// where the file or its stop byte ends it), so that a reader that looks for
+// something in one part of a file reads no further than that part.
+void in_end_at(InFile& f, std::uint64_t offset);
 // The rest of the text from where the stream stands, up to the end of the
 // file or the stop byte, taken whole.
 std::string in_read_text(InFile& f);
@@ -84,26 +89,46 @@ struct OutFile {
 };
 
 enum class CreateMode {
-    user_no_follow, // mode 0666 less the umask; the name must not be a symbolic link, and an
-                    // existing file must be a regular file of this user's with no other name
-    private_new,    // mode 0600; fails when anything, a link included, already has the name
+    private_new, // mode 0600; fails when anything, a link included, already has the name
 };
 
-// Creates or truncates the file for writing.
+// Creates the file for writing.
 bool out_create(OutFile& f, const std::string& path, CreateMode mode);
 
-enum class WorkFileCreation {
-    created, // a new private file (mode 0600), locked for this run
-    in_use,  // another run holds a work file of that name
-    foreign, // the name stands for something this run must not write into
-    failed,  // the file cannot be created (errno says why)
+enum class ListFileCreation {
+    created,    // new (mode 0666 less the umask), or an empty file or an older list emptied
+    run_file,   // the name stands for the document or another file that the run reads
+    not_a_list, // a file of this user's that holds anything but a list of words
+    foreign,    // a symbolic link, a file with other names, another user's file, no regular file
+    failed,     // the file cannot be created (errno says why)
 };
 
-// Creates a run's private work file exclusively and locks it for the run. A
-// work file left behind by a run of this user's that has ended (a regular
-// file with one name, owned by the user, locked by no one) is taken over,
-// emptied; anything else under the name is left alone.
+// Creates the list of unrecognized words for writing. A file already under
+// the name is written over only when it is a regular file of this user's
+// with no other name, none of run_files (same device and inode), and empty
+// or a list that the program could have written: words of small ASCII
+// letters and apostrophes, one to a line ending in LF, strictly ascending.
+// Anything else is left exactly as it is.
+ListFileCreation create_list_file(OutFile& f, const std::string& path, const std::vector<FileIdentity>& run_files);
+
+enum class WorkFileCreation {
+    created,    // a new private file (mode 0600), locked for this run
+    in_use,     // another run holds a work file of that name
+    holds_text, // a work file that an ended run left with text in it, perhaps a correction
+    foreign,    // the name stands for something this run must not write into
+    failed,     // the file cannot be created (errno says why)
+};
+
+// Creates a run's private work file exclusively and locks it for the run. An
+// empty work file left behind by a run of this user's that has ended (a
+// regular file with one name, owned by the user, locked by no one) is taken
+// over; anything else under the name is left exactly as it is.
 WorkFileCreation create_work_file(OutFile& f, const std::string& path);
+
+// What create_work_file would meet under the name now, without creating,
+// locking for long or changing anything: created when the name is free or
+// holds an empty work file that may be taken over.
+WorkFileCreation inspect_work_file(const std::string& path);
 
 // True when the name still stands for the file the stream created.
 bool names_made_file(const OutFile& f, const std::string& path);

@@ -27,6 +27,12 @@ std::string link_target(const std::string& path) {
 
 bool give_mode(int fd, mode_t mode) { return ::fchmod(fd, mode & 07777) == 0 || ::fchmod(fd, mode & 0777) == 0; }
 
+OwnerKept give_owner(int fd, const struct stat& st) {
+    if (::fchown(fd, st.st_uid, st.st_gid) == 0) return OwnerKept::both;
+    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0) return OwnerKept::group;
+    return OwnerKept::neither;
+}
+
 std::string directory_of(const std::string& path) {
     PathParts parts = split_path(path);
     std::string dir = parts.drive + parts.dir;
@@ -109,7 +115,11 @@ bool start_replacement(FileReplacement& replacement, const std::string& path) {
 bool finish_replacement(FileReplacement& replacement) {
     if (replacement.temporary.empty()) return false;
     struct stat st {};
-    mode_t mode = ::stat(replacement.target.c_str(), &st) == 0 ? st.st_mode : new_file_mode();
+    bool replaces = ::stat(replacement.target.c_str(), &st) == 0;
+    mode_t mode = replaces ? st.st_mode : new_file_mode();
+    // The owner first: giving a file away clears its set-id bits. What this
+    // user may not give, the file keeps as the user's.
+    if (replaces) give_owner(replacement.out.fd, st);
     bool written = out_sync(replacement.out) && give_mode(replacement.out.fd, mode);
     if (!out_close(replacement.out) || !written ||
         ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {

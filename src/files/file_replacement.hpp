@@ -1,13 +1,15 @@
 // Replacing a file whole, so that its name holds the complete old contents
 // or the complete new ones at every instant: the new contents are written
 // under a private temporary name beside the file, synced, given the old
-// file's permission bits (or those of a new file), and renamed over it. A
+// file's owner, group and permission bits (or those of a new file), and
+// renamed over it. A
 // symbolic link under the name stays a link; its target is replaced.
 #pragma once
 
 #include "files/byte_file.hpp"
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The file that a name stands for: the target of a symbolic link, the name
@@ -20,6 +22,13 @@ std::string directory_of(const std::string& path);
 // Gives the file the permission bits of mode; where the set-id bits cannot be
 // given, the others still are.
 bool give_mode(int fd, mode_t mode);
+
+enum class OwnerKept { both, group, neither };
+
+// Gives the file the owner and group of st, as far as this user may: only
+// root may give a file away, and a user may still give it the group when a
+// member of it.
+OwnerKept give_owner(int fd, const struct stat& st);
 
 // Syncs the directory that holds path, so that a rename in it reaches the
 // disk. Returns 0, or the errno of a directory that did not confirm it; a

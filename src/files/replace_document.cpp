@@ -25,13 +25,13 @@ static void sync_directory(const std::string& path) {
     if (int error = sync_directory_of(path)) stop_sync_failed(path, error);
 }
 
-// The document's owner and group for a file that takes its place. Only root
-// may give a file away; a user may still give it the group when a member of
-// it. What could not be kept is said, never changed silently.
-static std::string give_owner(int fd, const struct stat& st) {
-    if (::fchown(fd, st.st_uid, st.st_gid) == 0) return {};
-    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0)
-        return "Its owner could not be kept: the corrected file is yours now.";
+// What could not be kept of the document's owner is said, never changed silently.
+static std::string owner_note(int fd, const struct stat& st) {
+    switch (give_owner(fd, st)) {
+    case OwnerKept::both: return {};
+    case OwnerKept::group: return "Its owner could not be kept: the corrected file is yours now.";
+    case OwnerKept::neither: break;
+    }
     return "Its owner and group could not be kept: the corrected file is yours now.";
 }
 
@@ -96,6 +96,28 @@ bool backup_name_fits(const std::string& document) {
     return parts.name.size() + parts.ext.size() <= static_cast<std::size_t>(limit);
 }
 
+// True when the name itself, not a symbolic link under it, is a name of the
+// file that the other name stands for. The backup's name is replaced as a
+// name: a link there, even one to the document, is never followed.
+static bool names_file_itself(const std::string& name, const std::string& other) {
+    struct stat a {
+    }, b{};
+    return ::lstat(name.c_str(), &a) == 0 && ::lstat(other.c_str(), &b) == 0 && S_ISREG(a.st_mode) &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The corrected text takes the document's name only: its other names (hard
+// links) keep the original, which is said rather than left to be found. The
+// backup's own name is no other name: it is to hold the original.
+static std::string split_note(const struct stat& st, const std::string& backup) {
+    struct stat b {};
+    nlink_t others = st.st_nlink > 0 ? st.st_nlink - 1 : 0;
+    if (others > 0 && ::lstat(backup.c_str(), &b) == 0 && b.st_dev == st.st_dev && b.st_ino == st.st_ino) --others;
+    if (others == 0) return {};
+    if (others == 1) return "Another name of this file (a hard link) still holds the original text.";
+    return std::to_string(others) + " other names of this file (hard links) still hold the original text.";
+}
+
 // The name still stands for the very file that was read, unchanged: not
 // deleted, not renamed over by another program, not written since.
 static bool is_file_read(const struct stat& st, const FileIdentity& read_as) {
@@ -114,7 +136,7 @@ std::string replace_document(const std::string& document, const std::string& wor
     // The corrected text takes the document's name only with the document's
     // permissions: a copy that cannot be given them stays as it is, and so
     // does the document.
-    std::string note = give_owner(work.fd, st);
+    std::string note = owner_note(work.fd, st);
     if (!give_mode(work.fd, st.st_mode)) {
         if (!out_close(work)) stop_disk_full();
         stop_rename_failed(target, work_path);
@@ -126,9 +148,11 @@ std::string replace_document(const std::string& document, const std::string& wor
     // A document that already carries the backup's name cannot have a backup
     // beside it: the corrected text stays in the work file.
     if (backup == target) stop_rename_failed(target, work_path);
+    std::string split = split_note(st, backup);
+    if (!split.empty()) note += (note.empty() ? "" : "\n") + split;
     std::string candidate;
     if (!make_backup_candidate(target, backup, candidate, st)) stop_rename_failed(target, work_path);
-    if (same_file(candidate, backup)) {
+    if (names_file_itself(backup, candidate)) {
         ::unlink(candidate.c_str()); // the backup's name already holds the original
     } else if (::rename(candidate.c_str(), backup.c_str()) != 0) {
         ::unlink(candidate.c_str());

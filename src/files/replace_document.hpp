@@ -24,7 +24,9 @@ bool backup_name_fits(const std::string& document);
 // (".lbk"). Nothing is replaced when the document's name no longer stands
 // for the file that was read (read_as). A write error ends through
 // stop_disk_full; a rename that fails is reported on the closing screen and
-// ends the run with status 1, nothing deleted. Returns a line for the
-// closing screen when the owner or group could not be kept, else "".
+// ends the run with status 1, nothing deleted. Returns the lines for the
+// closing screen, each ended by a line end but the last: when the owner or
+// group could not be kept, and when other names of the document (hard
+// links) keep the original; "" when there is nothing to say.
 std::string replace_document(const std::string& document, const std::string& work_path, OutFile& work,
                              const FileIdentity& read_as);

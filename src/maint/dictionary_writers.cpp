@@ -204,7 +204,13 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
     }
 }
 
-void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words) {
+void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words,
+                                std::span<const FileIdentity> run_files) {
+    std::string asc_path = compose_path(".asc", personal.personal_name);
+    for (const std::string& path : {personal.personal_name, asc_path})
+        if (is_run_file(path, run_files))
+            stop_dictionary_unopened(path,
+                                     std::string("it is a file of this run, which a dictionary must not replace"));
     DirectoryLock lock;
     lock_directory_of(lock, personal.personal_name);
     merge_into_pair(personal.personal_name, words);

@@ -25,7 +25,9 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
 // now: its .asc gets the merged list and the .dic is made from it. A pair
 // that cannot be read or is no longer LEXTRON's, or a file that cannot be
 // written, ends the run with status 1.
-void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words);
+// Neither file may be one of run_files (the document, its backup, ...).
+void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words,
+                                std::span<const FileIdentity> run_files);
 
 // Without a screen, for the modes that keep words on a user's or an
 // editor's behalf: the words (keys of at most 79 characters, in any order,

@@ -67,7 +67,7 @@ void maintenance_menu(const UnrecList& list, PersonalDictionary& personal, std::
             // The menu offers A only with a dictionary in use; without one there
             // is nothing to add to, so A creates one, as C does.
             if (personal.personal_in_use)
-                add_to_personal_dictionary(personal, words);
+                add_to_personal_dictionary(personal, words, run_files);
             else
                 create_personal_dictionary(words, run_files);
             return;

@@ -7,6 +7,8 @@
 #include "files/path_compose.hpp"
 #include "run/run_state.hpp"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view usage_lines = "Usage:   lextron infile [dictionary]\n\n"
@@ -54,13 +56,19 @@ int draw_named(int row, std::string_view label, std::string_view name) {
     return row + 1;
 }
 
+// The notes of a correction stand one to a row below the thanks.
 void show_session_end(const ProgramEnd& end) {
-    const ScreenLine lines[] = {
-        {0, 0, Role::normal, "Thanks for using LEXTRON!"},
-        {2, 0, Role::normal, end.detail},
-    };
-    draw_screen(lines);
-    set_cursor(5, 0);
+    const ScreenLine thanks[] = {{0, 0, Role::normal, "Thanks for using LEXTRON!"}};
+    draw_screen(thanks);
+    int row = 2;
+    std::string_view notes = end.detail;
+    while (!notes.empty()) {
+        std::size_t line_end = std::min(notes.find('\n'), notes.size());
+        const ScreenLine note[] = {{row++, 0, Role::normal, notes.substr(0, line_end)}};
+        draw_lines(note);
+        notes.remove_prefix(std::min(line_end + 1, notes.size()));
+    }
+    set_cursor(std::max(row + 1, 5), 0);
 }
 
 void show_all_clear() {
@@ -141,6 +149,7 @@ void show_list_file_refused(const ProgramEnd& end) {
     const ScreenLine lines[] = {
         {22, 0, Role::normal, "Unable to open "},
         {22, 15, Role::bright, name},
+        {23, 0, Role::normal, end.detail},
     };
     draw_lines(lines);
 }
@@ -293,7 +302,7 @@ constexpr std::string_view help_forms =
     "\n"
     "Keys that end or suspend a run (each screen names its other keys):\n"
     "  Q       on the results menu: quit, the document as it was\n"
-    "          while correcting: accept the rest of the words and finish the file\n"
+    "          while correcting: stop asking and copy the rest of the file as it is\n"
     "          on the dictionary menu after a correction: end without keeping words\n"
     "  ESC     on a screen that cannot open the document, or at the entry of a\n"
     "          directory or template: quit\n"

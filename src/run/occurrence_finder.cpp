@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr std::uint64_t text_end = UINT64_MAX; // where a reading that met the end of the text stops
+constexpr std::uint64_t text_end = UINT64_MAX;     // where a reading that met the end of the text stops
+constexpr std::uint64_t no_start = UINT64_MAX - 1; // a stretch in which no word of its own begins
 constexpr std::uint64_t no_line_start = UINT64_MAX;
 // A reader looks for the word it starts at through a stream of its own that
 // reads little, so that finding it costs next to nothing.
@@ -31,10 +32,13 @@ struct LineCount {
     std::uint64_t line_start = no_line_start; // the offset after the last of them
 };
 
+// Counted in one sweep and the last found from the end, rather than line end
+// by line end: a text of short lines, or of nothing but line ends, would
+// otherwise cost a call for each.
 void count_line_ends(LineCount& count, const char* bytes, std::size_t size) {
-    for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', bytes + size - at))); ++at) {
-        count.lines += 1;
-        count.line_start = count.offset + static_cast<std::uint64_t>(at - bytes) + 1;
+    if (const void* last = ::memrchr(bytes, '\n', size)) {
+        count.lines += static_cast<std::uint64_t>(std::count(bytes, bytes + size, '\n'));
+        count.line_start = count.offset + static_cast<std::uint64_t>(static_cast<const char*>(last) - bytes) + 1;
     }
     count.offset += size;
 }
@@ -145,18 +149,30 @@ void read_stretch_keeping_failure(InFile& doc, const SoughtWords& sought, Stretc
     }
 }
 
-// Where a reader of the stretch that begins at boundary starts: the second
-// word that begins after it, because the boundary may fall inside the first.
-// The stretch before stops there. text_end when the text ends first.
-std::uint64_t start_after(InFile& probe, std::uint64_t boundary) {
+// Where a reader of the stretch from boundary to end starts: the second word
+// that begins after the boundary, because the boundary may fall inside the
+// first, as long as it begins before end; no_start when it does not (the
+// stretch before then reads on through this one), text_end when the text
+// ends first. The probe reads no further than end: a long run without words
+// is looked through once, not once for every stretch before it.
+std::uint64_t start_within(InFile& probe, std::uint64_t boundary, std::uint64_t end) {
     char scanned[max_word_length + 1];
     std::size_t length = 0;
     std::uint64_t start = 0;
     in_seek(probe, boundary);
+    in_end_at(probe, end);
     for (int words = 0; words < 2; ++words)
-        if (read_word(probe, scanned, &length, &start) != WordScan::word) return text_end;
+        if (read_word(probe, scanned, &length, &start) != WordScan::word)
+            return in_tell(probe) < end ? text_end : no_start;
     return start;
 }
+
+// Where a stretch's reading begins and where it stops.
+struct StretchPlace {
+    std::uint64_t from = 0;         // its start, no_start or text_end
+    std::uint64_t until = text_end; // the start of the next stretch that has one
+    std::exception_ptr failure;     // what ended the look for its start
+};
 
 struct Reader {
     InFile doc;
@@ -210,31 +226,61 @@ void read_whole(InFile& doc, const SoughtWords& sought, const std::function<void
     give(whole, joined, found);
 }
 
+// Where every stretch starts, looked for side by side, each reader taking
+// every so many stretches; then, from the last back, where each stops: a
+// stretch without a start of its own is read through by the one before it.
+std::vector<StretchPlace> stretch_places(std::vector<Reader>& readers, std::uint64_t stretches,
+                                         std::uint64_t stretch_bytes) {
+    std::vector<StretchPlace> places(static_cast<std::size_t>(stretches));
+    side_by_side(readers.size(), [&](std::size_t r) {
+        for (std::uint64_t k = r == 0 ? readers.size() : r; k < stretches; k += readers.size()) {
+            StretchPlace& place = places[static_cast<std::size_t>(k)];
+            try {
+                place.from = start_within(readers[r].probe, k * stretch_bytes, (k + 1) * stretch_bytes);
+            } catch (...) {
+                place.failure = std::current_exception();
+            }
+        }
+    });
+    // A stretch whose start is unknown stops none before it: the one before
+    // reads on to the end of the text, and those after are read again from
+    // where it ended, if they are reached at all.
+    std::uint64_t next = text_end;
+    for (std::size_t k = places.size(); k-- > 0;) {
+        places[k].until = next;
+        if (places[k].failure)
+            next = text_end;
+        else if (places[k].from != no_start)
+            next = places[k].from;
+    }
+    return places;
+}
+
 // The readers each take a stretch, a round of them at a time; the round is
 // given in order. A stretch whose reader started elsewhere than the reading
 // before it ended (a piece that ran over the boundary, a text ended early by
 // a Ctrl-Z) is read again from where that one ended, here.
 void read_in_stretches(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found,
                        std::vector<Reader>& readers, std::uint64_t stretches, std::uint64_t stretch_bytes) {
+    std::vector<StretchPlace> places = stretch_places(readers, stretches, stretch_bytes);
     Joined joined;
     for (std::uint64_t first = 0; first < stretches; first += readers.size()) {
         std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.size(), stretches - first));
         std::vector<Stretch> round(count);
         auto read_one = [&](std::size_t j) {
-            std::uint64_t k = first + j;
-            Reader& reader = readers[j];
+            const StretchPlace& place = places[static_cast<std::size_t>(first + j)];
             Stretch& stretch = round[j];
-            try {
-                stretch.from = k == 0 ? 0 : start_after(reader.probe, k * stretch_bytes);
-                stretch.until = k + 1 == stretches ? text_end : start_after(reader.probe, (k + 1) * stretch_bytes);
-            } catch (...) {
-                stretch.failure = std::current_exception();
-                return;
-            }
-            read_stretch_keeping_failure(reader.doc, sought, stretch);
+            stretch.from = place.from;
+            stretch.until = place.until;
+            stretch.failure = place.failure;
+            if (!stretch.failure && stretch.from != no_start)
+                read_stretch_keeping_failure(readers[j].doc, sought, stretch);
         };
         side_by_side(count, read_one);
         for (Stretch& stretch : round) {
+            // The reading before went on through a stretch without a start
+            // of its own.
+            if (stretch.from == no_start && !stretch.failure) continue;
             if (stretch.from != joined.next) {
                 Stretch again;
                 again.from = joined.next;
@@ -293,7 +339,12 @@ void find_occurrences(InFile& doc, const SoughtWords& sought, const std::functio
         read_whole(doc, sought, found);
         return;
     }
-    std::uint64_t stretches = (static_cast<std::uint64_t>(st.st_size) + stretch_bytes - 1) / stretch_bytes;
+    // The places of the stretches are held for the whole reading: a huge
+    // file has longer stretches rather than more of them.
+    constexpr std::uint64_t most_stretches = 1 << 16;
+    auto size = static_cast<std::uint64_t>(st.st_size);
+    stretch_bytes = std::max(stretch_bytes, (size + most_stretches - 1) / most_stretches);
+    std::uint64_t stretches = (size + stretch_bytes - 1) / stretch_bytes;
     Readers streams(static_cast<std::size_t>(std::min<std::uint64_t>(readers, stretches)));
     for (Reader& reader : streams.readers) {
         if (!in_open_again(reader.doc, doc, doc.capacity) || !in_open_again(reader.probe, doc, probe_buffer)) {

@@ -180,6 +180,34 @@ std::string unrecognized_list_text(const UnrecList& list) {
     return text;
 }
 
+// The files of the run: the list is never written over one of them.
+static std::vector<FileIdentity> files_of_the_run() {
+    std::vector<FileIdentity> files = {run.doc_identity};
+    std::vector<std::string> paths = {run.dictionaries.master.path};
+    for (const PersonalWords& personal : run.dictionaries.personal) {
+        paths.push_back(personal.path);
+        paths.push_back(compose_path(".asc", personal.path));
+    }
+    for (const std::string& path : paths) {
+        FileIdentity id;
+        if (!path.empty() && identity_of(path, id)) files.push_back(id);
+    }
+    return files;
+}
+
+static void open_list_file(const std::string& name) {
+    switch (create_list_file(run.work_stream, name, files_of_the_run())) {
+    case ListFileCreation::created: return;
+    case ListFileCreation::run_file:
+        stop_list_file_refused(name, "That is the document itself or another file of this run; it stays as it is.");
+    case ListFileCreation::not_a_list:
+        stop_list_file_refused(name, "It holds something that is not a list of words; move it away and try again.");
+    case ListFileCreation::foreign:
+        stop_list_file_refused(name, "It is not a plain list file of yours; move it away and try again.");
+    case ListFileCreation::failed: stop_list_file_refused(name);
+    }
+}
+
 void write_unrecognized_list() {
     out_remove(run.work_stream, run.work_path);
     std::string name = list_file_name();
@@ -190,7 +218,7 @@ void write_unrecognized_list() {
     };
     draw_lines(writing);
     run.work_path = name;
-    if (!out_create(run.work_stream, name, CreateMode::user_no_follow)) stop_list_file_refused(name);
+    open_list_file(name);
     // A long list on a slow disk: the line above reaches the screen, and an
     // end signal removes the part written, as in every long pass.
     std::string text = unrecognized_list_text(run.unrec_list);

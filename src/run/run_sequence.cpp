@@ -87,6 +87,7 @@ void run_sequence(const CommandLine& line) {
     backend_start();
     set_colour_scheme();
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
+    refuse_work_file_in_the_way();
     run.dictionaries.master = open_master_dictionary();
     if (std::optional<PersonalWords> personal =
             choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run))

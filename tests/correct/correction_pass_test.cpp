@@ -105,15 +105,26 @@ const ActionCase action_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Actions, ::testing::ValuesIn(action_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CorrectionPass, QuitCountsEveryWordAsAcceptedAndSkipsFileWideReplacements) {
+// Q copies the rest as it is, file-wide replacements too, and accepts
+// nothing: only A with F puts a word among the accepted ones.
+TEST_F(CorrectionPass, QuitAcceptsNoWordAndSkipsFileWideReplacements) {
     start(letter, {"john", "teh"});
     script_keys({'R', 'F'});
     script_text("The");
     script_keys({key_enter, 'Q'});
     EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), "The cat saw John's hat.\r\nteh end, teh.\n");
-    EXPECT_TRUE(entry("john")->accept_all);
+    EXPECT_FALSE(entry("john")->accept_all);
+    EXPECT_FALSE(entry("teh")->accept_all);
+}
+
+TEST_F(CorrectionPass, QuitKeepsTheWordsAcceptedForTheFileBeforeIt) {
+    start(letter, {"john", "teh"});
+    script_keys({'A', 'F', 'Q'});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(read_file("letter.txt"), letter);
     EXPECT_TRUE(entry("teh")->accept_all);
+    EXPECT_FALSE(entry("john")->accept_all);
 }
 
 TEST_F(CorrectionPass, RefusedKeysSoundTheToneAgain) {
@@ -165,18 +176,55 @@ TEST_F(CorrectionPass, FrameContextAndHighlight) {
 TEST_F(CorrectionPass, PossessiveAndHyphenatedWordsAreReplacedWhole) {
     start("The exam-\nple of John's.\n", {"example", "john"});
     script_keys({'R', 'W'});
+    // Typed over the offered "example".
     script_text("sample");
-    script_keys({key_enter, 'M'});
+    script_keys({key_del, key_enter, 'M'});
     EXPECT_EQ(pass(), returned);
     EXPECT_EQ(read_file("letter.txt"), "The sample of *John's.\n");
 }
 
-TEST_F(CorrectionPass, ReplaceShowsTheWordAsWrittenInTheField) {
+// A word joined across a line end is one word in the question, the field
+// and the replacement: what the user confirms takes the place of both
+// halves, the hyphen and the line end.
+TEST_F(CorrectionPass, AJoinedWordIsAskedAboutAndOfferedWhole) {
     start("The exam-\r\nple.\n", {"example"});
     script_keys({'R', 'W'});
     EXPECT_THROW(pass(), ScriptExhausted);
-    EXPECT_EQ(cells_text(15, 26, 30), "exam" + std::string(26, ' '));
+    EXPECT_EQ(cells_text(13, 26, 8), "example ");
+    EXPECT_EQ(cells_text(15, 26, 30), "example" + std::string(23, ' '));
 }
+
+struct JoinedCase {
+    const char* name;
+    std::string document;
+    std::vector<int> keys;
+    std::string corrected;
+    friend void PrintTo(const JoinedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class JoinedWord : public CorrectionPass, public ::testing::WithParamInterface<JoinedCase> {};
+
+TEST_P(JoinedWord, IsReplacedByWhatTheUserConfirms) {
+    start(GetParam().document, {"recieve"});
+    for (int key : GetParam().keys) script_keys({key});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(script_keys_left(), 0) << "every question asked, no more";
+    EXPECT_EQ(read_file("letter.txt"), GetParam().corrected);
+}
+
+const JoinedCase joined_cases[] = {
+    {"the_offered_word_as_it_is", "We will soon re-\ncieve it.\n", keys({typed("RW"), enter}),
+     "We will soon recieve it.\n"},
+    {"edited_in_its_second_half", "We will soon re-\r\ncieve it.\r\n",
+     keys({typed("RW"), {key_right, key_right, key_right}, typed("ei"), enter}), "We will soon receive it.\r\n"},
+    {"for_the_entire_file", "Re-\ncieve and re-\ncieve, recieve.\n", keys({typed("RF"), typed("receive"), enter}),
+     "receive and receive, receive.\n"},
+    {"marked_keeps_both_halves", "soon re-\ncieve it\n", typed("M"), "soon *re-\ncieve it\n"},
+    {"escape_keeps_both_halves", "soon re-\ncieve it\n", keys({typed("RW"), {key_esc}}), "soon re-\ncieve it\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoinedWord, ::testing::ValuesIn(joined_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CorrectionPass, AnAccentedWordIsShownAndOfferedInItsGlyphs) {
     start("Zo\u00eb\u2019s na\u00efev \u00c5se.\n", {"ase", "naiev", "zoe"});
@@ -382,7 +430,11 @@ const HighlightCase highlight_cases[] = {
     {"lf_shows_as_one_cell", "Dear Sir,\nthe cat saw teh hat\nbye\n", {"teh"}, {}, 7, 22, "teh"},
     {"crlf_shows_as_two_cells", "Dear Sir,\r\nTeh letter.\r\n", {"teh"}, {}, 7, 11, "Teh"},
     {"this_occurrence_not_an_earlier_one", "b b\n", {"b"}, {'A', 'W'}, 7, 2, "b"},
-    {"a_joined_word_shows_its_first_line", "The exam-\nple.\n", {"example"}, {}, 7, 4, "exam"},
+    // A joined word is highlighted from its first letter to its last, the
+    // hyphen and the line end between them included: all that a replacement
+    // takes away.
+    {"a_joined_word_over_its_line_end", "The exam-\nple.\n", {"example"}, {}, 7, 4, "exam- ple"},
+    {"a_joined_word_over_a_crlf", "The exam-\r\nple.\n", {"example"}, {}, 7, 4, "exam-  ple"},
     {"a_possessive_shows_without_its_s", "Ask John's hat.\n", {"john"}, {}, 7, 4, "John"},
     // The window starts 60 bytes before the reading position, which is one
     // byte after the word.
@@ -472,7 +524,7 @@ class HighlightInDocument : public CorrectionPass, public ::testing::WithParamIn
             if (!key.empty()) {
                 words.insert(key);
                 PieceParts parts = split_piece(piece.piece_text, key);
-                asked.push_back({offset + parts.lead.size(), parts.shown_word});
+                asked.push_back({offset + parts.lead.size(), parts.written_word});
             }
             offset += piece.piece_text.size();
         }
@@ -507,7 +559,7 @@ TEST_P(HighlightInDocument, StandsOnEveryWordBetweenItsNeighbours) {
             "question " + std::to_string(q) + " at byte " + std::to_string(word.offset) + "\n" + screen_text();
         ASSERT_GE(h.first_cell, 0) << "no highlight; " << where;
         EXPECT_TRUE(h.one_run) << where;
-        EXPECT_EQ(h.text, word.shown) << where;
+        EXPECT_EQ(h.text, shown_cells(word.shown)) << where;
         int row = h.first_cell / screen_cols, col = h.first_cell % screen_cols;
         ASSERT_GE(word.offset, static_cast<std::size_t>(col)) << where;
         for (int c = 0; c < col; ++c)
@@ -571,7 +623,7 @@ TEST_P(HighlightInUtf8Document, StandsOnEveryWordBetweenItsNeighbours) {
         if (key.empty()) continue;
         words.insert(key);
         PieceParts parts = split_piece(piece.piece_text, key);
-        asked.push_back({offset + parts.lead.size(), offset + piece.piece_text.size(), parts.shown_word});
+        asked.push_back({offset + parts.lead.size(), offset + piece.piece_text.size(), parts.written_word});
     }
     in_close(in);
     ASSERT_FALSE(asked.empty());

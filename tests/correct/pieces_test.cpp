@@ -23,6 +23,12 @@ struct ExpectedPiece {
     }
 };
 
+std::string repeated_text(const std::string& unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
 class PiecesTest : public TempDirTest {
   protected:
     // Opens the document as the run opens it: its text ends at the first
@@ -229,6 +235,28 @@ INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// A long run without words comes in pieces of its own, each of a bounded
+// size, so that the pass never holds much more of the document than a word
+// and its surroundings; the pieces are still the text, and the word after the
+// run is the reading pass's word.
+TEST_F(PiecesTest, ALongRunWithoutWordsComesInBoundedPieces) {
+    for (const std::string& run_bytes :
+         {std::string(3 << 20, ' '), std::string(3 << 20, '\0'), repeated_text("-- 12 \xe2\x80\x94 \r\n", 300000)}) {
+        const std::string text = "teh" + run_bytes + "leter.\n";
+        std::vector<ExpectedPiece> pieces = read_pieces(text, 65536);
+        std::string rebuilt;
+        std::vector<std::string> keys;
+        for (const ExpectedPiece& p : pieces) {
+            EXPECT_LE(p.piece_text.size(), std::size_t{1} << 17);
+            rebuilt += p.piece_text;
+            if (!p.key_word.empty()) keys.push_back(p.key_word);
+        }
+        EXPECT_TRUE(rebuilt == text) << "the pieces are the text";
+        EXPECT_EQ(keys, (std::vector<std::string>{"teh", "leter"}));
+        in_close(run.doc_stream);
+    }
+}
+
 // --------------------------------------------------------------- split_piece
 
 struct SplitCase {
@@ -238,6 +266,7 @@ struct SplitCase {
     std::string lead;
     std::string trail;
     std::string shown_word;
+    std::string written_word = {}; // the word's bytes in the piece, when they are not shown_word
     friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -249,6 +278,7 @@ TEST_P(SplitPiece, GivesLeadTrailAndTheWordAsWritten) {
     EXPECT_EQ(parts.lead, c.lead);
     EXPECT_EQ(parts.trail, c.trail);
     EXPECT_EQ(parts.shown_word, c.shown_word);
+    EXPECT_EQ(parts.written_word, c.written_word.empty() ? c.shown_word : c.written_word);
     // Whatever is put between lead and trail, the rest of the piece survives.
     ASSERT_LE(parts.lead.size() + parts.trail.size(), c.piece_text.size());
     EXPECT_EQ(c.piece_text.substr(0, parts.lead.size()), parts.lead);
@@ -258,10 +288,18 @@ TEST_P(SplitPiece, GivesLeadTrailAndTheWordAsWritten) {
 const SplitCase split_cases[] = {
     {"possessive_goes_to_trail", "John's,", "john", "", "'s,", "John"},
     {"possessive_upper_case", "\nJOHN'S ", "john", "\n", "'S ", "JOHN"},
-    {"hyphen_at_lf", "exam-\nple.", "example", "", ".", "exam"},
-    {"hyphen_at_crlf", "exam-\r\nple.", "example", "", ".", "exam"},
+    // A word joined across a line end is shown whole; its bytes keep the
+    // hyphen and the line end, which the replacement takes away with it.
+    {"hyphen_at_lf", "exam-\nple.", "example", "", ".", "example", "exam-\nple"},
+    {"hyphen_at_crlf", "exam-\r\nple.", "example", "", ".", "example", "exam-\r\nple"},
+    {"joined_twice", " a-\nb-\r\nc ", "abc", " ", " ", "abc", "a-\nb-\r\nc"},
+    {"joined_possessive", "Jo-\nhn's,", "john", "", "'s,", "John", "Jo-\nhn"},
+    {"joined_utf8_letter", "(na-\n\u00efve)", "naive", "(", ")", "na\u00efve", "na-\n\u00efve"},
+    {"hyphen_and_line_end_before_no_letter", "re-\n ", "re", "", "-\n ", "re"},
+    {"hyphen_and_line_end_before_an_apostrophe", "re-\n' ", "re", "", "-\n' ", "re"},
     {"leading_apostrophe_in_lead", " 'tis ", "tis", " '", " ", "tis"},
     {"trailing_apostrophe_in_trail", "students' ", "students", "", "' ", "students"},
+    {"trailing_apostrophes_all_in_trail", "dogs'' ", "dogs'", "", "'' ", "dogs"},
     {"inner_apostrophe_kept", "\r\n(don't)", "don't", "\r\n(", ")", "don't"},
     {"lone_apostrophe_s_not_doubled", " 's ", "s", " '", " ", "s"},
     {"word_ending_the_text", "  last", "last", "  ", "", "last"},

@@ -6,7 +6,9 @@
 // original once the corrected text stands, a dictionary is whole or absent,
 // and anything else left is the run's private work file or a temporary file
 // beside it that is either private or complete. The next run on the document
-// takes the work file over and goes on.
+// takes an empty work file over and goes on; one that holds text, perhaps
+// the whole correction, it never empties: it ends before the reading, naming
+// the file, and goes on once the user has moved the file away.
 #include "e2e_support.hpp"
 
 #include <random>
@@ -70,11 +72,25 @@ class Killed : public ProgramRun {
         }
     }
 
-    // The next run on the document is not refused and leaves no work file.
+    // The next run on the document leaves a work file with text in it as it
+    // is and says so; once that is moved away, the next run goes on and
+    // leaves no work file.
     void expect_next_run_goes_on() {
-        PtyRun next;
         PtyOptions plain = options;
         plain.env.clear();
+        if (exists("letter.$lx") && !read("letter.$lx").empty()) {
+            std::string left = read("letter.$lx");
+            PtyRun refused;
+            pty_start(refused, {LEXTRON_BINARY, "letter.txt"}, plain);
+            ASSERT_TRUE(pty_wait_exit(refused, 10000)) << pty_screen_text(refused);
+            EXPECT_EQ(refused.status, 255);
+            std::string said = pty_screen_text(refused);
+            EXPECT_NE(said.find("Unable to open the output file letter.$lx"), std::string::npos) << said;
+            EXPECT_TRUE(read("letter.$lx") == left) << "the work file was changed";
+            fs::rename(dir / "letter.$lx", dir / "moved.$lx");
+            fs::remove(dir / "moved.$lx");
+        }
+        PtyRun next;
         // A new dictionary beside it brings up the dictionary menu first.
         pty_start(next, {LEXTRON_BINARY, "letter.txt"}, plain);
         if (exists("mine.dic")) {

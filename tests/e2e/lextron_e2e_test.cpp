@@ -440,16 +440,46 @@ TEST_F(LextronCorrecting, ASecondRunOnADocumentBeingCorrectedIsRefused) {
               std::string::npos)
         << said;
 
-    // The first run goes on undisturbed: Q copies the rest as it is, and Q
-    // again leaves the accepted words unsaved.
+    // The first run goes on undisturbed: Q copies the rest as it is and
+    // accepts no word, so the run ends without the maintenance menu.
     pty_send(run, "q");
-    ASSERT_TRUE(pty_wait_for_text(run, "Custom Dictionary Maintenance Procedure", 20000)) << pty_screen_text(run);
-    pty_send(run, "q");
-    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_exit(run, 20000)) << pty_screen_text(run);
+    EXPECT_EQ(pty_last_line(run), "Thanks for using LEXTRON!");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(read("letter.txt") == document) << "the document must be the whole text";
     EXPECT_TRUE(read("letter.lbk") == document);
     EXPECT_FALSE(std::filesystem::exists(dir / "letter.$lx"));
+}
+
+// A word broken at a line end is asked about whole, and the field's word
+// as it stands replaces both halves.
+TEST_F(LextronCorrecting, AWordBrokenByAHyphenAtALineEndIsReplacedWhole) {
+    write("p.txt", "We will soon re-\ncieve the parcel from you.\n");
+    start({"p.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    pty_send(run, "e");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  recieve")) << pty_screen_text(run);
+    pty_send(run, "rw");
+    ASSERT_TRUE(pty_wait_for_text(run, "Your Edit   \u00bb  recieve")) << pty_screen_text(run);
+    pty_send(run, "\r");
+    ASSERT_TRUE(pty_wait_exit(run, 10000)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read("p.txt"), "We will soon recieve the parcel from you.\n");
+    EXPECT_EQ(read("p.lbk"), "We will soon re-\ncieve the parcel from you.\n");
+}
+
+// The text that a closing screen pointed to is never emptied by the next run.
+TEST_F(LextronCorrecting, AWorkFileThatHoldsTextEndsTheNextRunAtOnce) {
+    write("letter.txt", "Teh end.\n");
+    write("letter.$lx", "The end, corrected.\n");
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_exit(run, 10000)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 255);
+    std::string said = pty_screen_text(run);
+    EXPECT_NE(said.find("Unable to open the output file letter.$lx"), std::string::npos) << said;
+    EXPECT_NE(said.find("It holds text that an earlier run left"), std::string::npos) << said;
+    EXPECT_EQ(read("letter.$lx"), "The end, corrected.\n");
+    EXPECT_EQ(read("letter.txt"), "Teh end.\n");
 }
 
 TEST_F(LextronCorrecting, AFileNameCannotSendTheTerminalControlSequences) {

@@ -1,10 +1,13 @@
-// The replacement of a file whole, and what it tidies beside it: the
-// temporary files that killed runs left behind.
+// The replacement of a file whole, and what it tidies beside it: the new file
+// takes the old one's place with its owner, group and permission bits, and
+// the temporary files that killed runs left behind go.
 #include "files/file_replacement.hpp"
+#include "support/faults.hpp"
 #include "support/flow.hpp"
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +23,48 @@ class FileReplacementTest : public TempDirTest {
         std::sort(names.begin(), names.end());
         return names;
     }
+    struct stat status_of(const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
+        return st;
+    }
+    bool replace(const std::string& name, const std::string& bytes) {
+        FileReplacement replacement;
+        if (!start_replacement(replacement, name)) return false;
+        out_write(replacement.out, bytes);
+        return finish_replacement(replacement);
+    }
 };
+
+TEST_F(FileReplacementTest, KeepsTheOwnerGroupAndModeOfAnotherUsersFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file away";
+    write_file("words.asc", "alpha\n");
+    ASSERT_EQ(::chown("words.asc", 65534, 65533), 0);
+    ASSERT_EQ(::chmod("words.asc", 0640), 0);
+    ASSERT_TRUE(replace("words.asc", "alpha\nbeta\n"));
+    EXPECT_EQ(read_file("words.asc"), "alpha\nbeta\n");
+    struct stat st = status_of("words.asc");
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65533u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// An owner that cannot be given (a user may not give a file away) does not
+// stop the replacement: the file is then the user's.
+TEST_F(FileReplacementTest, AnOwnerThatCannotBeGivenLeavesTheFileTheUsers) {
+    write_file("words.asc", "alpha\n");
+    faults.fchown_fails = true;
+    ASSERT_TRUE(replace("words.asc", "alpha\nbeta\n"));
+    EXPECT_EQ(read_file("words.asc"), "alpha\nbeta\n");
+    EXPECT_EQ(status_of("words.asc").st_uid, ::geteuid());
+}
+
+TEST_F(FileReplacementTest, ANewFileIsTheUsers) {
+    ASSERT_TRUE(replace("new.asc", "alpha\n"));
+    struct stat st = status_of("new.asc");
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_gid, ::getegid());
+}
 
 // The pid of a process that has ended.
 pid_t ended_pid() {

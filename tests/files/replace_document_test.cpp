@@ -62,6 +62,70 @@ TEST_F(ReplaceDocument, ADirectoryThatDoesNotConfirmTheRenamesIsReported) {
     EXPECT_EQ(screen_row_text(9), "Your original text is in letter.lbk");
 }
 
+// What may stand under the backup's name: whatever it is, the name is
+// replaced as a name and never followed, so that the original ends there as
+// a file of its own and nothing a link points to changes.
+struct BackupNameCase {
+    const char* name;
+    void (*plant)(const std::filesystem::path& dir);
+    bool no_links; // the backup is a copy, as on a file system without hard links
+    friend void PrintTo(const BackupNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const BackupNameCase backup_name_cases[] = {
+    {"a_link_to_the_document",
+     [](const std::filesystem::path& dir) { std::filesystem::create_symlink("letter.txt", dir / "letter.lbk"); },
+     false},
+    {"a_link_to_the_document_without_hard_links",
+     [](const std::filesystem::path& dir) { std::filesystem::create_symlink("letter.txt", dir / "letter.lbk"); }, true},
+    {"a_link_by_its_full_path",
+     [](const std::filesystem::path& dir) { std::filesystem::create_symlink(dir / "letter.txt", dir / "letter.lbk"); },
+     false},
+    {"a_link_to_another_file",
+     [](const std::filesystem::path& dir) { std::filesystem::create_symlink("precious.txt", dir / "letter.lbk"); },
+     false},
+    {"a_link_to_nothing",
+     [](const std::filesystem::path& dir) { std::filesystem::create_symlink("nowhere.txt", dir / "letter.lbk"); },
+     false},
+    {"a_link_to_a_directory",
+     [](const std::filesystem::path& dir) {
+         std::filesystem::create_directory(dir / "sub");
+         std::filesystem::create_directory_symlink("sub", dir / "letter.lbk");
+     },
+     false},
+    {"a_second_name_of_the_document",
+     [](const std::filesystem::path& dir) {
+         std::filesystem::create_hard_link(dir / "letter.txt", dir / "letter.lbk");
+     },
+     false},
+    {"a_second_name_of_another_file",
+     [](const std::filesystem::path& dir) {
+         std::filesystem::create_hard_link(dir / "precious.txt", dir / "letter.lbk");
+     },
+     false},
+};
+
+class BackupName : public ReplaceDocument, public ::testing::WithParamInterface<BackupNameCase> {};
+
+TEST_P(BackupName, IsReplacedAsANameAndHoldsTheOriginal) {
+    write_file("letter.txt", "Teh cat.\n");
+    write_file("precious.txt", "precious\n");
+    GetParam().plant(dir);
+    faults.link_refused = GetParam().no_links;
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(read_file("letter.txt"), "*Teh cat.\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "letter.lbk"));
+    EXPECT_EQ(read_file("letter.lbk"), "Teh cat.\n");
+    EXPECT_EQ(read_file("precious.txt"), "precious\n");
+    EXPECT_FALSE(exists("nowhere.txt"));
+    if (exists("sub")) {
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "sub"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupName, ::testing::ValuesIn(backup_name_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReplaceDocument, AWorkFileHardLinkedToTheDocumentIsRefused) {
     write_file("letter.txt", "Teh cat.\n");
     ASSERT_EQ(::link("letter.txt", "letter.$lx"), 0);
@@ -139,6 +203,39 @@ TEST_F(ReplaceDocument, AnOwnerThatCannotBeKeptIsSaidOnTheClosingScreen) {
     EXPECT_EQ(read_file("letter.txt"), "*Teh cat.\n");
     EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
     EXPECT_EQ(screen_row_text(2), "Its owner and group could not be kept: the corrected file is yours now.");
+}
+
+// The corrected text takes the document's name only: another name of the
+// same file keeps the original, and the closing screen says so.
+TEST_F(ReplaceDocument, ADocumentWithOtherNamesIsSaidToBeSplit) {
+    write_file("letter.txt", "Teh cat.\n");
+    ASSERT_EQ(::link("letter.txt", "other.txt"), 0);
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(read_file("letter.txt"), "*Teh cat.\n");
+    EXPECT_EQ(read_file("other.txt"), "Teh cat.\n");
+    EXPECT_EQ(read_file("letter.lbk"), "Teh cat.\n");
+    EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
+    EXPECT_EQ(screen_row_text(2), "Another name of this file (a hard link) still holds the original text.");
+
+    write_file("letter.txt", "Teh cat.\n");
+    std::filesystem::remove(dir / "other.txt");
+    ASSERT_EQ(::link("letter.txt", "other.txt"), 0);
+    ASSERT_EQ(::link("letter.txt", "third.txt"), 0);
+    faults.fchown_fails = true;
+    script_reset();
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(screen_row_text(2), "Its owner and group could not be kept: the corrected file is yours now.");
+    EXPECT_EQ(screen_row_text(3), "2 other names of this file (hard links) still hold the original text.");
+}
+
+// A second name that is the backup's own is no split: it holds the
+// original as the backup must.
+TEST_F(ReplaceDocument, ADocumentWhoseOtherNameIsItsBackupIsNotSaidToBeSplit) {
+    write_file("letter.txt", "Teh cat.\n");
+    ASSERT_EQ(::link("letter.txt", "letter.lbk"), 0);
+    EXPECT_EQ(mark_teh(), status_ok);
+    EXPECT_EQ(read_file("letter.lbk"), "Teh cat.\n");
+    EXPECT_EQ(screen_row_text(2), "");
 }
 
 TEST_F(ReplaceDocument, ASignalDuringTheReplacementLetsItFinishAndEndsAsTheSignalAsks) {

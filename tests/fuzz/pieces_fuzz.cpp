@@ -14,7 +14,8 @@
 //   unrecognized list is met again;
 // - a piece cut around its word keeps every byte that is not the word in its
 //   lead or trail (no letter there but a possessive s), and the two never
-//   overlap;
+//   overlap; the word asked about is the word as written between them, less
+//   the hyphens and line ends that join it across lines;
 // - the context window maps each of its characters to the byte at that file
 //   offset, and reading goes on from exactly where it stood.
 #include "base/latin_letters.hpp"
@@ -77,6 +78,27 @@ void check_parts(const Piece& piece) {
     if (text.compare(0, parts.lead.size(), parts.lead) != 0) std::abort();
     if (text.compare(text.size() - parts.trail.size(), parts.trail.size(), parts.trail) != 0) std::abort();
     if (has_letter(parts.lead)) std::abort();
+    // The word as written stands between lead and trail; the word as asked
+    // about and offered is it without the hyphens and line ends that join
+    // it across lines, so what the user confirms replaces all of it.
+    const std::string& written = parts.written_word;
+    if (parts.lead.size() + written.size() + parts.trail.size() > text.size()) std::abort();
+    if (text.compare(parts.lead.size(), written.size(), written) != 0) std::abort();
+    std::string joined;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written.compare(i, 2, "-\n") == 0)
+            ++i;
+        else if (written.compare(i, 3, "-\r\n") == 0)
+            i += 2;
+        else
+            joined += written[i];
+    }
+    if (parts.shown_word != joined || parts.shown_word.find_first_of("\r\n") != std::string::npos) std::abort();
+    // Its key is the piece's key from the first letter on, as far as the
+    // shorter of the two reaches (the key may keep an apostrophe of the lead).
+    std::string shown_key = key_of_text(parts.shown_word);
+    std::string_view letters = std::string_view(key).substr(std::min(key.find_first_not_of('\''), key.size()));
+    if (!letters.starts_with(shown_key) && !std::string_view(shown_key).starts_with(letters)) std::abort();
     // A possessive's apostrophe (one byte or a UTF-8 one) and s stay in the trail.
     std::string_view trail = parts.trail;
     WordChar first = trail.empty() ? WordChar{} : word_char_at(trail);

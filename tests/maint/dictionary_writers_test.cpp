@@ -47,7 +47,7 @@ class DictionaryWriters : public TempDirTest {
         return status_of([this] { create_personal_dictionary(words, {}); });
     }
     int add() {
-        return status_of([this] { add_to_personal_dictionary(personal, words); });
+        return status_of([this] { add_to_personal_dictionary(personal, words, {}); });
     }
     std::vector<std::string> files_in(const fs::path& where) const {
         std::vector<std::string> names;
@@ -281,6 +281,21 @@ TEST_F(DictionaryWriters, AFileOfTheRunIsRefusedEvenWhenItLooksLikeADictionary) 
     EXPECT_EQ(screen_row_text(22).substr(10), "GUIDE.ASC is a file of this run: type another name");
     EXPECT_EQ(read_file("guide.asc"), "alpha\n");
     EXPECT_EQ(files_in(dir), (Words{"guide.asc"}));
+}
+
+// A dictionary named on the command line that is the document itself (or
+// whose .asc is) is never rewritten by A.
+TEST_F(DictionaryWriters, AddIntoAFileOfTheRunIsRefused) {
+    use_dictionary("words.dic", "0alpha0beta");
+    write_file("words.asc", "alpha\nbeta\n");
+    FileIdentity document;
+    ASSERT_TRUE(identity_of((dir / "words.asc").string(), document));
+    accept({"gamma"});
+    FileIdentity files[] = {document};
+    EXPECT_EQ(status_of([&] { add_to_personal_dictionary(personal, words, files); }), status_write_failed);
+    EXPECT_EQ(read_file("words.dic"), "0alpha0beta");
+    EXPECT_EQ(read_file("words.asc"), "alpha\nbeta\n");
+    EXPECT_NE(screen_text().find("it is a file of this run"), std::string::npos) << screen_text();
 }
 
 TEST_F(DictionaryWriters, AnAscWriteErrorOnCreateLeavesNoFile) {

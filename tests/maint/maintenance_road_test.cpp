@@ -7,6 +7,7 @@
 
 #include "maint_test_support.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,30 @@ TEST_F(MaintenanceRoad, AWordAddedToTheDictionaryInUseJoinsItsWords) {
         << "only the word accepted for one occurrence";
 }
 
+// Root adding words to another user's dictionary leaves it theirs, as the
+// corrected document stays its owner's.
+TEST_F(MaintenanceRoad, WordsAddedByRootLeaveTheDictionaryItsOwners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the dictionary away";
+    write_file("mine.dic", "0abbaxx");
+    write_file("mine.asc", "abbaxx\n");
+    for (const char* name : {"mine.dic", "mine.asc"}) {
+        ASSERT_EQ(::chown(name, 65534, 65533), 0);
+        ASSERT_EQ(::chmod(name, 0640), 0);
+    }
+    write_file("letter.txt", letter);
+    accept_for_the_file(1);
+    script_keys({'A'});
+    EXPECT_EQ(run_flow({"letter.txt", "mine"}), status_ok);
+    EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"abbaxx", "zorblax"}));
+    for (const char* name : {"mine.dic", "mine.asc"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(name, &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u) << name;
+        EXPECT_EQ(st.st_gid, 65533u) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+    }
+}
+
 TEST_F(MaintenanceRoad, TheMenuShowsTheDictionaryOfTheRunInCapitals) {
     write_file("mine.dic", "");
     write_file("letter.txt", letter);
@@ -68,14 +93,30 @@ TEST_F(MaintenanceRoad, TheMenuShowsTheDictionaryOfTheRunInCapitals) {
     EXPECT_EQ(screen_row_text(24), "Custom Dictionary File:  MINE.DIC");
 }
 
-TEST_F(MaintenanceRoad, QuitDuringTheCorrectionCountsEveryWordAsAccepted) {
+// Q stops the questions; the words it leaves were never looked at, so none
+// of them is offered for a dictionary.
+TEST_F(MaintenanceRoad, QuitDuringTheCorrectionAcceptsNoWord) {
     write_file("notes.txt", "Quuxly met Zorblax.\n");
-    script_keys({'E', 'Q', 'q'});
+    script_keys({'E', 'Q'});
     EXPECT_EQ(run_flow({"notes.txt"}), status_ok);
     EXPECT_EQ(screen_row_text(0), "Thanks for using LEXTRON!");
-    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(script_keys_left(), 0) << "no maintenance menu";
     EXPECT_EQ(read_file("notes.txt"), "Quuxly met Zorblax.\n");
     EXPECT_FALSE(exists("notes.asc"));
+}
+
+TEST_F(MaintenanceRoad, AfterQuitOnlyTheWordsAcceptedForTheFileAreOffered) {
+    write_file("mine.dic", "0aardwolfx");
+    write_file("notes.txt", "Quuxly met Zorblax and Abbaxx, and Quuxly.\n");
+    script_keys({'E', 'A', 'F', 'Q'});
+    EXPECT_THROW(run_flow({"notes.txt", "mine"}), ScriptExhausted);
+    EXPECT_EQ(screen_row_text(5), "There is 1 ACCEPTED word in your file.");
+    script_reset();
+    script_keys({'E', 'A', 'F', 'Q', 'A'});
+    EXPECT_EQ(run_flow({"notes.txt", "mine"}), status_ok);
+    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(dic_words("mine.dic"), (std::vector<std::string>{"aardwolfx", "quuxly"}));
+    EXPECT_EQ(read_file("mine.asc"), "aardwolfx\nquuxly\n");
 }
 
 // A dictionary that cannot be opened after the correction: the closing

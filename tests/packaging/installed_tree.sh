@@ -11,8 +11,8 @@ trap 'rm -rf "$top"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$top/prefix" >/dev/null
-for f in bin/lextron share/lextron/master.dic share/lextron/lextron.doc share/man/man1/lextron.1.gz \
-         share/doc/lextron/copyright share/doc/lextron/changelog.gz; do
+for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat share/lextron/lextron.doc \
+         share/man/man1/lextron.1.gz share/doc/lextron/copyright share/doc/lextron/changelog.gz; do
     [ -f "$top/prefix/$f" ] || fail "the install has no $f"
 done
 [ -x "$top/prefix/bin/lextron" ] || fail "bin/lextron is not executable"

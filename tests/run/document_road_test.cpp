@@ -68,6 +68,31 @@ TEST_F(DocumentRoad, AKeyDuringTheGuessingStopsIt) {
     EXPECT_EQ(read_file("letter.txt"), "*Teh end.\n");
 }
 
+// A word broken by a hyphen at a line end is one word from the question to
+// the corrected text: shown, offered and guessed whole, and what the user
+// confirms takes the place of both halves.
+TEST_F(DocumentRoad, AWordBrokenAtALineEndIsAskedAboutAndReplacedWhole) {
+    const std::string parcel = "We will soon re-\ncieve the parcel from you.\n";
+    write_file("p.txt", parcel);
+    script_keys({'E', 'R', 'W', key_enter});
+    EXPECT_EQ(run_flow({"p.txt"}), status_ok);
+    EXPECT_EQ(read_file("p.txt"), "We will soon recieve the parcel from you.\n");
+    EXPECT_EQ(read_file("p.lbk"), parcel);
+
+    write_file("p.txt", parcel);
+    script_reset();
+    script_keys({'E', 'G'});
+    EXPECT_THROW(run_flow({"p.txt"}), ScriptExhausted);
+    EXPECT_EQ(cells_text(13, 26, 8), "recieve ");
+    EXPECT_EQ(cells_text(15, 5, 28), "Use this?         \xaf  receive");
+    // The run stopped by the test leaves its work file, which the next would refuse.
+    std::filesystem::remove(dir / "p.$lx");
+    script_reset();
+    script_keys({'E', 'G', 'Y', 'W'});
+    EXPECT_EQ(run_flow({"p.txt"}), status_ok);
+    EXPECT_EQ(read_file("p.txt"), "We will soon receive the parcel from you.\n");
+}
+
 // UTF-8 documents: a replacement takes the place of the whole word, accents
 // included, and goes in as UTF-8; the rest of the document stays as it was.
 struct Utf8RoadCase {
@@ -160,6 +185,35 @@ TEST_F(DocumentRoad, QuitAtTheMenuLeavesTheDocumentAlone) {
     EXPECT_EQ(read_file("letter.txt"), "Teh end.\n");
     EXPECT_FALSE(exists("letter.$lx"));
     EXPECT_FALSE(exists("letter.lbk"));
+}
+
+// L writes the list beside the document under the extension .unr; a
+// document that already has that name is never written over, nor is a file
+// of the user's that is no list.
+TEST_F(DocumentRoad, ADocumentNamedLikeItsListIsNeverWrittenOver) {
+    write_file("notes.unr", "Teh qwop letter.\n");
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"notes.unr"}), status_write_failed);
+    EXPECT_EQ(read_file("notes.unr"), "Teh qwop letter.\n");
+    EXPECT_EQ(screen_row_text(22), "Unable to open notes.unr");
+    EXPECT_EQ(screen_row_text(23), "That is the document itself or another file of this run; it stays as it is.");
+    EXPECT_FALSE(exists("notes.$lx"));
+}
+
+TEST_F(DocumentRoad, ATextUnderTheListsNameIsNeverWrittenOver) {
+    write_file("letter.txt", "Teh qwop letter.\n");
+    write_file("letter.unr", "My own notes.\n");
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_write_failed);
+    EXPECT_EQ(read_file("letter.unr"), "My own notes.\n");
+    EXPECT_EQ(screen_row_text(23), "It holds something that is not a list of words; move it away and try again.");
+
+    // An older list is written over.
+    write_file("letter.unr", "aaa\nteh\n");
+    script_reset();
+    script_keys({'L'});
+    EXPECT_EQ(run_flow({"letter.txt"}), status_ok);
+    EXPECT_EQ(read_file("letter.unr"), "qwop\nteh\n");
 }
 
 TEST_F(DocumentRoad, ADocumentNamedLikeItsWorkFileIsNeverEmptied) {

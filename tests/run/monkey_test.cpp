@@ -109,8 +109,10 @@ std::vector<int> key_alphabet() {
 }
 
 // Keys that leave every screen sooner or later: the monkey's way out once
-// its budget of random keys is spent.
-constexpr int closing_keys[] = {key_esc, 'Q', 'W', 'N'};
+// its budget of random keys is spent. A and F on the way accept words for
+// the file, so that the runs go on to the maintenance menu and its review,
+// which Q during the correction no longer leads to.
+constexpr int closing_keys[] = {key_esc, 'A', 'F', 'R', 'Q', 'W', 'N'};
 constexpr int most_closing_keys = 400;
 
 // ---- The screens ------------------------------------------------------------
@@ -259,11 +261,25 @@ bool strictly_ascending(const std::vector<std::string>& words) {
 
 // ---- One run --------------------------------------------------------------------
 
+// Files beside the documents that a run must never take over: each is
+// planted now and then, and must be exactly as it was after the run (the
+// backup's link, once letter.txt is corrected, a file holding its original).
+enum class Planted {
+    nothing,
+    work_file_with_text, // notes.$lx holds text, as a correction left it
+    foreign_list,        // letter.unr holds the user's own notes
+    backup_link,         // letter.lbk is a symbolic link to letter.txt
+    second_name,         // twins/letter.txt is a second name (a hard link) of letter.txt
+};
+
+const std::string planted_text = "The corrected notes, or the user's own.\n";
+
 struct RunPlan {
     std::vector<std::string> args;
     bool with_dictionaries = true;
     bool with_old_backup = false;
     std::size_t random_keys = 0;
+    Planted planted = Planted::nothing;
 };
 
 class Monkey : public TempDirTest {
@@ -292,6 +308,9 @@ class Monkey : public TempDirTest {
         plan.with_old_backup = pick(3) == 0;
         // Mostly short runs, some long ones.
         plan.random_keys = pick(4) == 0 ? 20 + pick(300) : 2 + pick(40);
+        std::size_t planted = pick(10);
+        if (planted < 4) plan.planted = static_cast<Planted>(planted + 1);
+        if (plan.planted == Planted::backup_link) plan.with_old_backup = false;
         return plan;
     }
 
@@ -299,6 +318,16 @@ class Monkey : public TempDirTest {
         for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
         for (const Fixture& f : documents()) write_file(f.name, f.bytes);
         if (plan.with_old_backup) write_file("letter.lbk", "an old backup\n");
+        switch (plan.planted) {
+        case Planted::nothing: break;
+        case Planted::work_file_with_text: write_file("notes.$lx", planted_text); break;
+        case Planted::foreign_list: write_file("letter.unr", planted_text); break;
+        case Planted::backup_link: fs::create_symlink("letter.txt", dir / "letter.lbk"); break;
+        case Planted::second_name:
+            fs::create_directory(dir / "twins");
+            fs::create_hard_link(dir / "letter.txt", dir / "twins/letter.txt");
+            break;
+        }
         fs::create_directory(dir / dictionary_dir);
         if (plan.with_dictionaries)
             for (const Fixture& f : dictionaries()) write_file(std::string(dictionary_dir) + "/" + f.name, f.bytes);
@@ -349,9 +378,11 @@ class Monkey : public TempDirTest {
             return "";
         case 1:
             if (has("Unable to rename the files.  Nothing has been deleted.")) return "rename failed";
+            if (has("Unable to open letter.unr") && has("not a list of words")) return "list refused";
             return "";
         case 255:
             if (has("Unable to open the personal dictionary file")) return "dictionary refused";
+            if (has("Unable to open the output file notes.$lx") && has("It holds text")) return "work file refused";
             return "";
         default: return "";
         }
@@ -378,6 +409,7 @@ class Monkey : public TempDirTest {
         std::set<std::string> expected = {dictionary_dir};
         for (const Fixture& f : documents()) expected.insert(f.name);
         if (plan.with_old_backup) expected.insert("letter.lbk");
+        check_planted(plan, expected);
 
         for (const Fixture& f : documents()) {
             std::string now = read_file(f.name);
@@ -415,6 +447,32 @@ class Monkey : public TempDirTest {
             ADD_FAILURE() << "left behind: " << name;
         }
         check_dictionaries(plan, document_words, known);
+    }
+
+    void check_planted(const RunPlan& plan, std::set<std::string>& expected) {
+        const std::string& letter = documents()[0].bytes;
+        switch (plan.planted) {
+        case Planted::nothing: break;
+        case Planted::work_file_with_text:
+            EXPECT_EQ(read_file("notes.$lx"), planted_text) << "a work file with text was written";
+            expected.insert("notes.$lx");
+            break;
+        case Planted::foreign_list:
+            EXPECT_EQ(read_file("letter.unr"), planted_text) << "a file that is no list was written over";
+            expected.insert("letter.unr");
+            break;
+        case Planted::backup_link:
+            if (read_file("letter.txt") != letter) {
+                EXPECT_FALSE(fs::is_symlink(dir / "letter.lbk")) << "the backup's link was followed";
+                EXPECT_EQ(read_file("letter.lbk"), letter);
+            }
+            expected.insert("letter.lbk");
+            break;
+        case Planted::second_name:
+            EXPECT_EQ(read_file("twins/letter.txt"), letter) << "the document's other name lost the original";
+            expected.insert("twins");
+            break;
+        }
     }
 
     // A dictionary gains only words of the document that it did not know.

@@ -127,6 +127,60 @@ TEST_F(OccurrenceFinder, RandomDocumentsInStretchesFindWhatOneReadingFinds) {
     }
 }
 
+// However the words lie, the stretches together read the document a bounded
+// number of times: a reader that looks for the word it starts at, or for the
+// word its stretch ends before, stops at its stretch's end, so a long
+// stretch without words is read once, not once for every stretch before it.
+struct ShapeCase {
+    const char* name;
+    std::string (*make)(std::size_t size);
+    std::vector<std::string> sought;
+    friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadingCost : public OccurrenceFinder, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ReadingCost, StaysWithinAFewReadingsOfTheDocument) {
+    const std::size_t size = std::size_t{8} << 20;
+    std::string text = GetParam().make(size);
+    open(text);
+    SoughtWords sought = sought_words(GetParam().sought);
+    std::vector<Found> expected = find(sought, one_reading);
+    ASSERT_FALSE(expected.empty());
+    faults.file = inode_of((dir / "doc.txt").string());
+    file_bytes_read = 0;
+    EXPECT_EQ(find(sought, {std::uint64_t{1} << 16, 4}), expected);
+    std::uint64_t read = file_bytes_read;
+    EXPECT_LE(read, 3 * text.size()) << read / static_cast<double>(text.size()) << " readings of the document";
+}
+
+std::string repeated_to(const std::string& unit, std::size_t size) {
+    std::string text;
+    text.reserve(size + unit.size());
+    while (text.size() < size) text += unit;
+    return text;
+}
+
+const ShapeCase shape_cases[] = {
+    {"blanks_with_a_word_at_each_end",
+     [](std::size_t size) { return "teh\n" + std::string(size, ' ') + "\nleter\n"; },
+     {"teh", "leter"}},
+    {"zero_bytes_with_a_word_at_each_end",
+     [](std::size_t size) { return "teh " + std::string(size, '\0') + " leter"; },
+     {"teh", "leter"}},
+    {"dashes_with_a_word_at_each_end",
+     [](std::size_t size) { return "teh " + std::string(size, '-') + " leter"; },
+     {"teh", "leter"}},
+    {"one_long_line_of_words",
+     [](std::size_t size) { return repeated_to(repeated("the cat sat on a mat ", 40) + "teh ", size); },
+     {"teh"}},
+    {"many_one_letter_words", [](std::size_t size) { return repeated_to("a q b x ", size); }, {"q"}},
+    {"long_words", [](std::size_t size) { return repeated_to(std::string(700, 'z') + " teh ", size); }, {"teh"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadingCost, ::testing::ValuesIn(shape_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A failed read ends the reading with the error; what was given before it
 // is the report as far as it goes, never a gap or a word out of order.
 TEST_F(OccurrenceFinder, AReadErrorEndsTheReadingAfterAPrefixOfTheOccurrences) {

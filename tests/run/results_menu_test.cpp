@@ -11,6 +11,8 @@
 
 namespace {
 
+const std::string not_a_list_of_this_users = "It is not a plain list file of yours; move it away and try again.";
+
 class ResultsMenu : public TempDirTest {
   protected:
     void SetUp() override {
@@ -132,7 +134,8 @@ TEST_F(ResultsMenu, QuitDeletesTheWorkFileAndLeavesTheDocument) {
 
 TEST_F(ResultsMenu, ListWritesOneWordALineWithLfAndEnds) {
     add_unrecognized(3);
-    write_file("letter.unr", "old contents that are longer than the list");
+    // An older list, longer than the new one.
+    write_file("letter.unr", "aardvark\nabacus\nwaaa\nwaab\nwaac\nwaad\nzebra\n");
     script_keys({'l'});
     EXPECT_EQ(menu(), status_ok);
     EXPECT_EQ(read_file("letter.unr"), "w000\nw001\nw002\n");
@@ -150,8 +153,55 @@ TEST_F(ResultsMenu, ListFileThatCannotBeCreatedEndsWithStatus1AtOnce) {
     EXPECT_EQ(cells_text(20, 0, 56), "Now writing the list of unrecognized words to letter.unr");
     EXPECT_EQ(cells_text(22, 0, 25), "Unable to open letter.unr");
     EXPECT_EQ(screen.cells[22 * 80 + 15].attr, 14);
+    EXPECT_EQ(screen_row_text(23), not_a_list_of_this_users);
     EXPECT_EQ(script_keys_left(), 0);
 }
+
+// What may stand under the list's name: the list is written over an empty
+// file or a list that LEXTRON could have written, and over nothing else.
+struct ListNameCase {
+    const char* name;
+    std::string before; // the file under the list's name before the run
+    bool written;
+    friend void PrintTo(const ListNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ListName : public ResultsMenu, public ::testing::WithParamInterface<ListNameCase> {};
+
+TEST_P(ListName, IsWrittenOnlyOverAnEmptyFileOrAList) {
+    const ListNameCase& c = GetParam();
+    add_unrecognized(2);
+    write_file("letter.unr", c.before);
+    script_keys({'L'});
+    if (c.written) {
+        EXPECT_EQ(menu(), status_ok);
+        EXPECT_EQ(read_file("letter.unr"), "w000\nw001\n");
+        return;
+    }
+    EXPECT_EQ(menu(), status_write_failed);
+    EXPECT_EQ(read_file("letter.unr"), c.before);
+    EXPECT_FALSE(exists("letter.$lx"));
+    EXPECT_EQ(cells_text(22, 0, 25), "Unable to open letter.unr");
+    EXPECT_EQ(screen_row_text(23), "It holds something that is not a list of words; move it away and try again.");
+}
+
+const ListNameCase list_name_cases[] = {
+    {"empty", "", true},
+    {"an_older_list", "alpha\nbeta\ndon't\n", true},
+    {"one_word", "zorblax\n", true},
+    {"prose", "Dear Sir, my notes.\n", false},
+    {"a_list_not_ascending", "beta\nalpha\n", false},
+    {"a_word_twice", "alpha\nalpha\n", false},
+    {"capitals", "Alpha\nbeta\n", false},
+    {"an_empty_line", "alpha\n\nbeta\n", false},
+    {"without_its_last_line_end", "alpha\nbeta", false},
+    {"crlf_line_ends", "alpha\r\nbeta\r\n", false},
+    {"words_after_a_blank", "alpha beta\n", false},
+    {"binary", std::string("\0\x01\xff\n", 4), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListName, ::testing::ValuesIn(list_name_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsMenu, AListFileNameThatIsAnotherFilesSecondNameIsNotWrittenThrough) {
     add_unrecognized(3);
@@ -161,6 +211,19 @@ TEST_F(ResultsMenu, AListFileNameThatIsAnotherFilesSecondNameIsNotWrittenThrough
     EXPECT_EQ(menu(), status_write_failed);
     EXPECT_EQ(read_file("precious.txt"), "precious");
     EXPECT_EQ(cells_text(22, 0, 25), "Unable to open letter.unr");
+    EXPECT_EQ(screen_row_text(23), not_a_list_of_this_users);
+}
+
+// Even one that reads as a list: a dictionary of the run under the list's
+// name stays as it is.
+TEST_F(ResultsMenu, AListNameThatStandsForAFileTheRunReadsIsNotWrittenOver) {
+    add_unrecognized(2);
+    write_file("letter.unr", "alpha\nbeta\n");
+    run.dictionaries.personal.push_back({"letter.unr", {}});
+    script_keys({'L'});
+    EXPECT_EQ(menu(), status_write_failed);
+    EXPECT_EQ(read_file("letter.unr"), "alpha\nbeta\n");
+    EXPECT_EQ(screen_row_text(23), "That is the document itself or another file of this run; it stays as it is.");
 }
 
 TEST_F(ResultsMenu, ListWriteErrorStopsDiskFullAndRemovesThePartialList) {

@@ -384,8 +384,8 @@ TEST_F(WorkFile, OneThatARunHoldsIsRefused) {
     ::close(held);
 }
 
-TEST_F(WorkFile, OneLeftByAnEndedRunIsTakenOverEmpty) {
-    write_file("letter.$lx", "a killed run's corrections");
+TEST_F(WorkFile, AnEmptyOneLeftByAnEndedRunIsTakenOver) {
+    write_file("letter.$lx", "");
     ASSERT_EQ(::chmod("letter.$lx", 0644), 0);
     run.unrec_list = {&entry, &entry, 1};
     run.work_path = "letter.$lx";
@@ -394,6 +394,61 @@ TEST_F(WorkFile, OneLeftByAnEndedRunIsTakenOverEmpty) {
     EXPECT_EQ(read_file("letter.$lx"), "");
     EXPECT_EQ(std::filesystem::status(dir / "letter.$lx").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+const char* const holds_text = "It holds text that an earlier run left (it may be your corrected text): keep it "
+                               "under another name or delete it, then try again.";
+
+// A work file with text in it may be all that is left of a correction (the
+// end screens of a changed document or a failed rename point to it), so it
+// is never emptied: the run ends, naming it.
+TEST_F(WorkFile, OneHoldingTextIsNeverEmptied) {
+    write_file("letter.$lx", "The end, corrected.\n");
+    run.unrec_list = {&entry, &entry, 1};
+    run.input_path = "letter.txt";
+    run.work_path = "letter.$lx";
+    EXPECT_EQ(open_status(), status_fatal);
+    EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\n" + std::string(holds_text) + "\n");
+    EXPECT_EQ(read_file("letter.$lx"), "The end, corrected.\n");
+}
+
+// Before the document is read, before any question: the run names the file
+// and ends with nothing changed. No key is scripted, so a dictionary menu or
+// the results menu would end the test with ScriptExhausted.
+TEST_F(WorkFile, OneHoldingTextEndsTheRunBeforeTheReading) {
+    write_file("letter.txt", "Teh end.\n");
+    write_file("letter.$lx", "The end, corrected.\n");
+    write_file("mine.dic", "0zorblax");
+    EXPECT_EQ(run_flow({"letter.txt"}), status_fatal);
+    EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\n" + std::string(holds_text) + "\n");
+    EXPECT_EQ(read_file("letter.$lx"), "The end, corrected.\n");
+    EXPECT_EQ(read_file("letter.txt"), "Teh end.\n");
+}
+
+// The same for what else a run must not take: another run's work file, or
+// a name that is no work file of this user's.
+TEST_F(WorkFile, OneThatARunHoldsEndsTheRunBeforeTheReading) {
+    write_file("letter.txt", "Teh end.\n");
+    write_file("letter.$lx", "another run's corrections");
+    write_file("mine.dic", "0zorblax");
+    int held = ::open("letter.$lx", O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(run_flow({"letter.txt"}), status_fatal);
+    EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\nAnother run of LEXTRON is correcting "
+                                  "letter.txt; try again when it has ended.\n");
+    EXPECT_EQ(read_file("letter.$lx"), "another run's corrections");
+    ::close(held);
+}
+
+TEST_F(WorkFile, ALinkUnderItsNameEndsTheRunBeforeTheReading) {
+    write_file("letter.txt", "Teh end.\n");
+    write_precious(dir);
+    std::filesystem::create_symlink(dir / "precious.txt", dir / "letter.$lx");
+    write_file("mine.dic", "0zorblax");
+    EXPECT_EQ(run_flow({"letter.txt"}), status_fatal);
+    EXPECT_EQ(script.stderr_text, "Unable to open the output file letter.$lx\n" + std::string(not_ours) + "\n");
+    EXPECT_EQ(read_file("precious.txt"), "precious");
 }
 
 TEST_F(WorkFile, QuitDeletesOnlyTheFileTheRunMade) {

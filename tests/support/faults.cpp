@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 FaultPlan faults;
+std::atomic<std::uint64_t> file_bytes_read{0};
 
-void reset_faults() { faults = FaultPlan{}; }
+void reset_faults() {
+    faults = FaultPlan{};
+    file_bytes_read = 0;
+}
 
 ino_t inode_of(const std::string& path) {
     struct stat st {};
@@ -28,6 +32,7 @@ static bool is_directory(int fd) {
 extern "C" {
 int __real_open(const char* path, int flags, ...);
 ssize_t __real_read(int fd, void* buf, size_t count);
+ssize_t __real_pread(int fd, void* buf, size_t count, off_t offset);
 off_t __real_lseek(int fd, off_t offset, int whence);
 int __real_link(const char* from, const char* to);
 int __real_fchmod(int fd, mode_t mode);
@@ -42,12 +47,21 @@ int __wrap_fchown(int fd, uid_t owner, gid_t group) {
     return __real_fchown(fd, owner, group);
 }
 
+static ssize_t counted(int fd, ssize_t got) {
+    if (got > 0 && is_faulty_file(fd)) file_bytes_read += static_cast<std::uint64_t>(got);
+    return got;
+}
+
 ssize_t __wrap_read(int fd, void* buf, size_t count) {
     if (is_faulty_file(fd) && faults.read_fails_from > 0 && ++faults.reads >= faults.read_fails_from) {
         errno = faults.error;
         return -1;
     }
-    return __real_read(fd, buf, count);
+    return counted(fd, __real_read(fd, buf, count));
+}
+
+ssize_t __wrap_pread(int fd, void* buf, size_t count, off_t offset) {
+    return counted(fd, __real_pread(fd, buf, count, offset));
 }
 
 off_t __wrap_lseek(int fd, off_t offset, int whence) {

@@ -4,6 +4,8 @@
 // real one; with no fault planned every call goes through unchanged.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -22,7 +24,11 @@ struct FaultPlan {
 
 extern FaultPlan faults;
 
-// Forgets every planned fault.
+// The bytes that read() and pread() have delivered from FaultPlan::file so
+// far, faults planned or not; atomic, for readers that run in threads.
+extern std::atomic<std::uint64_t> file_bytes_read;
+
+// Forgets every planned fault, and the bytes read.
 void reset_faults();
 // The inode of the file, for FaultPlan::file.
 ino_t inode_of(const std::string& path);

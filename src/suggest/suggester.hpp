@@ -1,0 +1,83 @@
+// The ranked suggester: for a word the dictionaries do not hold, the
+// dictionary words it most likely stands for, best first. A candidate is a
+// word within two edits of it, a word that sounds like it, or two words it
+// runs together; candidates rank by P(word) x P(written | word), the first
+// from the word frequencies, the second from the typing costs.
+//
+// The index is built once from plain sorted word lists and is only read
+// after, so any number of threads may share it.
+#pragma once
+
+#include "dict/dictionaries.hpp"
+#include "suggest/typing_cost.hpp"
+#include "suggest/word_frequencies.hpp"
+#include "suggest/word_trie.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SuggestIndex {
+    std::string letters;                     // every word's letters, one word after another
+    std::vector<std::uint32_t> starts;       // word k is letters from starts[k] to starts[k + 1]
+    std::vector<std::uint8_t> costs;         // word k's frequency cost, in quarter bits
+    WordTrie words;                          // the words; word k is number k
+    WordTrie backwards;                      // the words written backwards, numbered as in words
+    WordTrie sounds;                         // the distinct phonetic keys of the words
+    std::vector<std::uint32_t> sound_starts; // the words of key g: sound_words[sound_starts[g] ...
+    std::vector<std::uint32_t> sound_words;  // ... sound_starts[g + 1]), ascending
+    std::uint8_t personal_word_cost = 0;     // the cost a personal word has, and a word without an entry
+};
+
+// The index of the master dictionary's words and the personal dictionary's,
+// with the frequency table's costs. Both lists are lower-case keys as the
+// scanner makes them (ASCII letters and apostrophes), ascending by byte and
+// distinct; a word may be in both, and anything else is left out. A personal
+// word, and a master word the table lacks, is given the table's median cost:
+// the user chose it, so it is taken for an ordinary word of their documents.
+// The frequency table may be dropped once the index is made.
+SuggestIndex make_suggest_index(std::span<const std::string_view> master_words,
+                                std::span<const std::string_view> personal_words, const WordFrequencies& frequencies);
+SuggestIndex make_suggest_index(std::span<const std::string_view> master_words, const WordFrequencies& frequencies);
+// The index of a check's dictionaries: master.dic's words and those of every
+// personal dictionary in use.
+SuggestIndex make_suggest_index(const Dictionaries& dictionaries, const WordFrequencies& frequencies);
+
+// Which parts of the score and which candidates are used. The defaults are
+// the suggester; a benchmark turns one part off to see what it gains.
+struct SuggestModel {
+    TypingCosts typing;             // P(written | word)
+    double frequency_weight = 0.3;  // how much P(word) counts: 0 ranks by typing alone
+    bool sound_alike_words = true;  // candidates by phonetic key
+    bool split_words = true;        // two words run together
+    double run_together = 4.0;      // the cost of the missing space, in bits
+    std::size_t few_candidates = 3; // fewer candidates than this are looked for farther,
+    int farther_edits = 3;          // within this many edits
+};
+
+// The dictionary words that key most likely stands for, best first, at most
+// count of them, in lower case; two words run together come as "about the".
+// key is the word as the scanner keys it; apostrophes around it are quotes,
+// not part of it. Nothing when the word without them is a dictionary word:
+// it stands for itself, and a word never suggests itself.
+std::vector<std::string> suggest_words(const SuggestIndex& index, std::string_view key, std::size_t count,
+                                       const SuggestModel& model = {});
+
+// A suggestion in the case of the word as written: every letter a capital
+// when the word's letters all are (at least two of them), the first a
+// capital when the word's first is, otherwise as it is (TEH -> THE, Teh ->
+// The, teh -> the). written may hold UTF-8 letters.
+std::string cased_as_written(std::string_view suggestion, std::string_view written);
+
+// suggest_words for the key, each suggestion cased as written.
+std::vector<std::string> suggest_as_written(const SuggestIndex& index, std::string_view key, std::string_view written,
+                                            std::size_t count, const SuggestModel& model = {});
+
+// Whether the index holds the word.
+bool is_suggest_word(const SuggestIndex& index, std::string_view word);
+
+// The bytes the index holds.
+std::size_t suggest_index_bytes(const SuggestIndex& index);

@@ -1,0 +1,209 @@
+#include "suggest/typing_cost.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+bool is_vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y'; }
+
+// The keys around each letter on a QWERTY keyboard.
+constexpr std::array<std::string_view, 26> keys_around = {
+    "qwsz", "vghn", "xdfv", "serfcx", "wsdr", "drtgvc", "ftyhbv", "gyujnb", "ujko", "huikmn", "jiolm", "kop",  "njk",
+    "bhjm", "iklp", "ol",   "wa",     "edft", "awedxz", "rfgy",   "yhji",   "cfgb", "qase",   "zsdc",  "tghu", "asx",
+};
+
+bool are_neighbour_keys(char a, char b) {
+    if (a < 'a' || a > 'z') return false;
+    return keys_around[a - 'a'].find(b) != std::string_view::npos;
+}
+
+// Consonants that stand for the same sound in some words.
+constexpr std::string_view sound_alike_pairs[] = {"ck", "cs", "sz", "kq", "gj", "fv", "dt", "bp", "mn", "cq", "xz"};
+
+bool sound_alike(char a, char b) {
+    for (std::string_view pair : sound_alike_pairs)
+        if ((pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a)) return true;
+    return false;
+}
+
+char at(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
+
+// Whether the letter at j of the word is one people leave out because it is
+// not said: h after c g p r s t w or at the start, e at the end, k of kn, w of
+// wr, b of mb, g of gn, c of sc before e i y, t of stl and sten, u of gu before
+// a vowel, n of mn at the end, g of gh, p of ps at the start.
+bool is_silent(std::string_view w, std::size_t j) {
+    char c = w[j], before = j > 0 ? w[j - 1] : '\0', next = at(w, j + 1);
+    switch (c) {
+    case 'h': return j == 0 || std::string_view("cgprstw").find(before) != std::string_view::npos;
+    case 'e': return j + 1 == w.size() && j > 0;
+    case 'k': return next == 'n';
+    case 'w': return next == 'r';
+    case 'b': return before == 'm';
+    case 'g': return next == 'n' || next == 'h';
+    case 'c': return before == 's' && (next == 'e' || next == 'i' || next == 'y');
+    case 't': return before == 's' && (next == 'l' || (next == 'e' && at(w, j + 2) == 'n'));
+    case 'u': return before == 'g' && is_vowel(next);
+    case 'n': return before == 'm' && j + 1 == w.size();
+    case 'p': return j == 0 && next == 's';
+    default: return false;
+    }
+}
+
+// A group of letters written for another; the ending ones anywhere in the
+// word, since the ending may be followed by more (independantly).
+struct SpellingPair {
+    std::string_view one, other;
+    bool ending;
+};
+
+constexpr SpellingPair spelling_pairs[] = {
+    {"able", "ible", true},  {"ance", "ence", true}, {"ancy", "ency", true}, {"ant", "ent", true},
+    {"ary", "ery", true},    {"ise", "ize", true},   {"yse", "yze", true},   {"our", "or", true},
+    {"ence", "ense", true},  {"ph", "f", false},     {"ck", "k", false},     {"ck", "c", false},
+    {"tion", "sion", false}, {"ie", "ei", false},    {"tch", "ch", false},   {"dge", "ge", false},
+};
+
+// A rule written the way the alignment uses it: the word's letters meant,
+// the text's letters written.
+struct Rule {
+    std::string_view meant, written;
+    bool ending;
+};
+
+const std::vector<Rule>& spelling_rules() {
+    static const std::vector<Rule> rules = [] {
+        std::vector<Rule> all;
+        for (const SpellingPair& p : spelling_pairs) {
+            all.push_back({p.one, p.other, p.ending});
+            all.push_back({p.other, p.one, p.ending});
+        }
+        return all;
+    }();
+    return rules;
+}
+
+// The places where part ends in text.
+void note_ends(std::string_view text, std::string_view part, std::vector<std::size_t>& ends) {
+    ends.clear();
+    for (std::size_t end = part.size(); end <= text.size(); ++end) {
+        std::size_t k = 0;
+        while (k < part.size() && text[end - part.size() + k] == part[k]) ++k;
+        if (k == part.size()) ends.push_back(end);
+    }
+}
+
+// One way a rule applies: the written letters ending at i stand for the
+// word's letters ending at j.
+struct RuleUse {
+    std::size_t i, j, from_i, from_j;
+    double cost;
+};
+
+struct Slips {
+    std::string_view written, meant;
+    const TypingCosts& costs;
+
+    // The word's letter at j typed as c.
+    double substituted(std::size_t j, char c) const {
+        char m = meant[j];
+        if (is_vowel(m) && is_vowel(c)) return costs.vowel_for_vowel;
+        double best = costs.other_letter;
+        if (are_neighbour_keys(m, c)) best = std::min(best, costs.neighbour_key);
+        if (sound_alike(m, c)) best = std::min(best, costs.sound_alike);
+        return best;
+    }
+
+    // The word's letter at j left out.
+    double left_out(std::size_t j) const {
+        char m = meant[j];
+        if ((j > 0 && meant[j - 1] == m) || at(meant, j + 1) == m) return costs.double_written_once;
+        if (m == '\'') return costs.apostrophe_left_out;
+        double best = is_vowel(m) ? costs.vowel_left_out : costs.left_out;
+        if (is_silent(meant, j)) best = std::min(best, costs.silent_left_out);
+        return best;
+    }
+
+    // The text's letter at i added.
+    double added(std::size_t i) const {
+        char c = written[i], before = i > 0 ? written[i - 1] : '\0', next = at(written, i + 1);
+        if (c == before || c == next) return costs.single_written_twice;
+        double best = is_vowel(c) ? costs.vowel_added : costs.added;
+        if (is_silent(written, i)) best = std::min(best, costs.silent_added);
+        if (are_neighbour_keys(before, c) || are_neighbour_keys(next, c)) best = std::min(best, costs.neighbour_added);
+        return best;
+    }
+};
+
+} // namespace
+
+// An alignment of the two: cell (i, j) holds the cheapest way to write the
+// first j letters of meant as the first i of written. The costs that depend
+// on one side only are worked out once, before the cells.
+double typing_cost(std::string_view written, std::string_view meant, const TypingCosts& costs) {
+    const std::size_t n = written.size(), m = meant.size();
+    const Slips slips{written, meant, costs};
+    thread_local std::vector<double> dropped, added_there, cells;
+    thread_local std::vector<RuleUse> uses;
+    thread_local std::vector<std::size_t> meant_ends, written_ends;
+    // A silent letter is as easily dropped or added at the end (develope, dum).
+    dropped.resize(2 * m);
+    for (std::size_t j = 0; j < m; ++j) {
+        dropped[2 * j] = slips.left_out(j);
+        dropped[2 * j + 1] = dropped[2 * j] + (is_silent(meant, j) ? 0.0 : costs.past_the_end);
+    }
+    added_there.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        added_there[2 * i] = slips.added(i);
+        added_there[2 * i + 1] = added_there[2 * i] + (is_silent(written, i) ? 0.0 : costs.past_the_end);
+    }
+    // A slip that starts at the first letter of either.
+    auto placed = [&](std::size_t from_i, std::size_t from_j) {
+        return from_i == 0 || from_j == 0 ? costs.at_first_letter : 0.0;
+    };
+    uses.clear();
+    for (const Rule& rule : spelling_rules()) {
+        note_ends(meant, rule.meant, meant_ends);
+        if (meant_ends.empty()) continue;
+        note_ends(written, rule.written, written_ends);
+        double cost = rule.ending ? costs.ending : costs.spelling;
+        for (std::size_t j : meant_ends)
+            for (std::size_t i : written_ends) {
+                std::size_t from_i = i - rule.written.size(), from_j = j - rule.meant.size();
+                uses.push_back({i, j, from_i, from_j, cost + placed(from_i, from_j)});
+            }
+    }
+    std::sort(uses.begin(), uses.end(),
+              [](const RuleUse& a, const RuleUse& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
+    cells.resize((n + 1) * (m + 1));
+    auto cell = [&](std::size_t i, std::size_t j) -> double& { return cells[i * (m + 1) + j]; };
+    std::size_t next_use = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        for (std::size_t j = 0; j <= m; ++j) {
+            if (i == 0 && j == 0) {
+                cell(0, 0) = 0;
+                continue;
+            }
+            double best = 1e9;
+            if (i > 0 && j > 0) {
+                double step = written[i - 1] == meant[j - 1]
+                                  ? 0
+                                  : slips.substituted(j - 1, written[i - 1]) + placed(i - 1, j - 1);
+                best = std::min(best, cell(i - 1, j - 1) + step);
+            }
+            if (j > 0) best = std::min(best, cell(i, j - 1) + dropped[2 * (j - 1) + (i == n)] + placed(i, j - 1));
+            if (i > 0) best = std::min(best, cell(i - 1, j) + added_there[2 * (i - 1) + (j == m)] + placed(i - 1, j));
+            // Fingers swap the first two letters as often as any two (hte).
+            if (i > 1 && j > 1 && written[i - 2] == meant[j - 1] && written[i - 1] == meant[j - 2] &&
+                written[i - 1] != written[i - 2])
+                best = std::min(best, cell(i - 2, j - 2) + costs.swap);
+            for (; next_use < uses.size() && uses[next_use].i == i && uses[next_use].j == j; ++next_use)
+                best = std::min(best, cell(uses[next_use].from_i, uses[next_use].from_j) + uses[next_use].cost);
+            cell(i, j) = best;
+        }
+    }
+    return cell(n, m);
+}

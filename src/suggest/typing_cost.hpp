@@ -1,0 +1,46 @@
+// How likely a word is to be written as a given text: the cost, in bits
+// (-log2 of the chance), of the cheapest set of slips that turns the word into
+// the text. Slips that people make often cost little: a neighbouring key, a
+// vowel for a vowel, a doubled letter written once or a single one twice, two
+// letters swapped, a silent letter left out, -ible for -able.
+#pragma once
+
+#include <string_view>
+
+// What each kind of slip costs, in bits. The defaults are the model; a
+// benchmark may price one kind like an ordinary slip to see what it gains.
+struct TypingCosts {
+    // A letter typed in the place of another.
+    double other_letter = 5.0;    // any letter for any other
+    double neighbour_key = 4.0;   // a key beside it on a QWERTY keyboard
+    double vowel_for_vowel = 2.5; // a for e, i for y, ...
+    double sound_alike = 3.0;     // c for k or s, s for z, f for v, ...
+    // A letter of the word left out.
+    double left_out = 2.0;
+    double vowel_left_out = 1.5;
+    double double_written_once = 1.0; // one of a doubled letter: ocurred
+    double silent_left_out = 1.5;     // a letter not said: the h of rhyme, the e at the end
+    double apostrophe_left_out = 1.0; // dont
+    // A letter added that the word does not have.
+    double added = 4.5;
+    double vowel_added = 2.5;
+    double single_written_twice = 1.5; // untill
+    double neighbour_added = 3.0;      // a key beside the letter before or after it
+    double silent_added = 2.5;         // a letter that would not be said: the e of develope
+    // Two neighbouring letters in each other's place.
+    double swap = 2.0;
+    // A group of letters for another that sounds the same: ph and f, ck and
+    // k, tion and sion, ie and ei.
+    double spelling = 1.5;
+    // Endings said alike: -able/-ible, -ance/-ence, -ant/-ent, -ary/-ery,
+    // -ise/-ize, -our/-or.
+    double ending = 1.0;
+    // Where a slip falls: people seldom get the first letter wrong, and
+    // seldom add letters after the end of a word or drop its last ones.
+    double at_first_letter = 2.0; // added to a slip at the first letter of either
+    double past_the_end = 2.0;    // added to a letter added after the word's end or dropped from it
+};
+
+// The cost of writing meant (a dictionary word) as written; both are lower
+// case ASCII letters and apostrophes.
+double typing_cost(std::string_view written, std::string_view meant, const TypingCosts& costs = {});

@@ -1,0 +1,80 @@
+#include "suggest/word_frequencies.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view magic = "LEXTRON word frequencies 1\n";
+
+bool is_key_byte(unsigned char c) { return (c >= 'a' && c <= 'z') || c == '\''; }
+
+} // namespace
+
+// Each entry: the count of characters shared with the word before, the count
+// of those that follow, the characters, the cost.
+std::optional<WordFrequencies> decode_word_frequencies(std::span<const unsigned char> bytes, std::size_t* bad_offset) {
+    auto refuse = [&](std::size_t at) -> std::optional<WordFrequencies> {
+        if (bad_offset) *bad_offset = at;
+        return std::nullopt;
+    };
+    if (bytes.size() < magic.size() || !std::equal(magic.begin(), magic.end(), bytes.begin())) return refuse(0);
+    WordFrequencies table;
+    std::string word;
+    for (std::size_t at = magic.size(); at < bytes.size();) {
+        const std::size_t entry = at;
+        if (bytes.size() - at < 2) return refuse(entry);
+        std::size_t shared = bytes[at], rest = bytes[at + 1];
+        at += 2;
+        if (shared > word.size() || rest == 0 || bytes.size() - at < rest + 1) return refuse(entry);
+        std::string next = word.substr(0, shared);
+        for (std::size_t k = 0; k < rest; ++k, ++at) {
+            if (!is_key_byte(bytes[at])) return refuse(at);
+            next += static_cast<char>(bytes[at]);
+        }
+        if (!table.words.empty() && !(word < next)) return refuse(entry);
+        table.costs.push_back(bytes[at++]);
+        word = next;
+        table.words.push_back(std::move(next));
+    }
+    return table;
+}
+
+// Read as every input is: without blocking on a FIFO, and only a regular file.
+std::optional<WordFrequencies> load_word_frequencies(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::vector<unsigned char> bytes;
+    struct stat about;
+    bool whole = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode);
+    while (whole) {
+        unsigned char chunk[65536];
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    if (!whole) return std::nullopt;
+    return decode_word_frequencies(bytes);
+}
+
+std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs) {
+    for (const std::string& dir : dirs) {
+        std::string path = (dir.empty() ? std::string() : dir + "/") + std::string(word_frequencies_name);
+        if (std::optional<WordFrequencies> table = load_word_frequencies(path)) return table;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> frequency_cost(const WordFrequencies& table, std::string_view word) {
+    auto found = std::lower_bound(table.words.begin(), table.words.end(), word);
+    if (found == table.words.end() || *found != word) return std::nullopt;
+    return table.costs[static_cast<std::size_t>(found - table.words.begin())];
+}

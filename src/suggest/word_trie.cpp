@@ -1,0 +1,195 @@
+#include "suggest/word_trie.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+namespace {
+
+// A node still to be given its children: the words from begin to end share
+// its prefix of depth letters.
+struct PendingNode {
+    std::uint32_t node;
+    std::size_t begin, end, depth;
+};
+
+std::uint8_t clipped(std::size_t n) { return static_cast<std::uint8_t>(std::min<std::size_t>(n, 255)); }
+
+// How long the words below each node run on, from the deepest nodes up: children always come
+// after their parent, so walking the nodes backwards meets children first.
+void note_what_lies_below(WordTrie& trie) {
+    for (std::size_t k = trie.nodes.size(); k-- > 0;) {
+        TrieNode& node = trie.nodes[k];
+        std::size_t shortest = node.word != no_trie_word ? 0 : SIZE_MAX, longest = 0;
+        for (std::uint32_t c = 0; c < node.child_count; ++c) {
+            const TrieNode& child = trie.nodes[node.first_child + c];
+            shortest = std::min<std::size_t>(shortest, child.shortest_rest + 1);
+            longest = std::max<std::size_t>(longest, child.longest_rest + 1);
+        }
+        node.shortest_rest = clipped(shortest == SIZE_MAX ? 0 : shortest);
+        node.longest_rest = clipped(longest);
+    }
+}
+
+} // namespace
+
+// Breadth first, so each node's children are made together and lie side by side.
+WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers) {
+    WordTrie trie;
+    trie.nodes.emplace_back();
+    std::deque<PendingNode> pending{{0, 0, words.size(), 0}};
+    while (!pending.empty()) {
+        PendingNode at = pending.front();
+        pending.pop_front();
+        std::size_t k = at.begin;
+        // The word that is the prefix itself sorts first of its range.
+        if (k < at.end && words[k].size() == at.depth) {
+            trie.nodes[at.node].word = numbers.empty() ? static_cast<std::uint32_t>(k) : numbers[k];
+            trie.deepest = std::max(trie.deepest, at.depth);
+            ++k;
+        }
+        trie.nodes[at.node].first_child = static_cast<std::uint32_t>(trie.nodes.size());
+        while (k < at.end) {
+            char letter = words[k][at.depth];
+            std::size_t last = k;
+            while (last < at.end && words[last][at.depth] == letter) ++last;
+            TrieNode child;
+            child.letter = letter;
+            pending.push_back({static_cast<std::uint32_t>(trie.nodes.size()), k, last, at.depth + 1});
+            trie.nodes.push_back(child);
+            ++trie.nodes[at.node].child_count;
+            k = last;
+        }
+    }
+    note_what_lies_below(trie);
+    trie.nodes.shrink_to_fit(); // it grew by doubling, and is kept for the run
+    return trie;
+}
+
+std::uint32_t find_trie_word(const WordTrie& trie, std::string_view word) {
+    if (trie.nodes.empty()) return no_trie_word;
+    const TrieNode* node = &trie.nodes[0];
+    for (char letter : word) {
+        auto first = trie.nodes.begin() + node->first_child;
+        auto found = std::lower_bound(first, first + node->child_count, letter,
+                                      [](const TrieNode& child, char c) { return child.letter < c; });
+        if (found == first + node->child_count || found->letter != letter) return no_trie_word;
+        node = &*found;
+    }
+    return node->word;
+}
+
+namespace {
+
+// The search walks the trie depth first and keeps, for the prefix at each
+// depth i, the row of the edit distances between that prefix and every
+// prefix of the text (restricted Damerau-Levenshtein). Only the cells from
+// i - max_edits to i + max_edits can be within reach; the others keep
+// max_edits + 1. A branch is left when no cell of its row, with the edits
+// that the length of the text's rest still needs below it, is within reach.
+// A search may also hold the text's first head_columns characters to fewer
+// edits, head_edits (see find_within_two_edits).
+struct EditSearch {
+    const WordTrie& trie;
+    std::string_view text;
+    int max_edits;
+    std::size_t head_columns;
+    int head_edits;
+    std::vector<TrieHit>& hits;
+    std::vector<std::uint8_t> rows; // row d at d * (text.size() + 1)
+    std::vector<char> path;         // the letters of the prefix
+
+    std::uint8_t* row(std::size_t depth) { return rows.data() + depth * (text.size() + 1); }
+
+    // A rest of the text longer or shorter than every word's rest below node
+    // costs an insertion or deletion for each letter of difference.
+    int rest_needs(const TrieNode& node, std::size_t j) const {
+        int rest = static_cast<int>(text.size() - j);
+        if (rest < node.shortest_rest) return node.shortest_rest - rest;
+        if (rest > node.longest_rest) return rest - node.longest_rest;
+        return 0;
+    }
+
+    void walk(const TrieNode& node, std::size_t depth) {
+        for (std::uint32_t c = 0; c < node.child_count; ++c) {
+            const TrieNode& child = trie.nodes[node.first_child + c];
+            path[depth] = child.letter;
+            if (fill_row(child, depth + 1)) {
+                std::uint8_t edits = row(depth + 1)[text.size()];
+                if (child.word != no_trie_word && edits <= max_edits) hits.push_back({child.word, edits});
+                walk(child, depth + 1);
+            }
+        }
+    }
+
+    // Row i for the prefix ending at node; true when its branch is within reach.
+    bool fill_row(const TrieNode& node, std::size_t i) {
+        const std::size_t n = text.size();
+        const char letter = node.letter;
+        const int far = max_edits + 1;
+        const std::uint8_t* above = row(i - 1);
+        const std::uint8_t* two_above = i >= 2 ? row(i - 2) : nullptr;
+        std::uint8_t* cells = row(i);
+        const std::size_t reach = static_cast<std::size_t>(max_edits);
+        std::size_t low = i > reach ? i - reach : 0;
+        const std::size_t high = std::min(n, i + reach);
+        if (low > n) return false;
+        bool reachable = false;
+        if (low == 0) {
+            int best = static_cast<int>(i);
+            if (head_columns > 0 && best > head_edits) best = far;
+            cells[0] = static_cast<std::uint8_t>(std::min(best, far));
+            reachable = best + rest_needs(node, 0) <= max_edits;
+            low = 1;
+        }
+        for (std::size_t j = low; j <= high; ++j) {
+            int best = std::min(above[j], cells[j - 1]) + 1;
+            best = std::min(best, above[j - 1] + (text[j - 1] == letter ? 0 : 1));
+            if (two_above && j >= 2 && text[j - 2] == letter && text[j - 1] == path[i - 2])
+                best = std::min(best, two_above[j - 2] + 1);
+            if (j < head_columns && best > head_edits) best = far;
+            cells[j] = static_cast<std::uint8_t>(std::min(best, far));
+            if (!reachable && best <= max_edits) reachable = best + rest_needs(node, j) <= max_edits;
+        }
+        return reachable;
+    }
+};
+
+void search_trie(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns, int head_edits,
+                 std::vector<TrieHit>& hits) {
+    if (trie.nodes.empty() || max_edits < 0) return;
+    EditSearch search{trie, text, max_edits, head_columns, head_edits, hits, {}, {}};
+    const std::uint8_t far = static_cast<std::uint8_t>(max_edits + 1);
+    // Cells outside a depth's band are never written and stay out of reach.
+    search.rows.assign((trie.deepest + 2) * (text.size() + 1), far);
+    search.path.resize(trie.deepest + 1);
+    std::uint8_t* first = search.row(0);
+    for (std::size_t j = 0; j <= std::min<std::size_t>(text.size(), max_edits); ++j)
+        if (j >= head_columns || static_cast<int>(j) <= head_edits) first[j] = static_cast<std::uint8_t>(j);
+    if (trie.nodes[0].word != no_trie_word && first[text.size()] <= max_edits)
+        hits.push_back({trie.nodes[0].word, first[text.size()]});
+    search.walk(trie.nodes[0], 0);
+}
+
+} // namespace
+
+void find_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::vector<TrieHit>& hits) {
+    search_trie(trie, text, max_edits, 0, max_edits, hits);
+}
+
+// Of max_edits edits, one half of the text holds at most max_edits / 2:
+// either the cells before the middle column stay within that (found
+// forwards), or those after it do (found backwards, in the trie of the words
+// written backwards, where they come first). Each search so holds its first
+// letters to fewer edits and visits far fewer prefixes than a search allowing
+// them all from the start.
+void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwards, std::string_view text,
+                                int max_edits, std::vector<TrieHit>& hits) {
+    const std::size_t middle = text.size() / 2;
+    const int head_edits = max_edits / 2;
+    search_trie(forwards, text, max_edits, middle, head_edits, hits);
+    std::string reversed(text.rbegin(), text.rend());
+    search_trie(backwards, reversed, max_edits, text.size() - middle, head_edits, hits);
+}
+
+std::size_t trie_bytes(const WordTrie& trie) { return trie.nodes.capacity() * sizeof(TrieNode); }

@@ -1,0 +1,59 @@
+// A trie of words built once from a sorted list, and the search for every
+// word of it within a few edits of a given text. The suggester keeps one of
+// the dictionary's words and one of their phonetic keys.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+constexpr std::uint32_t no_trie_word = UINT32_MAX;
+
+// One node: the prefix spelt by the letters on the way from the root. The
+// children of a node are consecutive in WordTrie::nodes, in byte order, so a
+// node needs no list of its own. How long the words below a node run on
+// lets a search leave out a branch that cannot come close enough.
+struct TrieNode {
+    std::uint32_t first_child = 0;     // index of its first child
+    std::uint32_t word = no_trie_word; // number of the word that ends here, or no_trie_word
+    std::uint8_t child_count = 0;
+    char letter = 0;                // the letter that leads here from the parent
+    std::uint8_t shortest_rest = 0; // the fewest letters a word below it has after this prefix
+    std::uint8_t longest_rest = 0;  // the most, at most 255
+};
+
+struct WordTrie {
+    std::vector<TrieNode> nodes; // nodes[0] is the root, the empty prefix
+    std::size_t deepest = 0;     // length of the longest word
+};
+
+// The trie of words, which must be in ascending byte order and distinct;
+// word k of the list is number k, or numbers[k] when numbers are given. A
+// node has at most 255 children, so the words hold at most that many
+// distinct bytes (keys hold 27).
+WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers = {});
+
+// The number of the word, or no_trie_word when the trie does not hold it.
+std::uint32_t find_trie_word(const WordTrie& trie, std::string_view word);
+
+// A word of the trie and how many edits away it is.
+struct TrieHit {
+    std::uint32_t word;
+    std::uint8_t edits;
+};
+
+// Appends every word of the trie that is at most max_edits edits from text,
+// an edit being an insertion, a deletion, a substitution or a swap of two
+// neighbouring letters (each letter takes part in one edit at most). Every
+// word comes once, with its fewest edits.
+void find_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::vector<TrieHit>& hits);
+
+// The same, faster, with the trie of the same words written backwards
+// beside it (numbered as in forwards). A word may come twice.
+void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwards, std::string_view text,
+                                int max_edits, std::vector<TrieHit>& hits);
+
+// The bytes the trie holds.
+std::size_t trie_bytes(const WordTrie& trie);

@@ -1,0 +1,68 @@
+// The byte streams: a text that ends at an offset of the file reads no
+// further, whatever the stream's buffer already holds.
+#include "files/byte_file.hpp"
+#include "support/flow.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class ByteFile : public TempDirTest {
+  protected:
+    InFile in;
+    void TearDown() override {
+        in_close(in);
+        TempDirTest::TearDown();
+    }
+    std::string read_to_the_end() {
+        std::string text;
+        for (int c; (c = in_get(in)) != end_of_text;) text += static_cast<char>(c);
+        return text;
+    }
+};
+
+struct EndCase {
+    const char* name;
+    std::size_t capacity;
+    std::uint64_t read_before; // bytes taken before the end is set
+    std::uint64_t end;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TextEnd : public ByteFile, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TextEnd, ReadsUpToTheEndAndOnOnceItIsRaised) {
+    const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";
+    write_file("f.txt", text);
+    const EndCase& c = GetParam();
+    ASSERT_TRUE(in_open(in, "f.txt", c.capacity));
+    std::string got;
+    for (std::uint64_t i = 0; i < c.read_before; ++i) got += static_cast<char>(in_get(in));
+    in_end_at(in, c.end);
+    got += read_to_the_end();
+    std::uint64_t stop = std::min<std::uint64_t>(std::max(c.end, c.read_before), text.size());
+    EXPECT_EQ(got, text.substr(0, stop));
+    EXPECT_EQ(in_tell(in), stop);
+    in_end_at(in, UINT64_MAX);
+    EXPECT_EQ(got + read_to_the_end(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextEnd,
+                         ::testing::Values(EndCase{"before_any_reading", 8, 0, 11}, EndCase{"at_a_refill", 8, 0, 16},
+                                           EndCase{"inside_what_is_held", 64, 3, 20},
+                                           EndCase{"where_the_reading_stands", 64, 5, 5},
+                                           EndCase{"beyond_the_file", 8, 0, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ByteFile, ASeekAfterTheEndFindsNoText) {
+    write_file("f.txt", "abcdefghij");
+    ASSERT_TRUE(in_open(in, "f.txt", 4));
+    in_seek(in, 6);
+    in_end_at(in, 4);
+    EXPECT_EQ(in_get(in), end_of_text);
+    in_end_at(in, 8);
+    EXPECT_EQ(read_to_the_end(), "gh");
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "shipped_index.hpp"
+#include "suggest/suggester.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// How the shipped master.dic and frequencies rank a few misspellings. A
+// guess's score is the typing cost of its slips plus 0.3 times its frequency
+// cost, both in bits (the lower, the likelier); the reasons give them.
+struct RankCase {
+    const char* name;
+    const char* written;
+    std::vector<std::string> first; // the best guesses, in this order
+    const char* reason;
+};
+
+const RankCase rank_cases[] = {
+    {"teh",
+     "teh",
+     {"the", "teeth", "thee"},
+     "the: one swap (2) and the commonest word (4.5 bits), 3.35; teeth: an e and a t left out (3 + 0.3 x 12.75); "
+     "thee: a swap and one of its doubled e left out, and rarer (3 + 0.3 x 13.5)"},
+    {"leter",
+     "leter",
+     {"letter", "later"},
+     "letter: one of its doubled t left out (1 + 0.3 x 11.75 = 4.5); later: an e for an a (2.5 + 0.3 x 12.75 = 6.3)"},
+    {"wich",
+     "wich",
+     {"which", "wish", "witch"},
+     "which: a silent h left out (1.5 + 0.3 x 8.25 = 4.0); wish: a c for an s, said alike (3 + 3.5); witch: ch for tch "
+     "costs as little as which, but the word is rare (1.5 + 0.3 x 17.25 = 6.7)"},
+    {"thier", "thier", {"their"}, "their: ie for ei (1.5 + 2.7); there is as common but two slips away (4 + 2.7)"},
+    {"recieve", "recieve", {"receive"}, "ie for ei (1.5 + 0.3 x 12.5); relieve: a c for an l, keys apart (5 + 4.8)"},
+    {"definately",
+     "definately",
+     {"definitely", "defiantly"},
+     "definitely: an a for an i (2.5 + 3.9); defiantly: a swap and a vowel left out, and rarer (4.5 + 6.2)"},
+    {"occured", "occured", {"occurred"}, "one of a doubled r left out (1 + 3.75)"},
+    {"untill", "untill", {"until"}, "a single l written twice (1.5 + 3.6)"},
+    {"independant", "independant", {"independent"}, "-ant for -ent, an ending said alike (1 + 3.8)"},
+    {"fysical",
+     "fysical",
+     {"physical", "fiscal"},
+     "physical: f for ph at the first letter (1.5 + 2 + 3.9); fiscal: two vowel slips (4.5 + 3.9)"},
+    {"hte",
+     "hte",
+     {"the", "hate"},
+     "the: a swap, which costs no more at the first two letters (2 + 1.35); hate: an a left out (1.5 + 3.8)"},
+    {"seperate",
+     "seperate",
+     {"separate"},
+     "an e for an a (2.5 + 3.8); desperate: a d left out at the first letter and a swap (6 + 3.9)"},
+    {"aboutthe",
+     "aboutthe",
+     {"about the"},
+     "two common words run together: the missing space (4) and both words (0.3 x (10.5 + 4.5)), 8.5; about "
+     "would have three letters added after its end"},
+};
+
+void PrintTo(const RankCase& c, std::ostream* out) { *out << c.written; }
+
+class Ranking : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(Ranking, BestGuessesComeInTheirOrder) {
+    const RankCase& c = GetParam();
+    std::vector<std::string> got = suggest_words(shipped_index(), c.written, 5);
+    ASSERT_GE(got.size(), c.first.size()) << c.reason;
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + static_cast<long>(c.first.size())), c.first)
+        << c.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Ranking, ::testing::ValuesIn(rank_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Suggester, GuessesTakeTheCaseOfTheWordAsWritten) {
+    const SuggestIndex& index = shipped_index();
+    EXPECT_EQ(suggest_as_written(index, "teh", "teh", 1), std::vector<std::string>{"the"});
+    EXPECT_EQ(suggest_as_written(index, "teh", "Teh", 1), std::vector<std::string>{"The"});
+    EXPECT_EQ(suggest_as_written(index, "teh", "TEH", 1), std::vector<std::string>{"THE"});
+    EXPECT_EQ(suggest_as_written(index, "aboutthe", "Aboutthe", 1), std::vector<std::string>{"About the"});
+    EXPECT_EQ(suggest_as_written(index, "aboutthe", "ABOUTTHE", 1), std::vector<std::string>{"ABOUT THE"});
+}
+
+TEST(Suggester, CaseAsWrittenReadsUtf8Letters) {
+    EXPECT_EQ(cased_as_written("eclair", "\xC3\x89"
+                                         "clairr"),
+              "Eclair"); // Éclairr
+    EXPECT_EQ(cased_as_written("eclair", "\xC3\x89"
+                                         "CLAIRR"),
+              "ECLAIR"); // ÉCLAIRR
+    EXPECT_EQ(cased_as_written("eclair", "\xC3\xA9"
+                                         "clairr"),
+              "eclair");                        // éclairr
+    EXPECT_EQ(cased_as_written("a", "A"), "A"); // one capital is a first capital
+    EXPECT_EQ(cased_as_written("don't", "DONT"), "DON'T");
+}
+
+TEST(Suggester, AWordNeverSuggestsItself) {
+    const SuggestIndex& index = shipped_index();
+    for (const char* word : {"teh", "leter", "wich", "adn", "thier", "recieve", "xqzt", "a", "ab"}) {
+        std::vector<std::string> got = suggest_words(index, word, 10);
+        EXPECT_EQ(std::count(got.begin(), got.end(), word), 0) << word;
+    }
+}
+
+TEST(Suggester, AKnownWordInQuotesStandsForItself) {
+    const SuggestIndex& index = shipped_index();
+    EXPECT_TRUE(suggest_words(index, "license", 5).empty());
+    EXPECT_TRUE(suggest_words(index, "license''", 5).empty());
+    EXPECT_TRUE(suggest_words(index, "'license'", 5).empty());
+    EXPECT_TRUE(suggest_words(index, "''", 5).empty());
+    EXPECT_EQ(suggest_words(index, "'teh'", 1), std::vector<std::string>{"the"});
+}
+
+TEST(Suggester, GivesAtMostTheCountAskedAndEachGuessOnce) {
+    const SuggestIndex& index = shipped_index();
+    EXPECT_TRUE(suggest_words(index, "teh", 0).empty());
+    std::vector<std::string> got = suggest_words(index, "teh", 30);
+    EXPECT_EQ(got.size(), 30u);
+    std::vector<std::string> sorted = got;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(suggest_words(index, "teh", 3), std::vector<std::string>(got.begin(), got.begin() + 3));
+}
+
+TEST(Suggester, LooksFartherWhenLittleIsWithinTwoEdits) {
+    // Three edits from approximate, and nothing within two or alike in sound.
+    SuggestModel near_only;
+    near_only.few_candidates = 0;
+    EXPECT_TRUE(suggest_words(shipped_index(), "approproximate", 5, near_only).empty());
+    std::vector<std::string> got = suggest_words(shipped_index(), "approproximate", 5);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "approximate");
+}
+
+TEST(Suggester, PersonalWordsAreSuggestedAndRankLikeOrdinaryWords) {
+    std::vector<std::string_view> personal = {"lextron", "the"}; // a word of master.dic may be in both
+    SuggestIndex index = make_suggest_index(shipped_master_words(), personal, shipped_frequencies());
+    EXPECT_EQ(suggest_words(index, "lextorn", 1), std::vector<std::string>{"lextron"});
+    EXPECT_TRUE(suggest_words(index, "lextron", 1).empty());
+    EXPECT_EQ(suggest_words(index, "teh", 1), std::vector<std::string>{"the"});
+    std::vector<std::string> without = suggest_words(shipped_index(), "lextorn", 20);
+    EXPECT_EQ(std::count(without.begin(), without.end(), "lextron"), 0);
+}
+
+TEST(Suggester, TheIndexOfADictionariesRecordHoldsEveryPersonalDictionary) {
+    Dictionaries d;
+    d.master.words = word_set_of({"cat", "dog"});
+    d.personal.push_back({"one.dic", word_set_of({"lextron", "zebu"})});
+    d.personal.push_back({"two.dic", word_set_of({"cat", "quokka"})});
+    SuggestIndex index = make_suggest_index(d, WordFrequencies{});
+    for (const char* word : {"cat", "dog", "lextron", "zebu", "quokka"})
+        EXPECT_TRUE(is_suggest_word(index, word)) << word;
+    EXPECT_EQ(suggest_words(index, "quoka", 1), std::vector<std::string>{"quokka"});
+    EXPECT_EQ(suggest_words(index, "lextorn", 1), std::vector<std::string>{"lextron"});
+}
+
+TEST(Suggester, WithoutFrequenciesEveryWordCountsAlike) {
+    std::vector<std::string_view> words = {"cat", "cot", "cut"};
+    SuggestIndex index = make_suggest_index(words, WordFrequencies{});
+    // An a for an e and an o for an e cost the same: the order is the words' own.
+    EXPECT_EQ(suggest_words(index, "cet", 5), (std::vector<std::string>{"cat", "cot", "cut"}));
+    EXPECT_EQ(suggest_words(index, "ctu", 5), (std::vector<std::string>{"cut", "cat", "cot"}));
+}
+
+TEST(Suggester, ThreadsSharingTheIndexGetWhatOneThreadGets) {
+    const SuggestIndex& index = shipped_index();
+    const std::vector<std::string> words = {"teh", "leter", "wich", "recieve", "aboutthe", "definately", "goverment"};
+    std::vector<std::vector<std::string>> alone;
+    for (const std::string& w : words) alone.push_back(suggest_words(index, w, 5));
+    std::vector<std::vector<std::vector<std::string>>> side(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < side.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (const std::string& w : words) side[t].push_back(suggest_words(index, w, 5));
+        });
+    for (std::thread& t : threads) t.join();
+    for (const auto& got : side)
+        for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], alone[k % words.size()]);
+}
+
+TEST(Suggester, TheShippedTablesFitIn16MiB) { EXPECT_LE(suggest_index_bytes(shipped_index()), 16u << 20); }
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "suggest/word_trie.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The restricted Damerau-Levenshtein distance, cell by cell: what the
+// trie's search must agree with.
+int edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// Random words over a few letters, so that many lie near each other.
+std::vector<std::string> random_words(std::mt19937& random, std::size_t count, std::size_t longest) {
+    std::uniform_int_distribution<std::size_t> length(1, longest);
+    std::uniform_int_distribution<int> letter(0, 4);
+    std::vector<std::string> words;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string w;
+        for (std::size_t n = length(random); n > 0; --n) w += "abcd'"[letter(random)];
+        words.push_back(w);
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+struct Tries {
+    std::vector<std::string> words, reversed;
+    WordTrie forwards, backwards;
+};
+
+Tries tries_of(std::vector<std::string> words) {
+    Tries t;
+    t.words = std::move(words);
+    std::vector<std::string_view> views(t.words.begin(), t.words.end());
+    t.forwards = make_word_trie(views);
+    std::vector<std::pair<std::string, std::uint32_t>> backwards;
+    for (std::uint32_t k = 0; k < t.words.size(); ++k)
+        backwards.emplace_back(std::string(t.words[k].rbegin(), t.words[k].rend()), k);
+    std::sort(backwards.begin(), backwards.end());
+    std::vector<std::uint32_t> numbers;
+    for (auto& [text, number] : backwards) {
+        t.reversed.push_back(text);
+        numbers.push_back(number);
+    }
+    std::vector<std::string_view> reversed_views(t.reversed.begin(), t.reversed.end());
+    t.backwards = make_word_trie(reversed_views, numbers);
+    return t;
+}
+
+std::map<std::uint32_t, int> as_map(const std::vector<TrieHit>& hits) {
+    std::map<std::uint32_t, int> found;
+    for (const TrieHit& h : hits) {
+        auto [at, fresh] = found.emplace(h.word, h.edits);
+        if (!fresh) at->second = std::min(at->second, static_cast<int>(h.edits));
+    }
+    return found;
+}
+
+TEST(WordTrie, FindsExactlyTheWordsWithinReachWithTheirEdits) {
+    std::mt19937 random(7);
+    Tries t = tries_of(random_words(random, 400, 7));
+    for (const std::string& text : random_words(random, 60, 8))
+        for (int max_edits = 0; max_edits <= 3; ++max_edits) {
+            std::vector<TrieHit> hits;
+            find_within_edits(t.forwards, text, max_edits, hits);
+            std::map<std::uint32_t, int> want;
+            for (std::uint32_t k = 0; k < t.words.size(); ++k) {
+                int d = edit_distance(text, t.words[k]);
+                if (d <= max_edits) want[k] = d;
+            }
+            EXPECT_EQ(hits.size(), want.size()) << text << " " << max_edits; // each word once
+            EXPECT_EQ(as_map(hits), want) << text << " " << max_edits;
+        }
+}
+
+TEST(WordTrie, TwoWaySearchFindsWhatTheOneWaySearchFinds) {
+    std::mt19937 random(11);
+    Tries t = tries_of(random_words(random, 600, 9));
+    for (const std::string& text : random_words(random, 150, 10))
+        for (int max_edits = 0; max_edits <= 4; ++max_edits) {
+            std::vector<TrieHit> one, two;
+            find_within_edits(t.forwards, text, max_edits, one);
+            find_within_edits_two_ways(t.forwards, t.backwards, text, max_edits, two);
+            EXPECT_EQ(as_map(two), as_map(one)) << text << " " << max_edits;
+        }
+}
+
+TEST(WordTrie, TheEmptyTextAndTheEmptyTrie) {
+    Tries t = tries_of({"a", "ab", "abc"});
+    std::vector<TrieHit> hits;
+    find_within_edits(t.forwards, "", 2, hits);
+    EXPECT_EQ(as_map(hits), (std::map<std::uint32_t, int>{{0, 1}, {1, 2}}));
+    hits.clear();
+    find_within_edits(WordTrie{}, "abc", 2, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST(WordTrie, FindsAWordByItsLetters) {
+    Tries t = tries_of({"a", "an", "and", "ant", "don't"});
+    EXPECT_EQ(find_trie_word(t.forwards, "and"), 2u);
+    EXPECT_EQ(find_trie_word(t.forwards, "don't"), 4u);
+    EXPECT_EQ(find_trie_word(t.forwards, "ants"), no_trie_word);
+    EXPECT_EQ(find_trie_word(t.forwards, "d"), no_trie_word);
+    EXPECT_EQ(find_trie_word(t.forwards, ""), no_trie_word);
+    EXPECT_EQ(find_trie_word(t.backwards, "tna"), 3u); // numbered as the words forwards
+}
+
+} // namespace
