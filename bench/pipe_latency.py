@@ -7,9 +7,10 @@ words.
 
 The first answer: the program is started, "^hello" is written at once, and
 the clock stops when its answer's blank line arrives, the banner and the
-loading of the dictionaries included. The line: a process that has answered
-once is sent one line of 1,000 words, and the clock stops at the blank line
-that ends its answers. Two lines are timed: 1,000 words of TEXT (the
+loading of the dictionaries included; the same for a misspelling, "^wrold",
+whose answer needs the guesses. The line: a process that has answered a
+misspelling is sent one line of 1,000 words, and the clock stops at the
+blank line that ends its answers. Two lines are timed: 1,000 words of TEXT (the
 benchmark's corpus; a built-in paragraph without one) with every twentieth
 word misspelled by two letters swapped, as a text that needs checking has
 them, and 1,000 misspellings, the most a line can ask. Each figure is the
@@ -74,10 +75,10 @@ def start(argv):
     return subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
 
 
-def first_answer(argv):
+def first_answer(argv, word=b"hello"):
     started = time.perf_counter()
     proc = start(argv)
-    proc.stdin.write(b"^hello\n")
+    proc.stdin.write(b"^" + word + b"\n")
     read_until_blank_line(proc)
     seconds = time.perf_counter() - started
     proc.stdin.close()
@@ -87,7 +88,7 @@ def first_answer(argv):
 
 def line_answer(argv, line):
     proc = start(argv)
-    proc.stdin.write(b"^hello\n")
+    proc.stdin.write(b"^hello wrold\n")
     read_until_blank_line(proc)
     started = time.perf_counter()
     proc.stdin.write(line.encode())
@@ -107,13 +108,15 @@ def main():
     os.environ["LC_ALL"] = "C.UTF-8"
     programs = [("lextron -a", [lextron, "-a"]), ("aspell -a", ["aspell", "-a"])]
     test_lines = lines(text_words(text))
-    times = {(name, what): [] for name, _ in programs for what in ["first"] + list(test_lines)}
+    times = {(name, what): [] for name, _ in programs for what in ["first", "first miss"] + list(test_lines)}
     counts = {}
     for round_number in range(runs + 1):
         for name, argv in programs:
             first = first_answer(argv)
+            first_miss = first_answer(argv, b"wrold")
             if round_number:
                 times[(name, "first")].append(first)
+                times[(name, "first miss")].append(first_miss)
             for what, line in test_lines.items():
                 seconds, answered = line_answer(argv, line)
                 counts[(name, what)] = answered
@@ -123,6 +126,7 @@ def main():
     print(f"{'':24} {'lextron -a':>12} {'aspell -a':>12} {'ratio':>7}")
     labels = {
         "first": "first answer",
+        "first miss": "first misspelling",
         "text": "1,000 words, 1 in 20 wrong",
         "misspellings": "1,000 misspellings",
     }

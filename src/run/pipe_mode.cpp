@@ -1,11 +1,8 @@
 #include "run/pipe_mode.hpp"
 
-#include "base/ascii_case.hpp"
-#include "base/latin_letters.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
 #include "console/cp437.hpp"
-#include "correct/guesser.hpp"
 #include "correct/pieces.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
@@ -15,12 +12,15 @@
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
 #include "scan/word_scanner.hpp"
+#include "suggest/word_frequencies.hpp"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <unistd.h>
@@ -66,21 +66,6 @@ bool is_compound(const PipeSession& session, std::string_view key) {
     for (std::size_t cut = shortest_compound_part; cut + shortest_compound_part <= key.size(); ++cut)
         if (holds_part(key.substr(0, cut)) && holds_part(key.substr(cut))) return true;
     return false;
-}
-
-// The letters of the written word, as code points.
-std::vector<char32_t> letters_of(std::string_view written) {
-    std::vector<char32_t> letters;
-    for (std::size_t at = 0; at < written.size();) {
-        WordChar c = word_char_at(written.substr(at));
-        if (c.length == 0) {
-            ++at;
-            continue;
-        }
-        if (is_letter_code(c.code_point)) letters.push_back(c.code_point);
-        at += c.length;
-    }
-    return letters;
 }
 
 // Whether an answer line is one of a known word, which terse mode leaves out.
@@ -169,21 +154,10 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
     session.unsaved.clear();
 }
 
-// Each unrecognized word looks up hundreds of candidates, by a search of
-// the sorted words until the session has had this many; then the hash index
-// is built, which takes as long as about that many searched guesses. A
-// session that asks about a few words, as most do, answers the first of them
-// without waiting for it.
-constexpr std::size_t guesses_before_index = 64;
-
-void note_guess(PipeSession& session) {
-    if (++session.words_guessed == guesses_before_index) index_words(session.dictionaries.master.words);
-}
-
 PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from) {
     PipeAnswer answer;
     for (const LineWord& word : words_of_line(line, from)) {
-        if (!pipe_knows(session, word.key)) note_guess(session);
+        if (!session.suggest_index && !pipe_knows(session, word.key)) ready_suggest_index(session);
         if (std::string text = answer_word(session, word); !text.empty()) answer.out += text + "\n";
     }
     answer.out += "\n";
@@ -250,6 +224,14 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
     return read_personal_pair_of(session);
 }
 
+// The suggester's index of the session's dictionaries, with the word
+// frequencies found where master.dic is looked for (without them every
+// word counts alike).
+SuggestIndex make_session_index(const Dictionaries& dictionaries) {
+    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+    return make_suggest_index(dictionaries, frequencies ? *frequencies : WordFrequencies{});
+}
+
 bool write_out(std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
@@ -299,9 +281,21 @@ int pipe_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
+    // Nothing changes the dictionaries from here on, so the thread may read
+    // them while this one answers; the session outlives it, since the
+    // future's end waits for the thread.
+    session.index_being_made = std::async(std::launch::async, make_session_index, std::cref(session.dictionaries));
     int status = pipe_loop(session);
     if (status != pipe_status_ok && std::ferror(stdout))
         complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+    // A session that ends before its index is made (a script that asks
+    // about a word or two) does not wait for it: every answer is written
+    // and every save done, so nothing is left to finish or remove.
+    if (session.index_being_made.valid() &&
+        session.index_being_made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
     return status;
 }
 
@@ -360,35 +354,21 @@ bool pipe_knows(const PipeSession& session, std::string_view key) {
     return !session.session_words.empty() && session.session_words.contains(std::string(key));
 }
 
-std::vector<std::string> pipe_guesses(const std::string& key, std::string_view written,
-                                      const Dictionaries& dictionaries) {
-    std::vector<std::string> guesses;
-    if (key.empty()) return guesses;
-    try_candidates(key, [&](const std::string& candidate) {
-        if (candidate != key && is_known(dictionaries, candidate) &&
-            std::find(guesses.begin(), guesses.end(), candidate) == guesses.end())
-            guesses.push_back(candidate);
-        return guesses.size() == most_pipe_guesses;
-    });
-    for (std::string& guess : guesses) guess = cased_as_written(std::move(guess), written);
-    return guesses;
+std::vector<std::string> pipe_guesses(const SuggestIndex& index, std::string_view key, std::string_view written) {
+    return suggest_as_written(index, key, written, most_pipe_guesses);
 }
 
-std::string cased_as_written(std::string guess, std::string_view written) {
-    std::vector<char32_t> letters = letters_of(written);
-    if (letters.empty() || !is_capital(letters[0])) return guess;
-    if (letters.size() >= 2 && std::all_of(letters.begin(), letters.end(), is_capital)) {
-        for (char& c : guess) c = to_upper_ascii(c);
-        return guess;
-    }
-    make_first_capital(guess);
-    return guess;
+const SuggestIndex& ready_suggest_index(PipeSession& session) {
+    if (!session.suggest_index)
+        session.suggest_index = session.index_being_made.valid() ? session.index_being_made.get()
+                                                                 : make_session_index(session.dictionaries);
+    return *session.suggest_index;
 }
 
 std::string answer_word(const PipeSession& session, const LineWord& word) {
     if (pipe_knows(session, word.key)) return known_answer('*', session, word);
     if (session.run_together && is_compound(session, word.key)) return known_answer('-', session, word);
-    std::vector<std::string> guesses = pipe_guesses(word.key, word.written, session.dictionaries);
+    std::vector<std::string> guesses = pipe_guesses(*session.suggest_index, word.key, word.written);
     std::string offset = std::to_string(word.offset);
     if (guesses.empty()) return "# " + word.written + " " + offset;
     return "& " + word.written + " " + std::to_string(guesses.size()) + " " + offset + ": " + offered(guesses);

@@ -14,8 +14,11 @@
 
 #include "dict/dictionaries.hpp"
 #include "run/command_line.hpp"
+#include "suggest/suggester.hpp"
 
 #include <cstddef>
+#include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -34,7 +37,12 @@ struct PipeSession {
     bool terse = false;                            // "!": known words get no answer
     bool verbose = false;                          // "`": the answer of a known word names it
     bool run_together = false;                     // -C: two known words run together are a word
-    std::size_t words_guessed = 0;                 // unrecognized words answered so far
+    // The suggester's index of the dictionaries, for the guesses. Making it
+    // takes far longer than starting does, so a session starts making it in
+    // a thread of its own and answers known words meanwhile; the first
+    // unrecognized word waits for it.
+    std::optional<SuggestIndex> suggest_index;
+    std::future<SuggestIndex> index_being_made; // valid until suggest_index is taken from it
 };
 
 // A word of a line, found by the scanner's rule as every other mode finds it.
@@ -55,16 +63,15 @@ bool pipe_knows(const PipeSession& session, std::string_view key);
 // The guesses for an unrecognized key, best first, at most most_pipe_guesses
 // of them, each written in the case of the word (Teh gives The, TEH THE).
 constexpr std::size_t most_pipe_guesses = 10;
-std::vector<std::string> pipe_guesses(const std::string& key, std::string_view written,
-                                      const Dictionaries& dictionaries);
+std::vector<std::string> pipe_guesses(const SuggestIndex& index, std::string_view key, std::string_view written);
 
-// A guess in the case of the word as written: every letter a capital when
-// the word has two letters or more and all are capitals, the first a
-// capital when the word's first is, else as it is.
-std::string cased_as_written(std::string guess, std::string_view written);
+// The session's suggester index once it is made: taken from the thread that
+// makes it, or made now from the dictionaries when none does.
+const SuggestIndex& ready_suggest_index(PipeSession& session);
 
 // The answer line of one word, without its line end; "" when terse mode
-// leaves a known word without one.
+// leaves a known word without one. An unrecognized word needs the session's
+// suggester index ready.
 std::string answer_word(const PipeSession& session, const LineWord& word);
 
 // What one line of input makes the program write: to standard output (the

@@ -64,13 +64,15 @@ const ProtocolCase protocol_cases[] = {
     {"a_line_without_words", {"^ 42 -- !?"}, "\n"},
     {"a_caret_protects_a_command_character", {"^*hello #qzxq"}, "*\n# qzxq 9\n\n"},
     {"a_line_that_begins_with_no_command_is_text", {"wrold hello"}, "& wrold 2 0: world, wold\n*\n\n"},
-    {"guesses_take_the_case_of_the_word", {"^Teh TEH teh"}, "& Teh 1 1: The\n& TEH 1 5: THE\n& teh 1 9: the\n\n"},
+    {"guesses_take_the_case_of_the_word",
+     {"^Teh TEH teh"},
+     "& Teh 2 1: The, Tis\n& TEH 2 5: THE, TIS\n& teh 2 9: the, tis\n\n"},
     {"keys_have_no_case", {"^HELLO World"}, "*\n*\n\n"},
     // UTF-8: a Latin letter is a letter of its word, and a character is one
     // place of the offset however many bytes it has.
     {"utf8_letters_and_offsets_in_characters",
-     {"^caf\xC3\xA9 qzx\xC3\xA9 wrold"},
-     "*\n# qzx\xC3\xA9 6\n& wrold 2 11: world, wold\n\n"},
+     {"^caf\xC3\xA9 qzxvbn\xC3\xA9 wrold"},
+     "*\n# qzxvbn\xC3\xA9 6\n& wrold 2 14: world, wold\n\n"},
     {"a_typographic_apostrophe_is_the_apostrophe",
      {"^don\xE2\x80\x99t O\xE2\x80\x99"
       "Brien"},
@@ -95,11 +97,14 @@ const ProtocolCase protocol_cases[] = {
      {"+", "~tex", "^hello wrold", "-"},
      "*\n& wrold 2 7: world, wold\n\n"},
     // -C: two known words run together are a compound.
-    {"run_together_words_are_a_miss_without_minus_c", {"^sunflower"}, "# sunflower 1\n\n"},
+    {"run_together_words_are_a_miss_without_minus_c", {"^sunflower"}, "& sunflower 2 1: sun flower, flower\n\n"},
     {"run_together_words_are_a_compound_with_minus_c", {"^sunflower"}, "-\n\n", true},
     {"a_compound_in_verbose_mode", {"`", "^sunflower"}, "- sunflower\n\n", true},
     {"a_compound_in_terse_mode", {"!", "^sunflower"}, "\n", true},
-    {"a_compound_needs_parts_of_three_letters", {"^dogan thecat"}, "# dogan 1\n-\n\n", true},
+    {"a_compound_needs_parts_of_three_letters",
+     {"^dogan thecat"},
+     "& dogan 5 1: dog an, dogs, dog, don't, an\n-\n\n",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, Protocol, ::testing::ValuesIn(protocol_cases),
@@ -150,46 +155,25 @@ const WordCase word_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, LineWords, ::testing::ValuesIn(word_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct CaseCase {
-    const char* guess;
-    const char* written;
-    const char* cased;
-};
-
-TEST(CasedAsWritten, FollowsTheWordsCapitals) {
-    const CaseCase cases[] = {
-        {"the", "teh", "the"},
-        {"the", "Teh", "The"},
-        {"the", "TEH", "THE"},
-        {"the", "tEH", "the"},
-        {"a", "I", "A"},
-        {"o'brien", "O'BRIAN", "O'BRIEN"},
-        {"naive", "NA\xC3\x8FVE", "NAIVE"},
-        {"eclair",
-         "\xC3\x89"
-         "clar",
-         "Eclair"},
-        {"about the", "ABOUTTHE", "ABOUT THE"},
-    };
-    for (const CaseCase& c : cases) EXPECT_EQ(cased_as_written(c.guess, c.written), c.cased) << c.written;
-}
-
-TEST(PipeGuesses, AreDistinctDictionaryWordsInTheCandidatesOrderUpToTheirNumber) {
-    Dictionaries d = small_dictionaries();
-    EXPECT_EQ(pipe_guesses("wrold", "wrold", d), (std::vector<std::string>{"world", "wold"}));
-    EXPECT_TRUE(pipe_guesses("qzxq", "qzxq", d).empty());
+// The guesses are the ranked suggester's, over the session's dictionaries,
+// in the case of the word as written.
+TEST(PipeGuesses, AreTheSuggestersInTheWordsCase) {
+    PipeSession session = small_session();
+    const SuggestIndex& index = ready_suggest_index(session);
+    EXPECT_EQ(pipe_guesses(index, "wrold", "wrold")[0], "world");
+    EXPECT_EQ(pipe_guesses(index, "wrold", "Wrold")[0], "World");
+    EXPECT_EQ(pipe_guesses(index, "teh", "TEH")[0], "THE");
+    EXPECT_TRUE(pipe_guesses(index, "qzxq", "qzxq").empty());
     // A personal dictionary's words are guesses too.
-    d.personal.push_back(PersonalWords{"mine.dic", word_set_of({"wrolds"})});
-    EXPECT_EQ(pipe_guesses("wrold", "Wrold", d), (std::vector<std::string>{"World", "Wrolds", "Wold"}));
-    // Every other first letter of "zat" makes a word: only the first few are offered.
+    session = small_session();
+    session.dictionaries.personal.push_back(PersonalWords{"mine.dic", word_set_of({"zorblish"})});
+    EXPECT_EQ(pipe_guesses(ready_suggest_index(session), "zorblihs", "zorblihs")[0], "zorblish");
+    // No more than a few, however many words are near.
+    session = small_session();
     std::vector<std::string> many;
     for (char c = 'a'; c < 'z'; ++c) many.push_back(std::string(1, c) + "at");
-    d.master.words = word_set_of(many);
-    std::vector<std::string> guesses = pipe_guesses("zat", "zat", d);
-    EXPECT_EQ(guesses.size(), most_pipe_guesses);
-    EXPECT_EQ(guesses[0], "bat");
-    std::sort(guesses.begin(), guesses.end());
-    EXPECT_EQ(std::unique(guesses.begin(), guesses.end()), guesses.end());
+    session.dictionaries.master.words = word_set_of(many);
+    EXPECT_EQ(pipe_guesses(ready_suggest_index(session), "zat", "zat").size(), most_pipe_guesses);
 }
 
 // Saving the words kept in the session: "#" merges them into the pair, which
