@@ -201,10 +201,10 @@ std::string read_personal_pair_of(PipeSession& session) {
 // A dictionary that -d names is used when it is a LEXTRON pair; a client's
 // language name (en_US, english) or another program's dictionary is not
 // LEXTRON's, and the master dictionary serves.
-void read_named_pair(PipeSession& session, const std::optional<std::string>& named) {
-    if (!named || named->empty()) return;
+void read_named_pair(PipeSession& session, const std::string& named) {
+    if (named.empty()) return;
     std::string path;
-    PersonalReading reading = read_named_dictionary(*named, path);
+    PersonalReading reading = read_named_dictionary(named, path);
     if (reading.state == PairState::lextron)
         session.dictionaries.personal.push_back(PersonalWords{path, std::move(reading.words)});
 }
@@ -217,7 +217,7 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
         return "lextron: master.dic was not found in " + places_searched() +
                " (LEXTRON may name the directory that holds it)";
     session.dictionaries.master = std::move(*master);
-    read_named_pair(session, line.dictionary);
+    for (const std::string& named : line.dictionaries) read_named_pair(session, named);
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;

@@ -90,7 +90,7 @@ void run_sequence(const CommandLine& line) {
     refuse_work_file_in_the_way();
     run.dictionaries.master = open_master_dictionary();
     if (std::optional<PersonalWords> personal =
-            choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run))
+            choose_personal_dictionary(line.dictionaries.empty() ? nullptr : line.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
     show_input_file();
     draw_lines(reading_line);
@@ -105,7 +105,8 @@ void run_sequence(const CommandLine& line) {
 
 int run_program(int argc, char** argv) {
     CommandLine line = read_command_line(argc, argv);
-    if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong)
+    if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong ||
+        line.form == CommandForm::make_dictionary)
         return run_batch_mode(line);
     if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
         return run_pipe_mode(line);
