@@ -47,6 +47,17 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.end_offset = UINT64_MAX;
 }
 
+void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
+    in_close(f);
+    f.path = name;
+    f.error = 0;
+    f.buf.assign(text.begin(), text.end());
+    f.capacity = text.size();
+    f.len = text.size();
+    f.stop_byte = -1;
+    f.end_offset = UINT64_MAX;
+}
+
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
     in_close(again);
     if (f.fd < 0) return false;

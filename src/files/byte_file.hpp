@@ -39,6 +39,9 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity = 65536, i
 // a pipe) as a stream that name stands for in messages; it is closed with the
 // stream.
 void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity = 65536, int stop_byte = -1);
+// A stream over bytes in memory (a line that a client sent), with no file
+// behind it: its text ends where the bytes do, and it has nothing to seek.
+void in_adopt_text(InFile& f, std::string_view text, const std::string& name);
 // A second stream over the very file that f reads (whatever its name now
 // stands for), with a position of its own; false when it cannot be had.
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity = 65536);
