@@ -48,16 +48,13 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.end_offset = UINT64_MAX;
 }
 
-void in_hold(InFile& f, std::string_view bytes, const std::string& name) {
+void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
     in_close(f);
-    f.fd = held_in_memory;
     f.path = name;
     f.error = 0;
-    f.buf.assign(bytes.begin(), bytes.end());
-    f.pos = 0;
-    f.len = bytes.size();
-    f.buf_offset = 0;
-    f.capacity = std::max<std::size_t>(bytes.size(), 1);
+    f.buf.assign(text.begin(), text.end());
+    f.capacity = text.size();
+    f.len = text.size();
     f.stop_byte = -1;
     f.clear_until = 0;
     f.end_offset = UINT64_MAX;
@@ -79,7 +76,7 @@ bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
     return true;
 }
 
-bool in_is_open(const InFile& f) { return f.fd != -1; }
+bool in_is_open(const InFile& f) { return f.fd >= 0; }
 
 void in_close(InFile& f) {
     if (f.fd >= 0) ::close(f.fd);
@@ -172,13 +169,12 @@ std::string_view in_ahead(InFile& f, std::size_t want) {
 std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
 
 void in_seek(InFile& f, std::uint64_t offset) {
-    if (f.fd == -1) fail_reading(f, EBADF);
+    if (f.fd < 0) fail_reading(f, EBADF);
     ++f.seeks;
     if (offset >= f.buf_offset && offset <= f.buf_offset + f.len) {
         f.pos = static_cast<std::size_t>(offset - f.buf_offset);
         return;
     }
-    if (f.fd < 0) fail_reading(f, EBADF);
     if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;

@@ -18,10 +18,8 @@
 constexpr int end_of_text = -1;
 constexpr int ctrl_z = 26;
 
-constexpr int held_in_memory = -2; // InFile::fd of a stream over bytes in memory
-
 struct InFile {
-    int fd = -1;                           // -1 while closed, held_in_memory for in_hold
+    int fd = -1;                           // -1 while closed
     std::string path;                      // as opened, for the message of a read error
     int error = 0;                         // errno of the read or seek that failed, 0 while none has
     std::vector<unsigned char> buf;        // buf[0..keep) repeats the last bytes before a refill
@@ -42,10 +40,9 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity = 65536, i
 // a pipe) as a stream that name stands for in messages; it is closed with the
 // stream.
 void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity = 65536, int stop_byte = -1);
-// A stream whose text is these bytes, held in memory (a line of the pipe
-// protocol, for one): it reads and seeks within them like any other, and
-// ends with them.
-void in_hold(InFile& f, std::string_view bytes, const std::string& name);
+// A stream over bytes in memory (a line that a client sent), with no file
+// behind it: its text ends where the bytes do, and it has nothing to seek.
+void in_adopt_text(InFile& f, std::string_view text, const std::string& name);
 // A second stream over the very file that f reads (whatever its name now
 // stands for), with a position of its own; false when it cannot be had.
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity = 65536);

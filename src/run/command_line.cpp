@@ -177,6 +177,104 @@ CommandLine read_report(const std::vector<std::string>& args) {
     return line;
 }
 
+// The flags that editors and mail programs pass to a spelling checker that
+// speaks the pipe protocol: which form they ask for, a value that a flag
+// takes (joined to it, as -dNAME, or the next argument), or a flag that is
+// accepted for the protocol's sake and changes nothing here.
+enum class ClientFlag { pipe, list, version, dictionary, personal, run_together, accepted, accepted_with_value };
+
+struct ClientOption {
+    std::string_view name;
+    ClientFlag flag;
+};
+
+constexpr ClientOption client_options[] = {
+    {"-a", ClientFlag::pipe},
+    {"-l", ClientFlag::list},
+    {"-v", ClientFlag::version},
+    {"-vv", ClientFlag::version},
+    {"-d", ClientFlag::dictionary},
+    {"-p", ClientFlag::personal},
+    {"-C", ClientFlag::run_together},
+    {"-B", ClientFlag::accepted},            // run-together words are unrecognized: they are without -C
+    {"-m", ClientFlag::accepted},            // root and affix forms: the dictionaries hold whole words
+    {"-S", ClientFlag::accepted},            // guesses in order of likelihood: they always come so
+    {"-t", ClientFlag::accepted},            // TeX, nroff, HTML input: the words are read
+    {"-n", ClientFlag::accepted},            // by the one word rule of every mode
+    {"-H", ClientFlag::accepted},            //
+    {"-T", ClientFlag::accepted_with_value}, // a formatter or character set type, as above
+};
+
+bool takes_value(const ClientOption& option) {
+    return option.flag == ClientFlag::dictionary || option.flag == ClientFlag::personal ||
+           option.flag == ClientFlag::accepted_with_value;
+}
+
+const ClientOption* client_option(std::string_view arg) {
+    for (const ClientOption& option : client_options)
+        if (arg == option.name) return &option;
+    return nullptr;
+}
+
+// A flag of the table that takes a value, with its value joined to it.
+const ClientOption* joined_client_option(std::string_view arg, std::string& value) {
+    for (const ClientOption& option : client_options) {
+        if (takes_value(option) && arg.size() > option.name.size() && arg.starts_with(option.name)) {
+            value = arg.substr(option.name.size());
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// A client's command line: one of -a, -l, -v or -vv among its arguments.
+bool is_client_line(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (const ClientOption* option = client_option(arg);
+            option && (option->flag == ClientFlag::pipe || option->flag == ClientFlag::list ||
+                       option->flag == ClientFlag::version))
+            return true;
+    }
+    return false;
+}
+
+CommandLine read_client(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool pipe = false, list = false, version = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        const ClientOption* option = client_option(arg);
+        bool joined = false;
+        if (!option && (option = joined_client_option(arg, value))) joined = true;
+        if (!option)
+            return wrong_because(looks_like_option(arg) ? "unknown option " + visible_text(arg)
+                                                        : "-a and -l read standard input and take no file name (" +
+                                                              visible_text(arg) + ")");
+        if (takes_value(*option) && !joined) {
+            if (i + 1 == args.size()) return wrong_because(visible_text(arg) + " needs a name");
+            value = args[++i];
+        }
+        switch (option->flag) {
+        case ClientFlag::pipe: pipe = true; break;
+        case ClientFlag::list: list = true; break;
+        case ClientFlag::version: version = true; break;
+        case ClientFlag::dictionary: line.dictionaries.push_back(value); break;
+        case ClientFlag::personal:
+            if (value.empty()) return wrong_because("-p needs a name");
+            line.personal_pair = value;
+            break;
+        case ClientFlag::run_together: line.run_together = true; break;
+        case ClientFlag::accepted:
+        case ClientFlag::accepted_with_value: break;
+        }
+    }
+    if (pipe && list && !version) return wrong_because("-a and -l cannot be used together");
+    line.form = version ? CommandForm::pipe_banner : pipe ? CommandForm::pipe : CommandForm::pipe_list;
+    return line;
+}
+
 CommandLine read_forms(const std::vector<std::string>& args) {
     CommandLine information;
     information.form = args.size() == 1 && (args[0] == "--help" || args[0] == "-h") ? CommandForm::help
@@ -186,6 +284,7 @@ CommandLine read_forms(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "--list") return read_list(args);
     if (!args.empty() && args[0] == "--report") return read_report(args);
     if (!args.empty() && args[0] == "--make-dictionary") return read_make_dictionary(args);
+    if (is_client_line(args)) return read_client(args);
     return read_interactive(args);
 }
 

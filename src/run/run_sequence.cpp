@@ -15,6 +15,7 @@
 #include "run/batch_modes.hpp"
 #include "run/command_line.hpp"
 #include "run/endings.hpp"
+#include "run/pipe_mode.hpp"
 #include "run/results_menu.hpp"
 #include "run/run_state.hpp"
 #include "run/work_file.hpp"
@@ -108,6 +109,8 @@ int run_program(int argc, char** argv) {
     if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong ||
         line.form == CommandForm::make_dictionary)
         return run_batch_mode(line);
+    if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
+        return run_pipe_mode(line);
     int status = status_ok;
     try {
         try {

@@ -165,6 +165,20 @@ const LineCase line_cases[] = {
      "lextron: --make-dictionary cannot be used here (lextron --help shows every form)"},
     {"report_help", {"--report", "--help", "x"}, F::wrong, {}, {}, "lextron: --help cannot be used with --report"},
     {"list_report", {"--list", "--report", "x"}, F::wrong, {}, {}, "lextron: --report cannot be used with --list"},
+    {"pipe", {"-a", "-m", "-B"}, F::pipe, {}, {}, ""},
+    {"pipe_with_a_dictionary", {"-a", "-d", "en_US"}, F::pipe, {}, {"en_US"}, ""},
+    {"pipe_with_dictionaries_one_joined", {"-dwords", "-a", "-d", "more"}, F::pipe, {}, {"words", "more"}, ""},
+    {"list_of_standard_input_as_clients_ask", {"-l", "-B"}, F::pipe_list, {}, {}, ""},
+    {"pipe_banner", {"-vv"}, F::pipe_banner, {}, {}, ""},
+    {"pipe_flag_after_dash_dash_is_a_name", {"--", "-a"}, F::interactive, {"-a"}, {}, ""},
+    {"a_client_flag_alone_is_no_form", {"-B"}, F::usage, {}, {}, "lextron: unknown option -B"},
+    {"pipe_unknown_flag", {"-a", "-x"}, F::wrong, {}, {}, "lextron: unknown option -x"},
+    {"pipe_with_a_file",
+     {"a.txt", "-a"},
+     F::wrong,
+     {},
+     {},
+     "lextron: -a and -l read standard input and take no file name (a.txt)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadCommandLine, ::testing::ValuesIn(line_cases),
@@ -216,5 +230,21 @@ const WordOptionCase word_option_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordOptions, ::testing::ValuesIn(word_option_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadCommandLine, TheClientsPersonalPairAndCompounds) {
+    std::vector<std::string> storage = {"lextron", "-a", "-C", "-p", "mine", "-m"};
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    CommandLine line = read_command_line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.form, CommandForm::pipe);
+    EXPECT_EQ(line.personal_pair, "mine");
+    EXPECT_TRUE(line.run_together);
+    storage = {"lextron", "-a", "-pother"};
+    argv.clear();
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    line = read_command_line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.personal_pair, "other");
+    EXPECT_FALSE(line.run_together);
+}
 
 } // namespace

@@ -296,7 +296,7 @@ TEST_F(SkipRule, TextHeldInMemoryReadsAsTheSameFile) {
          {std::span<const RuleCase>(plain_rule_cases), std::span<const RuleCase>(markdown_rule_cases)})
         for (const RuleCase& c : table) {
             InFile in;
-            in_hold(in, c.text, "line");
+            in_adopt_text(in, c.text, "line");
             std::vector<std::string> words;
             char buffer[max_word_length + 1];
             ScanState reading{c.rules};
