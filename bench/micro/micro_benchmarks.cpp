@@ -81,7 +81,8 @@ void WordScanner(benchmark::State& state) {
         InFile in;
         open_text(in);
         std::size_t words = 0;
-        while (read_word(in, buffer) == WordScan::word) ++words;
+        ScanState reading{SkipRules::plain};
+        while (read_word(in, reading, buffer) == WordScan::word) ++words;
         benchmark::DoNotOptimize(words);
         in_close(in);
     }
@@ -94,7 +95,7 @@ void DistinctWords(benchmark::State& state) {
         InFile in;
         open_text(in);
         DocumentWords words;
-        read_document(in, words);
+        read_document(in, words, SkipRules::plain);
         benchmark::DoNotOptimize(words.unique_words);
         in_close(in);
         arena_release();
@@ -147,12 +148,12 @@ void CorrectionCopy(benchmark::State& state) {
         if (!in_open(files.doc_stream, document, 65536, ctrl_z)) std::abort();
         identity_of(files.doc_stream.fd, files.doc_identity);
         DocumentWords words;
-        read_document(files.doc_stream, words);
+        read_document(files.doc_stream, words, SkipRules::plain);
         UnrecList list = check_words(words.tree_root, dictionaries());
         for (UnrecEntry* entry = list.head; entry; entry = entry->next) entry->accept_all = 1;
         if (create_work_file(files.work_stream, files.work_path) != WorkFileCreation::created) std::abort();
         state.ResumeTiming();
-        correction_pass(files, list, dictionaries().master.words);
+        correction_pass(files, list, dictionaries().master.words, SkipRules::plain);
         state.PauseTiming();
         arena_release();
         state.ResumeTiming();

@@ -160,8 +160,8 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
 
 // The reading and checking passes over one document, as the interactive run
 // makes them; a document without words has no unrecognized word.
-UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d) {
-    read_document(doc, words);
+UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d, SkipRules rules) {
+    read_document(doc, words, rules);
     if (words.total_words == 0) return {};
     return check_words(words.tree_root, d);
 }
@@ -185,7 +185,7 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    UnrecList list = check_document(doc, words, d);
+    UnrecList list = check_document(doc, words, d, skip_rules_for(line.files[0], line.every_word, line.markdown));
     std::string text = unrecognized_list_text(list);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::string failure = finish_output(); !failure.empty()) {
@@ -253,20 +253,21 @@ std::string as_written(std::string guess, const std::string& word) {
 // they stand.
 struct ReportFile {
     std::string name;
+    SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
 };
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
-void report_occurrences(InFile& doc, const std::string& name, const SoughtWords& sought, ReportTotals& totals,
-                        const Dictionaries& d) {
+void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
+                        ReportTotals& totals, const Dictionaries& d) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
     share.readers = threads_to_use();
     find_occurrences(
-        doc, sought,
+        doc, sought, rules,
         [&](const Occurrence& found) {
             line =
                 file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
@@ -320,7 +321,7 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     file.words_read = reading(totals, [&] {
         DocumentWords words;
-        read_document(file.doc, words);
+        read_document(file.doc, words, file.rules);
         walk_tree_ascending(words.tree_root, [&](WordTreeNode* node) {
             if (!all.in.contains(node->word)) all.in.insert(all.texts.emplace_back(node->word));
         });
@@ -350,7 +351,7 @@ UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d
 UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return {};
     DocumentWords words;
-    file.words_read = reading(totals, [&] { read_document(file.doc, words); });
+    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
     return check_words(words.tree_root, d);
@@ -397,7 +398,10 @@ int report_mode(const CommandLine& line) {
     ReportTotals totals;
     std::vector<std::string> names = files_to_report(line, totals);
     std::vector<ReportFile> files(names.size());
-    for (std::size_t i = 0; i < files.size(); ++i) files[i].name = std::move(names[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = std::move(names[i]);
+        files[i].rules = skip_rules_for(files[i].name, line.every_word, line.markdown);
+    }
     UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals) : check_every_file(files, d, totals);
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
@@ -408,7 +412,8 @@ int report_mode(const CommandLine& line) {
     guess_every_word(list, totals, d);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, sought, totals, d); }))
+        if (list.count == 0 ||
+            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, d); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

@@ -275,10 +275,7 @@ CommandLine read_client(const std::vector<std::string>& args) {
     return line;
 }
 
-} // namespace
-
-CommandLine read_command_line(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+CommandLine read_forms(const std::vector<std::string>& args) {
     CommandLine information;
     information.form = args.size() == 1 && (args[0] == "--help" || args[0] == "-h") ? CommandForm::help
                        : args.size() == 1 && args[0] == "--version"                 ? CommandForm::version
@@ -289,4 +286,32 @@ CommandLine read_command_line(int argc, char** argv) {
     if (!args.empty() && args[0] == "--make-dictionary") return read_make_dictionary(args);
     if (is_client_line(args)) return read_client(args);
     return read_interactive(args);
+}
+
+// The options that say which text is words may stand anywhere before "--"
+// in every form; they are taken out, and the rest is read as before.
+void take_word_options(std::vector<std::string>& args, CommandLine& line) {
+    for (std::size_t i = 0; i < args.size() && args[i] != "--";) {
+        bool every_word = args[i] == "--every-word", markdown = args[i] == "--markdown";
+        if (!every_word && !markdown) {
+            // A --dictionary's name is no option.
+            i += args[i] == "--dictionary" ? 2 : 1;
+            continue;
+        }
+        line.every_word = line.every_word || every_word;
+        line.markdown = line.markdown || markdown;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+} // namespace
+
+CommandLine read_command_line(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine words;
+    take_word_options(args, words);
+    CommandLine line = read_forms(args);
+    line.every_word = words.every_word;
+    line.markdown = words.markdown;
+    return line;
 }

@@ -32,6 +32,8 @@ struct CommandLine {
     std::string complaint;                 // usage and wrong: a line that says what is wrong, or ""
     std::string personal_pair{};           // -p FILE: the pair a client's words are kept in, or ""
     bool run_together = false;             // -C: two known words run together are a word
+    bool every_word = false;               // --every-word: no text is skipped, every run of letters is a word
+    bool markdown = false;                 // --markdown: the documents are Markdown, whatever their names
 };
 
 CommandLine read_command_line(int argc, char** argv);

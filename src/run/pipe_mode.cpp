@@ -80,10 +80,11 @@ std::string offered(const std::vector<std::string>& guesses) {
     return list;
 }
 
-// The keys of the words of a command's argument ("*word", "@word").
+// The keys of the words of a command's argument ("*word", "@word"): every
+// run of letters, for a word that the client names is never skipped.
 std::vector<std::string> keys_of(std::string_view line) {
     std::vector<std::string> keys;
-    for (LineWord& word : words_of_line(line, 1)) keys.push_back(std::move(word.key));
+    for (LineWord& word : words_of_line(line, 1, SkipRules::every_word)) keys.push_back(std::move(word.key));
     return keys;
 }
 
@@ -156,7 +157,7 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
 
 PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from) {
     PipeAnswer answer;
-    for (const LineWord& word : words_of_line(line, from)) {
+    for (const LineWord& word : words_of_line(line, from, session.rules)) {
         if (!session.suggest_index && !pipe_knows(session, word.key)) ready_suggest_index(session);
         if (std::string text = answer_word(session, word); !text.empty()) answer.out += text + "\n";
     }
@@ -221,6 +222,7 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
+    session.rules = skip_rules_for("-", line.every_word, line.markdown);
     return read_personal_pair_of(session);
 }
 
@@ -312,7 +314,8 @@ int list_words_mode(const CommandLine& line) {
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
     Piece piece;
-    while (next_piece(doc, piece, max_word_length)) {
+    ScanState reading{skip_rules_for("-", line.every_word, line.markdown)};
+    while (next_piece(doc, reading, piece, max_word_length)) {
         std::string key(without_possessive(piece.key_word));
         if (key.empty() || passes_check(session.dictionaries, key)) continue;
         std::string written = split_piece(piece.piece_text, key).shown_word + "\n";
@@ -328,14 +331,15 @@ int list_words_mode(const CommandLine& line) {
 
 } // namespace
 
-std::vector<LineWord> words_of_line(std::string_view line, std::size_t from) {
+std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, SkipRules rules) {
     std::vector<LineWord> words;
     if (from >= line.size()) return words;
     InFile in;
     in_adopt_text(in, line.substr(from), "-");
     Piece piece;
+    ScanState reading{rules};
     std::size_t piece_at = from, counted_to = 0, characters = 0;
-    while (next_piece(in, piece, max_word_length)) {
+    while (next_piece(in, reading, piece, max_word_length)) {
         std::size_t at = piece_at;
         piece_at += piece.piece_text.size();
         std::string key(without_possessive(piece.key_word));

@@ -14,6 +14,7 @@
 
 #include "dict/dictionaries.hpp"
 #include "run/command_line.hpp"
+#include "scan/skip_rules.hpp"
 #include "suggest/suggester.hpp"
 
 #include <cstddef>
@@ -37,6 +38,7 @@ struct PipeSession {
     bool terse = false;                            // "!": known words get no answer
     bool verbose = false;                          // "`": the answer of a known word names it
     bool run_together = false;                     // -C: two known words run together are a word
+    SkipRules rules = SkipRules::plain;            // which text of a line is no words
     // The suggester's index of the dictionaries, for the guesses. Making it
     // takes far longer than starting does, so a session starts making it in
     // a thread of its own and answers known words meanwhile; the first
@@ -52,9 +54,9 @@ struct LineWord {
     std::size_t offset;  // the characters of the line before it, a UTF-8 character counting one
 };
 
-// The words of line from byte from on (after a command character); offsets
-// count from the line's first byte.
-std::vector<LineWord> words_of_line(std::string_view line, std::size_t from = 0);
+// The words of line from byte from on (after a command character), read by
+// the rules (each line on its own); offsets count from the line's first byte.
+std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, SkipRules rules);
 
 // Whether the session counts the key as a word: the check's rule, or a word
 // accepted or kept in this session.

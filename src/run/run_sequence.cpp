@@ -94,7 +94,8 @@ void run_sequence(const CommandLine& line) {
         run.dictionaries.personal.push_back(std::move(*personal));
     show_input_file();
     draw_lines(reading_line);
-    read_document(run.doc_stream, run);
+    run.word_rules = skip_rules_for(run.input_path, line.every_word, line.markdown);
+    read_document(run.doc_stream, run, run.word_rules);
     if (run.total_words == 0) end_session();
     draw_lines(working_line);
     run.unrec_list = check_words(run.tree_root, run.dictionaries);

@@ -59,6 +59,45 @@ TEST_F(Batch, ListPrintsTheDistinctUnrecognizedWordsWithStatus1) {
     EXPECT_EQ(r.err, "");
 }
 
+// Real documents: URLs, addresses, paths, glued tokens and Markdown's code
+// are no words, in the list and in the report alike; --every-word reads
+// every run of letters as before; --markdown reads any document as Markdown.
+const std::string noisy = "See https://zorbly.org/teh, bob@zorbly.org and /usr/share/zorbly;\n"
+                          "utf8 x86_64 0xdeadbeef ``Teh'' com\u2010\nmand zorbly_x teh.\n";
+const std::string markdown_doc = "# Teh\n\n```\nzorbly\n```\n\nUse `zorbly` and [teh](https://zorbly.org) <b>ok</b>.\n";
+
+TEST_F(Batch, ListAndReportSkipWhatIsNoWord) {
+    write("noisy.txt", noisy);
+    PipeResult list = lextron({"--list", "noisy.txt"});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.out, "teh\n");
+    PipeResult report = lextron({"--report", "noisy.txt"});
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.out, "noisy.txt:2:26: Teh -> The\nnoisy.txt:3:15: teh -> the\n");
+}
+
+TEST_F(Batch, EveryWordReadsEveryRunOfLettersAsBefore) {
+    write("noisy.txt", noisy);
+    for (std::vector<std::string> args : {std::vector<std::string>{"--every-word", "--list", "noisy.txt"},
+                                          std::vector<std::string>{"--list", "--every-word", "noisy.txt"}}) {
+        PipeResult r = lextron(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "https\nmand\nteh\nteh'\nusr\nutf\nxdeadbeef\nzorbly\n");
+    }
+}
+
+TEST_F(Batch, MarkdownByTheNameOrAsked) {
+    write("readme.md", markdown_doc);
+    write("readme.txt", markdown_doc);
+    EXPECT_EQ(lextron({"--list", "readme.md"}).out, "teh\n");
+    EXPECT_EQ(lextron({"--list", "readme.txt"}).out, "teh\nzorbly\n");
+    EXPECT_EQ(lextron({"--list", "--markdown", "readme.txt"}).out, "teh\n");
+    EXPECT_EQ(lextron({"--list", "--markdown", "-"}, markdown_doc).out, "teh\n");
+    PipeResult report = lextron({"--report", "readme.md", "--markdown", "readme.txt"});
+    EXPECT_EQ(report.out, "readme.md:1:3: Teh -> The\nreadme.md:7:19: teh -> the\n"
+                          "readme.txt:1:3: Teh -> The\nreadme.txt:7:19: teh -> the\n");
+}
+
 TEST_F(Batch, ListOfAKnownOrWordlessDocumentIsEmptyWithStatus0) {
     write("known.txt", all_known);
     write("wordless.txt", "123 -- ''\n");

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string path = fuzz_file("word_list", line.data(), line.size());
         InFile doc;
         if (path.empty() || !in_open(doc, path, 4096)) continue;
-        std::set<std::string> keys = document_keys(doc);
+        std::set<std::string> keys = document_keys(doc, SkipRules::every_word);
         in_close(doc);
         if (keys != std::set<std::string>{word}) std::abort();
     }

@@ -184,6 +184,53 @@ const LineCase line_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadCommandLine, ::testing::ValuesIn(line_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The options that say which text is words stand anywhere before "--", in
+// every form, and leave the rest of the line as it was.
+struct WordOptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    std::vector<std::string> files;
+    bool every_word;
+    bool markdown;
+    friend void PrintTo(const WordOptionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WordOptions : public ::testing::TestWithParam<WordOptionCase> {};
+
+TEST_P(WordOptions, AreTakenInEveryForm) {
+    const WordOptionCase& c = GetParam();
+    std::vector<std::string> storage = c.args;
+    storage.insert(storage.begin(), "lextron");
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.every_word, c.every_word);
+    EXPECT_EQ(line.markdown, c.markdown);
+}
+
+const WordOptionCase word_option_cases[] = {
+    {"none", {"a.txt"}, F::interactive, {"a.txt"}, false, false},
+    {"interactive_every_word", {"--every-word", "a.txt"}, F::interactive, {"a.txt"}, true, false},
+    {"interactive_markdown_after_the_name", {"a.txt", "--markdown"}, F::interactive, {"a.txt"}, false, true},
+    {"list_every_word_first", {"--every-word", "--list", "a.txt"}, F::list, {"a.txt"}, true, false},
+    {"list_every_word_after", {"--list", "--every-word", "a.txt"}, F::list, {"a.txt"}, true, false},
+    {"report_both", {"--report", "--markdown", "a", "--every-word", "b"}, F::report, {"a", "b"}, true, true},
+    {"a_dictionary_named_like_the_option",
+     {"--report", "--dictionary", "--markdown", "a"},
+     F::report,
+     {"a"},
+     false,
+     false},
+    {"after_dash_dash_a_name", {"--list", "--", "--every-word"}, F::list, {"--every-word"}, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordOptions, ::testing::ValuesIn(word_option_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadCommandLine, TheClientsPersonalPairAndCompounds) {
     std::vector<std::string> storage = {"lextron", "-a", "-C", "-p", "mine", "-m"};
     std::vector<char*> argv;

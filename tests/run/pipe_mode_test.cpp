@@ -116,6 +116,7 @@ struct WordCase {
     std::size_t from;
     std::vector<std::string> keys, written;
     std::vector<std::size_t> offsets;
+    SkipRules rules = SkipRules::plain;
     friend void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -125,7 +126,7 @@ TEST_P(LineWords, AreTheScannersWordsWithTheirPlaces) {
     const WordCase& c = GetParam();
     std::vector<std::string> keys, written;
     std::vector<std::size_t> offsets;
-    for (const LineWord& word : words_of_line(c.line, c.from)) {
+    for (const LineWord& word : words_of_line(c.line, c.from, c.rules)) {
         keys.push_back(word.key);
         written.push_back(word.written);
         offsets.push_back(word.offset);
@@ -148,7 +149,22 @@ const WordCase word_cases[] = {
     {"inner_apostrophes_stay", "^rock'n'roll", 1, {"rock'n'roll"}, {"rock'n'roll"}, {1}},
     {"quotes_and_possessives_go", "^'Dog's' O'Brien's", 1, {"dog", "o'brien"}, {"Dog", "O'Brien"}, {2, 9}},
     {"a_hyphen_separates", "^well-known", 1, {"well", "known"}, {"well", "known"}, {1, 6}},
-    {"three_apostrophes_are_a_word_of_one", "^'' - ''' x", 1, {"'", "x"}, {"'", "x"}, {6, 10}},
+    {"three_apostrophes_are_a_word_of_one", "^'' - ''' x", 1, {"'", "x"}, {"'", "x"}, {6, 10}, SkipRules::every_word},
+    {"tex_quotes_are_no_word", "^'' - ''' x", 1, {"x"}, {"x"}, {10}},
+    // What the rules skip in every mode is no word of a line either.
+    {"a_url_and_a_glued_token_are_no_words",
+     "^see https://x.org/teh utf8 teh",
+     1,
+     {"see", "teh"},
+     {"see", "teh"},
+     {1, 28}},
+    {"every_word_reads_them",
+     "^x.org/teh",
+     1,
+     {"x", "org", "teh"},
+     {"x", "org", "teh"},
+     {1, 3, 7},
+     SkipRules::every_word},
     {"nothing_after_the_caret", "^", 1, {}, {}, {}},
 };
 
