@@ -5,10 +5,12 @@
 
 #include "dict/dictionaries.hpp"
 #include "dict/unrec_list.hpp"
-#include "scan/word_tree.hpp"
 
-// The unrecognized words of the tree, ascending.
-UnrecList check_words(WordTreeNode* tree_root, const Dictionaries& dictionaries);
+#include <span>
+
+// The unrecognized words among the distinct words, which are given in
+// ascending order, ascending; each entry shares its word's text.
+UnrecList check_words(std::span<const char* const> ascending, const Dictionaries& dictionaries);
 
 // Whether the check counts the key as known: held by a dictionary, or one
 // that sorts before master.dic's first word (a key that keeps a leading

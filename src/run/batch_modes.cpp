@@ -1,6 +1,5 @@
 #include "run/batch_modes.hpp"
 
-#include "base/arena.hpp"
 #include "base/ascii_case.hpp"
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
@@ -16,7 +15,6 @@
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
-#include "scan/word_tree.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -163,7 +161,7 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
 UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d, SkipRules rules) {
     read_document(doc, words, rules);
     if (words.total_words == 0) return {};
-    return check_words(words.tree_root, d);
+    return check_words(words.ascending, d);
 }
 
 // Standard output is checked once, at the end, as every output file is.
@@ -322,39 +320,38 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     file.words_read = reading(totals, [&] {
         DocumentWords words;
         read_document(file.doc, words, file.rules);
-        walk_tree_ascending(words.tree_root, [&](WordTreeNode* node) {
-            if (!all.in.contains(node->word)) all.in.insert(all.texts.emplace_back(node->word));
-        });
+        for (const char* word : words.ascending)
+            if (!all.in.contains(word)) all.in.insert(all.texts.emplace_back(word));
     });
     close_report_file(file);
-    // Each file's tree is done with once its words are in all.
-    arena_release();
 }
 
 // One checking pass over the distinct words of every file answers for each
 // file as a pass over its own words would (a word is known or not wherever
 // it stands), and merges master.dic once instead of once a file.
 UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
-    WordTreeNode* root = nullptr;
-    for (const std::string& word : all.texts) root = tree_insert(root, word.c_str());
-    return check_words(root, d);
+    std::vector<const char*> ascending;
+    ascending.reserve(all.texts.size());
+    for (const std::string& word : all.texts) ascending.push_back(word.c_str());
+    std::sort(ascending.begin(), ascending.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    return check_words(ascending, d);
 }
 
-UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals) {
-    AllWords all;
+// The list shares the texts of all.
+UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals,
+                           AllWords& all) {
     for (ReportFile& file : files) collect_words(file, all, totals);
     return check_all_words(all, d);
 }
 
-// One file is checked as list mode checks it, its own word tree kept for the
-// checking pass instead of copied.
-UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals) {
+// One file is checked as list mode checks it, its own words kept for the
+// checking pass (and the list, which shares their texts) instead of copied.
+UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
-    DocumentWords words;
     file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
-    return check_words(words.tree_root, d);
+    return check_words(words.ascending, d);
 }
 
 // A directory stands for the files of its walk; any other name (standard
@@ -402,7 +399,10 @@ int report_mode(const CommandLine& line) {
         files[i].name = std::move(names[i]);
         files[i].rules = skip_rules_for(files[i].name, line.every_word, line.markdown);
     }
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals) : check_every_file(files, d, totals);
+    DocumentWords one_file_words;
+    AllWords every_file_words;
+    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
+                                       : check_every_file(files, d, totals, every_file_words);
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
     SoughtWords sought = sought_words(std::move(keys));

@@ -98,7 +98,7 @@ void run_sequence(const CommandLine& line) {
     read_document(run.doc_stream, run, run.word_rules);
     if (run.total_words == 0) end_session();
     draw_lines(working_line);
-    run.unrec_list = check_words(run.tree_root, run.dictionaries);
+    run.unrec_list = check_words(run.ascending, run.dictionaries);
     open_work_file();
     results_menu();
     end_session();

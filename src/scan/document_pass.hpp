@@ -1,22 +1,25 @@
 // The reading pass: every word of the document once, counted, compared with
-// the word before it, and collected in the word tree.
+// the word before it, and collected among the distinct words, which it puts
+// in ascending order at the end.
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/distinct_words.hpp"
 #include "scan/skip_rules.hpp"
-#include "scan/word_tree.hpp"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int double_word_slots = 100; // only 0 to 98 are filled: the table ends with an empty slot
 
 // What the reading pass finds out about the document's words.
 struct DocumentWords {
     std::uint64_t total_words = 0;  // words read
-    std::uint64_t unique_words = 0; // distinct words: the nodes of the tree
-    WordTreeNode* tree_root = nullptr;
+    std::uint64_t unique_words = 0; // distinct words: the size of ascending
+    std::vector<const char*> ascending; // every distinct word once, in ascending byte order
+    std::vector<WordStore> stores;      // where the texts of ascending live
     std::array<std::string, double_word_slots> double_words; // repeated words; empty = no word
 };
 
