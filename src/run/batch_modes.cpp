@@ -338,8 +338,7 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
 }
 
 // The list shares the texts of all.
-UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals,
-                           AllWords& all) {
+UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals, AllWords& all) {
     for (ReportFile& file : files) collect_words(file, all, totals);
     return check_all_words(all, d);
 }

@@ -187,7 +187,8 @@ std::vector<const char*> ascending_words(const std::vector<const WordStore*>& st
     std::vector<std::array<std::size_t, first_bytes>> counts(stores.size());
     share_out(stores.size(), threads, [&](std::size_t s) {
         counts[s].fill(0);
-        for_each_text(*stores[s], [&](const char* text, std::size_t) { ++counts[s][static_cast<unsigned char>(*text)]; });
+        for_each_text(*stores[s],
+                      [&](const char* text, std::size_t) { ++counts[s][static_cast<unsigned char>(*text)]; });
     });
     std::vector<std::size_t> bucket_start(first_bytes + 1, 0);
     std::vector<std::array<std::size_t, first_bytes>> fill_at(stores.size());

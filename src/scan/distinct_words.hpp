@@ -40,8 +40,7 @@ std::uint64_t word_hash(const char* key, std::size_t length);
 // The stored text of the key (length at most 512), stored now if it is new;
 // the key may be read key_slack bytes past its end. new_word tells whether it
 // was.
-const char* add_distinct(DistinctWords& words, const char* key, std::size_t length, std::uint64_t hash,
-                         bool& new_word);
+const char* add_distinct(DistinctWords& words, const char* key, std::size_t length, std::uint64_t hash, bool& new_word);
 
 // Lets go of the table, keeping the texts: a finished reading needs only them.
 void drop_table(DistinctWords& words);

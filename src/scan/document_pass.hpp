@@ -16,10 +16,10 @@ constexpr int double_word_slots = 100; // only 0 to 98 are filled: the table end
 
 // What the reading pass finds out about the document's words.
 struct DocumentWords {
-    std::uint64_t total_words = 0;  // words read
-    std::uint64_t unique_words = 0; // distinct words: the size of ascending
-    std::vector<const char*> ascending; // every distinct word once, in ascending byte order
-    std::vector<WordStore> stores;      // where the texts of ascending live
+    std::uint64_t total_words = 0;                           // words read
+    std::uint64_t unique_words = 0;                          // distinct words: the size of ascending
+    std::vector<const char*> ascending;                      // every distinct word once, in ascending byte order
+    std::vector<WordStore> stores;                           // where the texts of ascending live
     std::array<std::string, double_word_slots> double_words; // repeated words; empty = no word
 };
 
