@@ -1,5 +1,6 @@
 #include "base/side_by_side.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -18,4 +19,9 @@ void side_by_side(std::size_t count, const std::function<void(std::size_t)>& wor
     work(0);
     for (std::size_t rest = started; rest < count; ++rest) work(rest);
     for (std::thread& thread : threads) thread.join();
+}
+
+unsigned threads_to_share() {
+    constexpr unsigned most_threads = 8;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
 }

@@ -39,6 +39,11 @@
 namespace {
 
 constexpr std::size_t document_buffer = 1 << 16;
+
+// A long document is read, guesses are made, and a report's document is read
+// again for its occurrences, side by side on several processors: none of
+// them changes anything that the others read.
+unsigned threads_to_use() { return threads_to_share(); }
 constexpr std::string_view standard_input_name = "-";
 
 // The line for standard error of an end that a batch run meets.
@@ -159,7 +164,7 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
 // The reading and checking passes over one document, as the interactive run
 // makes them; a document without words has no unrecognized word.
 UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d, SkipRules rules) {
-    read_document(doc, words, rules);
+    read_document(doc, words, rules, {threads_to_use()});
     if (words.total_words == 0) return {};
     return check_words(words.ascending, d);
 }
@@ -209,13 +214,7 @@ const std::optional<std::string>& guess_for(ReportTotals& totals, const std::str
     return totals.guesses.emplace(key, first_found_candidate(key, d.master.words)).first->second;
 }
 
-// Guesses are made, and a long document is read for its occurrences, side
-// by side on as many processors as there are, at most this many: neither
-// changes anything that the others read.
-constexpr unsigned most_threads = 8;
 constexpr std::uint32_t words_worth_indexing = 8;
-
-unsigned threads_to_use() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads); }
 
 // The guess of every unrecognized word, made before the second reading so
 // that it finds them all made.
@@ -319,7 +318,7 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     file.words_read = reading(totals, [&] {
         DocumentWords words;
-        read_document(file.doc, words, file.rules);
+        read_document(file.doc, words, file.rules, {threads_to_use()});
         for (const char* word : words.ascending)
             if (!all.in.contains(word)) all.in.insert(all.texts.emplace_back(word));
     });
@@ -347,7 +346,7 @@ UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d
 // checking pass (and the list, which shares their texts) instead of copied.
 UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
-    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules); });
+    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules, {threads_to_use()}); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
     return check_words(words.ascending, d);

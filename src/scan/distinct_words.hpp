@@ -5,15 +5,16 @@
 // distinct words once costs less than keeping them in order word by word.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
-// Bytes that may be read past the end of a key given to these functions: the
-// hash and the comparison take a key eight bytes at a time. The buffers of
-// the reading pass and the blocks of a WordStore leave this much room.
+// Bytes that may be read past the end of a key given to these functions: a
+// key is taken eight bytes at a time. The buffers of the reading pass and
+// the blocks of a WordStore leave this much room.
 constexpr std::size_t key_slack = 8;
 
 // The texts of the distinct words, each after its length (two bytes) and
@@ -24,29 +25,81 @@ struct WordStore {
     std::size_t used_in_last = 0; // bytes taken in the newest block
 };
 
+// Two tables, open addressing with linear probing, each at most half full.
+// Most words have at most eight letters: such a key is its own slot (its
+// bytes as a number, zeros after them), so finding it again looks at no
+// text. A longer key's slot holds the place of its text in the store plus 1
+// in its low 48 bits and the top 16 bits of its hash above them, so that a
+// probe turns nearly every other word away without a look at its text.
+// 0 is an empty slot in both.
 struct DistinctWords {
     WordStore store;
-    // Open addressing with linear probing, at most half full. A slot holds the
-    // place of a text in the store plus 1 (0: empty) in its low 48 bits and
-    // the top 16 bits of the text's hash above them, so that a probe turns
-    // nearly every other word away without a look at its text.
-    std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1024, 0);
-    std::size_t count = 0; // the words held
+    std::vector<std::uint64_t> short_slots = std::vector<std::uint64_t>(1024, 0);
+    std::vector<std::uint64_t> long_slots = std::vector<std::uint64_t>(256, 0);
+    std::size_t short_count = 0;
+    std::size_t long_count = 0;
 };
 
-// The hash of a key that key_slack bytes past its end may be read.
-std::uint64_t word_hash(const char* key, std::size_t length);
+// The first n (1 to 8) bytes at key as a number, the bytes after them zero,
+// as a little-endian machine loads them on any machine; the eight bytes at
+// key may be read.
+inline std::uint64_t key_bytes(const char* key, std::size_t n) {
+    std::uint64_t chunk = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&chunk, key, 8);
+        return chunk & (~std::uint64_t{0} >> (64 - 8 * n));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) chunk |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+        return chunk;
+    }
+}
 
-// The stored text of the key (length at most 512), stored now if it is new;
-// the key may be read key_slack bytes past its end. new_word tells whether it
-// was.
-const char* add_distinct(DistinctWords& words, const char* key, std::size_t length, std::uint64_t hash, bool& new_word);
+// The slot of a short key: a multiplication spreads its bytes over the top
+// bits, which choose the slot.
+inline std::size_t short_slot(std::uint64_t key, int slot_bits) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits));
+}
 
-// Lets go of the table, keeping the texts: a finished reading needs only them.
-void drop_table(DistinctWords& words);
+void grow_short_table(DistinctWords& words);
+bool add_long_word(DistinctWords& words, const char* key, std::size_t length);
+void store_word(WordStore& store, const char* key, std::size_t length);
 
-// Every text of the stores once, in ascending byte order (a prefix first):
-// the words of several readings, each store's words distinct among
-// themselves, a word in more than one store given once. The sorting is
-// shared out over at most threads threads.
-std::vector<const char*> ascending_words(const std::vector<const WordStore*>& stores, unsigned threads);
+// Adds the key (1 to 512 bytes, which may be read key_slack bytes past its
+// end) when it is not held yet; true when it was new. Inlined into the
+// reading loop, where a repeat of a short word costs a few instructions.
+inline bool add_distinct(DistinctWords& words, const char* key, std::size_t length) {
+    if (length > 8) return add_long_word(words, key, length);
+    std::uint64_t bytes = key_bytes(key, length);
+    std::size_t mask = words.short_slots.size() - 1;
+    for (std::size_t at = short_slot(bytes, std::countr_zero(words.short_slots.size()));; at = (at + 1) & mask) {
+        std::uint64_t slot = words.short_slots[at];
+        if (slot == bytes) return false;
+        if (slot == 0) {
+            words.short_slots[at] = bytes;
+            store_word(words.store, key, length);
+            if (++words.short_count * 4 > words.short_slots.size() * 3) grow_short_table(words);
+            return true;
+        }
+    }
+}
+
+inline std::size_t distinct_count(const DistinctWords& words) { return words.short_count + words.long_count; }
+
+// Lets go of the tables, keeping the texts: a finished reading needs only them.
+void drop_tables(DistinctWords& words);
+
+// A word in a sorted list: its first eight bytes as a number that orders
+// them as their bytes do (a shorter word, padded with zeros, first), so that
+// most comparisons of two words compare two numbers and look at no text.
+struct SortedWord {
+    std::uint64_t prefix;
+    const char* text;
+};
+
+// The texts of a store, which are distinct, in ascending byte order (a
+// prefix first).
+std::vector<SortedWord> sorted_words(const WordStore& store);
+
+// The words of several sorted lists in one ascending list, a word that more
+// than one holds given once; the lists are used up.
+std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& lists);

@@ -23,6 +23,17 @@ struct DocumentWords {
     std::array<std::string, double_word_slots> double_words; // repeated words; empty = no word
 };
 
+// How the reading pass shares a document out: a stretch a reader, each at
+// least least_stretch bytes long, so that starting a reader pays.
+struct PassShare {
+    unsigned readers = 1;
+    std::uint64_t least_stretch = std::uint64_t{1} << 20;
+};
+
 // Reads the document's text by the rules and fills words (a document
-// without words leaves total_words 0).
-void read_document(InFile& doc, DocumentWords& words, SkipRules rules);
+// without words leaves total_words 0). A long regular file read by the plain
+// rules or every word is shared out among the readers (the stream's own
+// thread among them, the only one that reports progress), and what they find
+// is what one reading from the start finds. Afterwards the stream stands
+// anywhere in the text.
+void read_document(InFile& doc, DocumentWords& words, SkipRules rules, PassShare share = {});

@@ -2,6 +2,7 @@
 #include "base/ascii_case.hpp"
 #include "base/latin_letters.hpp"
 #include "base/utf8.hpp"
+#include "scan/byte_runs.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -457,6 +458,8 @@ template <SkipRules rules, typename Sink>
     const ByteTable& table = byte_tables[static_cast<int>(rules)];
     const unsigned char* bytes = in.buf.data() + in.pos;
     std::size_t held = in.len - in.pos, n = 0;
+    // Markdown looks at each line end.
+    if constexpr (rules != SkipRules::markdown) n = blank_run(bytes, held);
     while (n < held && table.kind[bytes[n]] == passing) ++n;
     if (n > 0) {
         // Passing bytes are delimiters.
@@ -466,8 +469,7 @@ template <SkipRules rules, typename Sink>
         held -= n;
     }
     std::size_t room = std::min<std::size_t>(held, static_cast<std::size_t>(limit));
-    std::size_t length = 0;
-    for (char key; length < room && (key = keys.key[bytes[length]]); ++length) buffer[length] = key;
+    std::size_t length = key_run(bytes, room, buffer);
     if (length == 0 || length == room) return not_plain;
     unsigned char end = bytes[length];
     WordEnd end_kind = table.end[end];
