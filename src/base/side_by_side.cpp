@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -23,5 +24,12 @@ void side_by_side(std::size_t count, const std::function<void(std::size_t)>& wor
 
 unsigned threads_to_share() {
     constexpr unsigned most_threads = 8;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
+    // The processors this process may run on (taskset, a container's share),
+    // not all that the machine has: more threads than those only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    unsigned processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                              ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                              : std::thread::hardware_concurrency();
+    return std::clamp(processors, 1u, most_threads);
 }

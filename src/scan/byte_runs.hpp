@@ -26,10 +26,12 @@ constexpr bool is_word_byte(unsigned char c) { return ((c | 0x20) >= 'a' && (c |
 constexpr bool is_blank_byte(unsigned char c) { return c <= ' ' && c != 26; }
 
 // How many of the first n bytes are ASCII letters or apostrophes before the
-// first that is none, a byte at a time; their keys go to key.
+// first that is none, a byte at a time; their keys go to key, followed by a
+// terminator when the run ends before n.
 inline std::size_t key_run_plain(const unsigned char* bytes, std::size_t n, char* key) {
     std::size_t length = 0;
     for (; length < n && is_word_byte(bytes[length]); ++length) key[length] = key_of_word_byte(bytes[length]);
+    if (length < n) key[length] = '\0';
     return length;
 }
 
@@ -54,14 +56,25 @@ inline unsigned word_byte_mask(__m128i v) {
 
 // The same run sixteen bytes at a time. Sixteen keys are written at a time
 // too: key must have room for n of them, and what follows the run's keys
-// among those written means nothing.
+// and terminator among those written means nothing. The sixteen bytes that
+// hold the run's end hold its terminator too, and zeros after it: one store,
+// from which a reading of the key's first bytes right after takes them at
+// once (a load that needs bytes of two stores waits for both to reach the
+// cache, most of the time of a word).
 inline std::size_t key_run_sse2(const unsigned char* bytes, std::size_t n, char* key) {
     std::size_t at = 0;
     for (; at + 16 <= n; at += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + at), _mm_or_si128(v, _mm_set1_epi8(0x20)));
+        __m128i keys = _mm_or_si128(v, _mm_set1_epi8(0x20));
         unsigned mask = word_byte_mask(v);
-        if (mask != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(mask));
+        if (mask != 0xFFFF) {
+            auto length = static_cast<std::size_t>(std::countr_one(mask));
+            __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(length)),
+                                          _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(key + at), _mm_and_si128(keys, kept));
+            return at + length;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + at), keys);
     }
     return at + key_run_plain(bytes + at, n - at, key + at);
 }

@@ -1,9 +1,13 @@
 #include "scan/distinct_words.hpp"
 
+#include "base/side_by_side.hpp"
+
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
-#include <queue>
+#include <span>
 
 namespace {
 
@@ -160,39 +164,110 @@ void drop_tables(DistinctWords& words) {
     std::vector<std::uint64_t>().swap(words.long_slots);
 }
 
+namespace {
+
+// Sorts by the prefixes a byte at a time, the lowest first, each pass a
+// count and a move that keep the order of equal bytes (a radix sort): no
+// comparison, no branch that depends on the words, which on a busy
+// processor cost several times as much as the passes. The words whose
+// prefixes are equal and go on past them are then put in order by their
+// texts, which few are.
+void sort_by_prefix(std::vector<SortedWord>& words) {
+    std::vector<SortedWord> moved(words.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> at{};
+        for (const SortedWord& word : words) ++at[((word.prefix >> shift) & 0xFF) + 1];
+        // A byte that every prefix has there orders nothing.
+        if (std::find(at.begin(), at.end(), words.size()) != at.end()) continue;
+        for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+        for (const SortedWord& word : words) moved[at[(word.prefix >> shift) & 0xFF]++] = word;
+        words.swap(moved);
+    }
+    auto by_text = [](const SortedWord& a, const SortedWord& b) { return sorts_before(a, b); };
+    for (std::size_t i = 0; i < words.size();) {
+        std::size_t end = i + 1;
+        while (end < words.size() && words[end].prefix == words[i].prefix) ++end;
+        if (end - i > 1)
+            std::sort(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(end),
+                      by_text);
+        i = end;
+    }
+}
+
+// Two sorted lists in one, a word that both hold once.
+std::vector<SortedWord> merged_pair(std::span<const SortedWord> a, std::span<const SortedWord> b) {
+    std::vector<SortedWord> both;
+    both.reserve(a.size() + b.size());
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (sorts_before(a[i], b[j])) {
+            both.push_back(a[i++]);
+        } else {
+            if (same_word(a[i], b[j])) ++i;
+            both.push_back(b[j++]);
+        }
+    }
+    both.insert(both.end(), a.begin() + static_cast<std::ptrdiff_t>(i), a.end());
+    both.insert(both.end(), b.begin() + static_cast<std::ptrdiff_t>(j), b.end());
+    return both;
+}
+
+// The parts of several sorted lists in one, merged two by two in rounds:
+// each round passes over every word once, in order.
+std::vector<SortedWord> merged_parts(const std::vector<std::span<const SortedWord>>& parts) {
+    if (parts.empty()) return {};
+    if (parts.size() == 1) return {parts[0].begin(), parts[0].end()};
+    std::vector<std::vector<SortedWord>> round;
+    for (std::size_t p = 0; p + 1 < parts.size(); p += 2) round.push_back(merged_pair(parts[p], parts[p + 1]));
+    if (parts.size() % 2) round.emplace_back(parts.back().begin(), parts.back().end());
+    while (round.size() > 1) {
+        std::vector<std::vector<SortedWord>> next;
+        for (std::size_t r = 0; r + 1 < round.size(); r += 2) next.push_back(merged_pair(round[r], round[r + 1]));
+        if (round.size() % 2) next.push_back(std::move(round.back()));
+        round = std::move(next);
+    }
+    return std::move(round[0]);
+}
+
+} // namespace
+
 std::vector<SortedWord> sorted_words(const WordStore& store) {
     std::vector<SortedWord> words;
     for_each_text(store, [&](const char* text, std::size_t length) {
         words.push_back({sort_prefix(text, length), text});
     });
-    std::sort(words.begin(), words.end(), sorts_before);
+    sort_by_prefix(words);
     return words;
 }
 
-std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& lists) {
-    std::vector<const char*> words;
-    std::size_t most = 0;
-    for (const std::vector<SortedWord>& list : lists) most += list.size();
-    words.reserve(lists.size() == 1 ? most : most / 2);
-    // The next word of each list, the least on top.
-    struct Head {
-        SortedWord word;
-        std::size_t list;
-        std::size_t at;
-    };
-    auto after = [](const Head& a, const Head& b) { return sorts_before(b.word, a.word); };
-    std::priority_queue<Head, std::vector<Head>, decltype(after)> heads(after);
-    for (std::size_t l = 0; l < lists.size(); ++l)
-        if (!lists[l].empty()) heads.push({lists[l][0], l, 0});
-    SortedWord last{0, nullptr};
-    while (!heads.empty()) {
-        Head head = heads.top();
-        heads.pop();
-        if (!last.text || !same_word(last, head.word)) words.push_back(head.word.text);
-        last = head.word;
-        const std::vector<SortedWord>& list = lists[head.list];
-        if (head.at + 1 < list.size()) heads.push({list[head.at + 1], head.list, head.at + 1});
+std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& lists, unsigned threads) {
+    // The words of each first byte lie together in every list: those of one
+    // first byte are merged apart from the others, side by side.
+    constexpr std::size_t first_bytes = 256;
+    std::vector<std::array<std::size_t, first_bytes + 1>> starts(lists.size());
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+        std::array<std::size_t, first_bytes + 1>& at = starts[l];
+        at.fill(0);
+        for (const SortedWord& word : lists[l]) ++at[(word.prefix >> 56) + 1];
+        for (std::size_t b = 1; b <= first_bytes; ++b) at[b] += at[b - 1];
     }
+    std::vector<std::vector<SortedWord>> merged(first_bytes);
+    std::atomic<std::size_t> next{0};
+    side_by_side(std::max(threads, 1u), [&](std::size_t) {
+        for (std::size_t b; (b = next.fetch_add(1)) < first_bytes;) {
+            std::vector<std::span<const SortedWord>> parts;
+            for (std::size_t l = 0; l < lists.size(); ++l)
+                if (starts[l][b + 1] > starts[l][b])
+                    parts.emplace_back(lists[l].data() + starts[l][b], starts[l][b + 1] - starts[l][b]);
+            merged[b] = merged_parts(parts);
+        }
+    });
+    std::vector<const char*> words;
+    std::size_t count = 0;
+    for (const std::vector<SortedWord>& part : merged) count += part.size();
+    words.reserve(count);
+    for (const std::vector<SortedWord>& part : merged)
+        for (const SortedWord& word : part) words.push_back(word.text);
     for (std::vector<SortedWord>& list : lists) std::vector<SortedWord>().swap(list);
     return words;
 }

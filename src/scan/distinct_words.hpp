@@ -101,5 +101,6 @@ struct SortedWord {
 std::vector<SortedWord> sorted_words(const WordStore& store);
 
 // The words of several sorted lists in one ascending list, a word that more
-// than one holds given once; the lists are used up.
-std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& lists);
+// than one holds given once, merged side by side on up to threads threads;
+// the lists are used up.
+std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& lists, unsigned threads);

@@ -193,6 +193,6 @@ void read_document(InFile& doc, DocumentWords& words, SkipRules rules, PassShare
         read_whole(doc, words, rules, sorted);
     else
         read_in_stretches(doc, words, rules, streams, (size + count - 1) / count, sorted);
-    words.ascending = merged_words(sorted);
+    words.ascending = merged_words(sorted, share.readers);
     words.unique_words = words.ascending.size();
 }

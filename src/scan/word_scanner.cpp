@@ -476,18 +476,19 @@ template <SkipRules rules, typename Sink>
     if (end_kind == careful_end) return not_plain;
     if (word_start) *word_start = in_tell(in);
     if (state_at_start) *state_at_start = state;
-    // Most words have no apostrophe at either end.
-    bool apostrophe_at_an_end = buffer[0] == '\'' || buffer[length - 1] == '\'';
+    // Most words have no apostrophe at either end. The document's bytes are
+    // looked at, not the key just stored, which a load would wait for.
+    bool apostrophe_at_an_end = bytes[0] == '\'' || bytes[length - 1] == '\'';
     if constexpr (skipping) {
         // Two apostrophes at a word's start or end are a TeX quote: the
         // careful way takes them (inside a word they are part of it).
         if (apostrophe_at_an_end && length >= 2 &&
-            ((buffer[0] == '\'' && buffer[1] == '\'') || (buffer[length - 1] == '\'' && buffer[length - 2] == '\'')))
+            ((bytes[0] == '\'' && bytes[1] == '\'') || (bytes[length - 1] == '\'' && bytes[length - 2] == '\'')))
             return not_plain;
         if (end_kind != delimiter_end && state.token_start) {
             // A letter glued to a digit makes its token no words: it is
             // skipped to its end with no more look at it.
-            if (end >= '0' && end <= '9' && buffer[length - 1] != '\'') {
+            if (end >= '0' && end <= '9' && bytes[length - 1] != '\'') {
                 std::size_t token = length + 1;
                 while (token < held && !keys.delimiter[bytes[token]]) ++token;
                 take_held(in, token, sink);
@@ -500,8 +501,8 @@ template <SkipRules rules, typename Sink>
         }
         state.token_start = end_kind == delimiter_end;
     }
+    // key_run has written the terminator.
     take_held(in, length + 1, sink);
-    buffer[length] = '\0';
     if (!apostrophe_at_an_end) return static_cast<int>(length);
     return trim_apostrophes(buffer, static_cast<int>(length));
 }

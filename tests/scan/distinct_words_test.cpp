@@ -71,13 +71,13 @@ TEST(DistinctWords, ListsMergeIntoOneAscendingListEachWordOnce) {
     std::vector<std::vector<SortedWord>> lists;
     for (const DistinctWords& reading : readings) lists.push_back(sorted_words(reading.store));
     std::vector<std::string> merged;
-    for (const char* text : merged_words(lists)) merged.emplace_back(text);
+    for (const char* text : merged_words(lists, 3)) merged.emplace_back(text);
     EXPECT_EQ(merged, std::vector<std::string>(all.begin(), all.end()));
 }
 
 TEST(DistinctWords, NoListsMergeIntoNone) {
     std::vector<std::vector<SortedWord>> lists(3);
-    EXPECT_TRUE(merged_words(lists).empty());
+    EXPECT_TRUE(merged_words(lists, 3).empty());
 }
 
 } // namespace
