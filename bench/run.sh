@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds LEXTRON for speed, makes the corpus, installs the peers and prints
-# the side-by-side figures: bench/run.sh [RUNS]
+# the side-by-side figures and the targets: bench/run.sh [RUNS]
 set -e
 cd "$(dirname "$0")/.."
 tools/need-packages.sh python3 time bible-kjv r-cran-janeaustenr dict-devil \
@@ -11,3 +11,5 @@ cmake --build build-bench -j"$(nproc)"
 bench/bench.py build-bench/lextron build-bench/corpus "${1:-5}"
 # What an editor waits for from lextron -a, against aspell -a.
 bench/pipe_latency.py build-bench/lextron build-bench/corpus/1mb.txt "${1:-21}"
+# Each target with its measured ratio, held or missed.
+bench/targets.py build-bench/lextron build-bench/corpus "${1:-5}"
