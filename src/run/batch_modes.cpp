@@ -3,6 +3,7 @@
 #include "base/ascii_case.hpp"
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
+#include "base/text_table.hpp"
 #include "console/cp437.hpp"
 #include "correct/guesser.hpp"
 #include "dict/checking_pass.hpp"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -255,10 +257,55 @@ struct ReportFile {
     bool words_read = false;
 };
 
+// What the report has for each unrecognized word, found by the key of an
+// occurrence in a flat table rather than in the two hash maps of the totals:
+// the report's lines are written by one thread while the readers wait, and a
+// look into a map costs a walk along a chain of nodes.
+struct ReportWord {
+    const char* key;
+    const std::optional<std::string>* guess;
+    bool reported = false;
+};
+
+inline const char* report_word_key(const ReportWord* word) { return word->key; }
+
+struct ReportWords {
+    std::deque<ReportWord> words;
+    TextTable<ReportWord, report_word_key> table;
+};
+
+// The words that a report finds, each with its guess made.
+void index_report_words(ReportWords& index, const UnrecList& list, ReportTotals& totals, const Dictionaries& d) {
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) {
+        ReportWord*& slot = index.table.slot(entry->word);
+        if (slot) continue;
+        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, &guess_for(totals, entry->word, d)}));
+    }
+}
+
+// The report's line for an occurrence, its guess written as the correction
+// would write it.
+void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
+                            const std::optional<std::string>& guess) {
+    char number[24];
+    line = file;
+    line += ':';
+    line.append(number, std::to_chars(number, number + sizeof number, found.line).ptr);
+    line += ':';
+    line.append(number, std::to_chars(number, number + sizeof number, found.column).ptr);
+    line += ": ";
+    line += shown(found.word);
+    if (guess) {
+        line += " -> ";
+        line += shown(as_written(*guess, found.word));
+    }
+    line += '\n';
+}
+
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
-                        ReportTotals& totals, const Dictionaries& d) {
+                        ReportTotals& totals, ReportWords& index, const Dictionaries& d) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
@@ -266,14 +313,12 @@ void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, c
     find_occurrences(
         doc, sought, rules,
         [&](const Occurrence& found) {
-            line =
-                file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
-            if (const std::optional<std::string>& guess = guess_for(totals, found.key, d))
-                line += " -> " + shown(as_written(*guess, found.word));
-            line += '\n';
+            ReportWord* word = index.table.find(found.key);
+            append_occurrence_line(line, file, found, word ? *word->guess : guess_for(totals, found.key, d));
             std::fwrite(line.data(), 1, line.size(), stdout);
             totals.occurrences += 1;
-            totals.distinct.insert(found.key);
+            if (!word || !word->reported) totals.distinct.insert(found.key);
+            if (word) word->reported = true;
         },
         share);
 }
@@ -408,10 +453,12 @@ int report_mode(const CommandLine& line) {
     // hash index pays for its making.
     if (list.count > words_worth_indexing) index_words(d.master.words);
     guess_every_word(list, totals, d);
+    ReportWords index;
+    index_report_words(index, list, totals, d);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         if (list.count == 0 ||
-            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, d); }))
+            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index, d); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

@@ -187,46 +187,76 @@ void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
     give(whole, joined, found);
 }
 
-// The readers each take a stretch, a round of them at a time; the round is
-// given in order. A stretch whose reader started elsewhere than the reading
-// before it ended (a piece that ran over the boundary, a text ended early by
-// a Ctrl-Z) is read again from where that one ended, here.
+// The stretches from first on, one a reader, read side by side; the places
+// come from stretch_places.
+std::vector<Stretch> read_round(const std::vector<StretchPlace>& places, std::uint64_t first, const SoughtWords& sought,
+                                SkipRules rules, ReaderStreams& readers) {
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.docs.size(), places.size() - first));
+    std::vector<Stretch> round(count);
+    auto read_one = [&](std::size_t j) {
+        const StretchPlace& place = places[static_cast<std::size_t>(first + j)];
+        Stretch& stretch = round[j];
+        // A stretch after the first begins at a word that begins a token,
+        // where a reading from the start stands in the same state.
+        stretch.start = ScanState{rules};
+        stretch.from = place.from;
+        stretch.until = place.until;
+        stretch.failure = place.failure;
+        if (!stretch.failure && stretch.from != no_start)
+            read_stretch_keeping_failure(readers.docs[j], sought, stretch);
+    };
+    side_by_side(count, read_one);
+    return round;
+}
+
+// Gives a round in order. A stretch whose reader started elsewhere than the
+// reading before it ended (a piece that ran over the boundary, a text ended
+// early by a Ctrl-Z) is read again from where that one ended, here.
+void give_round(std::vector<Stretch>& round, InFile& doc, const SoughtWords& sought, Joined& joined,
+                const std::function<void(const Occurrence&)>& found) {
+    for (Stretch& stretch : round) {
+        // The reading before went on through a stretch without a start
+        // of its own.
+        if (stretch.from == no_start && !stretch.failure) continue;
+        if (stretch.from != joined.next || !same_reading_state(stretch.start, joined.at_next)) {
+            Stretch again;
+            again.start = joined.at_next;
+            again.from = joined.next;
+            again.until = stretch.until;
+            read_stretch_keeping_failure(doc, sought, again);
+            stretch = std::move(again);
+        }
+        give(stretch, joined, found);
+    }
+}
+
+// The readers each take a stretch, a round of them at a time, and the round
+// is given in order while the readers read the next one: the words given
+// (and the report's lines written for them) cost this thread as long as the
+// readers take for a round, and would otherwise keep them waiting.
 void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
                        const std::function<void(const Occurrence&)>& found, ReaderStreams& readers,
                        std::uint64_t stretches, std::uint64_t stretch_bytes) {
     std::vector<StretchPlace> places = stretch_places(readers.probes, stretches, stretch_bytes, rules);
     Joined joined;
     joined.at_next = ScanState{rules};
-    for (std::uint64_t first = 0; first < stretches; first += readers.docs.size()) {
-        std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.docs.size(), stretches - first));
-        std::vector<Stretch> round(count);
-        auto read_one = [&](std::size_t j) {
-            const StretchPlace& place = places[static_cast<std::size_t>(first + j)];
-            Stretch& stretch = round[j];
-            // A stretch after the first begins at a word that begins a token,
-            // where a reading from the start stands in the same state.
-            stretch.start = ScanState{rules};
-            stretch.from = place.from;
-            stretch.until = place.until;
-            stretch.failure = place.failure;
-            if (!stretch.failure && stretch.from != no_start)
-                read_stretch_keeping_failure(readers.docs[j], sought, stretch);
-        };
-        side_by_side(count, read_one);
-        for (Stretch& stretch : round) {
-            // The reading before went on through a stretch without a start
-            // of its own.
-            if (stretch.from == no_start && !stretch.failure) continue;
-            if (stretch.from != joined.next || !same_reading_state(stretch.start, joined.at_next)) {
-                Stretch again;
-                again.start = joined.at_next;
-                again.from = joined.next;
-                again.until = stretch.until;
-                read_stretch_keeping_failure(doc, sought, again);
-                stretch = std::move(again);
+    std::vector<Stretch> round = read_round(places, 0, sought, rules, readers);
+    for (std::uint64_t next = round.size(); !round.empty(); next += round.size()) {
+        std::vector<Stretch> next_round;
+        std::exception_ptr failure;
+        side_by_side(2, [&](std::size_t part) {
+            if (part == 1) {
+                if (next < stretches) next_round = read_round(places, next, sought, rules, readers);
+                return;
             }
-            give(stretch, joined, found);
-        }
+            try {
+                give_round(round, doc, sought, joined, found);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure) std::rethrow_exception(failure);
+        round = std::move(next_round);
     }
 }
 
