@@ -54,8 +54,8 @@ struct MergeCursor {
 
 } // namespace
 
-UnrecList check_words(std::span<const char* const> ascending, const Dictionaries& dictionaries) {
-    UnrecList list;
+void check_each_word(std::span<const char* const> ascending, const Dictionaries& dictionaries,
+                     const std::function<void(const char*)>& found) {
     const WordSet& master_words = dictionaries.master.words;
     MergeCursor master{&master_words};
     std::vector<MergeCursor> personal;
@@ -66,7 +66,12 @@ UnrecList check_words(std::span<const char* const> ascending, const Dictionaries
         bool known = master.holds_next(key);
         for (MergeCursor& cursor : personal)
             if (!known) known = cursor.holds_next(key);
-        if (!known) append_unrecognized(list, word);
+        if (!known) found(word);
     }
+}
+
+UnrecList check_words(std::span<const char* const> ascending, const Dictionaries& dictionaries) {
+    UnrecList list;
+    check_each_word(ascending, dictionaries, [&](const char* word) { append_unrecognized(list, word); });
     return list;
 }

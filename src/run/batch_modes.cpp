@@ -163,14 +163,6 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
     return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
 }
 
-// The reading and checking passes over one document, as the interactive run
-// makes them; a document without words has no unrecognized word.
-UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d, SkipRules rules) {
-    read_document(doc, words, rules, {threads_to_use()});
-    if (words.total_words == 0) return {};
-    return check_words(words.ascending, d);
-}
-
 // Standard output is checked once, at the end, as every output file is.
 std::string finish_output() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
@@ -178,7 +170,16 @@ std::string finish_output() {
     return {};
 }
 
+// A block of at least 128 KiB is mapped for itself and handed back to the
+// system when it is freed, whatever blocks were freed before: otherwise the
+// allocator raises that bound to the size of each mapped block freed, and
+// the large lists that the reading pass makes, frees and makes again stay
+// held by the heap. A document of millions of distinct words then peaks at
+// half the memory again.
+void hand_large_blocks_back() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
 int list_mode(const CommandLine& line) {
+    hand_large_blocks_back();
     Dictionaries d;
     if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
         complain(failure);
@@ -190,14 +191,21 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    UnrecList list = check_document(doc, words, d, skip_rules_for(line.files[0], line.every_word, line.markdown));
-    std::string text = unrecognized_list_text(list);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    read_document(doc, words, skip_rules_for(line.files[0], line.every_word, line.markdown), {threads_to_use()});
+    // The list as the L choice writes it, each word as the check finds it: a
+    // document of millions of distinct words would hold them all once more.
+    std::uint64_t count = 0;
+    if (words.total_words > 0)
+        check_each_word(words.ascending, d, [&](const char* word) {
+            std::fputs(word, stdout);
+            std::fputc('\n', stdout);
+            ++count;
+        });
     if (std::string failure = finish_output(); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
-    return list.count > 0 ? batch_unrecognized : batch_all_known;
+    return count > 0 ? batch_unrecognized : batch_all_known;
 }
 
 struct ReportTotals {
@@ -435,6 +443,7 @@ int report_mode(const CommandLine& line) {
     // The threads allocate little, and a heap of their own each would hold
     // more memory than the report needs for all its words.
     mallopt(M_ARENA_MAX, 1);
+    hand_large_blocks_back();
     ReportTotals totals;
     std::vector<std::string> names = files_to_report(line, totals);
     std::vector<ReportFile> files(names.size());

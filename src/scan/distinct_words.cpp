@@ -17,6 +17,8 @@ constexpr int block_bits = 20;
 constexpr std::size_t block_size = std::size_t{1} << block_bits;
 constexpr std::size_t length_bytes = 2;
 constexpr std::uint64_t place_mask = (std::uint64_t{1} << 48) - 1;
+// Fewer words are copied by one thread: a thread started costs more.
+constexpr std::size_t least_words_a_part = std::size_t{1} << 16;
 
 std::uint64_t load8(const char* bytes) {
     std::uint64_t chunk;
@@ -194,39 +196,30 @@ void sort_by_prefix(std::vector<SortedWord>& words) {
     }
 }
 
-// Two sorted lists in one, a word that both hold once.
-std::vector<SortedWord> merged_pair(std::span<const SortedWord> a, std::span<const SortedWord> b) {
-    std::vector<SortedWord> both;
-    both.reserve(a.size() + b.size());
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (sorts_before(a[i], b[j])) {
-            both.push_back(a[i++]);
-        } else {
-            if (same_word(a[i], b[j])) ++i;
-            both.push_back(b[j++]);
-        }
+// The parts of several sorted lists in one, a word that more than one holds
+// once: each step gives the least of the parts' first words and passes over
+// it in every part that holds it. Merged at once rather than two by two, the
+// words are written once, as texts alone, and no list between is held.
+std::vector<const char*> merged_parts(const std::vector<std::span<const SortedWord>>& parts) {
+    std::vector<const char*> merged;
+    std::size_t most = 0;
+    for (std::span<const SortedWord> part : parts) most += part.size();
+    merged.reserve(most);
+    std::vector<std::size_t> at(parts.size(), 0);
+    for (;;) {
+        std::size_t least = parts.size();
+        for (std::size_t p = 0; p < parts.size(); ++p)
+            if (at[p] < parts[p].size() &&
+                (least == parts.size() || sorts_before(parts[p][at[p]], parts[least][at[least]])))
+                least = p;
+        if (least == parts.size()) return merged;
+        SortedWord word = parts[least][at[least]++];
+        merged.push_back(word.text);
+        // The word's own part is passed over without a look at its text,
+        // which lies anywhere in the stores.
+        for (std::size_t p = 0; p < parts.size(); ++p)
+            if (p != least && at[p] < parts[p].size() && same_word(parts[p][at[p]], word)) ++at[p];
     }
-    both.insert(both.end(), a.begin() + static_cast<std::ptrdiff_t>(i), a.end());
-    both.insert(both.end(), b.begin() + static_cast<std::ptrdiff_t>(j), b.end());
-    return both;
-}
-
-// The parts of several sorted lists in one, merged two by two in rounds:
-// each round passes over every word once, in order.
-std::vector<SortedWord> merged_parts(const std::vector<std::span<const SortedWord>>& parts) {
-    if (parts.empty()) return {};
-    if (parts.size() == 1) return {parts[0].begin(), parts[0].end()};
-    std::vector<std::vector<SortedWord>> round;
-    for (std::size_t p = 0; p + 1 < parts.size(); p += 2) round.push_back(merged_pair(parts[p], parts[p + 1]));
-    if (parts.size() % 2) round.emplace_back(parts.back().begin(), parts.back().end());
-    while (round.size() > 1) {
-        std::vector<std::vector<SortedWord>> next;
-        for (std::size_t r = 0; r + 1 < round.size(); r += 2) next.push_back(merged_pair(round[r], round[r + 1]));
-        if (round.size() % 2) next.push_back(std::move(round.back()));
-        round = std::move(next);
-    }
-    return std::move(round[0]);
 }
 
 } // namespace
@@ -251,7 +244,7 @@ std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& list
         for (const SortedWord& word : lists[l]) ++at[(word.prefix >> 56) + 1];
         for (std::size_t b = 1; b <= first_bytes; ++b) at[b] += at[b - 1];
     }
-    std::vector<std::vector<SortedWord>> merged(first_bytes);
+    std::vector<std::vector<const char*>> merged(first_bytes);
     std::atomic<std::size_t> next{0};
     side_by_side(std::max(threads, 1u), [&](std::size_t) {
         for (std::size_t b; (b = next.fetch_add(1)) < first_bytes;) {
@@ -262,12 +255,29 @@ std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& list
             merged[b] = merged_parts(parts);
         }
     });
+    // Each list, and each merged part once it is copied, is let go at once:
+    // a document of many distinct words holds them several times over here.
+    for (std::vector<SortedWord>& list : lists) std::vector<SortedWord>().swap(list);
     std::vector<const char*> words;
     std::size_t count = 0;
-    for (const std::vector<SortedWord>& part : merged) count += part.size();
+    for (const std::vector<const char*>& part : merged) count += part.size();
     words.reserve(count);
-    for (const std::vector<SortedWord>& part : merged)
-        for (const SortedWord& word : part) words.push_back(word.text);
-    for (std::vector<SortedWord>& list : lists) std::vector<SortedWord>().swap(list);
+    for (std::vector<const char*>& part : merged) {
+        words.insert(words.end(), part.begin(), part.end());
+        std::vector<const char*>().swap(part);
+    }
     return words;
+}
+
+std::vector<WordStore> stored_in_order(std::vector<const char*>& words, unsigned threads) {
+    std::size_t parts = std::clamp<std::size_t>(words.size() / least_words_a_part, 1, std::max(threads, 1u));
+    std::vector<WordStore> stores(parts);
+    side_by_side(parts, [&](std::size_t part) {
+        std::size_t from = words.size() * part / parts, until = words.size() * (part + 1) / parts;
+        for (std::size_t i = from; i < until; ++i) {
+            std::size_t length = text_length(words[i]);
+            words[i] = place_text(stores[part], store_text(stores[part], words[i], length));
+        }
+    });
+    return stores;
 }

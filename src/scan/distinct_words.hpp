@@ -104,3 +104,12 @@ std::vector<SortedWord> sorted_words(const WordStore& store);
 // than one holds given once, merged side by side on up to threads threads;
 // the lists are used up.
 std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& lists, unsigned threads);
+
+// The texts of words (ascending, as merged_words gives them) copied into
+// stores of their own in that order, side by side on up to threads threads,
+// and words pointed at the copies; the new stores, which the words now need
+// instead of the old ones. The words were met in the document's order, all
+// over the readers' stores: each pass over the list in ascending order (the
+// check against the dictionaries, the list written) would take a miss of
+// the processor's cache a word, where the copy takes one.
+std::vector<WordStore> stored_in_order(std::vector<const char*>& words, unsigned threads);

@@ -194,5 +194,6 @@ void read_document(InFile& doc, DocumentWords& words, SkipRules rules, PassShare
     else
         read_in_stretches(doc, words, rules, streams, (size + count - 1) / count, sorted);
     words.ascending = merged_words(sorted, share.readers);
+    words.stores = stored_in_order(words.ascending, share.readers);
     words.unique_words = words.ascending.size();
 }

@@ -75,6 +75,35 @@ TEST(DistinctWords, ListsMergeIntoOneAscendingListEachWordOnce) {
     EXPECT_EQ(merged, std::vector<std::string>(all.begin(), all.end()));
 }
 
+// The texts copied in order outlive the readings' stores, and are whole
+// stored texts again: copied a second time they are the same words. Enough
+// words that the copy is shared out among threads.
+TEST(DistinctWords, WordsStoredInOrderOutliveTheStoresTheyCameFrom) {
+    std::mt19937 random(7);
+    std::set<std::string> all;
+    std::vector<std::vector<SortedWord>> lists;
+    std::vector<const char*> words;
+    {
+        std::vector<DistinctWords> readings(4);
+        for (DistinctWords& reading : readings) {
+            for (int i = 0; i < 60000; ++i) {
+                std::string key;
+                for (std::size_t k = 1 + random() % 14; k > 0; --k) key += "abcdefghijklmnopqrstuvwxyz'"[random() % 27];
+                add(reading, key);
+                all.insert(key);
+            }
+            lists.push_back(sorted_words(reading.store));
+        }
+        words = merged_words(lists, 4);
+        std::vector<WordStore> stores = stored_in_order(words, 4);
+        readings.clear();
+        std::vector<WordStore> again = stored_in_order(words, 3);
+        stores.clear();
+        std::vector<std::string> texts(words.begin(), words.end());
+        EXPECT_EQ(texts, std::vector<std::string>(all.begin(), all.end()));
+    }
+}
+
 TEST(DistinctWords, NoListsMergeIntoNone) {
     std::vector<std::vector<SortedWord>> lists(3);
     EXPECT_TRUE(merged_words(lists, 3).empty());
