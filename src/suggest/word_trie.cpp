@@ -17,7 +17,7 @@ std::uint8_t clipped(std::size_t n) { return static_cast<std::uint8_t>(std::min<
 
 // How long the words below each node run on, from the deepest nodes up: children always come
 // after their parent, so walking the nodes backwards meets children first.
-void note_what_lies_below(WordTrie& trie) {
+void note_what_lies_below(TrieNodes& trie) {
     for (std::size_t k = trie.nodes.size(); k-- > 0;) {
         TrieNode& node = trie.nodes[k];
         std::size_t shortest = node.word != no_trie_word ? 0 : SIZE_MAX, longest = 0;
@@ -34,8 +34,8 @@ void note_what_lies_below(WordTrie& trie) {
 } // namespace
 
 // Breadth first, so each node's children are made together and lie side by side.
-WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers) {
-    WordTrie trie;
+TrieNodes make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers) {
+    TrieNodes trie;
     trie.nodes.emplace_back();
     std::deque<PendingNode> pending{{0, 0, words.size(), 0}};
     while (!pending.empty()) {
@@ -66,10 +66,21 @@ WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const
     return trie;
 }
 
+namespace {
+
+// Whether the node's children lie within the trie, as they always do in one
+// that make_word_trie made; a damaged file's node may point anywhere.
+bool children_within(const WordTrie& trie, const TrieNode& node) {
+    return std::uint64_t{node.first_child} + node.child_count <= trie.nodes.size();
+}
+
+} // namespace
+
 std::uint32_t find_trie_word(const WordTrie& trie, std::string_view word) {
     if (trie.nodes.empty()) return no_trie_word;
     const TrieNode* node = &trie.nodes[0];
     for (char letter : word) {
+        if (!children_within(trie, *node)) return no_trie_word;
         auto first = trie.nodes.begin() + node->first_child;
         auto found = std::lower_bound(first, first + node->child_count, letter,
                                       [](const TrieNode& child, char c) { return child.letter < c; });
@@ -110,7 +121,9 @@ struct EditSearch {
         return 0;
     }
 
+    // No node lies deeper than the longest word, and the rows end there.
     void walk(const TrieNode& node, std::size_t depth) {
+        if (depth >= trie.deepest || !children_within(trie, node)) return;
         for (std::uint32_t c = 0; c < node.child_count; ++c) {
             const TrieNode& child = trie.nodes[node.first_child + c];
             path[depth] = child.letter;
@@ -192,4 +205,3 @@ void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwa
     search_trie(backwards, reversed, max_edits, text.size() - middle, head_edits, hits);
 }
 
-std::size_t trie_bytes(const WordTrie& trie) { return trie.nodes.capacity() * sizeof(TrieNode); }

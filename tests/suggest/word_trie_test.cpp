@@ -42,14 +42,16 @@ std::vector<std::string> random_words(std::mt19937& random, std::size_t count, s
 
 struct Tries {
     std::vector<std::string> words, reversed;
-    WordTrie forwards, backwards;
+    TrieNodes made_forwards, made_backwards;
+    WordTrie forwards, backwards; // views of the two, which stay valid as a vector's elements do when it moves
 };
 
 Tries tries_of(std::vector<std::string> words) {
     Tries t;
     t.words = std::move(words);
     std::vector<std::string_view> views(t.words.begin(), t.words.end());
-    t.forwards = make_word_trie(views);
+    t.made_forwards = make_word_trie(views);
+    t.forwards = view_of(t.made_forwards);
     std::vector<std::pair<std::string, std::uint32_t>> backwards;
     for (std::uint32_t k = 0; k < t.words.size(); ++k)
         backwards.emplace_back(std::string(t.words[k].rbegin(), t.words[k].rend()), k);
@@ -60,7 +62,8 @@ Tries tries_of(std::vector<std::string> words) {
         numbers.push_back(number);
     }
     std::vector<std::string_view> reversed_views(t.reversed.begin(), t.reversed.end());
-    t.backwards = make_word_trie(reversed_views, numbers);
+    t.made_backwards = make_word_trie(reversed_views, numbers);
+    t.backwards = view_of(t.made_backwards);
     return t;
 }
 
