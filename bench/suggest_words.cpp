@@ -203,7 +203,8 @@ int main(int argc, char** argv) try {
     std::fprintf(stderr,
                  "suggest_words: %zu words indexed in %.0f KiB, built in %.3f s; %zu distinct words guessed in %.3f s "
                  "on %zu threads\n",
-                 word_count(suggester.master), suggester_bytes(suggester) / 1024.0, built, work.size(), suggested, threads);
+                 word_count(suggester.master), suggester_bytes(suggester) / 1024.0, built, work.size(), suggested,
+                 threads);
     return unknown.empty() ? 0 : 1;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "suggest_words: %s\n", e.what());

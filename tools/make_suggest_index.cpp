@@ -54,7 +54,8 @@ int main(int argc, char** argv) try {
     std::size_t bad = 0;
     std::optional<WordFrequencies> frequencies =
         decode_word_frequencies({reinterpret_cast<const unsigned char*>(table.data()), table.size()}, &bad);
-    if (!frequencies) throw std::runtime_error(std::string(argv[2]) + " does not decode at byte " + std::to_string(bad));
+    if (!frequencies)
+        throw std::runtime_error(std::string(argv[2]) + " does not decode at byte " + std::to_string(bad));
     std::vector<std::string_view> words = words_of(decoding.words);
     SuggestIndex index = make_suggest_index(words, *frequencies);
     write_file(argv[3], encode_suggest_index(index, {fingerprint_of(master), fingerprint_of(table)}));

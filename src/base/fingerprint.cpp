@@ -22,16 +22,23 @@ std::uint64_t load(const char* at) {
 
 } // namespace
 
-// Sixteen bytes a step, each step one multiplication: a quarter of a
-// megabyte takes some tens of microseconds.
+// Four lanes of sixteen bytes a step, each a multiplication of its own, so
+// that the four go side by side: a quarter of a megabyte takes some tens of
+// microseconds.
 std::uint64_t fingerprint_of(std::string_view bytes) {
-    std::uint64_t state = secret[0] ^ folded_product(bytes.size() ^ secret[1], secret[2]);
+    std::uint64_t lanes[4];
+    for (int k = 0; k < 4; ++k) lanes[k] = secret[k] ^ folded_product(bytes.size() ^ secret[(k + 1) % 4], secret[k]);
     const char* at = bytes.data();
     std::size_t left = bytes.size();
-    for (; left >= 16; at += 16, left -= 16) state = folded_product(load(at) ^ secret[1], load(at + 8) ^ state);
-    char tail[16] = {};
+    for (; left >= 64; at += 64, left -= 64)
+        for (int k = 0; k < 4; ++k)
+            lanes[k] = folded_product(load(at + 16 * k) ^ secret[k], load(at + 16 * k + 8) ^ lanes[k]);
+    char tail[64] = {};
     std::memcpy(tail, at, left);
-    state = folded_product(load(tail) ^ secret[2], load(tail + 8) ^ state ^ secret[3]);
+    for (int k = 0; k < 4; ++k)
+        lanes[k] = folded_product(load(tail + 16 * k) ^ secret[k], load(tail + 16 * k + 8) ^ lanes[k]);
+    std::uint64_t state = folded_product(lanes[0] ^ secret[1], lanes[1] ^ secret[2]) ^
+                          folded_product(lanes[2] ^ secret[3], lanes[3] ^ secret[0]);
     std::uint64_t fingerprint = folded_product(state ^ secret[3], bytes.size() ^ secret[0]);
     return fingerprint == 0 ? 1 : fingerprint;
 }

@@ -21,8 +21,14 @@ struct MappedFile {
     ~MappedFile();
 };
 
+// How much of a mapped file a run reads.
+enum class MappedUse {
+    pages,      // a few of its pages, as they are touched
+    every_byte, // all of it: its pages are mapped at once, which costs less than a fault for each
+};
+
 // The regular file at path, mapped whole; none when it cannot be opened, is
 // no regular file, is empty, or cannot be mapped. A FIFO is never waited on.
-std::optional<MappedFile> map_file(const std::string& path);
+std::optional<MappedFile> map_file(const std::string& path, MappedUse use = MappedUse::pages);
 
 inline std::string_view bytes_of(const MappedFile& file) { return {file.data, file.size}; }

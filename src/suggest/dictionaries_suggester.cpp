@@ -20,7 +20,7 @@ std::string in_dir(const std::string& dir, std::string_view name) {
 // index is made from the next one, as load_word_frequencies_in finds it.
 std::uint64_t frequencies_fingerprint() {
     for (const std::string& dir : master_search_order())
-        if (std::optional<MappedFile> file = map_file(in_dir(dir, word_frequencies_name)))
+        if (std::optional<MappedFile> file = map_file(in_dir(dir, word_frequencies_name), MappedUse::every_byte))
             return fingerprint_of(bytes_of(*file));
     return 0;
 }
@@ -41,7 +41,8 @@ std::optional<SuggestIndex> mapped_master_index(const MasterWords& master) {
         std::optional<MappedFile> file = map_file(in_dir(dir, suggest_index_name));
         if (!file) continue;
         if (!frequencies) frequencies = frequencies_fingerprint();
-        if (std::optional<SuggestIndex> index = mapped_suggest_index(std::move(*file), {master.fingerprint, *frequencies}))
+        if (std::optional<SuggestIndex> index =
+                mapped_suggest_index(std::move(*file), {master.fingerprint, *frequencies}))
             return index;
     }
     return std::nullopt;

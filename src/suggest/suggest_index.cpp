@@ -157,7 +157,8 @@ std::uint8_t cost_of_other_word(const SuggestIndex& index, std::string_view word
     std::size_t low = 0, high = index.other_costs.size();
     while (low < high) {
         std::size_t middle = low + (high - low) / 2;
-        std::string_view other = between(index.other_letters, index.other_starts[middle], index.other_starts[middle + 1]);
+        std::string_view other =
+            between(index.other_letters, index.other_starts[middle], index.other_starts[middle + 1]);
         if (other == word) return index.other_costs[middle];
         if (other < word)
             low = middle + 1;
@@ -168,8 +169,8 @@ std::uint8_t cost_of_other_word(const SuggestIndex& index, std::string_view word
 }
 
 std::size_t suggest_index_bytes(const SuggestIndex& index) {
-    return index.letters.size_bytes() + index.starts.size_bytes() + index.costs.size_bytes() +
-           trie_bytes(index.words) + trie_bytes(index.backwards) + trie_bytes(index.sounds) +
-           index.sound_starts.size_bytes() + index.sound_words.size_bytes() + index.other_letters.size_bytes() +
-           index.other_starts.size_bytes() + index.other_costs.size_bytes();
+    return index.letters.size_bytes() + index.starts.size_bytes() + index.costs.size_bytes() + trie_bytes(index.words) +
+           trie_bytes(index.backwards) + trie_bytes(index.sounds) + index.sound_starts.size_bytes() +
+           index.sound_words.size_bytes() + index.other_letters.size_bytes() + index.other_starts.size_bytes() +
+           index.other_costs.size_bytes();
 }

@@ -32,12 +32,12 @@ struct IndexTables {
 };
 
 struct SuggestIndex {
-    std::span<const char> letters;              // every word's letters, one word after another
-    std::span<const std::uint32_t> starts;      // word k is letters from starts[k] to starts[k + 1]
-    std::span<const std::uint8_t> costs;        // word k's frequency cost, in quarter bits
-    WordTrie words;                             // the words; word k is number k
-    WordTrie backwards;                         // the words written backwards, numbered as in words
-    WordTrie sounds;                            // the distinct phonetic keys of the words
+    std::span<const char> letters;               // every word's letters, one word after another
+    std::span<const std::uint32_t> starts;       // word k is letters from starts[k] to starts[k + 1]
+    std::span<const std::uint8_t> costs;         // word k's frequency cost, in quarter bits
+    WordTrie words;                              // the words; word k is number k
+    WordTrie backwards;                          // the words written backwards, numbered as in words
+    WordTrie sounds;                             // the distinct phonetic keys of the words
     std::span<const std::uint32_t> sound_starts; // the words of key g: sound_words[sound_starts[g] ...
     std::span<const std::uint32_t> sound_words;  // ... sound_starts[g + 1]), ascending
     // The frequency table's words that the index does not hold, ascending,

@@ -66,7 +66,8 @@ template <typename T> void put_section(std::string& file, Section& section, std:
 // The elements of a section, when it lies within the file, aligned.
 template <typename T> bool take_section(const MappedFile& file, const Section& section, std::span<const T>& items) {
     static_assert(alignof(T) <= 8);
-    if (section.offset % 8 != 0 || section.offset > file.size || section.count > (file.size - section.offset) / sizeof(T))
+    if (section.offset % 8 != 0 || section.offset > file.size ||
+        section.count > (file.size - section.offset) / sizeof(T))
         return false;
     items = {reinterpret_cast<const T*>(file.data + section.offset), static_cast<std::size_t>(section.count)};
     return true;
@@ -132,8 +133,7 @@ std::optional<SuggestIndex> mapped_suggest_index(MappedFile file, IndexSources s
     SuggestIndex index;
     const Section* s = header.sections;
     bool whole = take_section(file, s[letters], index.letters) && take_section(file, s[starts], index.starts) &&
-                 take_section(file, s[costs], index.costs) &&
-                 take_trie(file, header, words, words_trie, index.words) &&
+                 take_section(file, s[costs], index.costs) && take_trie(file, header, words, words_trie, index.words) &&
                  take_trie(file, header, backwards, backwards_trie, index.backwards) &&
                  take_trie(file, header, sounds, sounds_trie, index.sounds) &&
                  take_section(file, s[sound_starts], index.sound_starts) &&

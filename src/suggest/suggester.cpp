@@ -33,9 +33,8 @@ constexpr std::size_t longest_searched_one_way = 5;
 // found once or more; the count of hits of the search within two edits as
 // it is made two ways, a word found both ways counting twice, when the
 // search made them two ways.
-std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_view written,
-                                         const std::string& sound, const SuggestModel& model,
-                                         std::vector<TrieHit>& hits) {
+std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_view written, const std::string& sound,
+                                         const SuggestModel& model, std::vector<TrieHit>& hits) {
     std::optional<std::size_t> two_way_hits;
     if (written.size() <= longest_searched_one_way) {
         find_within_edits(index.words, written, near_edits, hits);
@@ -75,8 +74,8 @@ bool looks_farther(const Suggester& suggester, std::string_view written, const S
     std::size_t hits = master_hits.size() + personal_hits.size();
     if (hits >= model.few_candidates && !master_two_way && !personal_two_way) return false;
     auto sound_hits = [](const std::vector<TrieHit>& of) {
-        return static_cast<std::size_t>(std::count_if(
-            of.begin(), of.end(), [](const TrieHit& hit) { return hit.edits == edits_not_counted; }));
+        return static_cast<std::size_t>(
+            std::count_if(of.begin(), of.end(), [](const TrieHit& hit) { return hit.edits == edits_not_counted; }));
     };
     std::size_t counted = sound_hits(master_hits) + sound_hits(personal_hits) +
                           (master_two_way ? *master_two_way : two_way_hits(suggester.master, written)) +
@@ -122,8 +121,8 @@ std::vector<IndexWord> candidate_words(const Suggester& suggester, std::string_v
     if (looks_farther(suggester, written, model, master_hits, master_two_way, personal_hits, personal_two_way)) {
         find_within_edits_two_ways(suggester.master.words, suggester.master.backwards, written, model.farther_edits,
                                    master_hits);
-        find_within_edits_two_ways(suggester.personal.words, suggester.personal.backwards, written,
-                                   model.farther_edits, personal_hits);
+        find_within_edits_two_ways(suggester.personal.words, suggester.personal.backwards, written, model.farther_edits,
+                                   personal_hits);
     }
     std::vector<IndexWord> words;
     add_distinct_words(suggester.master, master_hits, words);
@@ -200,9 +199,7 @@ struct Ranking {
 
     // Whether no candidate whose score is at least lowest can rank among the
     // best; the margin keeps rounding from ever leaving one out.
-    bool out_of_reach(double lowest) const {
-        return best.size() == count && lowest - 1e-6 > best.back().score;
-    }
+    bool out_of_reach(double lowest) const { return best.size() == count && lowest - 1e-6 > best.back().score; }
 
     void rank() {
         const double per_edit = cheapest_edit(model.typing);
@@ -311,8 +308,8 @@ std::string cased_as_written(std::string_view suggestion, std::string_view writt
     return out;
 }
 
-std::vector<std::string> suggest_as_written(const Suggester& suggester, std::string_view key,
-                                            std::string_view written, std::size_t count, const SuggestModel& model) {
+std::vector<std::string> suggest_as_written(const Suggester& suggester, std::string_view key, std::string_view written,
+                                            std::size_t count, const SuggestModel& model) {
     std::vector<std::string> out = suggest_words(suggester, key, count, model);
     for (std::string& s : out) s = cased_as_written(s, written);
     return out;

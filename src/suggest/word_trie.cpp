@@ -204,4 +204,3 @@ void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwa
     std::string reversed(text.rbegin(), text.rend());
     search_trie(backwards, reversed, max_edits, text.size() - middle, head_edits, hits);
 }
-
