@@ -9,3 +9,5 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLEXTRON_TESTS=OFF -DLEXTR
 cmake --build build-bench -j"$(nproc)"
 [ -f build-bench/corpus/25mb.txt ] || bench/make_corpus.py build-bench/corpus
 bench/bench.py build-bench/lextron build-bench/corpus "${1:-5}"
+# What an editor waits for from lextron -a, against aspell -a.
+bench/pipe_latency.py build-bench/lextron build-bench/corpus/1mb.txt "${1:-21}"

@@ -6,7 +6,6 @@
 #include "correct/correction_pass.hpp"
 #include "correct/guesser.hpp"
 #include "dict/checking_pass.hpp"
-#include "dict/dict_reader.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/byte_file.hpp"
 #include "scan/document_pass.hpp"
@@ -17,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -56,10 +56,23 @@ void open_text(InFile& in) {
     if (!in_open(in, text_path(), 65536, ctrl_z)) std::abort();
 }
 
-void open_master(InFile& master) {
-    ::setenv("LEXTRON", LEXTRON_BENCH_DATA_DIR, 1);
-    build_master_index();
-    open_master_dictionary(master);
+const std::string& master_bytes() {
+    static const std::string bytes = [] {
+        std::ifstream in(std::string(LEXTRON_BENCH_DATA_DIR) + "/master.dic", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+// master.dic's words as a run holds them, decoded once for the benchmarks
+// that use them.
+const Dictionaries& dictionaries() {
+    static const Dictionaries d = [] {
+        Dictionaries made;
+        made.master.words = decode_master(master_bytes()).words;
+        return made;
+    }();
+    return d;
 }
 
 void WordScanner(benchmark::State& state) {
@@ -68,7 +81,8 @@ void WordScanner(benchmark::State& state) {
         InFile in;
         open_text(in);
         std::size_t words = 0;
-        while (read_word(in, buffer) == WordScan::word) ++words;
+        ScanState reading{SkipRules::plain};
+        while (read_word(in, reading, buffer) == WordScan::word) ++words;
         benchmark::DoNotOptimize(words);
         in_close(in);
     }
@@ -81,7 +95,7 @@ void DistinctWords(benchmark::State& state) {
         InFile in;
         open_text(in);
         DocumentWords words;
-        read_document(in, words);
+        read_document(in, words, SkipRules::plain);
         benchmark::DoNotOptimize(words.unique_words);
         in_close(in);
         arena_release();
@@ -91,37 +105,31 @@ void DistinctWords(benchmark::State& state) {
 BENCHMARK(DistinctWords)->Unit(benchmark::kMillisecond);
 
 void MasterDecoding(benchmark::State& state) {
-    InFile master;
-    open_master(master);
-    for (auto _ : state) {
-        in_seek(master, 0);
-        DictReader reader;
-        start_reader(reader, master, DictFormat::master);
-        std::size_t words = 0;
-        while (next_word(reader)) ++words;
-        benchmark::DoNotOptimize(words);
-    }
-    in_close(master);
+    for (auto _ : state) benchmark::DoNotOptimize(word_count(decode_master(master_bytes()).words));
 }
 BENCHMARK(MasterDecoding)->Unit(benchmark::kMillisecond);
 
+void MasterIndexing(benchmark::State& state) {
+    for (auto _ : state) {
+        WordSet words = dictionaries().master.words;
+        index_words(words);
+        benchmark::DoNotOptimize(words.slots.data());
+    }
+}
+BENCHMARK(MasterIndexing)->Unit(benchmark::kMillisecond);
+
 void MasterLookup(benchmark::State& state) {
-    InFile master;
-    open_master(master);
     static const char* const probes[] = {"abduct", "cattle", "mississippi", "zygote", "teh", "qqq", "running"};
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(lookup_master_word(probes[i++ % std::size(probes)]));
-    in_close(master);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lookup_master_word(dictionaries().master.words, probes[i++ % std::size(probes)]));
 }
 BENCHMARK(MasterLookup);
 
 // Every candidate of a ten-letter word that has none in master.dic: the
 // longest a guess can take without a question.
 void GuessRun(benchmark::State& state) {
-    InFile master;
-    open_master(master);
-    for (auto _ : state) benchmark::DoNotOptimize(guess_replacement("qzxjvkwpqy"));
-    in_close(master);
+    for (auto _ : state) benchmark::DoNotOptimize(guess_replacement("qzxjvkwpqy", dictionaries().master.words));
 }
 BENCHMARK(GuessRun)->Unit(benchmark::kMillisecond);
 
@@ -129,8 +137,6 @@ BENCHMARK(GuessRun)->Unit(benchmark::kMillisecond);
 // word is accepted for the file: no question, only the copy and the
 // replacement.
 void CorrectionCopy(benchmark::State& state) {
-    InFile master;
-    open_master(master);
     std::filesystem::create_directories(work_dir);
     const std::string document = (work_dir / "copy.txt").string();
     for (auto _ : state) {
@@ -142,18 +148,17 @@ void CorrectionCopy(benchmark::State& state) {
         if (!in_open(files.doc_stream, document, 65536, ctrl_z)) std::abort();
         identity_of(files.doc_stream.fd, files.doc_identity);
         DocumentWords words;
-        read_document(files.doc_stream, words);
-        UnrecList list = check_words(words.tree_root, false);
+        read_document(files.doc_stream, words, SkipRules::plain);
+        UnrecList list = check_words(words.tree_root, dictionaries());
         for (UnrecEntry* entry = list.head; entry; entry = entry->next) entry->accept_all = 1;
         if (create_work_file(files.work_stream, files.work_path) != WorkFileCreation::created) std::abort();
         state.ResumeTiming();
-        correction_pass(files, list);
+        correction_pass(files, list, dictionaries().master.words, SkipRules::plain);
         state.PauseTiming();
         arena_release();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes_of(text_path())));
-    in_close(master);
 }
 BENCHMARK(CorrectionCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 

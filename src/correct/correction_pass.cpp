@@ -402,7 +402,7 @@ static void copy_bytes_after_text(Pass& pass) {
     for (int c; (c = in_get(pass.doc)) != end_of_text;) out_put(pass.work, static_cast<char>(c));
 }
 
-std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master) {
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master, SkipRules rules) {
     if (list.count == 0) {
         in_close(files.doc_stream);
         out_close(files.work_stream);
@@ -413,7 +413,8 @@ std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet
     draw_frame();
     in_seek(pass.doc, 0);
     Question q;
-    while (next_piece(pass.doc, q.piece, key_limit)) copy_piece(pass, index, q);
+    ScanState reading{rules};
+    while (next_piece(pass.doc, reading, q.piece, key_limit)) copy_piece(pass, index, q);
     copy_bytes_after_text(pass);
     in_close(pass.doc);
     if (!out_sync(pass.work)) stop_disk_full();

@@ -6,15 +6,17 @@
 #include "dict/unrec_list.hpp"
 #include "dict/word_set.hpp"
 #include "files/document_files.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <string>
 
-// Copies the document to the work file, asking about the words of the list,
-// and puts the copy in the document's place; with no unrecognized word it
+// Copies the document to the work file, asking about the words of the list
+// (the document's words read by the rules the reading pass used), and puts
+// the copy in the document's place; with no unrecognized word it
 // only closes the document and the work file. Returns with the decisions in
 // the list (accept_all marks the words accepted for the entire file), and
 // the notes of replace_document for the closing screen ("" for none).
-std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master);
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master, SkipRules rules);
 
 // "W" for this occurrence or "F" for the entire file.
 char ask_scope();

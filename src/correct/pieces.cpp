@@ -21,95 +21,11 @@ constexpr std::size_t window_bytes = 140;
 // break_last_index so that the first row never wraps.
 constexpr std::size_t two_row_length = 80;
 constexpr std::size_t break_last_index = 78;
-// A run without words this long ends a piece of its own: the pass then holds
-// no more of a long run than this at a time, and cuts no such run into a
-// piece around the word after it.
-constexpr std::size_t longest_wordless_piece = std::size_t{1} << 16;
-
-// Takes the next byte into the piece; the end of the text is never stored.
-static int take_byte(InFile& doc, std::string& text) {
-    int c = in_get(doc);
-    if (c != end_of_text) text += static_cast<char>(c);
-    return c;
-}
-
-// Right after a hyphen that follows a word character. A line end (LF or
-// CR LF) joins the word to the next line: it goes into the piece with the byte
-// after it, which is returned. Any other byte is handed back for the next
-// piece and the hyphen ends the word.
-static int after_hyphen(InFile& doc, std::string& text) {
-    switch (take_line_end(doc)) {
-    case LineEnd::lf: text += '\n'; break;
-    case LineEnd::cr_lf: text += "\r\n"; break;
-    case LineEnd::none: return '-';
-    }
-    return take_byte(doc, text);
-}
-
-// The key is lower case already: every character went in as its key spelling.
-static void make_key(std::string& key) {
-    if (!key.empty() && key.back() == '\'') key.pop_back();
-    if (!key.empty() && key.front() == '\'') key.erase(0, 1);
-}
-
-// After the byte c was taken into the piece: the key of the word character it
-// is or begins (the rest of a UTF-8 one is then taken into the piece too), or
-// nothing.
-static std::string_view take_key_of(InFile& doc, int c, std::string& text) {
-    if (c < 0x80) return is_word_char(c) ? key_spelling(static_cast<char32_t>(c)) : std::string_view();
-    char32_t code = take_utf8_word_char(doc, c);
-    if (!code) return {};
-    std::string bytes;
-    append_utf8(bytes, code);
-    text.append(bytes, 1);
-    return key_spelling(code);
-}
-
-// Takes the plain separators that come next in the buffer into the piece.
-static void take_plain_separators(InFile& doc, std::string& text) {
-    const unsigned char* from = doc.buf.data() + doc.pos;
-    std::size_t taken = skip_plain_separators(doc);
-    text.append(reinterpret_cast<const char*>(from), taken);
-}
-
-// Takes the ASCII letters and apostrophes that come next in the buffer into
-// the piece and their keys into the key, while the key has room.
-static void take_ascii_run(InFile& doc, Piece& piece, std::size_t limit) {
-    const unsigned char* bytes = doc.buf.data() + doc.pos;
-    std::size_t room = std::min(doc.len - doc.pos, limit - std::min(limit, piece.key_word.size()));
-    std::size_t taken = 0;
-    while (taken < room && byte_classes.key[bytes[taken]]) ++taken;
-    for (std::size_t i = 0; i < taken; ++i) piece.key_word += byte_classes.key[bytes[i]];
-    piece.piece_text.append(reinterpret_cast<const char*>(bytes), taken);
-    doc.pos += taken;
-}
-
-bool next_piece(InFile& doc, Piece& piece, std::size_t limit) {
+bool next_piece(InFile& doc, ScanState& state, Piece& piece, std::size_t limit) {
     piece.piece_text.clear();
     piece.key_word.clear();
-
-    int c = take_byte(doc, piece.piece_text);
-    if (c == end_of_text) return false;
-    std::string_view key = take_key_of(doc, c, piece.piece_text);
-    while (c != end_of_text && key.empty()) {
-        if (piece.piece_text.size() >= longest_wordless_piece) return true;
-        take_plain_separators(doc, piece.piece_text);
-        c = take_byte(doc, piece.piece_text);
-        key = take_key_of(doc, c, piece.piece_text);
-    }
-
-    // A run longer than limit ends the piece one character after the key is
-    // full; the rest of the run begins the next piece, as the reading pass
-    // splits it.
-    while (!key.empty() && piece.key_word.size() + key.size() <= limit) {
-        piece.key_word += key;
-        take_ascii_run(doc, piece, limit);
-        c = take_byte(doc, piece.piece_text);
-        if (c == '-') c = after_hyphen(doc, piece.piece_text);
-        key = take_key_of(doc, c, piece.piece_text);
-    }
-    make_key(piece.key_word);
-    return true;
+    piece.has_word = read_word_taking(doc, state, piece.key_word, limit, piece.piece_text) == WordScan::word;
+    return !piece.piece_text.empty();
 }
 
 // One character of a piece as the word rules see it: where it starts, how
@@ -133,13 +49,12 @@ static std::vector<PieceChar> piece_chars(std::string_view text) {
 
 static bool is_letter_char(const PieceChar& c) { return c.word_code && is_letter_code(c.word_code); }
 
-// The bytes of a hyphen and the line end after it (LF or CR LF) at the
-// offset, or 0: within a word they are where the reading joined two lines.
+// The bytes of a hyphen (-, U+2010 or U+00AD), the line end after it (LF or
+// CR LF) and the indent that a Unicode hyphen's join takes, at the offset, or
+// 0: within a word they are where the reading joined two lines. A piece
+// holds a whole joint only where the reading joined there.
 static std::size_t joint_length(std::string_view text, std::size_t at) {
-    std::string_view rest = text.substr(at);
-    if (rest.starts_with("-\n")) return 2;
-    if (rest.starts_with("-\r\n")) return 3;
-    return 0;
+    return joining_hyphen_length(text.substr(at), true);
 }
 
 // The word's letters without the joints between its halves.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/word_scanner.hpp"
 
 #include <cstddef>
 #include <string>
@@ -18,6 +19,8 @@ struct Piece {
     std::string piece_text; // every byte read for this piece, in order; no length limit
     std::string key_word;   // the word's key (ASCII, lower case), one leading and one trailing
                             // apostrophe removed; empty when the piece holds no word
+    bool has_word = false;  // the piece ends with a word (whose key is empty when it is apostrophes
+                            // only); a piece without one is separators and skipped text
 };
 
 // A piece cut around its word: lead + the word as written + trail covers the
@@ -34,14 +37,16 @@ struct PieceParts {
 };
 
 // Reads the next piece from the document; key_word takes at most limit
-// characters. A long run without words comes in pieces of its own (with an
-// empty key) of at most about 128 KiB, so that no piece holds much more than
-// a word and its surroundings. False when the text is exhausted (both texts are then
-// empty).
-// A hyphen right before a line end (LF or CR LF) joins the word across the
-// line, exactly as the reading pass joins it, so that key_word matches the
-// word in the unrecognized list.
-bool next_piece(InFile& doc, Piece& piece, std::size_t limit);
+// characters (1 to max_word_length). False when the text is exhausted (both
+// texts are then empty). The piece's word is the word the reading pass reads
+// there, by the same rules and through the same scanner, so that key_word
+// matches the word in the unrecognized list. A reading from the document's
+// start begins with ScanState{rules}; state goes on from piece to piece.
+// Text that the rules skip ends a piece of its own, so that the lead of a
+// word's piece is separators only; and a long run without words comes in
+// pieces of their own of at most about 128 KiB, so that no piece holds much
+// more than a word and its surroundings.
+bool next_piece(InFile& doc, ScanState& state, Piece& piece, std::size_t limit);
 
 // The parts of a piece whose key_word is not empty; key_word is taken after a
 // final apostrophe and s have been removed from it.

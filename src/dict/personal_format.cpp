@@ -29,6 +29,18 @@ static std::size_t shared_length(const std::string& a, const std::string& b) {
     return n;
 }
 
+void put_dic_entry(OutFile& out, DicEntries& entries, const std::string& word) {
+    std::size_t n = shared_length(word, entries.previous);
+    out_put(out, static_cast<char>(48 + n));
+    out_write(out, std::string_view(word).substr(n));
+    entries.line_count += static_cast<int>(word.size() - n) + 1;
+    if (entries.line_count >= line_goal) {
+        out_put(out, '\n');
+        entries.line_count = 0;
+    }
+    entries.previous = word;
+}
+
 void convert_asc_to_dic(const std::string& asc_path, const std::string& dic_path) {
     InFile asc;
     FileReplacement dic;
@@ -36,19 +48,9 @@ void convert_asc_to_dic(const std::string& asc_path, const std::string& dic_path
         in_close(asc);
         stop_dictionary_failed(dic_path, asc_path);
     }
-    std::string previous, line;
-    int line_count = 0;
-    while (read_asc_line(asc, line)) {
-        std::size_t n = shared_length(line, previous);
-        out_put(dic.out, static_cast<char>(48 + n));
-        out_write(dic.out, std::string_view(line).substr(n));
-        line_count += static_cast<int>(line.size() - n) + 1;
-        if (line_count >= line_goal) {
-            out_put(dic.out, '\n');
-            line_count = 0;
-        }
-        previous = line;
-    }
+    std::string line;
+    DicEntries entries;
+    while (read_asc_line(asc, line)) put_dic_entry(dic.out, entries, line);
     in_close(asc);
     if (!finish_replacement(dic)) stop_dictionary_failed(dic_path, asc_path);
 }

@@ -44,6 +44,19 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.pos = f.len = 0;
     f.buf_offset = 0;
     f.stop_byte = stop_byte;
+    f.clear_until = 0;
+    f.end_offset = UINT64_MAX;
+}
+
+void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
+    in_close(f);
+    f.path = name;
+    f.error = 0;
+    f.buf.assign(text.begin(), text.end());
+    f.capacity = text.size();
+    f.len = text.size();
+    f.stop_byte = -1;
+    f.clear_until = 0;
     f.end_offset = UINT64_MAX;
 }
 
@@ -87,6 +100,7 @@ int in_refill(InFile& f) {
     std::memmove(f.buf.data(), f.buf.data() + f.len - keep, keep);
     f.buf_offset += f.len - keep;
     f.pos = f.len = keep;
+    f.clear_until = 0;
     std::uint64_t at = f.buf_offset + keep;
     if (at >= f.end_offset) return end_of_text;
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(f.capacity, f.end_offset - at));
@@ -110,6 +124,48 @@ void in_unget(InFile& f) {
     if (f.pos > 0) --f.pos;
 }
 
+// Moves the bytes not yet taken (and the two before them, for giving back)
+// to the front of the buffer and reads on until want of them are held or the
+// file ends.
+static void fill_ahead(InFile& f, std::size_t want) {
+    std::size_t keep = std::min(f.pos, keep_bytes);
+    std::size_t from = f.pos - keep;
+    if (from > 0) {
+        std::memmove(f.buf.data(), f.buf.data() + from, f.len - from);
+        f.buf_offset += from;
+        f.pos -= from;
+        f.len -= from;
+        f.clear_until = f.clear_until > from ? f.clear_until - from : 0;
+    }
+    std::size_t need = f.pos + want;
+    if (f.buf.size() < need) f.buf.resize(need);
+    while (f.len < need) {
+        // No further than where the text is to end.
+        std::uint64_t at = f.buf_offset + f.len;
+        if (at >= f.end_offset) return;
+        std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(f.buf.size() - f.len, f.end_offset - at));
+        ssize_t got = ::read(f.fd, f.buf.data() + f.len, room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail_reading(f, errno);
+        if (got == 0) return;
+        f.len += static_cast<std::size_t>(got);
+    }
+}
+
+std::string_view in_ahead(InFile& f, std::size_t want) {
+    if (f.fd >= 0 && f.len - f.pos < want) fill_ahead(f, want);
+    std::size_t end = f.pos + std::min(want, f.len - f.pos);
+    // Looks ahead come again and again over the same bytes: each is searched
+    // for the stop byte once.
+    if (f.stop_byte >= 0 && f.clear_until < end) {
+        std::size_t from = std::max(f.pos, f.clear_until);
+        const void* stop = std::memchr(f.buf.data() + from, f.stop_byte, end - from);
+        if (stop) end = static_cast<std::size_t>(static_cast<const unsigned char*>(stop) - f.buf.data());
+        f.clear_until = end;
+    }
+    return {reinterpret_cast<const char*>(f.buf.data()) + f.pos, end - f.pos};
+}
+
 std::uint64_t in_tell(const InFile& f) { return f.buf_offset + f.pos; }
 
 void in_seek(InFile& f, std::uint64_t offset) {
@@ -122,6 +178,7 @@ void in_seek(InFile& f, std::uint64_t offset) {
     if (::lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail_reading(f, errno);
     f.buf_offset = offset;
     f.pos = f.len = 0;
+    f.clear_until = 0;
 }
 
 void in_end_at(InFile& f, std::uint64_t offset) {
@@ -132,6 +189,7 @@ void in_end_at(InFile& f, std::uint64_t offset) {
     // reading with a further end reads them again.
     f.len = offset > f.buf_offset ? static_cast<std::size_t>(offset - f.buf_offset) : 0;
     f.pos = std::min(f.pos, f.len);
+    f.clear_until = std::min(f.clear_until, f.len);
     if (::lseek(f.fd, static_cast<off_t>(f.buf_offset + f.len), SEEK_SET) < 0) fail_reading(f, errno);
 }
 

@@ -28,6 +28,7 @@ struct InFile {
     std::uint64_t buf_offset = 0;          // file offset of buf[0]
     std::size_t capacity = 0;              // bytes read per refill
     int stop_byte = -1;                    // ctrl_z for a text that ends at it, else -1
+    std::size_t clear_until = 0;           // buf[0..clear_until) is known to hold no stop byte
     std::uint64_t end_offset = UINT64_MAX; // the text ends at this file offset at the latest
     std::uint32_t seeks = 0;               // repositionings so far, for measuring readers
 };
@@ -39,6 +40,9 @@ bool in_open(InFile& f, const std::string& path, std::size_t capacity = 65536, i
 // a pipe) as a stream that name stands for in messages; it is closed with the
 // stream.
 void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity = 65536, int stop_byte = -1);
+// A stream over bytes in memory (a line that a client sent), with no file
+// behind it: its text ends where the bytes do, and it has nothing to seek.
+void in_adopt_text(InFile& f, std::string_view text, const std::string& name);
 // A second stream over the very file that f reads (whatever its name now
 // stands for), with a position of its own; false when it cannot be had.
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity = 65536);
@@ -59,6 +63,11 @@ inline int in_get(InFile& f) {
 int in_peek(InFile& f);
 // Gives back the last byte taken (at most two in a row).
 void in_unget(InFile& f);
+// The next bytes of the text, up to want of them, without taking any: fewer
+// only where the text ends (at the end of the file or at the stop byte). The
+// view holds until the next call on the stream; the buffer grows when want is
+// larger than it.
+std::string_view in_ahead(InFile& f, std::size_t want);
 std::uint64_t in_tell(const InFile& f);
 // Places the stream at a file offset; a seek that fails ends the run.
 void in_seek(InFile& f, std::uint64_t offset);

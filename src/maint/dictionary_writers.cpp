@@ -217,26 +217,45 @@ void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWord
 }
 
 void write_words_into_pair(const std::string& dic_path, std::vector<std::string> words) {
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    AcceptedWords accepted;
-    for (const std::string& word : words) accepted.push_back({word.c_str(), true});
+    std::erase_if(words, [](const std::string& word) { return word.size() > static_cast<std::size_t>(max_dict_word); });
     DirectoryLock lock;
     lock_directory_of(lock, dic_path);
-    if (name_taken(dic_path)) {
-        merge_into_pair(dic_path, accepted);
-        return;
-    }
     std::string asc_path = compose_path(".asc", dic_path);
-    if (name_taken(asc_path))
+    bool adding = name_taken(dic_path);
+    if (adding) {
+        PersonalReading reading = read_personal_pair(dic_path);
+        if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
+        if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.error);
+        if (reading.state == PairState::foreign) stop_dictionary_unopened(dic_path, reading.problem);
+        for (std::string_view word : words_of(reading.words)) words.emplace_back(word);
+    } else if (name_taken(asc_path)) {
         stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
-    FileReplacement asc;
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    FileReplacement asc, dic;
     if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
-    for (const AcceptedWord& word : accepted) write_word(asc.out, word.word);
-    if (!finish_new_file(asc)) {
-        if (name_taken(asc_path))
+    if (!start_replacement(dic, dic_path)) stop_dictionary_unopened(dic_path, errno);
+    DicEntries entries;
+    for (const std::string& word : words) {
+        write_word(asc.out, word.c_str());
+        put_dic_entry(dic.out, entries, word);
+    }
+    // Both files are on the disk before either takes its name, so a disk
+    // that fills up, or any other failed write, leaves the old pair whole.
+    for (FileReplacement* file : {&asc, &dic}) {
+        if (out_sync(file->out)) continue;
+        const std::string& failed = file == &asc ? asc_path : dic_path;
+        if (adding) stop_dictionary_add_failed(failed);
+        stop_new_dictionary_failed(failed);
+    }
+    if (!(adding ? finish_replacement(asc) : finish_new_file(asc))) {
+        if (!adding && name_taken(asc_path))
             stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
+        if (adding) stop_dictionary_add_failed(asc_path);
         stop_new_dictionary_failed(asc_path);
     }
-    convert_asc_to_dic(asc_path, dic_path);
+    // Only the .dic's own name can still fail: the complete .asc stands
+    // beside the old one.
+    if (!(adding ? finish_replacement(dic) : finish_new_file(dic))) stop_dictionary_failed(dic_path, asc_path);
 }

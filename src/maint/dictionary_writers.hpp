@@ -34,6 +34,10 @@ void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWord
 // repeats allowed) merged into the pair that dic_path names, or written into
 // a new pair when no file has the .dic name, with the directory locked
 // throughout so that two processes at once lose no word. Nothing is written
-// into a pair that is not LEXTRON's. A failure ends as the writers above end
-// (ProgramEnd, status 1): the old pair is as it was.
+// into a pair that is not LEXTRON's. Both files are complete on the disk
+// before either takes its name, so a failed write (a full disk) ends with
+// the old pair whole (ProgramEnd dictionary_add_failed, or
+// new_dictionary_failed for a new pair, naming the file); only a rename of
+// the .dic that fails after its .asc's leaves the complete .asc beside the
+// old .dic (dictionary_failed), as the writers above leave it.
 void write_words_into_pair(const std::string& dic_path, std::vector<std::string> words);

@@ -10,6 +10,9 @@
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "files/tree_walk.hpp"
+#include "run/batch_messages.hpp"
+#include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
@@ -39,31 +42,6 @@ namespace {
 
 constexpr std::size_t document_buffer = 1 << 16;
 constexpr std::string_view standard_input_name = "-";
-
-// A name as it may stand in a one-line message: control bytes, a line end
-// among them, as visible escapes.
-std::string shown(std::string_view name) {
-    std::string text = visible_text(name);
-    for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "\\x0a");
-    return text;
-}
-
-void complain(const std::string& line) {
-    std::string text = line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-// Why in_open refused the path, in the system's words where it has them.
-std::string why_unopened(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return "it is a directory";
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    return "it cannot be opened";
-}
 
 // The line for standard error of an end that a batch run meets.
 std::string message_of(const ProgramEnd& end) {
@@ -104,13 +82,16 @@ std::string read_personal(Dictionaries& d, const std::string& named) {
 }
 
 // The line for standard error when a dictionary cannot be had, else "".
-std::string open_dictionaries(Dictionaries& d, const std::optional<std::string>& named) {
+// The personal dictionaries are read in the order they are named; a word is
+// known when any of them holds it.
+std::string open_dictionaries(Dictionaries& d, const std::vector<std::string>& named) {
     std::optional<MasterWords> master = find_master_dictionary();
     if (!master)
         return "lextron: master.dic was not found in " + places_searched() +
                " (LEXTRON may name the directory that holds it)";
     d.master = std::move(*master);
-    if (named) return read_personal(d, *named);
+    for (const std::string& name : named)
+        if (std::string failure = read_personal(d, name); !failure.empty()) return failure;
     return {};
 }
 
@@ -179,8 +160,8 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
 
 // The reading and checking passes over one document, as the interactive run
 // makes them; a document without words has no unrecognized word.
-UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d) {
-    read_document(doc, words);
+UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d, SkipRules rules) {
+    read_document(doc, words, rules);
     if (words.total_words == 0) return {};
     return check_words(words.tree_root, d);
 }
@@ -194,7 +175,7 @@ std::string finish_output() {
 
 int list_mode(const CommandLine& line) {
     Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionary); !failure.empty()) {
+    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -204,7 +185,7 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    UnrecList list = check_document(doc, words, d);
+    UnrecList list = check_document(doc, words, d, skip_rules_for(line.files[0], line.every_word, line.markdown));
     std::string text = unrecognized_list_text(list);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::string failure = finish_output(); !failure.empty()) {
@@ -217,6 +198,7 @@ int list_mode(const CommandLine& line) {
 struct ReportTotals {
     std::uint64_t occurrences = 0;
     std::uint64_t files = 0;                  // the files read to their end, both times
+    std::uint64_t binary_files = 0;           // left out of the walks of directories
     std::unordered_set<std::string> distinct; // the words reported
     bool failed = false;
     // The guess of each word met so far: the same candidates are not looked up again.
@@ -271,20 +253,21 @@ std::string as_written(std::string guess, const std::string& word) {
 // they stand.
 struct ReportFile {
     std::string name;
+    SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
 };
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
-void report_occurrences(InFile& doc, const std::string& name, const SoughtWords& sought, ReportTotals& totals,
-                        const Dictionaries& d) {
+void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
+                        ReportTotals& totals, const Dictionaries& d) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
     share.readers = threads_to_use();
     find_occurrences(
-        doc, sought,
+        doc, sought, rules,
         [&](const Occurrence& found) {
             line =
                 file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
@@ -338,7 +321,7 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     file.words_read = reading(totals, [&] {
         DocumentWords words;
-        read_document(file.doc, words);
+        read_document(file.doc, words, file.rules);
         walk_tree_ascending(words.tree_root, [&](WordTreeNode* node) {
             if (!all.in.contains(node->word)) all.in.insert(all.texts.emplace_back(node->word));
         });
@@ -368,10 +351,33 @@ UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d
 UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return {};
     DocumentWords words;
-    file.words_read = reading(totals, [&] { read_document(file.doc, words); });
+    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
     return check_words(words.tree_root, d);
+}
+
+// A directory stands for the files of its walk; any other name (standard
+// input, a file, a name that cannot be had) is read as it is given, a file
+// that looks binary included. What the walks cannot read is named.
+std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& totals) {
+    TreePatterns patterns{line.include, line.exclude};
+    std::vector<std::string> names;
+    for (const std::string& name : line.files) {
+        struct stat st {};
+        if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            names.push_back(name);
+            continue;
+        }
+        TreeFiles tree = walk_tree(name, patterns);
+        for (const TreeProblem& problem : tree.problems) {
+            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
+            totals.failed = true;
+        }
+        for (std::string& file : tree.files) names.push_back(std::move(file));
+        totals.binary_files += tree.binary_files;
+    }
+    return names;
 }
 
 std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
@@ -380,7 +386,7 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
 
 int report_mode(const CommandLine& line) {
     Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionary); !failure.empty()) {
+    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -390,8 +396,12 @@ int report_mode(const CommandLine& line) {
     // more memory than the report needs for all its words.
     mallopt(M_ARENA_MAX, 1);
     ReportTotals totals;
-    std::vector<ReportFile> files(line.files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) files[i].name = line.files[i];
+    std::vector<std::string> names = files_to_report(line, totals);
+    std::vector<ReportFile> files(names.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = std::move(names[i]);
+        files[i].rules = skip_rules_for(files[i].name, line.every_word, line.markdown);
+    }
     UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals) : check_every_file(files, d, totals);
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
@@ -402,14 +412,19 @@ int report_mode(const CommandLine& line) {
     guess_every_word(list, totals, d);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file.name, sought, totals, d); }))
+        if (list.count == 0 ||
+            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, d); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};
     }
     std::string output_failure = finish_output();
+    std::string left_out = totals.binary_files == 0
+                               ? ""
+                               : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";
     complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
-             std::to_string(totals.distinct.size()) + " distinct, in " + counted(totals.files, "file", "files"));
+             std::to_string(totals.distinct.size()) + " distinct, in " + counted(totals.files, "file", "files") +
+             left_out);
     if (!output_failure.empty()) {
         complain(output_failure);
         return batch_failed;
@@ -427,6 +442,7 @@ int run_batch_mode(const CommandLine& line) {
     }
     try {
         try {
+            if (line.form == CommandForm::make_dictionary) return make_dictionary_mode(line);
             return line.form == CommandForm::list ? list_mode(line) : report_mode(line);
         } catch (const std::bad_alloc&) {
             stop_out_of_memory();

@@ -3,7 +3,6 @@
 // report forms run the same passes without a screen, for scripts.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,29 @@ enum class CommandForm {
     help,        // --help or -h alone
     version,     // --version alone
     list,        // --list [--] FILE [DICTIONARY]
-    report,      // --report [--dictionary PATH] [--] FILE...
+    report,      // --report [--dictionary PATH]... [--include GLOB]... [--exclude GLOB]... [--] FILE|DIR...
+    // --make-dictionary [--] NAME [FILE|-]
+    make_dictionary,
+    pipe,        // -a [CLIENT FLAG]...: the spelling-checker pipe protocol of editors
+    pipe_list,   // -l [CLIENT FLAG]...: the unrecognized words of standard input as they come
+    pipe_banner, // -v or -vv: the protocol's version line
     usage,       // the usage text: "?" first, too many names, or an option out of place
-    wrong,       // a list or report command line that cannot be run (status 2)
+    wrong,       // a list, report or client command line that cannot be run (status 2)
 };
 
 struct CommandLine {
     CommandForm form = CommandForm::interactive;
-    std::vector<std::string> files;        // the document (interactive: none or one), or the files to check
-    std::optional<std::string> dictionary; // the personal dictionary named, if any
+    std::vector<std::string> files;        // the document (interactive: none or one), the files and
+                                           // directories to check, or the word list to make a dictionary of
+    std::vector<std::string> dictionaries; // the personal dictionaries named, in order (at most one but for
+                                           // --report and -a); --make-dictionary: the one to write
+    std::vector<std::string> include;      // --report: the --include patterns, in order
+    std::vector<std::string> exclude;      // --report: the --exclude patterns, in order
     std::string complaint;                 // usage and wrong: a line that says what is wrong, or ""
+    std::string personal_pair{};           // -p FILE: the pair a client's words are kept in, or ""
+    bool run_together = false;             // -C: two known words run together are a word
+    bool every_word = false;               // --every-word: no text is skipped, every run of letters is a word
+    bool markdown = false;                 // --markdown: the documents are Markdown, whatever their names
 };
 
 CommandLine read_command_line(int argc, char** argv);

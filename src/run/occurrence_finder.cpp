@@ -69,18 +69,18 @@ std::string_view without_possessive(std::string_view key) {
     return key;
 }
 
-// The word as the document writes it, without the hyphen and line end
-// that join it across two lines.
+// The word as the document writes it, without the hyphens and line ends
+// that join it across lines.
 std::string written_word(const Piece& piece, const PieceParts& parts) {
     std::string_view text = piece.piece_text;
     text = text.substr(parts.lead.size(), text.size() - parts.lead.size() - parts.trail.size());
     std::string word;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '-' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
-            i += text[i + 1] == '\r' ? 2 : 1;
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::size_t join = joining_hyphen_length(text.substr(i), true)) {
+            i += join;
             continue;
         }
-        word += text[i];
+        word += text[i++];
     }
     return word;
 }
@@ -96,20 +96,23 @@ struct FoundWord {
 
 // A part of the document read on its own: the words that start from `from`
 // up to `until`, as a reading from the start of the document meets them once
-// it stands at `from`.
+// it stands at `from` with the scanner's state `start`.
 struct Stretch {
+    ScanState start;
     std::uint64_t from = 0;
     std::uint64_t until = text_end;
     std::vector<FoundWord> found;
     std::string texts;             // the words and keys of found, one after the other
     LineCount lines;               // counted up to next
     std::uint64_t next = text_end; // the first word at or after until that the reading met
+    ScanState at_next;             // the scanner's state at that word's start
     std::exception_ptr failure;    // what ended the reading early, with found as far as it came
 };
 
 // The scanner finds the words as the reading pass does; a sought one is read
-// again as the correction would cut its piece, for where its first letter
-// stands and how it is written. The reading goes on after the piece.
+// again as the correction would cut its piece, from the state the scanner
+// had at its start, for where its first letter stands and how it is written.
+// The reading goes on after the piece.
 void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
     stretch.lines = LineCount{stretch.from};
     stretch.next = text_end;
@@ -119,15 +122,18 @@ void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
     Piece piece;
     std::size_t length = 0;
     std::uint64_t start = 0;
-    while (read_word(doc, scanned, &length, &start) == WordScan::word) {
+    ScanState state = stretch.start, at_start;
+    while (read_word(doc, state, scanned, &length, &start, &at_start) == WordScan::word) {
         if (start >= stretch.until) {
             stretch.next = start;
+            stretch.at_next = at_start;
             break;
         }
         std::string_view key = without_possessive(std::string_view(scanned, length));
         if (key.empty() || !is_sought(sought, key)) continue;
         in_seek(doc, start);
-        next_piece(doc, piece, max_word_length);
+        state = at_start;
+        next_piece(doc, state, piece, max_word_length);
         std::string word_key(without_possessive(piece.key_word));
         PieceParts parts = split_piece(piece.piece_text, word_key);
         std::uint64_t at = start + parts.lead.size();
@@ -151,18 +157,25 @@ void read_stretch_keeping_failure(InFile& doc, const SoughtWords& sought, Stretc
 
 // Where a reader of the stretch from boundary to end starts: the second word
 // that begins after the boundary, because the boundary may fall inside the
-// first, as long as it begins before end; no_start when it does not (the
-// stretch before then reads on through this one), text_end when the text
-// ends first. The probe reads no further than end: a long run without words
-// is looked through once, not once for every stretch before it.
-std::uint64_t start_within(InFile& probe, std::uint64_t boundary, std::uint64_t end) {
+// first; with skip rules, the first word that begins a token after a
+// delimiter the probe itself read, because the boundary may fall inside a
+// token and the rules judge whole tokens; as long as it begins before end.
+// no_start when it does not (the stretch before then reads on through this
+// one), text_end when the text ends first. The probe reads no further than
+// end: a long run without words is looked through once, not once for every
+// stretch before it.
+std::uint64_t start_within(InFile& probe, std::uint64_t boundary, std::uint64_t end, SkipRules rules) {
     char scanned[max_word_length + 1];
     std::size_t length = 0;
     std::uint64_t start = 0;
     in_seek(probe, boundary);
     in_end_at(probe, end);
-    for (int words = 0; words < 2; ++words)
-        if (read_word(probe, scanned, &length, &start) != WordScan::word)
+    // Nothing is known of the token the boundary falls in: the probe judges none until a delimiter.
+    ScanState state{rules}, at_start;
+    state.token_start = false;
+    state.line_start = false;
+    for (int words = 0; words < 2 || (rules != SkipRules::every_word && !at_start.token_start); ++words)
+        if (read_word(probe, state, scanned, &length, &start, &at_start) != WordScan::word)
             return in_tell(probe) < end ? text_end : no_start;
     return start;
 }
@@ -193,10 +206,18 @@ struct Readers {
     }
 };
 
+// Whether a reading that stands in state a reads on as one in state b: with
+// the plain rules only the judging of the token in progress depends on what
+// came before.
+bool same_reading_state(const ScanState& a, const ScanState& b) {
+    return a.rules == b.rules && (a.rules == SkipRules::every_word || a.token_start == b.token_start);
+}
+
 // The place where the stretches read so far end, as a reading from the start
 // of the document would stand there.
 struct Joined {
     std::uint64_t next = 0;
+    ScanState at_next;
     std::uint64_t line = 1;
     std::uint64_t line_start = 0;
 };
@@ -217,10 +238,13 @@ void give(const Stretch& stretch, Joined& joined, const std::function<void(const
     joined.line += stretch.lines.lines;
     if (stretch.lines.line_start != no_line_start) joined.line_start = stretch.lines.line_start;
     joined.next = stretch.next;
+    joined.at_next = stretch.at_next;
 }
 
-void read_whole(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found) {
+void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
+                const std::function<void(const Occurrence&)>& found) {
     Stretch whole;
+    whole.start = ScanState{rules};
     read_stretch_keeping_failure(doc, sought, whole);
     Joined joined;
     give(whole, joined, found);
@@ -230,13 +254,13 @@ void read_whole(InFile& doc, const SoughtWords& sought, const std::function<void
 // every so many stretches; then, from the last back, where each stops: a
 // stretch without a start of its own is read through by the one before it.
 std::vector<StretchPlace> stretch_places(std::vector<Reader>& readers, std::uint64_t stretches,
-                                         std::uint64_t stretch_bytes) {
+                                         std::uint64_t stretch_bytes, SkipRules rules) {
     std::vector<StretchPlace> places(static_cast<std::size_t>(stretches));
     side_by_side(readers.size(), [&](std::size_t r) {
         for (std::uint64_t k = r == 0 ? readers.size() : r; k < stretches; k += readers.size()) {
             StretchPlace& place = places[static_cast<std::size_t>(k)];
             try {
-                place.from = start_within(readers[r].probe, k * stretch_bytes, (k + 1) * stretch_bytes);
+                place.from = start_within(readers[r].probe, k * stretch_bytes, (k + 1) * stretch_bytes, rules);
             } catch (...) {
                 place.failure = std::current_exception();
             }
@@ -260,16 +284,21 @@ std::vector<StretchPlace> stretch_places(std::vector<Reader>& readers, std::uint
 // given in order. A stretch whose reader started elsewhere than the reading
 // before it ended (a piece that ran over the boundary, a text ended early by
 // a Ctrl-Z) is read again from where that one ended, here.
-void read_in_stretches(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found,
-                       std::vector<Reader>& readers, std::uint64_t stretches, std::uint64_t stretch_bytes) {
-    std::vector<StretchPlace> places = stretch_places(readers, stretches, stretch_bytes);
+void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
+                       const std::function<void(const Occurrence&)>& found, std::vector<Reader>& readers,
+                       std::uint64_t stretches, std::uint64_t stretch_bytes) {
+    std::vector<StretchPlace> places = stretch_places(readers, stretches, stretch_bytes, rules);
     Joined joined;
+    joined.at_next = ScanState{rules};
     for (std::uint64_t first = 0; first < stretches; first += readers.size()) {
         std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.size(), stretches - first));
         std::vector<Stretch> round(count);
         auto read_one = [&](std::size_t j) {
             const StretchPlace& place = places[static_cast<std::size_t>(first + j)];
             Stretch& stretch = round[j];
+            // A stretch after the first begins at a word that begins a token,
+            // where a reading from the start stands in the same state.
+            stretch.start = ScanState{rules};
             stretch.from = place.from;
             stretch.until = place.until;
             stretch.failure = place.failure;
@@ -281,8 +310,9 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, const std::functi
             // The reading before went on through a stretch without a start
             // of its own.
             if (stretch.from == no_start && !stretch.failure) continue;
-            if (stretch.from != joined.next) {
+            if (stretch.from != joined.next || !same_reading_state(stretch.start, joined.at_next)) {
                 Stretch again;
+                again.start = joined.at_next;
                 again.from = joined.next;
                 again.until = stretch.until;
                 read_stretch_keeping_failure(doc, sought, again);
@@ -330,13 +360,14 @@ bool is_sought(const SoughtWords& sought, std::string_view key) {
     return false;
 }
 
-void find_occurrences(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found,
-                      ReadingShare share) {
+void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
+                      const std::function<void(const Occurrence&)>& found, ReadingShare share) {
     struct stat st {};
     unsigned readers = share.readers;
     std::uint64_t stretch_bytes = std::max<std::uint64_t>(share.stretch_bytes, 1);
-    if (readers <= 1 || ::fstat(doc.fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) <= 2 * stretch_bytes) {
-        read_whole(doc, sought, found);
+    if (readers <= 1 || rules == SkipRules::markdown || ::fstat(doc.fd, &st) != 0 ||
+        static_cast<std::uint64_t>(st.st_size) <= 2 * stretch_bytes) {
+        read_whole(doc, sought, rules, found);
         return;
     }
     // The places of the stretches are held for the whole reading: a huge
@@ -348,9 +379,9 @@ void find_occurrences(InFile& doc, const SoughtWords& sought, const std::functio
     Readers streams(static_cast<std::size_t>(std::min<std::uint64_t>(readers, stretches)));
     for (Reader& reader : streams.readers) {
         if (!in_open_again(reader.doc, doc, doc.capacity) || !in_open_again(reader.probe, doc, probe_buffer)) {
-            read_whole(doc, sought, found);
+            read_whole(doc, sought, rules, found);
             return;
         }
     }
-    read_in_stretches(doc, sought, found, streams.readers, stretches, stretch_bytes);
+    read_in_stretches(doc, sought, rules, found, streams.readers, stretches, stretch_bytes);
 }

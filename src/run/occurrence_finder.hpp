@@ -8,6 +8,7 @@
 
 #include "base/text_table.hpp"
 #include "files/byte_file.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -37,15 +38,17 @@ SoughtWords sought_words(std::vector<std::string> keys);
 bool is_sought(const SoughtWords& sought, std::string_view key);
 
 // How the document is shared out: stretches of about stretch_bytes, read by
-// at most readers threads at a time. One reader, or a document no longer than
-// two stretches, is read from the start in this thread.
+// at most readers threads at a time. One reader, a document no longer than
+// two stretches, or a Markdown document (whose code blocks only a reading
+// from the start can tell) is read from the start in this thread.
 struct ReadingShare {
     std::uint64_t stretch_bytes = std::uint64_t{1} << 18;
     unsigned readers = 1;
 };
 
 // Calls found for every occurrence of the sought words, in document order,
-// from the start of the document. A read error ends it through
-// stop_read_error once the occurrences read before it are given.
-void find_occurrences(InFile& doc, const SoughtWords& sought, const std::function<void(const Occurrence&)>& found,
-                      ReadingShare share = {});
+// from the start of the document, the words read by the rules. A read error
+// ends it through stop_read_error once the occurrences read before it are
+// given.
+void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
+                      const std::function<void(const Occurrence&)>& found, ReadingShare share = {});

@@ -15,6 +15,7 @@
 #include "run/batch_modes.hpp"
 #include "run/command_line.hpp"
 #include "run/endings.hpp"
+#include "run/pipe_mode.hpp"
 #include "run/results_menu.hpp"
 #include "run/run_state.hpp"
 #include "run/work_file.hpp"
@@ -89,11 +90,12 @@ void run_sequence(const CommandLine& line) {
     refuse_work_file_in_the_way();
     run.dictionaries.master = open_master_dictionary();
     if (std::optional<PersonalWords> personal =
-            choose_personal_dictionary(line.dictionary ? line.dictionary->c_str() : nullptr, run))
+            choose_personal_dictionary(line.dictionaries.empty() ? nullptr : line.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
     show_input_file();
     draw_lines(reading_line);
-    read_document(run.doc_stream, run);
+    run.word_rules = skip_rules_for(run.input_path, line.every_word, line.markdown);
+    read_document(run.doc_stream, run, run.word_rules);
     if (run.total_words == 0) end_session();
     draw_lines(working_line);
     run.unrec_list = check_words(run.tree_root, run.dictionaries);
@@ -104,8 +106,11 @@ void run_sequence(const CommandLine& line) {
 
 int run_program(int argc, char** argv) {
     CommandLine line = read_command_line(argc, argv);
-    if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong)
+    if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong ||
+        line.form == CommandForm::make_dictionary)
         return run_batch_mode(line);
+    if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
+        return run_pipe_mode(line);
     int status = status_ok;
     try {
         try {

@@ -11,8 +11,9 @@
 #include "scan/document_pass.hpp"
 
 struct RunState : DocumentFiles, DocumentWords, PersonalDictionary {
-    Dictionaries dictionaries; // master.dic's words, and the personal dictionary's while in use
-    UnrecList unrec_list;      // the unrecognized words, ascending
+    Dictionaries dictionaries;               // master.dic's words, and the personal dictionary's while in use
+    UnrecList unrec_list;                    // the unrecognized words, ascending
+    SkipRules word_rules = SkipRules::plain; // which text of the document is no words
 };
 
 extern RunState run;

@@ -35,7 +35,7 @@ void cut_possessive(char* word, std::size_t& length) {
 
 } // namespace
 
-void read_document(InFile& doc, DocumentWords& words) {
+void read_document(InFile& doc, DocumentWords& words, SkipRules rules) {
     static char buffer_a[max_word_length + 1];
     static char buffer_b[max_word_length + 1];
     char* current = buffer_a;
@@ -46,8 +46,9 @@ void read_document(InFile& doc, DocumentWords& words) {
     words = DocumentWords{};
     int ring = 0;
     KnownWords known;
+    ScanState state{rules};
 
-    while (read_word(doc, current, &current_length) == WordScan::word) {
+    while (read_word(doc, state, current, &current_length) == WordScan::word) {
         cut_possessive(current, current_length);
         if (current_length == 0) continue;
         words.total_words += 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/skip_rules.hpp"
 #include "scan/word_tree.hpp"
 
 #include <array>
@@ -19,6 +20,6 @@ struct DocumentWords {
     std::array<std::string, double_word_slots> double_words; // repeated words; empty = no word
 };
 
-// Reads the document's text and fills words (a document without words
-// leaves total_words 0).
-void read_document(InFile& doc, DocumentWords& words);
+// Reads the document's text by the rules and fills words (a document
+// without words leaves total_words 0).
+void read_document(InFile& doc, DocumentWords& words, SkipRules rules);

@@ -1,10 +1,576 @@
 #include "scan/word_scanner.hpp"
 #include "base/ascii_case.hpp"
 #include "base/latin_letters.hpp"
+#include "base/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+namespace {
+
+// What a byte is to the loops that take bytes straight from the stream's
+// buffer.
+enum ByteKind : unsigned char {
+    word_byte, // an ASCII letter or the apostrophe
+    passing,   // taken without a second look: a byte that separates words and begins no rule
+    marking,   // a byte below 128 that separates words but may begin a token the rules skip
+    careful,   // everything else, taken one at a time: bytes from 128 up, Ctrl-Z (where a
+               // text may end), and with Markdown the line end and the marks of its rules
+};
+
+// What the byte after a word's ASCII letters is to the way of most words.
+enum WordEnd : unsigned char {
+    careful_end,   // the careful way takes the word: a hyphen, a careful byte
+    delimiter_end, // the word is all of its token, or (every word) no token is judged
+    closing_end,   // . , ; : ! ? : the token is the word and this when a delimiter follows
+    other_end,     // the token goes on after the word: the rules judge it
+};
+
+struct ByteTable {
+    ByteKind kind[256];
+    WordEnd end[256];
+};
+
+constexpr bool is_closing_mark(int c) { return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?'; }
+
+struct KeyTable {
+    char key[256];       // the key character of an ASCII letter or apostrophe, else 0
+    bool delimiter[256]; // is_token_delimiter
+};
+
+constexpr KeyTable make_key_table() {
+    KeyTable table{};
+    for (int c = 0; c < 256; ++c) {
+        table.key[c] = is_word_char(c) ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '\0';
+        table.delimiter[c] = is_token_delimiter(static_cast<unsigned char>(c));
+    }
+    return table;
+}
+
+constexpr KeyTable keys = make_key_table();
+
+constexpr ByteTable make_byte_table(SkipRules rules) {
+    ByteTable table{};
+    for (int c = 0; c < 256; ++c) {
+        auto byte = static_cast<unsigned char>(c);
+        if (is_word_char(c))
+            table.kind[c] = word_byte;
+        else if (c >= 0x80 || c == ctrl_z)
+            table.kind[c] = careful;
+        else if (rules == SkipRules::every_word || is_token_delimiter(byte))
+            table.kind[c] = passing;
+        else
+            table.kind[c] = marking;
+        if (rules == SkipRules::markdown && (c == '\n' || is_markdown_mark(byte))) table.kind[c] = careful;
+        if (table.kind[c] == careful || table.kind[c] == word_byte || c == '-')
+            table.end[c] = careful_end;
+        else if (rules == SkipRules::every_word || is_token_delimiter(byte))
+            table.end[c] = delimiter_end;
+        else if (is_closing_mark(c))
+            table.end[c] = closing_end;
+        else
+            table.end[c] = other_end;
+    }
+    return table;
+}
+
+// In the order of SkipRules.
+constexpr ByteTable byte_tables[] = {make_byte_table(SkipRules::every_word), make_byte_table(SkipRules::plain),
+                                     make_byte_table(SkipRules::markdown)};
+
+const ByteTable& table_for(SkipRules rules) { return byte_tables[static_cast<int>(rules)]; }
+
+// Where the bytes a reading takes go: nowhere for the reading pass, into the
+// piece for the correction, where skipped text ends a piece of its own so
+// that the lead of a word's piece holds no letter of it.
+struct NoSink {
+    static constexpr bool ends_at_skipped_text = false;
+    void take(const unsigned char*, std::size_t) {}
+    void take(std::string_view) {}
+    static constexpr bool full() { return false; }
+};
+
+// A run without words this long ends a piece of its own: the correction then
+// holds no more of a long run than this at a time.
+constexpr std::size_t longest_wordless_piece = std::size_t{1} << 16;
+
+struct TextSink {
+    static constexpr bool ends_at_skipped_text = true;
+    std::string& text;
+    void take(const unsigned char* bytes, std::size_t n) { text.append(reinterpret_cast<const char*>(bytes), n); }
+    void take(std::string_view bytes) { text.append(bytes); }
+    bool full() const { return text.size() >= longest_wordless_piece; }
+};
+
+enum class Found { word, end_of_text, skipped_text };
+
+void note_taken(ScanState& state, int c) {
+    state.token_start = keys.delimiter[static_cast<unsigned char>(c)];
+    state.line_start = c == '\n';
+}
+
+void note_inside_token(ScanState& state) {
+    state.token_start = false;
+    state.line_start = false;
+}
+
+// The next byte, taken; end_of_text at the end of the text.
+template <typename Sink> int take_byte(InFile& in, Sink& sink) {
+    int c = in_get(in);
+    if (c != end_of_text) {
+        auto byte = static_cast<unsigned char>(c);
+        sink.take(&byte, 1);
+    }
+    return c;
+}
+
+// Takes n bytes that the buffer holds at the reading position.
+template <typename Sink> void take_held(InFile& in, std::size_t n, Sink& sink) {
+    sink.take(in.buf.data() + in.pos, n);
+    in.pos += n;
+}
+
+// The next n bytes, or fewer where the text ends, without taking them. The
+// buffer serves when it holds them: what these looks match never holds the
+// Ctrl-Z at which a text may end, so the bytes after it need no cutting.
+std::string_view peek_bytes(InFile& in, std::size_t n) {
+    if (in.len - in.pos >= n) return {reinterpret_cast<const char*>(in.buf.data()) + in.pos, n};
+    return in_ahead(in, n);
+}
+
+// Takes bytes up to the next delimiter or the end of the text, or until the
+// piece is full, when the rest is left pending.
+template <typename Sink> void skip_rest_of_token(InFile& in, ScanState& state, Sink& sink) {
+    state.pending = PendingSkip::none;
+    for (;;) {
+        if (sink.full()) {
+            state.pending = PendingSkip::rest_of_token;
+            return;
+        }
+        const unsigned char* bytes = in.buf.data() + in.pos;
+        std::size_t room = in.len - in.pos, n = 0;
+        while (n < room && !is_token_delimiter(bytes[n])) ++n;
+        if (n > 0) note_inside_token(state);
+        take_held(in, n, sink);
+        if (n < room || in_peek(in) == end_of_text) return;
+    }
+}
+
+// Takes the rest of the line with its line end, or up to the end of the
+// text, or until the piece is full, when the rest is left pending.
+template <typename Sink> void skip_through_line_end(InFile& in, ScanState& state, Sink& sink) {
+    state.pending = PendingSkip::none;
+    for (;;) {
+        if (sink.full()) {
+            state.pending = PendingSkip::rest_of_line;
+            return;
+        }
+        const unsigned char* bytes = in.buf.data() + in.pos;
+        std::size_t room = in.len - in.pos, n = 0;
+        while (n < room && bytes[n] != '\n' && bytes[n] != in.stop_byte) ++n;
+        if (n < room && bytes[n] == '\n') {
+            take_held(in, n + 1, sink);
+            note_taken(state, '\n');
+            return;
+        }
+        if (n > 0) note_inside_token(state);
+        take_held(in, n, sink);
+        if (n < room || in_peek(in) == end_of_text) return;
+    }
+}
+
+// At a token's first byte: skips the token when the rules find no words in
+// it; true when it did. A token kept is not judged again at its next bytes.
+template <typename Sink> bool skip_token(InFile& in, ScanState& state, Sink& sink) {
+    state.token_start = false;
+    // The buffer serves when the token ends in it, or when it holds as much
+    // of the token as the rules look at.
+    std::string_view ahead(reinterpret_cast<const char*>(in.buf.data()) + in.pos,
+                           std::min(in.len - in.pos, token_lookahead));
+    std::size_t length = 0;
+    std::size_t n = skipped_token_bytes(ahead, &length);
+    if (length == ahead.size() && ahead.size() < token_lookahead)
+        n = skipped_token_bytes(in_ahead(in, token_lookahead));
+    if (n == 0) return false;
+    take_held(in, n, sink);
+    note_inside_token(state);
+    if (n == token_lookahead) skip_rest_of_token(in, state, sink);
+    return true;
+}
+
+// Takes what a Markdown rule skips at the reading position (a comment's
+// rest, a line, an inline mark's span); true when it took anything.
+template <typename Sink> bool skip_markdown(InFile& in, ScanState& state, Sink& sink) {
+    MarkdownState& markdown = state.markdown;
+    if (markdown.in_comment) {
+        std::string_view ahead = in_ahead(in, markdown_lookahead);
+        if (ahead.empty()) return false;
+        std::size_t n = markdown_comment_skip(ahead, markdown);
+        note_taken(state, ahead[n - 1]);
+        take_held(in, n, sink);
+        return true;
+    }
+    if (state.line_start) {
+        state.line_start = false;
+        std::string_view ahead = in_ahead(in, token_lookahead);
+        MarkdownSkip skip = markdown_line_skip(ahead, markdown);
+        if (skip.bytes) {
+            note_taken(state, ahead[skip.bytes - 1]);
+            take_held(in, skip.bytes, sink);
+        }
+        if (skip.through_line_end) skip_through_line_end(in, state, sink);
+        return skip.bytes || skip.through_line_end;
+    }
+    return false;
+}
+
+template <typename Sink> bool skip_markdown_mark(InFile& in, ScanState& state, Sink& sink) {
+    std::string_view ahead = in_ahead(in, markdown_lookahead);
+    std::size_t n = markdown_inline_skip(ahead, state.markdown);
+    if (n == 0) return false;
+    note_taken(state, ahead[n - 1]);
+    take_held(in, n, sink);
+    return true;
+}
+
+// A Unicode hyphen, a CR LF, the indent of a line and a letter.
+constexpr std::size_t unicode_join_lookahead = 3 + 2 + max_join_indent + 3;
+
+// Two apostrophes at a word's start, which are a quote and no part of it.
+bool begins_tex_quote(std::string_view ahead) { return ahead.size() >= 2 && ahead[0] == '\'' && ahead[1] == '\''; }
+
+// Two apostrophes after a word's letters and before what is no letter or
+// apostrophe: a closing TeX quote, which ends the word. Inside a word they
+// are part of it.
+bool ends_tex_quote(std::string_view ahead) { return begins_tex_quote(ahead) && !word_char_at(ahead.substr(2)).length; }
+
+// Takes the separators, quotes and skipped text before the next word, and
+// leaves the reading position at the word's first byte, nothing of it taken.
+// The word's token is judged by the reading of the word, which looks at its
+// end first.
+template <typename Sink> Found find_word_start(InFile& in, ScanState& state, Sink& sink) {
+    const ByteTable& table = table_for(state.rules);
+    const bool rules = state.rules != SkipRules::every_word;
+    const bool markdown = state.rules == SkipRules::markdown;
+    const Found after_skip = Sink::ends_at_skipped_text ? Found::skipped_text : Found::word;
+    for (;;) {
+        if constexpr (Sink::ends_at_skipped_text) {
+            if (state.pending != PendingSkip::none) {
+                if (state.pending == PendingSkip::rest_of_token)
+                    skip_rest_of_token(in, state, sink);
+                else
+                    skip_through_line_end(in, state, sink);
+                return Found::skipped_text;
+            }
+            if (sink.full()) return Found::skipped_text;
+        }
+        if (markdown && (state.markdown.in_comment || state.line_start) && skip_markdown(in, state, sink)) {
+            if (after_skip == Found::skipped_text) return after_skip;
+            continue;
+        }
+        const unsigned char* bytes = in.buf.data() + in.pos;
+        std::size_t room = in.len - in.pos, n = 0;
+        while (n < room && table.kind[bytes[n]] == passing) ++n;
+        if (n > 0) {
+            note_taken(state, bytes[n - 1]);
+            take_held(in, n, sink);
+        }
+        if (n == room) {
+            if (in_peek(in) == end_of_text) return Found::end_of_text;
+            continue;
+        }
+        unsigned char c = bytes[n];
+        switch (table.kind[c]) {
+        case word_byte:
+            if (rules && c == '\'' && begins_tex_quote(peek_bytes(in, 2))) {
+                take_held(in, 2, sink);
+                state.token_start = true;
+                state.line_start = false;
+                continue;
+            }
+            return Found::word;
+        case marking: {
+            if (state.token_start && skip_token(in, state, sink)) {
+                if (after_skip == Found::skipped_text) return after_skip;
+                continue;
+            }
+            bytes = in.buf.data() + in.pos;
+            room = in.len - in.pos;
+            n = 0;
+            while (n < room && table.kind[bytes[n]] == marking) ++n;
+            note_inside_token(state);
+            take_held(in, n, sink);
+            continue;
+        }
+        default: break;
+        }
+        // The careful bytes.
+        if (c == in.stop_byte) return Found::end_of_text;
+        bool skipped = false;
+        if (c >= 0x80) {
+            if (word_char_at(peek_bytes(in, 3)).length) return Found::word;
+            skipped = rules && state.token_start && skip_token(in, state, sink);
+        } else if (markdown && is_markdown_mark(c)) {
+            skipped = skip_markdown_mark(in, state, sink) ||
+                      (state.token_start && !is_token_delimiter(c) && skip_token(in, state, sink));
+        }
+        if (skipped) {
+            if (after_skip == Found::skipped_text) return after_skip;
+            continue;
+        }
+        take_held(in, 1, sink);
+        note_taken(state, c);
+    }
+}
+
+// Takes the ASCII letters and apostrophes that come next in the buffer into
+// the key, as long as it has room; the key's new length. With quotes, an
+// apostrophe that another follows ends the run: the two may be a TeX quote,
+// which the careful way looks at.
+template <typename Sink> int take_ascii_run(InFile& in, char* buffer, int length, int limit, bool quotes, Sink& sink) {
+    const unsigned char* bytes = in.buf.data() + in.pos;
+    std::size_t held = in.len - in.pos;
+    std::size_t room = std::min<std::size_t>(held, static_cast<std::size_t>(limit - length));
+    std::size_t taken = 0;
+    for (; taken < room; ++taken) {
+        char key = keys.key[bytes[taken]];
+        if (!key) break;
+        if (quotes && key == '\'' && (taken + 1 == held || bytes[taken + 1] == '\'')) break;
+        buffer[length + taken] = key;
+    }
+    take_held(in, taken, sink);
+    return length + static_cast<int>(taken);
+}
+
+// Takes one leading and one trailing apostrophe off the key; its new length.
+inline int trim_apostrophes(char* buffer, int length) {
+    buffer[length] = '\0';
+    if (length > 0 && buffer[length - 1] == '\'') buffer[--length] = '\0';
+    if (length > 0 && buffer[0] == '\'') {
+        std::memmove(buffer, buffer + 1, static_cast<std::size_t>(length));
+        --length;
+    }
+    return length;
+}
+
+// True when the next byte begins a letter or an apostrophe that is no part
+// of a TeX quote.
+bool word_char_follows(InFile& in) {
+    std::string_view ahead = peek_bytes(in, 3);
+    if (ahead.empty() || begins_tex_quote(ahead)) return false;
+    return word_char_at(ahead).length > 0;
+}
+
+// Takes the rest of the UTF-8 letter or apostrophe that lead began, when it
+// began one; its code point, or 0.
+template <typename Sink> char32_t take_utf8_rest(InFile& in, int lead, Sink& sink) {
+    char32_t code = take_utf8_word_char(in, lead);
+    if (code) {
+        std::string bytes;
+        append_utf8(bytes, code);
+        sink.take(std::string_view(bytes).substr(1));
+    }
+    return code;
+}
+
+// The way of every word: from its first byte through the byte that ends it;
+// the length of the key stored in buffer.
+template <typename Sink> int collect_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& sink) {
+    const bool rules = state.rules != SkipRules::every_word;
+    const bool markdown = state.rules == SkipRules::markdown;
+    note_inside_token(state);
+    int length = 0;
+    int c = take_byte(in, sink);
+    for (;;) {
+        // A letter that no longer fits in the key is dropped: it belongs to no word.
+        if (char32_t wide = c >= 0x80 ? take_utf8_rest(in, c, sink) : 0) {
+            std::string_view key = key_spelling(wide);
+            if (length + static_cast<int>(key.size()) > limit) break;
+            for (char k : key) buffer[length++] = k;
+        } else if (is_word_char(c)) {
+            if (length == limit) break;
+            buffer[length++] = to_lower_ascii(static_cast<char>(c));
+        } else {
+            if (c != end_of_text) note_taken(state, c);
+            break;
+        }
+        length = take_ascii_run(in, buffer, length, limit, rules, sink);
+        std::size_t joining = 0; // the bytes of a Unicode hyphen, the line end and the indent after it
+        if (rules) {
+            std::string_view ahead = peek_bytes(in, 5);
+            if (ahead.empty()) break;
+            if (ends_tex_quote(ahead)) {
+                take_held(in, 2, sink);
+                state.token_start = true;
+                break;
+            }
+            // A mark where a Markdown rule may begin is left to it.
+            if (markdown && is_markdown_mark(static_cast<unsigned char>(ahead[0]))) break;
+            if (ahead[0] == '\xE2' || ahead[0] == '\xC2')
+                joining = joining_hyphen_length(in_ahead(in, unicode_join_lookahead), true);
+        }
+        if (joining) {
+            take_held(in, joining, sink);
+        } else {
+            c = take_byte(in, sink);
+            if (c != '-') continue;
+            LineEnd end = take_line_end(in);
+            if (end == LineEnd::none) {
+                note_taken(state, c);
+                break;
+            }
+            sink.take(end == LineEnd::lf ? std::string_view("\n") : std::string_view("\r\n"));
+        }
+        // A hyphen and a line end join the word to the next line. With the
+        // rules, a byte there that goes on with no word is left to the next
+        // reading, which takes it as the first byte of a line.
+        if (rules && !word_char_follows(in)) {
+            note_taken(state, '\n');
+            break;
+        }
+        c = take_byte(in, sink);
+    }
+    return length;
+}
+
+// The way of most words: separators that need no look, then ASCII letters
+// and apostrophes ended by a byte that needs none either (or whose token the
+// rules keep), all of it in the buffer. Takes them and gives the key's length;
+// or takes the separators only and gives not_plain (the careful way takes the
+// word) or token_skipped (the rules skipped the word's token). Inlined into
+// read_word: most words of a text never leave it.
+constexpr int not_plain = -1;
+constexpr int token_skipped = -2;
+
+template <SkipRules rules, typename Sink>
+[[gnu::always_inline]] inline int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
+                                                  std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
+    constexpr bool skipping = rules != SkipRules::every_word;
+    // The Markdown rules look at a line's first bytes and a comment's rest:
+    // the way of most words keeps out of both. Nothing else of it changes
+    // line_start: its passing bytes and a word's end are no line end there.
+    if constexpr (rules == SkipRules::markdown)
+        if (state.line_start || state.markdown.in_comment) return not_plain;
+    if constexpr (Sink::ends_at_skipped_text)
+        if (state.pending != PendingSkip::none) return not_plain;
+    const ByteTable& table = byte_tables[static_cast<int>(rules)];
+    const unsigned char* bytes = in.buf.data() + in.pos;
+    std::size_t held = in.len - in.pos, n = 0;
+    while (n < held && table.kind[bytes[n]] == passing) ++n;
+    if (n > 0) {
+        // Passing bytes are delimiters.
+        if constexpr (skipping) state.token_start = true;
+        take_held(in, n, sink);
+        bytes += n;
+        held -= n;
+    }
+    std::size_t room = std::min<std::size_t>(held, static_cast<std::size_t>(limit));
+    std::size_t length = 0;
+    for (char key; length < room && (key = keys.key[bytes[length]]); ++length) buffer[length] = key;
+    if (length == 0 || length == room) return not_plain;
+    unsigned char end = bytes[length];
+    WordEnd end_kind = table.end[end];
+    if (end_kind == careful_end) return not_plain;
+    if (word_start) *word_start = in_tell(in);
+    if (state_at_start) *state_at_start = state;
+    // Most words have no apostrophe at either end.
+    bool apostrophe_at_an_end = buffer[0] == '\'' || buffer[length - 1] == '\'';
+    if constexpr (skipping) {
+        // Two apostrophes at a word's start or end are a TeX quote: the
+        // careful way takes them (inside a word they are part of it).
+        if (apostrophe_at_an_end && length >= 2 &&
+            ((buffer[0] == '\'' && buffer[1] == '\'') || (buffer[length - 1] == '\'' && buffer[length - 2] == '\'')))
+            return not_plain;
+        if (end_kind != delimiter_end && state.token_start) {
+            // A letter glued to a digit makes its token no words: it is
+            // skipped to its end with no more look at it.
+            if (end >= '0' && end <= '9' && buffer[length - 1] != '\'') {
+                std::size_t token = length + 1;
+                while (token < held && !keys.delimiter[bytes[token]]) ++token;
+                take_held(in, token, sink);
+                state.token_start = false;
+                if (token == held) skip_rest_of_token(in, state, sink);
+                return token_skipped;
+            }
+            bool whole_token = end_kind == closing_end && length + 1 < held && keys.delimiter[bytes[length + 1]];
+            if (!whole_token && skip_token(in, state, sink)) return token_skipped;
+        }
+        state.token_start = end_kind == delimiter_end;
+    }
+    take_held(in, length + 1, sink);
+    buffer[length] = '\0';
+    if (!apostrophe_at_an_end) return static_cast<int>(length);
+    return trim_apostrophes(buffer, static_cast<int>(length));
+}
+
+// take_plain_word by the rules of the reading.
+template <typename Sink> int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
+                                             std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
+    switch (state.rules) {
+    case SkipRules::every_word:
+        return take_plain_word<SkipRules::every_word>(in, state, buffer, limit, word_start, state_at_start, sink);
+    case SkipRules::plain:
+        return take_plain_word<SkipRules::plain>(in, state, buffer, limit, word_start, state_at_start, sink);
+    case SkipRules::markdown: break;
+    }
+    return take_plain_word<SkipRules::markdown>(in, state, buffer, limit, word_start, state_at_start, sink);
+}
+
+// Every other way to the next word: through the rules, the careful bytes
+// and the refills of the buffer. Kept out of read_word, so that the way of
+// most words does not pay for this one's registers.
+template <typename Sink> [[gnu::noinline]] WordScan scan_word(InFile& in, ScanState& state, char* buffer, int limit,
+                                                              std::size_t* key_length, std::uint64_t* word_start,
+                                                              ScanState* state_at_start, Sink& sink) {
+    auto skipped = [&] {
+        buffer[0] = '\0';
+        if (key_length) *key_length = 0;
+        return Sink::ends_at_skipped_text;
+    };
+    for (;;) {
+        int length = take_plain_word(in, state, buffer, limit, word_start, state_at_start, sink);
+        if (length == token_skipped) {
+            if (skipped()) return WordScan::skipped_text;
+            continue;
+        }
+        if (length == not_plain) {
+            if (Found found = find_word_start(in, state, sink); found != Found::word) {
+                skipped();
+                return found == Found::end_of_text ? WordScan::end_of_text : WordScan::skipped_text;
+            }
+            if (word_start) *word_start = in_tell(in);
+            if (state_at_start) *state_at_start = state;
+            if (state.rules != SkipRules::every_word && state.token_start && skip_token(in, state, sink)) {
+                if (skipped()) return WordScan::skipped_text;
+                continue;
+            }
+            length = trim_apostrophes(buffer, collect_word(in, state, buffer, limit, sink));
+        }
+        if (key_length) *key_length = static_cast<std::size_t>(length);
+        return WordScan::word;
+    }
+}
+
+} // namespace
+
+std::size_t joining_hyphen_length(std::string_view text, bool unicode) {
+    std::size_t hyphen = text.starts_with("-")                           ? 1
+                         : !unicode                                      ? 0
+                         : text.starts_with("\xE2\x80\x90") /* U+2010 */ ? 3
+                         : text.starts_with("\xC2\xAD") /* U+00AD */     ? 2
+                                                                         : 0;
+    if (!hyphen) return 0;
+    std::string_view rest = text.substr(hyphen);
+    std::size_t line_end = rest.starts_with("\n") ? 1 : rest.starts_with("\r\n") ? 2 : 0;
+    if (!line_end || hyphen == 1) return line_end ? hyphen + line_end : 0;
+    // Only a word breaks at a Unicode hyphen: the next line's indent goes too.
+    rest.remove_prefix(line_end);
+    std::size_t indent = 0;
+    while (indent < rest.size() && indent < max_join_indent && (rest[indent] == ' ' || rest[indent] == '\t')) ++indent;
+    if (indent > 0 && (!word_char_at(rest.substr(indent)).length || begins_tex_quote(rest.substr(indent)))) indent = 0;
+    return hyphen + line_end + indent;
+}
 
 LineEnd take_line_end(InFile& in) {
     int c = in_get(in);
@@ -34,91 +600,40 @@ char32_t take_utf8_word_char(InFile& in, int lead) {
     return 0;
 }
 
-// Takes the ASCII letters and apostrophes that come next in the stream's
-// buffer into the key, as long as it has room; the key's new length.
-static int take_ascii_run(InFile& in, char* buffer, int length) {
-    const unsigned char* bytes = in.buf.data() + in.pos;
-    std::size_t room = std::min<std::size_t>(in.len - in.pos, static_cast<std::size_t>(max_word_length - length));
-    std::size_t taken = 0;
-    for (; taken < room; ++taken) {
-        char key = byte_classes.key[bytes[taken]];
-        if (!key) break;
-        buffer[length + taken] = key;
-    }
-    in.pos += taken;
-    return length + static_cast<int>(taken);
-}
+namespace {
 
-// Takes one leading and one trailing apostrophe off the key; its new length.
-static inline int trim_apostrophes(char* buffer, int length) {
-    buffer[length] = '\0';
-    if (length > 0 && buffer[length - 1] == '\'') buffer[--length] = '\0';
-    if (length > 0 && buffer[0] == '\'') {
-        std::memmove(buffer, buffer + 1, static_cast<std::size_t>(length));
-        --length;
-    }
-    return length;
-}
-
-// The way of most words: ASCII letters and apostrophes ended by a plain
-// separator other than a hyphen, all of it in the buffer. Takes the word and
-// its separator and gives its key's length, or takes nothing and gives -1,
-// leaving the word to the careful way.
-static int take_plain_word(InFile& in, char* buffer) {
-    const unsigned char* bytes = in.buf.data() + in.pos;
-    std::size_t room = std::min<std::size_t>(in.len - in.pos, max_word_length);
-    std::size_t length = 0;
-    for (char key; length < room && (key = byte_classes.key[bytes[length]]); ++length) buffer[length] = key;
-    if (length == 0 || length == room) return -1;
-    unsigned char end = bytes[length];
-    if (!byte_classes.plain_separator[end] || end == '-') return -1;
-    in.pos += length + 1;
-    buffer[length] = '\0';
-    // Most words have no apostrophe at either end.
-    if (buffer[0] != '\'' && buffer[length - 1] != '\'') return static_cast<int>(length);
-    return trim_apostrophes(buffer, static_cast<int>(length));
-}
-
-WordScan read_word(InFile& in, char* buffer, std::size_t* key_length, std::uint64_t* word_start) {
-    skip_plain_separators(in);
-    std::uint64_t start = in_tell(in);
-    if (int length = take_plain_word(in, buffer); length >= 0) {
+// read_word for one set of rules, the way of most words inlined into it.
+template <SkipRules rules> WordScan read_word_by(InFile& in, ScanState& state, char* buffer, std::size_t* key_length,
+                                                 std::uint64_t* word_start, ScanState* state_at_start) {
+    NoSink sink;
+    if (int length = take_plain_word<rules>(in, state, buffer, max_word_length, word_start, state_at_start, sink);
+        length >= 0) {
         if (key_length) *key_length = static_cast<std::size_t>(length);
-        if (word_start) *word_start = start;
         return WordScan::word;
     }
-    int c;
-    char32_t wide = 0; // the UTF-8 letter or apostrophe that c began, 0 for an ASCII byte
-    do {
-        skip_plain_separators(in);
-        start = in_tell(in);
-        c = in_get(in);
-    } while (c != end_of_text && !is_word_char(c) && !(c >= 0x80 && (wide = take_utf8_word_char(in, c))));
-    if (word_start) *word_start = start;
+    return scan_word(in, state, buffer, max_word_length, key_length, word_start, state_at_start, sink);
+}
 
-    int length = 0;
-    for (;;) {
-        // A full buffer drops the letter in hand: it belongs to no word.
-        if (wide) {
-            std::string_view key = key_spelling(wide);
-            if (length + static_cast<int>(key.size()) > max_word_length) break;
-            for (char k : key) buffer[length++] = k;
-        } else if (is_word_char(c)) {
-            if (length == max_word_length) break;
-            buffer[length++] = to_lower_ascii(static_cast<char>(c));
-        } else {
-            break;
-        }
-        length = take_ascii_run(in, buffer, length);
-        c = in_get(in);
-        if (c == '-') {
-            if (take_line_end(in) == LineEnd::none) break;
-            c = in_get(in);
-        }
-        wide = c >= 0x80 ? take_utf8_word_char(in, c) : 0;
+} // namespace
+
+WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_length, std::uint64_t* word_start,
+                   ScanState* state_at_start) {
+    switch (state.rules) {
+    case SkipRules::every_word:
+        return read_word_by<SkipRules::every_word>(in, state, buffer, key_length, word_start, state_at_start);
+    case SkipRules::plain:
+        return read_word_by<SkipRules::plain>(in, state, buffer, key_length, word_start, state_at_start);
+    case SkipRules::markdown: break;
     }
-    bool stored = length > 0;
-    length = trim_apostrophes(buffer, length);
-    if (key_length) *key_length = static_cast<std::size_t>(length);
-    return stored ? WordScan::word : WordScan::end_of_text;
+    return read_word_by<SkipRules::markdown>(in, state, buffer, key_length, word_start, state_at_start);
+}
+
+WordScan read_word_taking(InFile& in, ScanState& state, std::string& key, std::size_t limit, std::string& taken) {
+    char buffer[max_word_length + 1];
+    TextSink sink{taken};
+    std::size_t length = 0;
+    int most = static_cast<int>(std::clamp<std::size_t>(limit, 1, max_word_length));
+    WordScan scan = scan_word(in, state, buffer, most, &length, nullptr, nullptr, sink);
+    key.assign(buffer, length);
+    return scan;
 }

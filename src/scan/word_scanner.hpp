@@ -3,49 +3,59 @@
 // and in UTF-8 text the Latin letters and the typographic apostrophes); a
 // hyphen right before a line end (LF or CR LF) joins the word across the
 // line; every other byte separates words.
+//
+// Unless the rules are every_word, text that is not words is skipped
+// (scan/skip_rules.hpp, scan/markdown_rules.hpp), U+2010 (hyphen) and U+00AD
+// (soft hyphen) before a line end join a word as "-" does, and two
+// apostrophes in a row at a word's start or end are a TeX quote, no part of
+// it. The
+// reading pass, the correction's pieces and the report's second reading all
+// read through here, so that they meet the same words.
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/markdown_rules.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 constexpr int max_word_length = 512; // characters of the key
 
 constexpr bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool is_word_char(int c) { return is_letter(c) || c == '\''; }
 
-// What each byte is to the fast paths of the scanners, which take runs of
-// plain bytes straight from a stream's buffer: the key character of an ASCII
-// letter or apostrophe, and whether a byte is a separator that needs no
-// second look (below 128, no word character, and not Ctrl-Z, where a text
-// may end). Every other byte goes the careful way, through in_get.
-struct ByteClasses {
-    char key[256];
-    bool plain_separator[256];
+// A skip that the end of a piece cut short (read_word_taking only), and goes
+// on at the next reading.
+enum class PendingSkip : unsigned char { none, rest_of_token, rest_of_line };
+
+// What a reading carries from one word to the next. A reading that starts
+// at the start of the text starts from ScanState{rules}; one that goes on
+// from a word's start in a second stream takes the state that the word
+// began with.
+struct ScanState {
+    constexpr explicit ScanState(SkipRules rules = SkipRules::plain) : rules(rules) {}
+
+    SkipRules rules;
+    bool token_start = true; // the last byte taken ended a token (or none was taken): the rules
+                             // judge the token that begins at the next one
+    bool line_start = true;  // the last byte taken was a line end (or none was taken); kept
+                             // for the Markdown rules, which alone look at it
+    MarkdownState markdown;  // the Markdown rules' account of the lines so far
+    PendingSkip pending = PendingSkip::none;
 };
 
-constexpr ByteClasses make_byte_classes() {
-    ByteClasses classes{};
-    for (int c = 0; c < 256; ++c) {
-        classes.key[c] = is_word_char(c) ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '\0';
-        classes.plain_separator[c] = c < 0x80 && !is_word_char(c) && c != 26;
-    }
-    return classes;
-}
-
-inline constexpr ByteClasses byte_classes = make_byte_classes();
-
-// Takes the plain separators that come next in the stream's buffer; their
-// number.
-inline std::size_t skip_plain_separators(InFile& in) {
-    const unsigned char* bytes = in.buf.data() + in.pos;
-    std::size_t room = in.len - in.pos, taken = 0;
-    while (taken < room && byte_classes.plain_separator[bytes[taken]]) ++taken;
-    in.pos += taken;
-    return taken;
-}
-
 enum class LineEnd { none, lf, cr_lf };
+
+// The bytes of a hyphen that joins a word across a line at the front of text:
+// "-", or with unicode also U+2010 (hyphen) or U+00AD (soft hyphen), and the
+// line end (LF or CR LF) right after it; 0 when there is none. Only a word
+// breaks at a Unicode hyphen, where a manual page indents the line after it:
+// the blanks (at most max_join_indent) before the letter that goes on with
+// the word are part of the join.
+constexpr std::size_t max_join_indent = 80;
+std::size_t joining_hyphen_length(std::string_view text, bool unicode);
 
 // Takes a line end when one comes next; none leaves the stream as it was.
 LineEnd take_line_end(InFile& in);
@@ -57,13 +67,25 @@ LineEnd take_line_end(InFile& in);
 char32_t take_utf8_word_char(InFile& in, int lead);
 
 enum class WordScan {
-    word,        // a word was read; it may be empty (apostrophes only)
-    end_of_text, // nothing but non-letters was left
+    word,         // a word was read; it may be empty (apostrophes only)
+    end_of_text,  // nothing but non-letters (and skipped text) was left
+    skipped_text, // read_word_taking only: text that the rules skip was taken, and the reading
+                  // stopped after it
 };
 
 // Reads the next word's key into buffer (max_word_length characters and a
 // terminator): lower case ASCII, one leading and one trailing apostrophe
 // removed. A letter whose key no longer fits ends the word and belongs to none.
-// The key's length goes to key_length, and the file offset of the word's
-// first byte to word_start, when they are given.
-WordScan read_word(InFile& in, char* buffer, std::size_t* key_length = nullptr, std::uint64_t* word_start = nullptr);
+// The key's length goes to key_length, the file offset of the word's first
+// byte to word_start, and the state the reading had at that byte to
+// state_at_start, when they are given.
+WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_length = nullptr,
+                   std::uint64_t* word_start = nullptr, ScanState* state_at_start = nullptr);
+
+// The same reading, with every byte it takes appended to taken (what lies
+// before the word, the word, and the byte that ended it) and a key of at most
+// limit characters (1 to max_word_length) in key; but skipped text ends the
+// reading (skipped_text), so that what is taken before a word holds no
+// letter, and so does a run without words once about 64 KiB are taken (a
+// long skip goes on at the next reading).
+WordScan read_word_taking(InFile& in, ScanState& state, std::string& key, std::size_t limit, std::string& taken);

@@ -43,7 +43,7 @@ class CorrectionPass : public TempDirTest {
     // pass came back to the results menu with the document replaced.
     static constexpr int returned = -1;
     int pass() {
-        return status_of([] { correction_pass(run, run.unrec_list, committed_master().words); });
+        return status_of([] { correction_pass(run, run.unrec_list, committed_master().words, run.word_rules); });
     }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)
@@ -104,6 +104,52 @@ const ActionCase action_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Actions, ::testing::ValuesIn(action_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Text that the rules skip is copied as it is, even where it holds the
+// letters of an unrecognized word, and only the words beside it are asked
+// about and replaced.
+TEST_F(CorrectionPass, CopiesSkippedTextUnchangedAndCorrectsTheWordsBesideIt) {
+    const std::string text = "teh https://teh.org/teh teh@x.org utf8teh ``Teh'' com\u2010\r\nmand /usr/teh teh\n";
+    start(text, {"command", "teh"});
+    run.word_rules = SkipRules::plain;
+    script_keys({'R', 'F'});
+    script_text("the");
+    script_keys({key_enter, 'M'});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(script_keys_left(), 0) << "teh asked once, command once";
+    EXPECT_EQ(read_file("letter.txt"),
+              "the https://teh.org/teh teh@x.org utf8teh ``the'' *com\u2010\r\nmand /usr/teh the\n");
+}
+
+// A word that a manual page breaks with U+2010 and an indent is asked about
+// whole and replaced whole.
+TEST_F(CorrectionPass, AWordJoinedAtAUnicodeHyphenIsReplacedWhole) {
+    start("A commm\u2010\n      and here.\n", {"commmand"});
+    run.word_rules = SkipRules::plain;
+    script_keys({'G', 'Y', 'W'});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(read_file("letter.txt"), "A command here.\n");
+}
+
+// With every word, the pieces of the URL and the rest are words again, as
+// they were before the rules.
+TEST_F(CorrectionPass, EveryWordAsksAboutTheLettersOfAUrl) {
+    start("see https://teh.org\n", {"https", "org", "teh"});
+    run.word_rules = SkipRules::every_word;
+    script_text("MMM");
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(read_file("letter.txt"), "see *https://*teh.*org\n");
+}
+
+// A Markdown document's code is copied, its prose corrected.
+TEST_F(CorrectionPass, MarkdownCodeIsCopiedAndItsProseCorrected) {
+    start("Teh\n\n```\nteh\n```\n\n`teh` [teh](teh) <teh>\n", {"teh"}, "notes.md");
+    run.word_rules = SkipRules::markdown;
+    script_text("MWMW");
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(read_file("notes.md"), "*Teh\n\n```\nteh\n```\n\n`teh` [*teh](teh) <teh>\n");
+}
 
 // Q copies the rest as it is, file-wide replacements too, and accepts
 // nothing: only A with F puts a word among the accepted ones.
@@ -517,8 +563,9 @@ class HighlightInDocument : public CorrectionPass, public ::testing::WithParamIn
         std::vector<AskedWord> asked;
         std::set<std::string> words;
         Piece piece;
+        ScanState reading{run.word_rules};
         std::size_t offset = 0;
-        while (next_piece(in, piece, 512)) {
+        while (next_piece(in, reading, piece, 512)) {
             std::string key = piece.key_word;
             if (key.size() >= 2 && key.ends_with("'s")) key.resize(key.size() - 2);
             if (!key.empty()) {
@@ -617,7 +664,8 @@ TEST_P(HighlightInUtf8Document, StandsOnEveryWordBetweenItsNeighbours) {
     std::vector<AskedPiece> asked;
     std::set<std::string> words;
     Piece piece;
-    for (std::size_t offset = 0; next_piece(in, piece, 512); offset += piece.piece_text.size()) {
+    ScanState reading{run.word_rules};
+    for (std::size_t offset = 0; next_piece(in, reading, piece, 512); offset += piece.piece_text.size()) {
         std::string key = piece.key_word;
         if (key.size() >= 2 && key.ends_with("'s")) key.resize(key.size() - 2);
         if (key.empty()) continue;

@@ -43,7 +43,11 @@ class PiecesTest : public TempDirTest {
         open_document(bytes, capacity);
         std::vector<ExpectedPiece> pieces;
         Piece piece;
-        while (next_piece(run.doc_stream, piece, limit)) pieces.push_back({piece.piece_text, piece.key_word});
+        ScanState reading{rules};
+        while (next_piece(run.doc_stream, reading, piece, limit)) {
+            pieces.push_back({piece.piece_text, piece.key_word});
+            words_held.push_back(piece.has_word);
+        }
         EXPECT_TRUE(piece.piece_text.empty());
         EXPECT_TRUE(piece.key_word.empty());
         return pieces;
@@ -56,11 +60,15 @@ class PiecesTest : public TempDirTest {
         EXPECT_TRUE(in_open(in, (dir / "scan.txt").string(), 7, ctrl_z));
         std::vector<std::string> words;
         char buffer[max_word_length + 1];
-        while (read_word(in, buffer) == WordScan::word)
-            if (buffer[0] != '\0') words.emplace_back(buffer);
+        ScanState reading{rules};
+        while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
         in_close(in);
         return words;
     }
+
+    // The design's rule unless a test says otherwise: every run of letters is a word.
+    SkipRules rules = SkipRules::every_word;
+    std::vector<bool> words_held; // has_word of each piece read_pieces read
 };
 
 // ---------------------------------------------------------------- next_piece
@@ -138,6 +146,54 @@ const PieceCase utf8_piece_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Utf8, NextPiece, ::testing::ValuesIn(utf8_piece_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// With the skip rules, text that is no words ends a piece of its own (no
+// word in it), so that the word after it has only separators for its lead,
+// and the correction copies the skipped text as it is.
+struct SkipPieceCase {
+    const char* name;
+    SkipRules rules;
+    std::string text;
+    std::vector<ExpectedPiece> pieces;
+    friend void PrintTo(const SkipPieceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NextPieceSkipping : public PiecesTest, public ::testing::WithParamInterface<SkipPieceCase> {};
+
+TEST_P(NextPieceSkipping, EndsAPieceAtTheSkippedText) {
+    rules = GetParam().rules;
+    EXPECT_EQ(read_pieces(GetParam().text), GetParam().pieces);
+    EXPECT_EQ(read_pieces(GetParam().text, 1), GetParam().pieces);
+}
+
+const SkipPieceCase skip_piece_cases[] = {
+    {"url",
+     SkipRules::plain,
+     "see https://x.org/teh teh.",
+     {{"see ", "see"}, {"https://x.org/teh", ""}, {" teh.", "teh"}}},
+    {"glued_token_between_words", SkipRules::plain, "a utf8 b", {{"a ", "a"}, {"utf8", ""}, {" b", "b"}}},
+    {"tex_quotes_are_separators", SkipRules::plain, "``License'' ok", {{"``License''", "license"}, {" ok", "ok"}}},
+    {"unicode_hyphen_joins", SkipRules::plain, "com\u2010\nmand.", {{"com\u2010\nmand.", "command"}}},
+    {"soft_hyphen_at_crlf_joins", SkipRules::plain, "progr\u00ad\r\nam ", {{"progr\u00ad\r\nam ", "program"}}},
+    {"unicode_hyphen_takes_the_indent",
+     SkipRules::plain,
+     "informa\u2010\n      tion.",
+     {{"informa\u2010\n      tion.", "information"}}},
+    {"hyphen_then_blank_leaves_the_blank", SkipRules::plain, "exam-\n ple", {{"exam-\n", "exam"}, {" ple", "ple"}}},
+    {"code_span_md", SkipRules::markdown, "a `b c` d", {{"a ", "a"}, {"`b c`", ""}, {" d", "d"}}},
+    {"link_target_md",
+     SkipRules::markdown,
+     "[teh](http://x.org) ok",
+     {{"[teh", "teh"}, {"](http://x.org)", ""}, {" ok", "ok"}}},
+    {"fence_md",
+     SkipRules::markdown,
+     "a\n```\nb\n```\nc",
+     {{"a\n", "a"}, {"```\n", ""}, {"b\n", ""}, {"```\n", ""}, {"c", "c"}}},
+    {"tag_md", SkipRules::markdown, "<b>ok</b>", {{"<b>", ""}, {"ok", "ok"}, {"</b>", ""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, NextPieceSkipping, ::testing::ValuesIn(skip_piece_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PiecesTest, TheLimitCountsKeyCharactersAndTakesALetterThatDoesNotFitWhole) {
     auto pieces = read_pieces("abc\u00dfe f", 7, 4);
     ASSERT_EQ(pieces.size(), 3u);
@@ -203,23 +259,34 @@ const DocumentCase document_cases[] = {
      "Un caf\u00e9 na\u00eff, s\u2019il vous pla\u00eet\u2014Stra\u00dfe-\r\n\u00e9t\u00e9 \u201cdon\u2019t\u201d\n"},
     {"utf8_runs_of_600_letters",
      std::string(300, 'x') + "\u00e9\u00df" + std::string(300, 'y') + "\u2019s \u00e9" + std::string(600, 'z')},
+    {"urls_paths_and_markdown",
+     "# Teh\n\nSee https://x.org/a, bob@x.org, /usr/share/doc and ``utf8''.\r\n\n```\ncode teh\n```\n"
+     "    indented\n\n`span` [text](target) <b attr=\"v\">bold</b> <!-- c\n\nd --> com\u2010\nmand &amp; x86_64\n"},
     {"random_utf8_1", random_utf8_document(1, 5000)},
     {"random_utf8_2", random_utf8_document(2, 5000)},
 };
 
 class PiecesOfADocument : public PiecesTest,
-                          public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t>> {};
+                          public ::testing::WithParamInterface<std::tuple<DocumentCase, std::size_t, SkipRules>> {};
 
 TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
-    const auto& [doc, capacity] = GetParam();
+    const auto& [doc, capacity, word_rules] = GetParam();
+    rules = std::get<2>(GetParam());
     auto pieces = read_pieces(doc.bytes, capacity);
     std::string joined;
     std::vector<std::string> keys;
-    for (const auto& piece : pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const ExpectedPiece& piece = pieces[i];
         ASSERT_FALSE(piece.piece_text.empty());
         ASSERT_LE(piece.key_word.size(), key_limit);
         joined += piece.piece_text;
-        if (!piece.key_word.empty()) keys.push_back(piece.key_word);
+        if (words_held[i]) keys.push_back(piece.key_word);
+        // Skipped text before a word ends a piece of its own: a word's lead holds no letter.
+        if (words_held[i] && !piece.key_word.empty()) {
+            std::string lead = split_piece(piece.piece_text, piece.key_word).lead;
+            EXPECT_EQ(lead.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos)
+                << piece.piece_text;
+        }
     }
     std::string text = doc.bytes.substr(0, doc.bytes.find('\x1a'));
     ASSERT_EQ(joined.size(), text.size());
@@ -227,12 +294,18 @@ TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
     EXPECT_EQ(keys, scanned_words(doc.bytes));
 }
 
+const char* rules_name(SkipRules rules) {
+    return rules == SkipRules::every_word ? "every_word" : rules == SkipRules::plain ? "plain" : "markdown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                          ::testing::Combine(::testing::ValuesIn(document_cases),
-                                            ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{65536})),
+                                            ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{65536}),
+                                            ::testing::Values(SkipRules::every_word, SkipRules::plain,
+                                                              SkipRules::markdown)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_buffer_" +
-                                    std::to_string(std::get<1>(info.param));
+                                    std::to_string(std::get<1>(info.param)) + "_" + rules_name(std::get<2>(info.param));
                          });
 
 // A long run without words comes in pieces of its own, each of a bounded
@@ -253,6 +326,34 @@ TEST_F(PiecesTest, ALongRunWithoutWordsComesInBoundedPieces) {
         }
         EXPECT_TRUE(rebuilt == text) << "the pieces are the text";
         EXPECT_EQ(keys, (std::vector<std::string>{"teh", "leter"}));
+        in_close(run.doc_stream);
+    }
+}
+
+// So does a long token that the rules skip, or a long line of Markdown code:
+// the skip goes on in the next piece where one is full.
+TEST_F(PiecesTest, ALongSkippedTokenOrCodeLineComesInBoundedPieces) {
+    struct LongCase {
+        SkipRules rules;
+        std::string run;
+    };
+    for (const LongCase& c : {LongCase{SkipRules::plain, "https://x.org/" + std::string(3 << 20, 'a')},
+                              LongCase{SkipRules::plain, "utf8" + std::string(3 << 20, 'b')},
+                              LongCase{SkipRules::markdown, "\n```\n" + std::string(3 << 20, 'c') + "\n```\n"},
+                              LongCase{SkipRules::markdown, "<!--" + std::string(3 << 20, 'd') + "-->"}}) {
+        rules = c.rules;
+        const std::string text = "teh " + c.run + " leter.\n";
+        std::vector<ExpectedPiece> pieces = read_pieces(text, 65536);
+        std::string rebuilt;
+        std::vector<std::string> keys;
+        for (const ExpectedPiece& p : pieces) {
+            EXPECT_LE(p.piece_text.size(), std::size_t{1} << 17);
+            rebuilt += p.piece_text;
+            if (!p.key_word.empty()) keys.push_back(p.key_word);
+        }
+        EXPECT_TRUE(rebuilt == text) << "the pieces are the text";
+        EXPECT_EQ(keys, (std::vector<std::string>{"teh", "leter"}));
+        EXPECT_EQ(keys, scanned_words(text));
         in_close(run.doc_stream);
     }
 }
@@ -352,7 +453,8 @@ TEST_P(ContextWindow, ShowsTheDocumentAroundThePieceAndKeepsThePosition) {
     std::vector<ExpectedPiece> pieces;
     int offset = -1;
     std::string context;
-    while (next_piece(run.doc_stream, piece, key_limit)) {
+    ScanState reading{rules};
+    while (next_piece(run.doc_stream, reading, piece, key_limit)) {
         pieces.push_back({piece.piece_text, piece.key_word});
         if (offset < 0 && piece.key_word == c.key_word) offset = context_window(run.doc_stream, context);
     }
@@ -418,7 +520,8 @@ TEST_F(PiecesTest, TheContextSaysWhichByteEachCellShows) {
                   "c teh\n",
                   7);
     Piece piece;
-    while (piece.key_word != "teh") ASSERT_TRUE(next_piece(run.doc_stream, piece, key_limit));
+    ScanState reading{rules};
+    while (piece.key_word != "teh") ASSERT_TRUE(next_piece(run.doc_stream, reading, piece, key_limit));
     std::string context;
     std::vector<std::size_t> cell_starts;
     EXPECT_EQ(context_window(run.doc_stream, context, &cell_starts), 14);

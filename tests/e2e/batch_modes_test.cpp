@@ -2,13 +2,16 @@
 // with pipes and no terminal, its statuses, its output and what it leaves
 // (nothing) beside the documents.
 #include "dict/personal_format.hpp"
+#include "dict/personal_words.hpp"
 #include "pipe_run.hpp"
 #include "pty_terminal.hpp"
 #include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,6 +57,45 @@ TEST_F(Batch, ListPrintsTheDistinctUnrecognizedWordsWithStatus1) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "teh\nzorbly\n");
     EXPECT_EQ(r.err, "");
+}
+
+// Real documents: URLs, addresses, paths, glued tokens and Markdown's code
+// are no words, in the list and in the report alike; --every-word reads
+// every run of letters as before; --markdown reads any document as Markdown.
+const std::string noisy = "See https://zorbly.org/teh, bob@zorbly.org and /usr/share/zorbly;\n"
+                          "utf8 x86_64 0xdeadbeef ``Teh'' com\u2010\nmand zorbly_x teh.\n";
+const std::string markdown_doc = "# Teh\n\n```\nzorbly\n```\n\nUse `zorbly` and [teh](https://zorbly.org) <b>ok</b>.\n";
+
+TEST_F(Batch, ListAndReportSkipWhatIsNoWord) {
+    write("noisy.txt", noisy);
+    PipeResult list = lextron({"--list", "noisy.txt"});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.out, "teh\n");
+    PipeResult report = lextron({"--report", "noisy.txt"});
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.out, "noisy.txt:2:26: Teh -> The\nnoisy.txt:3:15: teh -> the\n");
+}
+
+TEST_F(Batch, EveryWordReadsEveryRunOfLettersAsBefore) {
+    write("noisy.txt", noisy);
+    for (std::vector<std::string> args : {std::vector<std::string>{"--every-word", "--list", "noisy.txt"},
+                                          std::vector<std::string>{"--list", "--every-word", "noisy.txt"}}) {
+        PipeResult r = lextron(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "https\nmand\nteh\nteh'\nusr\nutf\nxdeadbeef\nzorbly\n");
+    }
+}
+
+TEST_F(Batch, MarkdownByTheNameOrAsked) {
+    write("readme.md", markdown_doc);
+    write("readme.txt", markdown_doc);
+    EXPECT_EQ(lextron({"--list", "readme.md"}).out, "teh\n");
+    EXPECT_EQ(lextron({"--list", "readme.txt"}).out, "teh\nzorbly\n");
+    EXPECT_EQ(lextron({"--list", "--markdown", "readme.txt"}).out, "teh\n");
+    EXPECT_EQ(lextron({"--list", "--markdown", "-"}, markdown_doc).out, "teh\n");
+    PipeResult report = lextron({"--report", "readme.md", "--markdown", "readme.txt"});
+    EXPECT_EQ(report.out, "readme.md:1:3: Teh -> The\nreadme.md:7:19: teh -> the\n"
+                          "readme.txt:1:3: Teh -> The\nreadme.txt:7:19: teh -> the\n");
 }
 
 TEST_F(Batch, ListOfAKnownOrWordlessDocumentIsEmptyWithStatus0) {
@@ -340,6 +382,320 @@ TEST_F(Batch, ControlBytesInANameAreShownAsEscapes) {
     PipeResult r = lextron({"--report", "a\x1b[2Jb.txt", "no\nne.txt"});
     EXPECT_EQ(r.out, "a\\x1b[2Jb.txt:1:1: teh -> the\n");
     EXPECT_NE(r.err.find("lextron: no\\x0ane.txt: cannot be read"), std::string::npos) << r.err;
+}
+
+// --make-dictionary: a plain list of words, one a line, made into the pair
+// that --dictionary then reads.
+class MakeDictionary : public Batch {
+  protected:
+    // The dictionary's words as its .asc lists them.
+    std::string words_of(const std::string& name) { return read(name + ".asc"); }
+    void plan_faults(const std::vector<std::string>& faults) {
+        options.env.push_back(std::string("LD_PRELOAD=") + LEXTRON_FAULT_SHIM);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        options.env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                              "verify_asan_link_order=0");
+        for (const std::string& fault : faults) options.env.push_back(fault);
+    }
+};
+
+TEST_F(MakeDictionary, WritesThePairFromAFileOrStandardInput) {
+    write("words.txt", "tmux\nAdduser\n# tools\n\nGzip\ntmux\n");
+    PipeResult r = lextron({"--make-dictionary", "proj", "words.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "proj.dic: 3 new words, 3 in all\n");
+    EXPECT_EQ(words_of("proj"), "adduser\ngzip\ntmux\n");
+    EXPECT_EQ(read_personal_pair((dir / "proj.dic").string()).state, PairState::lextron);
+    for (std::vector<std::string> args : {std::vector<std::string>{"--make-dictionary", "mine", "-"},
+                                          std::vector<std::string>{"--make-dictionary", "mine"}}) {
+        std::filesystem::remove(dir / "mine.dic");
+        std::filesystem::remove(dir / "mine.asc");
+        r = lextron(args, "zorbly\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(words_of("mine"), "zorbly\n");
+    }
+    write("doc.txt", with_unknowns + "tmux gzip adduser\n");
+    r = lextron({"--list", "doc.txt", "proj"});
+    EXPECT_EQ(r.out, "teh\nzorbly\n");
+}
+
+// Each word of the list is the key that the scanner makes of the same text
+// in a document, so that the dictionary knows every place where it stands.
+TEST_F(MakeDictionary, AWordOfTheListIsKnownWhereverTheSameTextStands) {
+    const std::vector<std::string> written = {
+        "Zorbly", "QWERPY",  "Qw\xC3\xA9rp\xC3\xA9", "Stra\xC3\x9Fzorb", "zorb\xE2\x80\x99n\xE2\x80\x99roll", "'zzyq",
+        "xqxq'",  "Flimp's", "Vorbl\xE2\x80\x99s",   "o'zorbly",
+    };
+    std::string doc, list;
+    for (const std::string& word : written) {
+        doc += "the " + word + ", ";
+        list += word + "\n";
+    }
+    write("doc.txt", doc + "\n");
+    PipeResult before = lextron({"--list", "doc.txt"});
+    ASSERT_EQ(before.status, 1);
+    EXPECT_EQ(std::count(before.out.begin(), before.out.end(), '\n'), static_cast<long>(written.size()));
+    write("list.txt", list);
+    ASSERT_EQ(lextron({"--make-dictionary", "zorbs", "list.txt"}).status, 0);
+    PipeResult after = lextron({"--list", "doc.txt", "zorbs"});
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out, "");
+    EXPECT_EQ(words_of("zorbs"), before.out);
+}
+
+TEST_F(MakeDictionary, MergesWithTheDictionaryThatIsThere) {
+    write_dictionary("proj", "bash\ntmux\n");
+    PipeResult r = lextron({"--make-dictionary", "proj.dic", "-"}, "zsh\ntmux\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "proj.dic: 1 new word, 3 in all\n");
+    EXPECT_EQ(words_of("proj"), "bash\ntmux\nzsh\n");
+    EXPECT_EQ(names(), (std::set<std::string>{"proj.asc", "proj.dic"}));
+}
+
+// The pair written is the one that --dictionary NAME reads: the LEXTRON
+// directory's when it has one of that name, else the name as given.
+TEST_F(MakeDictionary, WritesThePairThatDictionaryReads) {
+    std::filesystem::create_directory(dir / "home");
+    write_dictionary("home/proj", "bash\n");
+    options.env = {"LEXTRON=" + (dir / "home").string(), "LEXTRON_TEST=1"};
+    std::vector<std::string> args = {LEXTRON_BINARY, "--make-dictionary", "proj", "-"};
+    options.cwd = dir;
+    options.input = "zsh\n";
+    PipeResult r = pipe_run(args, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("home/proj.asc"), "bash\nzsh\n");
+    EXPECT_FALSE(scratch.exists("proj.dic"));
+    args = {LEXTRON_BINARY, "--make-dictionary", "mine", "-"};
+    r = pipe_run(args, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("mine.asc"), "zsh\n");
+    EXPECT_FALSE(scratch.exists("home/mine.dic"));
+}
+
+TEST_F(MakeDictionary, ALineThatIsNoWordIsNamedAndNothingIsWritten) {
+    write_dictionary("proj", "bash\n");
+    std::string dic = read("proj.dic");
+    write("words.txt", "good\n# fine\nwell-known\nNew York\nutf8\n''\n" + std::string(80, 'z') + "\nzsh\n");
+    for (const char* name : {"proj", "fresh"}) {
+        PipeResult r = lextron({"--make-dictionary", name, "words.txt"});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "lextron: words.txt:3: \"well-known\" is no dictionary word: \"-\" is no letter or apostrophe\n"
+                  "lextron: words.txt:4: \"New York\" is no dictionary word: it is more than one word\n"
+                  "lextron: words.txt:5: \"utf8\" is no dictionary word: \"8\" is no letter or apostrophe\n"
+                  "lextron: words.txt:6: \"''\" is no dictionary word: it has no letter\n"
+                  "lextron: words.txt:7: \"" +
+                      std::string(80, 'z') +
+                      "\" is no dictionary word: it is longer than 79 characters\n"
+                      "lextron: " +
+                      std::string(name) + ".dic is not written\n");
+    }
+    EXPECT_EQ(read("proj.dic"), dic);
+    EXPECT_EQ(words_of("proj"), "bash\n");
+    EXPECT_EQ(names(), (std::set<std::string>{"proj.asc", "proj.dic", "words.txt"}));
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> files; // what stands in the directory before and after
+    const char* message;                      // what standard error must hold
+};
+
+class MakeDictionaryRefused : public MakeDictionary, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(MakeDictionaryRefused, WritesNothingWithStatus2) {
+    const RefusedCase& c = GetParam();
+    std::set<std::string> before;
+    for (const auto& [name, bytes] : c.files) {
+        write(name, bytes);
+        before.insert(name);
+    }
+    PipeResult r = lextron(c.args, "zorbly\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(names(), before);
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(read(name), bytes) << name;
+}
+
+const RefusedCase refused_cases[] = {
+    {"a_foreign_dic", {"--make-dictionary", "en"}, {{"en.dic", "2\nhello/S\nworld\n"}}, "en.dic is not a LEXTRON"},
+    {"a_plain_list_saved_as_dic",
+     {"--make-dictionary", "words"},
+     {{"words.dic", "zorbly\nqqqz\n"}},
+     "no word is written"},
+    {"an_asc_of_someone_elses",
+     {"--make-dictionary", "key"},
+     {{"key.asc", "-----BEGIN PGP PUBLIC KEY BLOCK-----\n"}},
+     "key.asc exists and is not a LEXTRON dictionary"},
+    {"the_master_dictionary", {"--make-dictionary", "master"}, {}, "master.dic is the master dictionary"},
+    {"a_name_without_a_file", {"--make-dictionary", "sub/"}, {}, "sub/ names no dictionary file"},
+    {"a_missing_list", {"--make-dictionary", "proj", "missing.txt"}, {}, "missing.txt: cannot be read: No such file"},
+    {"a_directory_as_the_list", {"--make-dictionary", "proj", "."}, {}, ".: cannot be read: it is a directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MakeDictionaryRefused, ::testing::ValuesIn(refused_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MakeDictionary, AWriteThatFailsIsStatus1AndTheOldPairStays) {
+    write_dictionary("proj", "bash\n");
+    std::string dic = read("proj.dic");
+    plan_faults({"LEXTRON_FAULT_FULL=1:3"});
+    PipeResult r = lextron({"--make-dictionary", "proj"}, "zsh\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("proj.asc could not be written; the dictionary is as it was"), std::string::npos) << r.err;
+    EXPECT_EQ(read("proj.dic"), dic);
+    EXPECT_EQ(words_of("proj"), "bash\n");
+    EXPECT_EQ(names(), (std::set<std::string>{"proj.asc", "proj.dic"}));
+}
+
+TEST_F(MakeDictionary, TheListIsNeverWrittenOver) {
+    write_dictionary("proj", "bash\n");
+    std::string asc = read("proj.asc"), dic = read("proj.dic");
+    PipeResult r = lextron({"--make-dictionary", "proj", "proj.asc"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lextron: proj.asc is the list of words being read; it is not written over\n");
+    options.cwd = dir;
+    options.unset = {"LEXTRON"};
+    std::string command = std::string("exec '") + LEXTRON_BINARY + "' --make-dictionary proj <proj.asc";
+    r = pipe_run({"/bin/sh", "-c", command}, options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("proj.asc is the list of words being read"), std::string::npos) << r.err;
+    EXPECT_EQ(read("proj.asc"), asc);
+    EXPECT_EQ(read("proj.dic"), dic);
+}
+
+// A project's words and a person's words, each in a dictionary of its own.
+TEST_F(Batch, SeveralDictionariesEachKnowTheirWords) {
+    write("doc.txt", "zorbly qwerp qwzx teh\n");
+    write_dictionary("proj", "zorbly\n");
+    write_dictionary("mine", "qwerp\n");
+    PipeResult r = lextron({"--report", "--dictionary", "proj", "--dictionary=mine", "doc.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "doc.txt:1:14: qwzx\ndoc.txt:1:19: teh -> the\n");
+    r = lextron({"--report", "--dictionary", "proj", "--dictionary", "nowhere", "doc.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("nowhere.dic cannot be opened"), std::string::npos) << r.err;
+}
+
+// --report over directories: their files in byte order, depth first, each
+// named by the path walked.
+class ReportTree : public Batch {
+  protected:
+    void SetUp() override {
+        for (const char* sub : {"tree/sub", "tree/.hid", "tree/build"}) std::filesystem::create_directories(dir / sub);
+        write("tree/sub/b.txt", "qzxp\n");
+        write("tree/.hid/c.txt", "qzxq\n");
+        write("tree/.notes", "qzxh\n");
+        write("tree/bin.dat", std::string("qzxr\0\1\2\n", 8));
+        write("tree/a.md", "qzxs\n");
+        write("tree/Z.txt", "qzxz\n");
+        write("tree/build/out.txt", "qzxo\n");
+        std::filesystem::create_symlink("sub/b.txt", dir / "tree/link.txt");
+        std::filesystem::create_symlink(".", dir / "tree/loop");
+        std::filesystem::create_symlink("../..", dir / "tree/sub/up");
+    }
+    // The file and word of each line of the report.
+    std::string places(const PipeResult& r) {
+        std::string all;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t colon = line.find(':');
+            all += line.substr(0, colon) + " " + line.substr(line.rfind(' ') + 1) + ",";
+        }
+        return all;
+    }
+};
+
+TEST_F(ReportTree, ChecksTheRegularFilesInByteOrderWithoutHiddenOrBinaryOnes) {
+    PipeResult r = lextron({"--report", "tree"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "tree/Z.txt:1:1: qzxz\ntree/a.md:1:1: qzxs\ntree/build/out.txt:1:1: qzxo\n"
+                     "tree/link.txt:1:1: qzxp\ntree/sub/b.txt:1:1: qzxp\n");
+    EXPECT_EQ(r.err, "5 unrecognized words, 4 distinct, in 5 files (1 binary file left out)\n");
+    EXPECT_EQ(lextron({"--report", "tree/"}).out.substr(0, 21), "tree/Z.txt:1:1: qzxz\n");
+}
+
+TEST_F(ReportTree, NamesOnTheCommandLineAreCheckedAsGiven) {
+    write("a.txt", "qzxa\n");
+    PipeResult r = lextron({"--report", "a.txt", "tree/sub", "tree/bin.dat", "tree/.notes", "-"}, "qzxi\n");
+    EXPECT_EQ(places(r), "a.txt qzxa,tree/sub/b.txt qzxp,tree/bin.dat qzxr,tree/.notes qzxh,- qzxi,");
+    EXPECT_EQ(lextron({"--report", "--include", "*.md", "a.txt"}).out, "a.txt:1:1: qzxa\n")
+        << "the patterns narrow the walks only";
+}
+
+struct TreePatternCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string places;
+};
+
+class ReportTreePatterns : public ReportTree, public ::testing::WithParamInterface<TreePatternCase> {};
+
+TEST_P(ReportTreePatterns, NarrowTheWalk) {
+    std::vector<std::string> args = {"--report"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back("tree");
+    EXPECT_EQ(places(lextron(args)), GetParam().places);
+}
+
+const TreePatternCase tree_pattern_cases[] = {
+    {"include_by_name", {"--include", "*.md"}, "tree/a.md qzxs,"},
+    {"include_by_name_at_any_depth",
+     {"--include=*.txt"},
+     "tree/Z.txt qzxz,tree/build/out.txt qzxo,tree/link.txt qzxp,"
+     "tree/sub/b.txt qzxp,"},
+    {"include_a_directory", {"--include", "sub"}, "tree/sub/b.txt qzxp,"},
+    {"exclude_a_directory",
+     {"--exclude", "build", "--exclude", "link.txt"},
+     "tree/Z.txt qzxz,tree/a.md qzxs,tree/sub/b.txt qzxp,"},
+    {"exclude_by_path",
+     {"--exclude", "sub/*.txt", "--include", "*.txt"},
+     "tree/Z.txt qzxz,tree/build/out.txt qzxo,tree/link.txt qzxp,"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportTreePatterns, ::testing::ValuesIn(tree_pattern_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportTree, ATreeWithoutFilesIsStatus0) {
+    std::filesystem::create_directory(dir / "empty");
+    PipeResult r = lextron({"--report", "empty"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "0 unrecognized words, 0 distinct, in 0 files\n");
+}
+
+TEST_F(ReportTree, TheListStillTakesOneDocument) {
+    PipeResult r = lextron({"--list", "tree"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lextron: tree: cannot be read: it is a directory\n");
+}
+
+// The README's CI step, run as it is written there, on a project that has a
+// word list and a directory of documents.
+TEST_F(Batch, TheReadmesCiStepRunsAsWritten) {
+    std::ifstream readme(std::filesystem::path(LEXTRON_TEST_DATA_DIR) / "../README.md");
+    std::string step;
+    for (std::string line; std::getline(readme, line);)
+        if (line.starts_with("lextron --make-dictionary ")) step = line;
+    ASSERT_FALSE(step.empty()) << "the README shows the step";
+    std::filesystem::create_directories(dir / "docs/guide");
+    write("docs/words.txt", "# the project's words\nzorbly\nQwerp\n");
+    write("docs/guide/intro.txt", "The zorbly tool and Qwerp's plan.\n");
+    write("README.md", "Zorbly is a tool.\n");
+    std::string path = std::filesystem::path(LEXTRON_BINARY).parent_path().string() + ":/usr/bin:/bin";
+    options.env = {"PATH=" + path};
+    options.cwd = dir;
+    options.unset = {"LEXTRON"};
+    PipeResult r = pipe_run({"/bin/sh", "-c", step}, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    write("docs/guide/intro.txt", "The zorbly tool and teh plan.\n");
+    r = pipe_run({"/bin/sh", "-c", step}, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "docs/guide/intro.txt:1:21: teh -> the\n");
 }
 
 } // namespace

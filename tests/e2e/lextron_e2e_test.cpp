@@ -358,6 +358,39 @@ TEST_P(LextronRoad, TheRoadOfOneDocument) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A URL and a glued token are no words on the screens either: their letters
+// are not counted, and a document whose other words are known is fine;
+// --every-word counts and asks as before.
+const std::string url_letter = "See https://zorbl.org/qzx now, utf8.\n";
+
+TEST_F(LextronCorrecting, AUrlAndAGluedTokenAreNoWords) {
+    write("letter.txt", url_letter);
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pty_row_text(run, 0), "Your file seems to be fine...");
+}
+
+TEST_F(LextronCorrecting, EveryWordCountsAndAsksAboutTheLettersOfAUrlAsBefore) {
+    write("letter.txt", url_letter);
+    start({"--every-word", "letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "Your document contains 7 words, 7 of which are unique."))
+        << pty_screen_text(run);
+    ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
+    // The choice is sent once the menu waits for it.
+    pty_pump(run, 300);
+    pty_send(run, "e");
+    ASSERT_TRUE(pty_wait_for_text(run, "Word in question  \u00bb  https")) << pty_screen_text(run);
+    for (const char* word : {"zorbl", "qzx", "utf"}) {
+        pty_send(run, "m");
+        ASSERT_TRUE(pty_wait_for_text(run, std::string("Word in question  \u00bb  ") + word)) << pty_screen_text(run);
+    }
+    pty_send(run, "m");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read("letter.txt"), "See *https://*zorbl.org/*qzx now, *utf8.\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Terminals, LextronRoad,
     ::testing::Values(TerminalCase{"xterm_256color", {"TERM=xterm-256color", "LANG=C.UTF-8"}, 16, true},

@@ -4,14 +4,16 @@
 //
 // Input: byte 0 chooses the buffer size, byte 1 the key limit (512, the
 // pass's own, or a small one), byte 2 which pieces also look at their
-// context; the rest is the file.
+// context, byte 3 the rules (every word, the plain skip rules, Markdown's);
+// the rest is the file.
 //
 // Whatever the bytes:
 // - the pieces put end to end are the text, byte for byte, and the stream
 //   stands where the text ends;
 // - with the pass's limit, the keys of the pieces that hold a word are the
-//   words the reading pass reads, in order, so every word in the
-//   unrecognized list is met again;
+//   words the reading pass reads by the same rules (through a buffer of
+//   another size), in order, so every word in the unrecognized list is met
+//   again, and text that the rules skip is in no piece's word;
 // - a piece cut around its word keeps every byte that is not the word in its
 //   lead or trail (no letter there but a possessive s), and the two never
 //   overlap; the word asked about is the word as written between them, less
@@ -57,14 +59,36 @@ bool has_word_char(std::string_view s) {
     return found;
 }
 
-std::vector<std::string> scanned_words(const std::string& path, std::size_t capacity) {
+std::vector<std::string> scanned_words(const std::string& path, std::size_t capacity, SkipRules rules) {
     InFile in;
     std::vector<std::string> words;
     if (!in_open(in, path, capacity, ctrl_z)) std::abort();
     static char buffer[max_word_length + 1];
-    while (read_word(in, buffer) == WordScan::word) words.emplace_back(buffer);
+    ScanState reading{rules};
+    while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
     in_close(in);
     return words;
+}
+
+// The bytes at i that join a word across a line: a hyphen (-, or U+2010 or
+// U+00AD), LF or CR LF, and after a Unicode hyphen the blanks before the
+// letter that goes on with the word; 0 for none.
+std::size_t joint_at(std::string_view text, std::size_t i) {
+    std::string_view rest = text.substr(i);
+    std::size_t hyphen = rest.starts_with("-")              ? 1
+                         : rest.starts_with("\xE2\x80\x90") ? 3
+                         : rest.starts_with("\xC2\xAD")     ? 2
+                                                            : 0;
+    if (!hyphen) return 0;
+    std::size_t end = rest.substr(hyphen).starts_with("\n") ? 1 : rest.substr(hyphen).starts_with("\r\n") ? 2 : 0;
+    if (!end) return 0;
+    std::size_t blanks = 0;
+    if (hyphen > 1)
+        while (hyphen + end + blanks < rest.size() &&
+               (rest[hyphen + end + blanks] == ' ' || rest[hyphen + end + blanks] == '\t'))
+            ++blanks;
+    if (blanks && !word_char_at(rest.substr(hyphen + end + blanks)).length) blanks = 0;
+    return hyphen + end + blanks;
 }
 
 void check_parts(const Piece& piece) {
@@ -85,13 +109,10 @@ void check_parts(const Piece& piece) {
     if (parts.lead.size() + written.size() + parts.trail.size() > text.size()) std::abort();
     if (text.compare(parts.lead.size(), written.size(), written) != 0) std::abort();
     std::string joined;
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (written.compare(i, 2, "-\n") == 0)
-            ++i;
-        else if (written.compare(i, 3, "-\r\n") == 0)
-            i += 2;
-        else
-            joined += written[i];
+    for (std::size_t i = 0; i < written.size();) {
+        std::size_t join = joint_at(written, i);
+        if (join == 0) joined += written[i];
+        i += join == 0 ? 1 : join;
     }
     if (parts.shown_word != joined || parts.shown_word.find_first_of("\r\n") != std::string::npos) std::abort();
     // Its key is the piece's key from the first letter on, as far as the
@@ -135,12 +156,13 @@ void check_context(InFile& doc, std::string_view text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
+    if (size < 4) return 0;
     std::size_t capacity = 1 + data[0] % 257;
     std::size_t limit = data[1] < 128 ? 512 : 1 + data[1] % 16;
     std::uint8_t context_mask = data[2];
-    const auto* file = reinterpret_cast<const char*>(data + 3);
-    std::size_t file_size = size - 3;
+    auto rules = static_cast<SkipRules>(data[3] % 3);
+    const auto* file = reinterpret_cast<const char*>(data + 4);
+    std::size_t file_size = size - 4;
 
     std::string path = fuzz_file("document.txt", file, file_size);
     if (path.empty()) return 0;
@@ -153,21 +175,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string rebuilt;
     std::vector<std::string> keys;
     Piece piece;
-    for (int n = 0; next_piece(doc, piece, limit); ++n) {
+    ScanState reading{rules};
+    for (int n = 0; next_piece(doc, reading, piece, limit); ++n) {
         if (piece.piece_text.empty()) std::abort();
         if (piece.key_word.size() > limit) std::abort();
-        bool holds_word = has_word_char(piece.piece_text);
-        if (!holds_word && !piece.key_word.empty()) std::abort();
-        if (holds_word) keys.push_back(piece.key_word);
+        if (piece.has_word && !has_word_char(piece.piece_text)) std::abort();
+        if (!piece.has_word && !piece.key_word.empty()) std::abort();
+        // Without skip rules a piece without a word has no letter either.
+        if (rules == SkipRules::every_word && !piece.has_word && has_word_char(piece.piece_text)) std::abort();
+        if (piece.has_word) keys.push_back(piece.key_word);
         check_parts(piece);
         rebuilt += piece.piece_text;
         if (context_mask & (1u << (n % 8))) check_context(doc, text);
     }
     if (rebuilt != text) std::abort();
     if (in_tell(doc) != text.size()) std::abort();
-    if (next_piece(doc, piece, limit) || !piece.piece_text.empty()) std::abort();
+    if (next_piece(doc, reading, piece, limit) || !piece.piece_text.empty()) std::abort();
     in_close(doc);
 
-    if (limit == 512 && keys != scanned_words(path, capacity)) std::abort();
+    if (limit == 512 && keys != scanned_words(path, capacity == 257 ? 1 : capacity + 1, rules)) std::abort();
     return 0;
 }

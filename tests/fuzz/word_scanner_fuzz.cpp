@@ -2,9 +2,17 @@
 // arbitrary size, from a stream whose text ends at the first Ctrl-Z, as the
 // reading pass opens the document.
 //
-// Input: byte 0 chooses the buffer size; the rest is the file.
+// Input: byte 0 chooses the buffer size, byte 1 the rules (every word, the
+// plain skip rules, Markdown's); the rest is the file.
 //
-// The oracle is the definition of a word, written as whole-text steps rather
+// With the skip rules, whatever the bytes: every word is a well-formed key,
+// the words are the same through a buffer of any size (the rules look ahead
+// across refills and judge a token by the same bytes), the scanner stops
+// exactly where the text ends, and a reading resumed at any word's start from
+// the state it reports there reads on exactly as the first one did (the
+// report's second reading and the correction's pieces rely on that).
+//
+// Every word: the oracle is the definition of a word, written as whole-text steps rather
 // than as the scanner's byte-by-byte loop: a hyphen and a line end right
 // after a word character vanish; the text falls into runs of word
 // characters; a run is cut into words of 512 characters, the character after
@@ -151,34 +159,76 @@ void check_word(const char* word) {
         if (!((word[i] >= 'a' && word[i] <= 'z') || word[i] == '\'')) std::abort();
 }
 
+struct ScannedWord {
+    std::string key;
+    std::uint64_t start;
+    ScanState state; // the reading's state at the word's start
+};
+
+std::vector<ScannedWord> scan(const std::string& path, std::size_t capacity, SkipRules rules, std::size_t text_size) {
+    InFile in;
+    if (!in_open(in, path, capacity, ctrl_z)) std::abort();
+    static char buffer[max_word_length + 1];
+    std::vector<ScannedWord> words;
+    ScanState reading{rules}, at_start;
+    std::uint64_t start = 0;
+    while (read_word(in, reading, buffer, nullptr, &start, &at_start) == WordScan::word) {
+        check_word(buffer);
+        words.push_back({buffer, start, at_start});
+    }
+    if (in_tell(in) != text_size) std::abort();
+    for (int again = 0; again < 3; ++again)
+        if (read_word(in, reading, buffer) != WordScan::end_of_text) std::abort();
+    in_close(in);
+    return words;
+}
+
+// The words from the one at `from` on, read by a reading that starts there in the state reported for it.
+std::vector<std::string> resumed(const std::string& path, std::size_t capacity, const ScannedWord& from) {
+    InFile in;
+    if (!in_open(in, path, capacity, ctrl_z)) std::abort();
+    in_seek(in, from.start);
+    static char buffer[max_word_length + 1];
+    std::vector<std::string> words;
+    ScanState reading = from.state;
+    while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
+    in_close(in);
+    return words;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return 0;
+    if (size < 2) return 0;
     std::size_t capacity = 1 + data[0] % 257;
-    const auto* file = reinterpret_cast<const char*>(data + 1);
-    std::size_t file_size = size - 1;
+    auto rules = static_cast<SkipRules>(data[1] % 3);
+    const auto* file = reinterpret_cast<const char*>(data + 2);
+    std::size_t file_size = size - 2;
 
     std::string path = fuzz_file("document.txt", file, file_size);
     if (path.empty()) return 0;
 
     std::string_view text(file, file_size);
     text = text.substr(0, text.find(static_cast<char>(ctrl_z)));
-    std::vector<std::string> want = expected_words(text);
+    std::vector<ScannedWord> words = scan(path, capacity, rules, text.size());
 
-    InFile in;
-    if (!in_open(in, path, capacity, ctrl_z)) return 0;
-    static char buffer[max_word_length + 1];
-    std::size_t n = 0;
-    while (read_word(in, buffer) == WordScan::word) {
-        check_word(buffer);
-        if (n >= want.size() || want[n] != buffer) std::abort();
-        ++n;
+    if (rules == SkipRules::every_word) {
+        std::vector<std::string> want = expected_words(text);
+        if (words.size() != want.size()) std::abort();
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (words[i].key != want[i]) std::abort();
+        return 0;
     }
-    if (n != want.size()) std::abort();
-    if (in_tell(in) != text.size()) std::abort();
-    for (int again = 0; again < 3; ++again)
-        if (read_word(in, buffer) != WordScan::end_of_text) std::abort();
-    in_close(in);
+    std::vector<ScannedWord> through_large = scan(path, 65536, rules, text.size());
+    if (through_large.size() != words.size()) std::abort();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (through_large[i].key != words[i].key || through_large[i].start != words[i].start) std::abort();
+    // A few resumed readings, spread over the text.
+    for (std::size_t i = 0; i < words.size(); i += 1 + words.size() / 4) {
+        std::vector<std::string> rest = resumed(path, capacity, words[i]);
+        if (rest.size() != words.size() - i) std::abort();
+        for (std::size_t j = 0; j < rest.size(); ++j)
+            if (rest[j] != words[i + j].key) std::abort();
+    }
     return 0;
 }

@@ -497,6 +497,40 @@ TEST_F(DictionaryWriters, WordsWithoutAScreenAreNeverWrittenIntoAForeignPair) {
     EXPECT_EQ(files_in(dir), (Words{"en.dic", "key.asc"}));
 }
 
+// A disk that fills up while either file is written, for a new pair or one
+// that is added to: the old pair is as it was (or there is none), with no
+// temporary file beside it, and the failure names the file.
+TEST_F(DictionaryWriters, AFailedWriteWithoutAScreenLeavesThePairAsItWas) {
+    struct Case {
+        const char* name;
+        bool existing;
+        std::size_t most_bytes;
+    };
+    const Case cases[] = {
+        {"new_pair_asc", false, 100},
+        {"new_pair_dic", false, 13 * 21 + 2},
+        {"added_asc", true, 300},
+        {"added_dic", true, 26 * 21 + 2},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : files_in(dir)) fs::remove(dir / name);
+        if (c.existing) write_words_into_pair("mine.dic", unshared_words('a', 'm'));
+        Words before = files_in(dir);
+        std::string asc = c.existing ? read_file("mine.asc") : "", dic = c.existing ? read_file("mine.dic") : "";
+        int status = -1;
+        {
+            FileSizeLimit limit(c.most_bytes);
+            status = status_of([] { write_words_into_pair("mine.dic", unshared_words('n', 'z')); });
+        }
+        EXPECT_EQ(status, status_write_failed) << c.name;
+        EXPECT_EQ(files_in(dir), before) << c.name;
+        if (!c.existing) continue;
+        EXPECT_EQ(read_file("mine.asc"), asc) << c.name;
+        EXPECT_EQ(read_file("mine.dic"), dic) << c.name;
+        EXPECT_EQ(pair_words("mine.dic"), unshared_words('a', 'm')) << c.name;
+    }
+}
+
 // Two processes adding words to one pair at the same moment: each takes the
 // directory's lock in turn, so neither loses the other's words.
 TEST_F(DictionaryWriters, TwoProcessesAddingAtOnceLoseNoWord) {

@@ -10,8 +10,10 @@ struct LineCase {
     std::vector<std::string> args;
     CommandForm form;
     std::vector<std::string> files;
-    std::optional<std::string> dictionary;
+    std::vector<std::string> dictionaries;
     std::string complaint;
+    std::vector<std::string> include = {};
+    std::vector<std::string> exclude = {};
     friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -27,103 +29,222 @@ TEST_P(ReadCommandLine, GivesTheFormAndItsNames) {
     CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
-    EXPECT_EQ(line.dictionary, c.dictionary);
+    EXPECT_EQ(line.dictionaries, c.dictionaries);
     EXPECT_EQ(line.complaint, c.complaint);
+    EXPECT_EQ(line.include, c.include);
+    EXPECT_EQ(line.exclude, c.exclude);
 }
 
 using F = CommandForm;
 const LineCase line_cases[] = {
-    {"nothing", {}, F::interactive, {}, std::nullopt, ""},
-    {"a_document", {"letter.txt"}, F::interactive, {"letter.txt"}, std::nullopt, ""},
-    {"a_document_and_dictionary", {"letter.txt", "words"}, F::interactive, {"letter.txt"}, "words", ""},
-    {"a_lone_dash_is_a_name", {"-", "-"}, F::interactive, {"-"}, "-", ""},
-    {"a_single_dash_option", {"-V"}, F::usage, {}, std::nullopt, "lextron: unknown option -V"},
-    {"a_single_dash_option_after_the_document",
-     {"a.txt", "-x"},
-     F::usage,
-     {},
-     std::nullopt,
-     "lextron: unknown option -x"},
+    {"nothing", {}, F::interactive, {}, {}, ""},
+    {"a_document", {"letter.txt"}, F::interactive, {"letter.txt"}, {}, ""},
+    {"a_document_and_dictionary", {"letter.txt", "words"}, F::interactive, {"letter.txt"}, {"words"}, ""},
+    {"a_lone_dash_is_a_name", {"-", "-"}, F::interactive, {"-"}, {"-"}, ""},
+    {"a_single_dash_option", {"-V"}, F::usage, {}, {}, "lextron: unknown option -V"},
+    {"a_single_dash_option_after_the_document", {"a.txt", "-x"}, F::usage, {}, {}, "lextron: unknown option -x"},
     {"h_with_more",
      {"-h", "a.txt"},
      F::usage,
      {},
-     std::nullopt,
+     {},
      "lextron: -h cannot be used here (lextron --help shows every form)"},
-    {"a_single_dash_name_after_dash_dash", {"--", "-x.txt", "-w"}, F::interactive, {"-x.txt"}, "-w", ""},
-    {"list_single_dash_option", {"--list", "-x", "a.txt"}, F::wrong, {}, std::nullopt, "lextron: unknown option -x"},
-    {"report_single_dash_option",
-     {"--report", "a.txt", "-q"},
-     F::wrong,
-     {},
-     std::nullopt,
-     "lextron: unknown option -q"},
-    {"report_of_standard_input", {"--report", "-"}, F::report, {"-"}, std::nullopt, ""},
-    {"dash_dash_ends_the_options", {"--", "--x.txt"}, F::interactive, {"--x.txt"}, std::nullopt, ""},
-    {"a_question_mark_after_dash_dash_is_a_name", {"--", "?x"}, F::interactive, {"?x"}, std::nullopt, ""},
-    {"three_names", {"a", "b", "c"}, F::usage, {}, std::nullopt, ""},
-    {"question_mark_first", {"?", "b"}, F::usage, {}, std::nullopt, ""},
-    {"an_unknown_option", {"--x.txt"}, F::usage, {}, std::nullopt, "lextron: unknown option --x.txt"},
-    {"an_unknown_option_after_the_document",
-     {"a.txt", "--fast"},
-     F::usage,
-     {},
-     std::nullopt,
-     "lextron: unknown option --fast"},
+    {"a_single_dash_name_after_dash_dash", {"--", "-x.txt", "-w"}, F::interactive, {"-x.txt"}, {"-w"}, ""},
+    {"list_single_dash_option", {"--list", "-x", "a.txt"}, F::wrong, {}, {}, "lextron: unknown option -x"},
+    {"report_single_dash_option", {"--report", "a.txt", "-q"}, F::wrong, {}, {}, "lextron: unknown option -q"},
+    {"report_of_standard_input", {"--report", "-"}, F::report, {"-"}, {}, ""},
+    {"dash_dash_ends_the_options", {"--", "--x.txt"}, F::interactive, {"--x.txt"}, {}, ""},
+    {"a_question_mark_after_dash_dash_is_a_name", {"--", "?x"}, F::interactive, {"?x"}, {}, ""},
+    {"three_names", {"a", "b", "c"}, F::usage, {}, {}, ""},
+    {"question_mark_first", {"?", "b"}, F::usage, {}, {}, ""},
+    {"an_unknown_option", {"--x.txt"}, F::usage, {}, {}, "lextron: unknown option --x.txt"},
+    {"an_unknown_option_after_the_document", {"a.txt", "--fast"}, F::usage, {}, {}, "lextron: unknown option --fast"},
     {"help_with_more",
      {"--help", "a.txt"},
      F::usage,
      {},
-     std::nullopt,
+     {},
      "lextron: --help cannot be used here (lextron --help shows every form)"},
     {"list_not_first",
      {"a.txt", "--list"},
      F::usage,
      {},
-     std::nullopt,
+     {},
      "lextron: --list cannot be used here (lextron --help shows every form)"},
-    {"help", {"--help"}, F::help, {}, std::nullopt, ""},
-    {"h", {"-h"}, F::help, {}, std::nullopt, ""},
-    {"version", {"--version"}, F::version, {}, std::nullopt, ""},
-    {"list", {"--list", "a.txt"}, F::list, {"a.txt"}, std::nullopt, ""},
-    {"list_with_dictionary", {"--list", "a.txt", "words"}, F::list, {"a.txt"}, "words", ""},
-    {"list_after_dash_dash", {"--list", "--", "--a.txt"}, F::list, {"--a.txt"}, std::nullopt, ""},
-    {"list_of_standard_input", {"--list", "-"}, F::list, {"-"}, std::nullopt, ""},
-    {"report", {"--report", "a.txt", "b.txt"}, F::report, {"a.txt", "b.txt"}, std::nullopt, ""},
-    {"report_with_dictionary", {"--report", "--dictionary", "w.dic", "a.txt"}, F::report, {"a.txt"}, "w.dic", ""},
+    {"help", {"--help"}, F::help, {}, {}, ""},
+    {"h", {"-h"}, F::help, {}, {}, ""},
+    {"version", {"--version"}, F::version, {}, {}, ""},
+    {"list", {"--list", "a.txt"}, F::list, {"a.txt"}, {}, ""},
+    {"list_with_dictionary", {"--list", "a.txt", "words"}, F::list, {"a.txt"}, {"words"}, ""},
+    {"list_after_dash_dash", {"--list", "--", "--a.txt"}, F::list, {"--a.txt"}, {}, ""},
+    {"list_of_standard_input", {"--list", "-"}, F::list, {"-"}, {}, ""},
+    {"report", {"--report", "a.txt", "b.txt"}, F::report, {"a.txt", "b.txt"}, {}, ""},
+    {"report_with_dictionary", {"--report", "--dictionary", "w.dic", "a.txt"}, F::report, {"a.txt"}, {"w.dic"}, ""},
     {"report_dictionary_anywhere",
      {"--report", "a.txt", "--dictionary=w", "b.txt"},
      F::report,
      {"a.txt", "b.txt"},
-     "w",
+     {"w"},
      ""},
-    {"report_after_dash_dash",
-     {"--report", "--", "--dictionary", "a"},
-     F::report,
-     {"--dictionary", "a"},
-     std::nullopt,
-     ""},
+    {"report_after_dash_dash", {"--report", "--", "--dictionary", "a"}, F::report, {"--dictionary", "a"}, {}, ""},
     {"report_two_dictionaries",
-     {"--report", "--dictionary", "a", "--dictionary", "b", "x"},
+     {"--report", "--dictionary", "a", "--dictionary=b", "x"},
+     F::report,
+     {"x"},
+     {"a", "b"},
+     ""},
+    {"report_include_and_exclude",
+     {"--report", "--include", "*.md", "docs", "--exclude=build/", "--include=*.txt", "--", "--exclude"},
+     F::report,
+     {"docs", "--exclude"},
+     {},
+     "",
+     {"*.md", "*.txt"},
+     {"build/"}},
+    {"report_include_without_a_pattern",
+     {"--report", "docs", "--include"},
      F::wrong,
      {},
-     std::nullopt,
-     "lextron: --report takes one --dictionary"},
-    {"report_help",
-     {"--report", "--help", "x"},
+     {},
+     "lextron: --include needs a pattern"},
+    {"report_exclude_with_an_empty_pattern",
+     {"--report", "--exclude=", "docs"},
      F::wrong,
      {},
-     std::nullopt,
-     "lextron: --help cannot be used with --report"},
-    {"list_report",
-     {"--list", "--report", "x"},
+     {},
+     "lextron: --exclude needs a pattern"},
+    {"report_dictionary_with_an_empty_name",
+     {"--report", "--dictionary", "", "docs"},
      F::wrong,
      {},
-     std::nullopt,
-     "lextron: --report cannot be used with --list"},
+     {},
+     "lextron: --dictionary needs a dictionary name"},
+    {"include_outside_the_report",
+     {"--list", "--include=*.md", "a.txt"},
+     F::wrong,
+     {},
+     {},
+     "lextron: --include=*.md cannot be used with --list"},
+    {"make_dictionary_from_a_file",
+     {"--make-dictionary", "proj", "words.txt"},
+     F::make_dictionary,
+     {"words.txt"},
+     {"proj"},
+     ""},
+    {"make_dictionary_from_standard_input", {"--make-dictionary", "proj"}, F::make_dictionary, {"-"}, {"proj"}, ""},
+    {"make_dictionary_names_after_dash_dash",
+     {"--make-dictionary", "--", "-proj", "-"},
+     F::make_dictionary,
+     {"-"},
+     {"-proj"},
+     ""},
+    {"make_dictionary_without_a_name",
+     {"--make-dictionary"},
+     F::wrong,
+     {},
+     {},
+     "lextron: --make-dictionary needs a dictionary name: lextron --make-dictionary NAME [FILE|-]"},
+    {"make_dictionary_with_three_names",
+     {"--make-dictionary", "proj", "a.txt", "b.txt"},
+     F::wrong,
+     {},
+     {},
+     "lextron: --make-dictionary takes a name and at most one list of words: lextron --make-dictionary NAME "
+     "[FILE|-]"},
+    {"make_dictionary_with_an_option",
+     {"--make-dictionary", "proj", "--dictionary", "x"},
+     F::wrong,
+     {},
+     {},
+     "lextron: --dictionary cannot be used with --make-dictionary"},
+    {"make_dictionary_not_first",
+     {"a.txt", "--make-dictionary", "proj"},
+     F::usage,
+     {},
+     {},
+     "lextron: --make-dictionary cannot be used here (lextron --help shows every form)"},
+    {"report_help", {"--report", "--help", "x"}, F::wrong, {}, {}, "lextron: --help cannot be used with --report"},
+    {"list_report", {"--list", "--report", "x"}, F::wrong, {}, {}, "lextron: --report cannot be used with --list"},
+    {"pipe", {"-a", "-m", "-B"}, F::pipe, {}, {}, ""},
+    {"pipe_with_a_dictionary", {"-a", "-d", "en_US"}, F::pipe, {}, {"en_US"}, ""},
+    {"pipe_with_dictionaries_one_joined", {"-dwords", "-a", "-d", "more"}, F::pipe, {}, {"words", "more"}, ""},
+    {"list_of_standard_input_as_clients_ask", {"-l", "-B"}, F::pipe_list, {}, {}, ""},
+    {"pipe_banner", {"-vv"}, F::pipe_banner, {}, {}, ""},
+    {"pipe_flag_after_dash_dash_is_a_name", {"--", "-a"}, F::interactive, {"-a"}, {}, ""},
+    {"a_client_flag_alone_is_no_form", {"-B"}, F::usage, {}, {}, "lextron: unknown option -B"},
+    {"pipe_unknown_flag", {"-a", "-x"}, F::wrong, {}, {}, "lextron: unknown option -x"},
+    {"pipe_with_a_file",
+     {"a.txt", "-a"},
+     F::wrong,
+     {},
+     {},
+     "lextron: -a and -l read standard input and take no file name (a.txt)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadCommandLine, ::testing::ValuesIn(line_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The options that say which text is words stand anywhere before "--", in
+// every form, and leave the rest of the line as it was.
+struct WordOptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    std::vector<std::string> files;
+    bool every_word;
+    bool markdown;
+    friend void PrintTo(const WordOptionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WordOptions : public ::testing::TestWithParam<WordOptionCase> {};
+
+TEST_P(WordOptions, AreTakenInEveryForm) {
+    const WordOptionCase& c = GetParam();
+    std::vector<std::string> storage = c.args;
+    storage.insert(storage.begin(), "lextron");
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.every_word, c.every_word);
+    EXPECT_EQ(line.markdown, c.markdown);
+}
+
+const WordOptionCase word_option_cases[] = {
+    {"none", {"a.txt"}, F::interactive, {"a.txt"}, false, false},
+    {"interactive_every_word", {"--every-word", "a.txt"}, F::interactive, {"a.txt"}, true, false},
+    {"interactive_markdown_after_the_name", {"a.txt", "--markdown"}, F::interactive, {"a.txt"}, false, true},
+    {"list_every_word_first", {"--every-word", "--list", "a.txt"}, F::list, {"a.txt"}, true, false},
+    {"list_every_word_after", {"--list", "--every-word", "a.txt"}, F::list, {"a.txt"}, true, false},
+    {"report_both", {"--report", "--markdown", "a", "--every-word", "b"}, F::report, {"a", "b"}, true, true},
+    {"a_dictionary_named_like_the_option",
+     {"--report", "--dictionary", "--markdown", "a"},
+     F::report,
+     {"a"},
+     false,
+     false},
+    {"after_dash_dash_a_name", {"--list", "--", "--every-word"}, F::list, {"--every-word"}, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordOptions, ::testing::ValuesIn(word_option_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadCommandLine, TheClientsPersonalPairAndCompounds) {
+    std::vector<std::string> storage = {"lextron", "-a", "-C", "-p", "mine", "-m"};
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    CommandLine line = read_command_line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.form, CommandForm::pipe);
+    EXPECT_EQ(line.personal_pair, "mine");
+    EXPECT_TRUE(line.run_together);
+    storage = {"lextron", "-a", "-pother"};
+    argv.clear();
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    line = read_command_line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.personal_pair, "other");
+    EXPECT_FALSE(line.run_together);
+}
 
 } // namespace

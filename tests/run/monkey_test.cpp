@@ -70,6 +70,8 @@ const std::vector<Fixture>& documents() {
         {"long.txt", "A " + std::string(530, 'w') + " word, and 'tis rock'n'roll''s frobnitz.\n"},
         {"accents.txt", "Caf\u00e9 na\u00efve Z\u00f6rblax fa\u00e7ade donn\u2019t Stra\u00dfe, \u00c9clair\u2019s "
                         "caf\u00e9.\n"},
+        {"links.txt", "See https://zorblax.org/teh and bob@zorblax.org, teh utf8 ``Quuxly'' com\u2010\nmand teh.\n"},
+        {"readme.md", "# Teh\n\n```\nzorblax teh\n```\n\nUse `teh` and [teh](https://x.org/teh) <b>teh</b>.\n"},
     };
     return list;
 }
@@ -183,14 +185,15 @@ const std::set<std::string>& master_words() {
     return words;
 }
 
-// The words of a text as the reading pass keys them, possessives cut.
-std::set<std::string> keys_of(const std::string& bytes) {
+// The words of a document as the reading pass keys them, possessives cut.
+std::set<std::string> keys_of(const std::string& bytes, const std::string& name) {
     Snapshot snap(bytes);
     InFile in;
     std::set<std::string> keys;
     if (!in_open(in, snap.path, 4096, ctrl_z)) return keys;
     static char buffer[max_word_length + 1];
-    while (read_word(in, buffer) == WordScan::word) {
+    ScanState reading{skip_rules_for(name, false, false)};
+    while (read_word(in, reading, buffer) == WordScan::word) {
         std::string word = buffer;
         if (word.size() >= 2 && word[word.size() - 2] == '\'' && word.back() == 's') word.resize(word.size() - 2);
         if (!word.empty()) keys.insert(word);
@@ -211,7 +214,8 @@ bool printable(char c) {
 // such word kept, marked with "*" before it, or replaced (between the bytes
 // before and after it) by at most 80 bytes of typed or guessed characters. Every
 // other byte, and all from the first Ctrl-Z on, is as it was.
-bool is_correction(const std::string& original, const std::string& result, const std::set<std::string>& known) {
+bool is_correction(const std::string& original, const std::string& name, const std::string& result,
+                   const std::set<std::string>& known) {
     std::size_t text_end = std::min(original.find('\x1a'), original.size());
     std::string tail = original.substr(text_end);
     if (result.size() < tail.size() || result.compare(result.size() - tail.size(), tail.size(), tail) != 0)
@@ -223,7 +227,8 @@ bool is_correction(const std::string& original, const std::string& result, const
     if (!in_open(doc, snap.path, 4096, ctrl_z)) return false;
     std::set<std::size_t> at = {0};
     Piece piece;
-    while (next_piece(doc, piece, 512) && !at.empty()) {
+    ScanState reading{skip_rules_for(name, false, false)};
+    while (next_piece(doc, reading, piece, 512) && !at.empty()) {
         std::string key = piece.key_word;
         if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.resize(key.size() - 2);
         bool decidable = !key.empty() && !known.count(key);
@@ -417,7 +422,7 @@ class Monkey : public TempDirTest {
             bool corrected = exists(backup_name) && read_file(backup_name) == f.bytes;
             if (now != f.bytes) {
                 EXPECT_TRUE(corrected) << f.name << " changed without its backup";
-                EXPECT_TRUE(is_correction(f.bytes, now, known)) << f.name << " is no correction:\n" << now;
+                EXPECT_TRUE(is_correction(f.bytes, f.name, now, known)) << f.name << " is no correction:\n" << now;
             }
             if (corrected) expected.insert(backup_name);
         }
@@ -426,7 +431,7 @@ class Monkey : public TempDirTest {
             EXPECT_EQ(read_file("letter.lbk"), "an old backup\n");
         }
         std::set<std::string> document_words;
-        if (!run.input_path.empty()) document_words = keys_of(original_of(run.input_path, plan));
+        if (!run.input_path.empty()) document_words = keys_of(original_of(run.input_path, plan), run.input_path);
         for (const auto& entry : fs::directory_iterator(dir)) {
             std::string name = entry.path().filename().string();
             if (expected.count(name)) continue;
@@ -441,7 +446,8 @@ class Monkey : public TempDirTest {
             // The work file of a rename that failed holds the corrected text,
             // as its closing screen says.
             if (ending == "rename failed" && entry.path().extension() == ".$lx") {
-                EXPECT_TRUE(is_correction(original_of(run.input_path, plan), read_file(name), known)) << name;
+                EXPECT_TRUE(is_correction(original_of(run.input_path, plan), run.input_path, read_file(name), known))
+                    << name;
                 continue;
             }
             ADD_FAILURE() << "left behind: " << name;

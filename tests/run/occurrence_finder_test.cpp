@@ -42,16 +42,19 @@ class OccurrenceFinder : public TempDirTest {
     std::vector<Found> find(const SoughtWords& sought, ReadingShare share) {
         std::vector<Found> found;
         find_occurrences(
-            doc, sought, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); }, share);
+            doc, sought, rules, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); },
+            share);
         return found;
     }
+
+    SkipRules rules = SkipRules::plain;
 
     // Every other distinct key of the document, as the scanner reads it: some
     // words are sought and their neighbours are not.
     SoughtWords every_other_key() {
         std::vector<std::string> sought;
         bool take = true;
-        for (const std::string& key : document_keys(doc)) {
+        for (const std::string& key : document_keys(doc, rules)) {
             if (take) sought.push_back(key);
             take = !take;
         }
@@ -71,6 +74,34 @@ TEST_F(OccurrenceFinder, OneReadingGivesPlacesAndTheWordsAsWritten) {
     EXPECT_EQ(find(sought, one_reading), expected);
 }
 
+// What the rules skip is never an occurrence, and each occurrence stands
+// where its word does among the skipped text.
+TEST_F(OccurrenceFinder, SkippedTextHoldsNoOccurrence) {
+    open("See https://x.org/teh teh\nutf8 teh ``Teh'' com\u2010\n  mand /usr/teh, teh@x.org teh");
+    SoughtWords sought = sought_words({"teh", "command", "usr", "utf", "org"});
+    std::vector<Found> expected = {{1, 23, "teh", "teh"},
+                                   {2, 6, "teh", "teh"},
+                                   {2, 12, "Teh", "teh"},
+                                   {2, 18, "command", "command"},
+                                   {3, 28, "teh", "teh"}};
+    EXPECT_EQ(find(sought, one_reading), expected);
+    rules = SkipRules::every_word;
+    EXPECT_EQ(find(sought, one_reading).size(), 10u);
+}
+
+TEST_F(OccurrenceFinder, AMarkdownDocumentIsReadFromItsStartWhateverTheShare) {
+    rules = SkipRules::markdown;
+    std::string text = "Teh\n\n```\n";
+    for (int i = 0; i < 200; ++i) text += "teh `teh` [teh](teh) <teh>\n";
+    text += "```\nteh [teh](x) `teh` teh\n";
+    open(text);
+    SoughtWords sought = sought_words({"teh"});
+    std::vector<Found> expected = {
+        {1, 1, "Teh", "teh"}, {205, 1, "teh", "teh"}, {205, 6, "teh", "teh"}, {205, 20, "teh", "teh"}};
+    EXPECT_EQ(find(sought, one_reading), expected);
+    EXPECT_EQ(find(sought, {16, 4}), expected);
+}
+
 struct StretchCase {
     const char* name;
     std::string text;
@@ -84,11 +115,15 @@ class Stretches : public OccurrenceFinder, public ::testing::WithParamInterface<
 TEST_P(Stretches, FindWhatOneReadingFinds) {
     open(GetParam().text);
     SoughtWords sought = sought_words(GetParam().sought);
-    std::vector<Found> expected = find(sought, one_reading);
-    ASSERT_FALSE(expected.empty());
-    for (std::uint64_t bytes : {1, 2, 3, 5, 8, 13, 21, 64})
-        for (unsigned readers : {2u, 3u, 8u})
-            EXPECT_EQ(find(sought, {bytes, readers}), expected) << bytes << " bytes, " << readers << " readers";
+    for (SkipRules skip_rules : {SkipRules::plain, SkipRules::every_word}) {
+        rules = skip_rules;
+        std::vector<Found> expected = find(sought, one_reading);
+        ASSERT_FALSE(expected.empty());
+        for (std::uint64_t bytes : {1, 2, 3, 5, 8, 13, 21, 64})
+            for (unsigned readers : {2u, 3u, 8u})
+                EXPECT_EQ(find(sought, {bytes, readers}), expected)
+                    << bytes << " bytes, " << readers << " readers, every word " << (rules == SkipRules::every_word);
+    }
 }
 
 std::string repeated(const std::string& text, int times) {
@@ -111,6 +146,11 @@ const StretchCase stretch_cases[] = {
      std::string(600, 'q') + " teh " + std::string(1200, 'z') + " teh\n" + std::string(520, 'q') + "-\nq teh",
      {"teh", std::string(max_word_length, 'q'), std::string(max_word_length, 'z')}},
     {"no_line_end_at_all", repeated("teh zorbl ", 30), {"zorbl"}},
+    // A boundary inside a token that the rules skip, or inside a TeX quote.
+    {"skipped_tokens",
+     repeated("teh https://teh.org/zorbl zorbl ``teh'' utf8 teh-\nzorbl /usr/teh com\u2010\nmand ", 5),
+     {"teh", "zorbl", "tehzorbl", "command", "org", "usr"}},
+    {"tokens_of_many_words", repeated("teh,zorbl.com teh/zorbl.txt zorbl_teh teh''zorbl.org ", 6), {"teh", "zorbl"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Stretches, ::testing::ValuesIn(stretch_cases),
@@ -197,7 +237,8 @@ TEST_F(OccurrenceFinder, AReadErrorEndsTheReadingAfterAPrefixOfTheOccurrences) {
         int ending = -1;
         try {
             find_occurrences(
-                doc, sought, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); }, share);
+                doc, sought, rules, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); },
+                share);
         } catch (const ProgramEnd& end) {
             ending = static_cast<int>(end.ending);
         }

@@ -82,8 +82,9 @@ TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
     std::string help = testing::internal::GetCapturedStdout();
     EXPECT_EQ(help.rfind(usage_text(), 0), 0u) << "the usage text comes first";
     for (const char* topic :
-         {"lextron --list FILE [DICTIONARY]", "lextron --report [--dictionary DICTIONARY] FILE...", "Ctrl-C", "Ctrl-Z",
-          "LEXTRON ", "NO_COLOR", "master.dic is looked for", "Exit statuses:", "  2    --list"})
+         {"lextron --list FILE [DICTIONARY]", "lextron --report [--dictionary DICTIONARY]...", "FILE|DIRECTORY...",
+          "lextron --make-dictionary NAME [FILE|-]", "Ctrl-C", "Ctrl-Z", "LEXTRON ", "NO_COLOR",
+          "master.dic is looked for", "Exit statuses:", "  2    --list", "  --every-word", "  --markdown"})
         EXPECT_NE(help.find(topic), std::string::npos) << topic;
     EXPECT_NE(help.find(master_search_dirs.at(0)), std::string::npos) << "the data directory as this program sees it";
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)

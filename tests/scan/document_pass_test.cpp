@@ -20,7 +20,7 @@ class DocumentPass : public TempDirTest {
     bool read(const std::string& text) {
         write_file("doc.txt", text);
         EXPECT_TRUE(in_open(run.doc_stream, (dir / "doc.txt").string(), 65536, ctrl_z));
-        ended_status = status_of([] { read_document(run.doc_stream, run); });
+        ended_status = status_of([] { read_document(run.doc_stream, run, SkipRules::every_word); });
         return ended_status == -1;
     }
 

@@ -1,6 +1,7 @@
 #include "scan/word_scanner.hpp"
 #include "support/flow.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,20 @@ struct ScanCase {
     friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::vector<std::string> scan_all(const std::string& path) {
+std::vector<std::string> scan_all(const std::string& path, SkipRules rules = SkipRules::every_word,
+                                  std::size_t capacity = 7) {
     InFile in;
-    EXPECT_TRUE(in_open(in, path, 7, ctrl_z)); // a tiny buffer crosses refills inside words
+    EXPECT_TRUE(in_open(in, path, capacity, ctrl_z)); // a tiny buffer crosses refills inside words
     std::vector<std::string> words;
     char buffer[max_word_length + 1];
-    while (read_word(in, buffer) == WordScan::word) words.emplace_back(buffer);
+    ScanState reading{rules};
+    while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
     in_close(in);
     return words;
 }
 
+// The cases of the design's rule, which --every-word gives: every run of
+// letters is a word.
 class ReadWord : public TempDirTest, public ::testing::WithParamInterface<ScanCase> {};
 
 TEST_P(ReadWord, GivesTheWordsOfTheText) {
@@ -109,10 +114,209 @@ TEST_F(ReadWord, Utf8CharactersReadWholeAcrossEveryRefill) {
         ASSERT_TRUE(in_open(in, (dir / "doc.txt").string(), capacity, ctrl_z));
         std::vector<std::string> words;
         char buffer[max_word_length + 1];
-        while (read_word(in, buffer) == WordScan::word) words.emplace_back(buffer);
+        ScanState reading{SkipRules::plain};
+        while (read_word(in, reading, buffer) == WordScan::word) words.emplace_back(buffer);
         in_close(in);
         EXPECT_EQ(words, (std::vector<std::string>{"ab'ce", "def's", "xa"})) << "buffer of " << capacity;
     }
+}
+
+// The skip rules: each rule, and a word right next to what it skips that is
+// still read.
+struct RuleCase {
+    const char* name;
+    SkipRules rules;
+    std::string text;
+    std::vector<std::string> words;
+    friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SkipRule : public TempDirTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(SkipRule, SkipsWhatIsNoWordAndReadsTheWordsBesideIt) {
+    write_file("doc.txt", GetParam().text);
+    std::string path = (dir / "doc.txt").string();
+    // A tiny buffer makes the rules look ahead across refills, a large one sees all at once.
+    for (std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{65536}})
+        EXPECT_EQ(scan_all(path, GetParam().rules, capacity), GetParam().words) << "buffer of " << capacity;
+}
+
+constexpr SkipRules plain = SkipRules::plain;
+constexpr SkipRules markdown = SkipRules::markdown;
+
+const RuleCase plain_rule_cases[] = {
+    {"url", plain, "see https://exmaple.com/qzxa?b=c#d teh", {"see", "teh"}},
+    {"url_with_other_scheme", plain, "get ftp://qzx.example.net/pub/qzx.tar.gz, teh", {"get", "teh"}},
+    {"url_in_parentheses_and_quotes", plain, "(https://qzx.org/a), \"http://qzx.org\" teh", {"teh"}},
+    {"url_in_angle_brackets_next_to_a_word", plain, "teh<https://qzx.org/a>teh", {"teh", "teh"}},
+    {"url_in_typographic_quotes", plain, "\u201chttps://qzx.org/a\u201d teh", {"teh"}},
+    {"url_at_a_sentence_end", plain, "Read https://qzx.org/a. Teh", {"read", "teh"}},
+    {"www_name", plain, "at www.qzxb.org, teh", {"at", "teh"}},
+    {"www_name_in_capitals", plain, "WWW.QZX.COM teh", {"teh"}},
+    {"mail_address", plain, "mail bob.qzxc@exmaple.org teh", {"mail", "teh"}},
+    {"mail_address_in_angle_brackets", plain, "Bob <bob@qzx.org>", {"bob"}},
+    {"mail_address_without_a_dot", plain, "root@qzxhost teh", {"teh"}},
+    {"host_name", plain, "from ftp.qzxd.net teh", {"from", "teh"}},
+    {"host_name_ending_a_sentence", plain, "see qzx.example.com. Teh", {"see", "teh"}},
+    {"host_name_with_a_path", plain, "github.com/qzx/repo teh", {"teh"}},
+    {"host_name_with_a_port", plain, "qzx.example.org:8080 teh", {"teh"}},
+    {"file_name_with_a_domain_extension", plain, "README.md teh", {"teh"}},
+    {"no_domain_after_the_dot", plain, "end.The teh", {"end", "the", "teh"}},
+    {"a_capital_domain_is_prose", plain, "the end.It was", {"the", "end", "it", "was"}},
+    {"abbreviations_are_prose", plain, "e.g. i.e. U.S.A. teh", {"e", "g", "i", "e", "u", "s", "a", "teh"}},
+    {"a_dot_in_a_name", plain, "Node.js teh", {"node", "js", "teh"}},
+    {"absolute_path", plain, "read /usr/share/qzxe teh", {"read", "teh"}},
+    {"relative_paths", plain, "./qzxf ../qzx/y ~/qzxnotes teh", {"teh"}},
+    {"file_path_with_an_extension", plain, "edit docs/qzx.doc, teh", {"edit", "teh"}},
+    {"a_slash_between_words_is_prose", plain, "and/or I/O teh", {"and", "or", "i", "o", "teh"}},
+    {"letters_glued_to_digits", plain, "utf8 sha256 x86_64 teh", {"teh"}},
+    {"letters_glued_to_underscores", plain, "LEXTRON_QZX snake_case teh", {"teh"}},
+    {"letters_joined_to_a_number_by_a_hyphen", plain, "UTF-8 CVE-2024-1234 teh", {"teh"}},
+    {"digits_then_a_hyphen_then_words", plain, "a 10-year-old", {"a", "year", "old"}},
+    {"ordinals", plain, "the 3rd and 21st teh", {"the", "and", "teh"}},
+    {"digits_alone_stay_separators", plain, "In 1990, teh", {"in", "teh"}},
+    {"emphasis_underscores_are_no_glue", plain, "_qzxemph_ teh", {"qzxemph", "teh"}},
+    {"hexadecimal_numbers", plain, "0xdeadbeef 0XFF teh", {"teh"}},
+    {"options_stay_words", plain, "--every-word teh", {"every", "word", "teh"}},
+    {"hyphen_at_a_line_end_still_joins", plain, "exam-\nple", {"example"}},
+    {"hyphen_at_a_line_end_before_a_path", plain, "exam-\n/usr/qzx teh", {"exam", "teh"}},
+    {"unicode_hyphen_at_a_line_end_joins",
+     plain,
+     "com\u2010\nmand and com\u2010\r\nmand",
+     {"command", "and", "command"}},
+    {"soft_hyphen_at_a_line_end_joins", plain, "progr\u00ad\nam", {"program"}},
+    {"unicode_hyphen_joins_past_the_indent_of_a_manual_page",
+     plain,
+     "show informa\u2010\n              tion for\n",
+     {"show", "information", "for"}},
+    {"unicode_hyphen_before_an_indented_non_word", plain, "com\u2010\n   -- teh", {"com", "teh"}},
+    {"hyphen_before_an_indent_does_not_join", plain, "exam-\n   ple", {"exam", "ple"}},
+    {"unicode_hyphen_inside_a_line_separates", plain, "com\u2010mand", {"com", "mand"}},
+    {"tex_quotes", plain, "``License'' teh", {"license", "teh"}},
+    {"tex_quotes_around_a_possessive", plain, "``John's'' teh", {"john's", "teh"}},
+    {"tex_quotes_before_a_url", plain, "``https://qzx.org/a'' teh", {"teh"}},
+    {"one_apostrophe_is_still_part_of_a_word", plain, "don't 'tis dogs'", {"don't", "tis", "dogs"}},
+    {"three_apostrophes_are_a_quote_and_one", plain, " ''' ", {""}},
+    {"two_apostrophes_inside_a_word_are_part_of_it", plain, "rock''n''roll x'''", {"rock''n''roll", "x"}},
+    // (The name of a closing tag, after its "/", reads as a path.)
+    {"html_is_prose_outside_markdown", plain, "<b>teh</b> `qzxcode`", {"b", "teh", "qzxcode"}},
+    // A token is judged by its first 1024 bytes: a digit after them glues nothing.
+    {"a_token_longer_than_the_look",
+     plain,
+     "https://qzx.org/" + std::string(3000, 'a') + " teh " + std::string(1500, 'b') + "9 teh",
+     {"teh", std::string(512, 'b'), std::string(512, 'b'), std::string(474, 'b'), "teh"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Plain, SkipRule, ::testing::ValuesIn(plain_rule_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const RuleCase markdown_rule_cases[] = {
+    {"fenced_code", markdown, "teh\n```sh\nqzxg_cmd --qzxh\n```\nteh", {"teh", "teh"}},
+    {"fenced_code_with_tildes_and_a_longer_close", markdown, "~~~\nqzx\n~~~~\nteh", {"teh"}},
+    {"a_shorter_fence_does_not_close", markdown, "````\nqzx\n```\nqzx\n````\nteh", {"teh"}},
+    {"an_unclosed_fence_runs_to_the_end", markdown, "teh\n```\nqzx\n\nqzx", {"teh"}},
+    {"indented_code", markdown, "teh\n\n    qzxi code\n\tqzxtab\n\nteh", {"teh", "teh"}},
+    {"indented_code_first_in_the_text", markdown, "    qzxcode\nteh", {"teh"}},
+    {"indented_lines_go_on_with_a_paragraph", markdown, "teh\n    more", {"teh", "more"}},
+    {"indented_text_of_a_list_item", markdown, "- teh\n\n    more\n\n      qzxcode\n", {"teh", "more"}},
+    {"code_after_the_list_ends", markdown, "- teh\n\nend\n\n    qzxcode\n", {"teh", "end"}},
+    {"code_after_a_heading", markdown, "# Teh\n    qzxcode\n", {"teh"}},
+    {"code_span", markdown, "Use `qzxj` here, teh", {"use", "here", "teh"}},
+    {"code_span_of_two_backticks", markdown, "``qzx ` qzx`` teh", {"teh"}},
+    {"code_span_over_a_line_end", markdown, "a `qzx\nqzx` teh", {"a", "teh"}},
+    {"an_unclosed_backtick_is_plain", markdown, "`teh and", {"teh", "and"}},
+    {"no_code_span_past_a_blank_line", markdown, "`teh\n\nteh`", {"teh", "teh"}},
+    {"link_text_kept_target_skipped", markdown, "[the tesst](https://qzxk.org/x \"qzx\") ok", {"the", "tesst", "ok"}},
+    {"link_target_with_parentheses", markdown, "[teh](qzx_(qzx)) ok", {"teh", "ok"}},
+    {"image_alt_kept_source_skipped", markdown, "![teh alt](img/qzx.png)", {"teh", "alt"}},
+    {"link_target_in_angle_brackets", markdown, "[teh](<qzx qzx>) ok", {"teh", "ok"}},
+    {"link_title_on_the_next_line", markdown, "[teh](qzx\n  \"qzx\") ok", {"teh", "ok"}},
+    {"a_blank_in_a_target_makes_no_link", markdown, "[teh](a b) ok", {"teh", "a", "b", "ok"}},
+    {"parentheses_nested_too_deep_make_no_link",
+     markdown,
+     "[teh](" + std::string(33, '(') + "qzx" + std::string(34, ')') + " ok",
+     {"teh", "qzx", "ok"}},
+    {"an_unclosed_tag_is_prose", markdown, "<qzx teh <b>ok</b>", {"qzx", "teh", "ok"}},
+    {"reference_link", markdown, "[teh][qzxref] ok", {"teh", "ok"}},
+    {"reference_definition", markdown, "[qzxref]: https://qzx.org \"Teh title\"", {"teh", "title"}},
+    {"autolink", markdown, "<https://qzxl.org> and <bob@qzx.org> teh", {"and", "teh"}},
+    {"html_comment", markdown, "<!-- qzxm --> teh", {"teh"}},
+    {"html_comment_over_lines", markdown, "teh <!-- qzx\n\nqzx\n--> teh", {"teh", "teh"}},
+    {"an_unclosed_comment_runs_to_the_end", markdown, "teh <!-- qzx qzx", {"teh"}},
+    {"html_tags", markdown, "<span class=\"qzxn\">ok</span> <br/> teh", {"ok", "teh"}},
+    {"a_less_than_sign_is_plain", markdown, "a < b and c<d teh", {"a", "b", "and", "c", "d", "teh"}},
+    {"character_references", markdown, "AT&amp;T &#169; &#xA9; teh", {"at", "t", "teh"}},
+    {"escaped_marks_are_plain", markdown, "\\`teh\\` \\<qzx> teh", {"teh", "qzx", "teh"}},
+    {"plain_rules_hold_in_markdown", markdown, "see www.qzx.org and utf8, teh", {"see", "and", "teh"}},
+    {"emphasis_is_prose", markdown, "*teh* **teh** _teh_", {"teh", "teh", "teh"}},
+    {"crlf_lines", markdown, "teh\r\n\r\n    qzxcode\r\n\r\n```\r\nqzx\r\n```\r\nteh\r\n", {"teh", "teh"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Markdown, SkipRule, ::testing::ValuesIn(markdown_rule_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A reading that goes on from a word's start in the state reported for it
+// reads what the first reading read from there: the report reads a sought
+// word again that way, and starts its stretches so.
+TEST_F(SkipRule, AReadingResumedAtAWordGoesOnAsTheFirstOne) {
+    const std::string text =
+        "``Teh'' https://qzx.org teh-\nword\n\n```\nqzx teh\n```\nsee `qzx` [teh](x/y) utf8 end.\n\n    qzx\n";
+    write_file("doc.txt", text);
+    for (SkipRules rules : {SkipRules::every_word, SkipRules::plain, SkipRules::markdown}) {
+        InFile in;
+        ASSERT_TRUE(in_open(in, (dir / "doc.txt").string(), 5, ctrl_z));
+        std::vector<std::uint64_t> starts;
+        std::vector<ScanState> states;
+        std::vector<std::string> words;
+        char buffer[max_word_length + 1];
+        ScanState reading{rules}, at_start;
+        std::uint64_t start = 0;
+        while (read_word(in, reading, buffer, nullptr, &start, &at_start) == WordScan::word) {
+            starts.push_back(start);
+            states.push_back(at_start);
+            words.emplace_back(buffer);
+        }
+        ASSERT_GE(words.size(), 5u);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            in_seek(in, starts[i]);
+            ScanState again = states[i];
+            std::vector<std::string> rest;
+            while (read_word(in, again, buffer) == WordScan::word) rest.emplace_back(buffer);
+            EXPECT_EQ(rest, std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(i), words.end()))
+                << "from word " << i;
+        }
+        in_close(in);
+    }
+}
+
+// A line held in memory, as the pipe protocol has it, reads as the same text
+// in a file does.
+TEST_F(SkipRule, TextHeldInMemoryReadsAsTheSameFile) {
+    for (const auto& table :
+         {std::span<const RuleCase>(plain_rule_cases), std::span<const RuleCase>(markdown_rule_cases)})
+        for (const RuleCase& c : table) {
+            InFile in;
+            in_adopt_text(in, c.text, "line");
+            std::vector<std::string> words;
+            char buffer[max_word_length + 1];
+            ScanState reading{c.rules};
+            std::uint64_t start = 0;
+            while (read_word(in, reading, buffer, nullptr, &start) == WordScan::word) {
+                EXPECT_LE(start, c.text.size());
+                words.emplace_back(buffer);
+            }
+            EXPECT_EQ(words, c.words) << c.name;
+            EXPECT_EQ(in_tell(in), c.text.size()) << c.name;
+        }
+}
+
+TEST(SkipRulesFor, MarkdownByNameOrAskedAndNoneForEveryWord) {
+    EXPECT_EQ(skip_rules_for("notes.txt", false, false), SkipRules::plain);
+    EXPECT_EQ(skip_rules_for("README.md", false, false), SkipRules::markdown);
+    EXPECT_EQ(skip_rules_for("docs/Guide.MARKDOWN", false, false), SkipRules::markdown);
+    EXPECT_EQ(skip_rules_for("notes.mdx", false, false), SkipRules::plain);
+    EXPECT_EQ(skip_rules_for("-", false, true), SkipRules::markdown);
+    EXPECT_EQ(skip_rules_for("README.md", true, true), SkipRules::every_word);
 }
 
 class ReadWordLimit : public TempDirTest {};

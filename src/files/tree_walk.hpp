@@ -1,0 +1,47 @@
+// The files of a directory tree that a check reads: its regular files, in
+// byte order of their names, each directory's files and subdirectories in
+// that one order (depth first). Hidden names (a first ".") are left out, a
+// file with a NUL byte in its first block is taken for a binary file and
+// left out, and symbolic links to directories are not followed, so no walk
+// can loop; a link to a file stands for that file. Patterns narrow the walk
+// further.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Shell patterns ("*", "?", "[...]") that name files and directories of a
+// tree. A pattern without a "/" is matched against a name alone, at any
+// depth ("*.md", "build"); one with a "/" against the path below the
+// directory walked, "*" and "?" never matching a "/" ("docs/*.txt",
+// "./NEWS"). A pattern that ends in "/" names directories only.
+struct TreePatterns {
+    std::vector<std::string> include; // when there is one: only the files these name, or that lie in a
+                                      // directory they name
+    std::vector<std::string> exclude; // the files these name are left out, and the directories they
+                                      // name with everything in them
+};
+
+// A file or directory of the tree that could not be read.
+struct TreeProblem {
+    std::string path;
+    int error = 0; // errno
+};
+
+struct TreeFiles {
+    std::vector<std::string> files; // each named as the directory's name and the path below it
+    std::vector<TreeProblem> problems;
+    std::size_t binary_files = 0; // left out for a NUL byte
+};
+
+// How many bytes at the start of a file decide whether it is binary.
+constexpr std::size_t binary_probe_bytes = 4096;
+
+// Whether a pattern names the entry at path (below the directory walked,
+// components joined by "/"), a directory or not.
+bool pattern_names(std::string_view pattern, std::string_view path, bool is_directory);
+
+// The files to check under dir (a directory, or a link to one).
+TreeFiles walk_tree(const std::string& dir, const TreePatterns& patterns);

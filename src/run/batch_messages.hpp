@@ -1,0 +1,18 @@
+// The lines that the forms without a screen write to standard error: names
+// shown so that they cannot drive a terminal, and the reasons a file could
+// not be had, in the system's words.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A name as it may stand in a one-line message: control bytes, a line end
+// among them, as visible escapes.
+std::string shown(std::string_view name);
+
+// Writes the line, and a line end, to standard error.
+void complain(const std::string& line);
+
+// Why a file could not be opened for reading: the system's reason, or that
+// the name stands for a directory or for no regular file.
+std::string why_unopened(const std::string& path);

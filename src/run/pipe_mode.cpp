@@ -1,0 +1,436 @@
+#include "run/pipe_mode.hpp"
+
+#include "base/stops.hpp"
+#include "base/utf8.hpp"
+#include "console/cp437.hpp"
+#include "correct/pieces.hpp"
+#include "dict/checking_pass.hpp"
+#include "dict/master_dictionary.hpp"
+#include "dict/personal_choice.hpp"
+#include "dict/personal_words.hpp"
+#include "files/byte_file.hpp"
+#include "files/path_compose.hpp"
+#include "maint/dictionary_writers.hpp"
+#include "scan/word_scanner.hpp"
+#include "suggest/word_frequencies.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int pipe_status_ok = 0;
+constexpr int pipe_status_failed = 2;
+
+// The shortest part of a run-together word that counts as a word of it:
+// with shorter ones nearly any misspelling would split into two.
+constexpr std::size_t shortest_compound_part = 3;
+
+// A name or word as it may stand in a one-line message.
+std::string shown(std::string_view text) {
+    std::string visible = visible_text(text);
+    for (std::size_t at; (at = visible.find('\n')) != std::string::npos;) visible.replace(at, 1, "\\x0a");
+    return visible;
+}
+
+// The possessive's apostrophe and s are no part of the word that the check
+// looks up, as the reading pass cuts them.
+std::string_view without_possessive(std::string_view key) {
+    if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.remove_suffix(2);
+    return key;
+}
+
+// The characters of text as an editor counts them: a well-formed UTF-8
+// character counts one, and so does every other byte.
+std::size_t characters_in(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        std::size_t length = decode_utf8(text.substr(at)).length;
+        at += length ? length : 1;
+    }
+    return count;
+}
+
+bool is_compound(const PipeSession& session, std::string_view key) {
+    auto holds_part = [&](std::string_view part) {
+        return is_known(session.dictionaries, part) || session.session_words.contains(std::string(part));
+    };
+    for (std::size_t cut = shortest_compound_part; cut + shortest_compound_part <= key.size(); ++cut)
+        if (holds_part(key.substr(0, cut)) && holds_part(key.substr(cut))) return true;
+    return false;
+}
+
+// Whether an answer line is one of a known word, which terse mode leaves out.
+std::string known_answer(char mark, const PipeSession& session, const LineWord& word) {
+    if (session.terse) return {};
+    return session.verbose ? std::string(1, mark) + " " + word.written : std::string(1, mark);
+}
+
+std::string offered(const std::vector<std::string>& guesses) {
+    std::string list;
+    for (const std::string& guess : guesses) list += (list.empty() ? "" : ", ") + guess;
+    return list;
+}
+
+// The keys of the words of a command's argument ("*word", "@word"): every
+// run of letters, for a word that the client names is never skipped.
+std::vector<std::string> keys_of(std::string_view line) {
+    std::vector<std::string> keys;
+    for (LineWord& word : words_of_line(line, 1, SkipRules::every_word)) keys.push_back(std::move(word.key));
+    return keys;
+}
+
+// Whether master.dic or the session's own pair holds the key: a word that
+// only a dictionary named with -d holds is still kept in the pair, which
+// the next session may read without it.
+bool in_own_dictionaries(const PipeSession& session, std::string_view key) {
+    if (holds(session.dictionaries.master.words, key)) return true;
+    for (const PersonalWords& pair : session.dictionaries.personal)
+        if (pair.path == session.personal_path && holds(pair.words, key)) return true;
+    return false;
+}
+
+// "*word" and "&word": known from now on, and kept in the personal pair at
+// the next save. The dictionaries hold keys, which have no case, so both
+// keep the same word.
+void keep_words(PipeSession& session, std::string_view line, PipeAnswer& answer) {
+    for (std::string& key : keys_of(line)) {
+        if (key.size() > static_cast<std::size_t>(max_dict_word)) {
+            answer.err += "lextron: " + shown(key) + " is longer than a personal dictionary's words (at most " +
+                          std::to_string(max_dict_word) + " letters); it is accepted for this session only\n";
+        } else if (!in_own_dictionaries(session, key) &&
+                   std::find(session.unsaved.begin(), session.unsaved.end(), key) == session.unsaved.end()) {
+            session.unsaved.push_back(key);
+        }
+        session.session_words.insert(std::move(key));
+    }
+}
+
+void accept_words(PipeSession& session, std::string_view line) {
+    for (std::string& key : keys_of(line)) session.session_words.insert(std::move(key));
+}
+
+// Why a save ended, as the line for the client says it.
+std::string save_failure(const ProgramEnd& end) {
+    switch (end.ending) {
+    case Ending::dictionary_unopened: return shown(end.subject) + " cannot be written: " + shown(end.detail);
+    case Ending::dictionary_failed:
+        return shown(end.subject) + " could not be replaced; its words and the new ones are in " + shown(end.detail);
+    case Ending::new_dictionary_failed:
+    case Ending::dictionary_add_failed: return shown(end.subject) + " could not be written (is the disk full?)";
+    case Ending::read_failed: return shown(end.subject) + " cannot be read: " + shown(end.detail);
+    case Ending::out_of_memory: return "out of memory";
+    default: return "the dictionary could not be written";
+    }
+}
+
+// "#": the words kept since the last save, merged into the pair. A failure
+// leaves the pair as it was and the words waiting for the next save.
+void save_words(PipeSession& session, PipeAnswer& answer) {
+    if (session.unsaved.empty()) return;
+    if (session.personal_path.empty()) {
+        answer.err += "lextron: no personal dictionary to keep the words in (-p FILE names one); they are "
+                      "accepted for this session\n";
+        return;
+    }
+    try {
+        try {
+            write_words_into_pair(session.personal_path, session.unsaved);
+        } catch (const std::bad_alloc&) {
+            stop_out_of_memory();
+        }
+    } catch (const ProgramEnd& end) {
+        answer.err += "lextron: the personal dictionary was not saved: " + save_failure(end) +
+                      "; the words wait for the next save\n";
+        return;
+    }
+    session.unsaved.clear();
+}
+
+PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from) {
+    PipeAnswer answer;
+    for (const LineWord& word : words_of_line(line, from, session.rules)) {
+        if (!session.suggest_index && !pipe_knows(session, word.key)) ready_suggest_index(session);
+        if (std::string text = answer_word(session, word); !text.empty()) answer.out += text + "\n";
+    }
+    answer.out += "\n";
+    return answer;
+}
+
+void complain(const std::string& line) {
+    std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+std::string places_searched() {
+    std::string places;
+    std::vector<std::string> order = master_search_order();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) places += i + 1 == order.size() ? " or " : ", ";
+        places += order[i].empty() ? "the current directory" : shown(order[i]);
+    }
+    return places;
+}
+
+// The personal pair read into the session; the line for standard error when
+// it is there but cannot be used, else "". A pair that is not there yet is
+// made at the first save.
+std::string read_personal_pair_of(PipeSession& session) {
+    if (session.personal_path.empty()) return {};
+    PersonalReading reading = read_personal_pair(session.personal_path);
+    switch (reading.state) {
+    case PairState::absent: return {};
+    case PairState::lextron:
+        session.dictionaries.personal.push_back(PersonalWords{session.personal_path, std::move(reading.words)});
+        return {};
+    case PairState::unreadable:
+        return "lextron: the personal dictionary " + shown(session.personal_path) +
+               " cannot be read: " + std::strerror(reading.error);
+    case PairState::foreign: break;
+    }
+    return "lextron: " + shown(reading.problem) + "; it is not used (-p names another)";
+}
+
+// A dictionary that -d names is used when it is a LEXTRON pair; a client's
+// language name (en_US, english) or another program's dictionary is not
+// LEXTRON's, and the master dictionary serves.
+void read_named_pair(PipeSession& session, const std::string& named) {
+    if (named.empty()) return;
+    std::string path;
+    PersonalReading reading = read_named_dictionary(named, path);
+    if (reading.state == PairState::lextron)
+        session.dictionaries.personal.push_back(PersonalWords{path, std::move(reading.words)});
+}
+
+// The session's dictionaries; the line for standard error when they cannot
+// be had, else "".
+std::string open_session(PipeSession& session, const CommandLine& line) {
+    std::optional<MasterWords> master = find_master_dictionary();
+    if (!master)
+        return "lextron: master.dic was not found in " + places_searched() +
+               " (LEXTRON may name the directory that holds it)";
+    session.dictionaries.master = std::move(*master);
+    for (const std::string& named : line.dictionaries) read_named_pair(session, named);
+    session.personal_path =
+        !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
+    session.run_together = line.run_together;
+    session.rules = skip_rules_for("-", line.every_word, line.markdown);
+    return read_personal_pair_of(session);
+}
+
+// The suggester's index of the session's dictionaries, with the word
+// frequencies found where master.dic is looked for (without them every
+// word counts alike).
+SuggestIndex make_session_index(const Dictionaries& dictionaries) {
+    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+    return make_suggest_index(dictionaries, frequencies ? *frequencies : WordFrequencies{});
+}
+
+bool write_out(std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+void write_err(std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// Reads standard input a line at a time and answers each line before the
+// next is read, flushed, since a client waits for each answer.
+int pipe_loop(PipeSession& session) {
+    if (!write_out(std::string(pipe_version_line) + "\n")) return pipe_status_failed;
+    std::string pending;
+    char bytes[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            complain("lextron: standard input cannot be read: " + std::string(std::strerror(errno)));
+            return pipe_status_failed;
+        }
+        if (got == 0) break;
+        // Only the bytes just read can hold a line end: a long line that comes
+        // in many reads is not searched again from its start.
+        std::size_t searched = pending.size();
+        pending.append(bytes, static_cast<std::size_t>(got));
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1) {
+            PipeAnswer answer = answer_line(session, std::string_view(pending).substr(start, end - start));
+            write_err(answer.err);
+            if (!write_out(answer.out)) return pipe_status_failed;
+        }
+        pending.erase(0, start);
+    }
+    // A last line without its line end is still a line.
+    if (!pending.empty()) {
+        PipeAnswer answer = answer_line(session, pending);
+        write_err(answer.err);
+        if (!write_out(answer.out)) return pipe_status_failed;
+    }
+    return pipe_status_ok;
+}
+
+int pipe_mode(const CommandLine& line) {
+    PipeSession session;
+    if (std::string failure = open_session(session, line); !failure.empty()) {
+        complain(failure);
+        return pipe_status_failed;
+    }
+    // Nothing changes the dictionaries from here on, so the thread may read
+    // them while this one answers; the session outlives it, since the
+    // future's end waits for the thread.
+    session.index_being_made = std::async(std::launch::async, make_session_index, std::cref(session.dictionaries));
+    int status = pipe_loop(session);
+    if (status != pipe_status_ok && std::ferror(stdout))
+        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+    // A session that ends before its index is made (a script that asks
+    // about a word or two) does not wait for it: every answer is written
+    // and every save done, so nothing is left to finish or remove.
+    if (session.index_being_made.valid() &&
+        session.index_being_made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+// -l: the words of standard input that the check does not know, one a line
+// as written, in the order they come, each time it comes.
+int list_words_mode(const CommandLine& line) {
+    PipeSession session;
+    if (std::string failure = open_session(session, line); !failure.empty()) {
+        complain(failure);
+        return pipe_status_failed;
+    }
+    static char out_buffer[1 << 16];
+    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    InFile doc;
+    in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
+    Piece piece;
+    ScanState reading{skip_rules_for("-", line.every_word, line.markdown)};
+    while (next_piece(doc, reading, piece, max_word_length)) {
+        std::string key(without_possessive(piece.key_word));
+        if (key.empty() || passes_check(session.dictionaries, key)) continue;
+        std::string written = split_piece(piece.piece_text, key).shown_word + "\n";
+        std::fwrite(written.data(), 1, written.size(), stdout);
+    }
+    in_close(doc);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+        return pipe_status_failed;
+    }
+    return pipe_status_ok;
+}
+
+} // namespace
+
+std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, SkipRules rules) {
+    std::vector<LineWord> words;
+    if (from >= line.size()) return words;
+    InFile in;
+    in_adopt_text(in, line.substr(from), "-");
+    Piece piece;
+    ScanState reading{rules};
+    std::size_t piece_at = from, counted_to = 0, characters = 0;
+    while (next_piece(in, reading, piece, max_word_length)) {
+        std::size_t at = piece_at;
+        piece_at += piece.piece_text.size();
+        std::string key(without_possessive(piece.key_word));
+        if (key.empty()) continue;
+        PieceParts parts = split_piece(piece.piece_text, key);
+        std::size_t word_at = at + parts.lead.size();
+        characters += characters_in(line.substr(counted_to, word_at - counted_to));
+        counted_to = word_at;
+        words.push_back(LineWord{std::move(key), std::move(parts.shown_word), characters});
+    }
+    return words;
+}
+
+bool pipe_knows(const PipeSession& session, std::string_view key) {
+    if (passes_check(session.dictionaries, key)) return true;
+    return !session.session_words.empty() && session.session_words.contains(std::string(key));
+}
+
+std::vector<std::string> pipe_guesses(const SuggestIndex& index, std::string_view key, std::string_view written) {
+    return suggest_as_written(index, key, written, most_pipe_guesses);
+}
+
+const SuggestIndex& ready_suggest_index(PipeSession& session) {
+    if (!session.suggest_index)
+        session.suggest_index = session.index_being_made.valid() ? session.index_being_made.get()
+                                                                 : make_session_index(session.dictionaries);
+    return *session.suggest_index;
+}
+
+std::string answer_word(const PipeSession& session, const LineWord& word) {
+    if (pipe_knows(session, word.key)) return known_answer('*', session, word);
+    if (session.run_together && is_compound(session, word.key)) return known_answer('-', session, word);
+    std::vector<std::string> guesses = pipe_guesses(*session.suggest_index, word.key, word.written);
+    std::string offset = std::to_string(word.offset);
+    if (guesses.empty()) return "# " + word.written + " " + offset;
+    return "& " + word.written + " " + std::to_string(guesses.size()) + " " + offset + ": " + offered(guesses);
+}
+
+PipeAnswer answer_line(PipeSession& session, std::string_view line) {
+    PipeAnswer answer;
+    char command = line.empty() ? '\0' : line[0];
+    switch (command) {
+    case '*':
+    case '&': keep_words(session, line, answer); return answer;
+    case '@': accept_words(session, line); return answer;
+    case '#': save_words(session, answer); return answer;
+    case '!': session.terse = true; return answer;
+    case '%':
+        session.terse = false;
+        session.verbose = false;
+        return answer;
+    case '`': session.verbose = true; return answer;
+    // The formatter and the character set: the words are read by the one
+    // rule of every mode, whatever the text's format.
+    case '+':
+    case '-':
+    case '~': return answer;
+    case '^': return answer_text(session, line, 1);
+    default: return answer_text(session, line, 0);
+    }
+}
+
+std::string default_personal_path() {
+    std::string dir = dictionary_directory();
+    if (!dir.empty()) return dir + "/personal.dic";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.lextron.dic";
+    return {};
+}
+
+int run_pipe_mode(const CommandLine& line) {
+    if (line.form == CommandForm::pipe_banner) {
+        std::string text = std::string(pipe_version_line) + "\n";
+        return write_out(text) ? pipe_status_ok : pipe_status_failed;
+    }
+    try {
+        try {
+            return line.form == CommandForm::pipe ? pipe_mode(line) : list_words_mode(line);
+        } catch (const std::bad_alloc&) {
+            stop_out_of_memory();
+        }
+    } catch (const ProgramEnd& end) {
+        std::fflush(stdout);
+        if (end.ending == Ending::master_damaged)
+            complain("lextron: " + shown(end.subject) + " is not a sound master dictionary: " + end.detail);
+        else if (end.ending == Ending::read_failed)
+            complain("lextron: " + shown(end.subject) + " cannot be read: " + end.detail);
+        else if (end.ending == Ending::out_of_memory)
+            complain("lextron: out of memory");
+        else
+            complain("lextron: the session could not go on");
+        return pipe_status_failed;
+    }
+}

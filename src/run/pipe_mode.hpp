@@ -1,0 +1,99 @@
+// lextron -a: the pipe protocol that editors and mail programs speak to a
+// spelling checker. The program prints a version line, then reads lines:
+// each line of text gets one answer for each of its words and a blank line
+// after them; a line that begins with a command character asks for
+// something else (a word kept in the personal dictionary or accepted for the
+// session, a save, terse or verbose answers). lextron -l prints the
+// unrecognized words of standard input, as written, in the order they come,
+// which is how the same clients check a long text at once.
+//
+// The line handling is free functions over a PipeSession, so that tests can
+// drive a whole session with strings; run_pipe_mode only reads, writes and
+// flushes.
+#pragma once
+
+#include "dict/dictionaries.hpp"
+#include "run/command_line.hpp"
+#include "scan/skip_rules.hpp"
+#include "suggest/suggester.hpp"
+
+#include <cstddef>
+#include <future>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+// The first line of a session and what -v prints: clients read the version
+// of the protocol from it, and the program's own name after it.
+constexpr std::string_view pipe_version_line = "@(#) International Ispell Version 3.1.20 (but really LEXTRON 5.01)";
+
+// The state of one client's session.
+struct PipeSession {
+    Dictionaries dictionaries;                     // master.dic and the pairs read at the start
+    std::string personal_path;                     // the .dic of the pair that "#" saves into; "" for none
+    std::unordered_set<std::string> session_words; // keys accepted with "@", or kept with "*" or "&"
+    std::vector<std::string> unsaved;              // keys kept with "*" or "&" since the last save
+    bool terse = false;                            // "!": known words get no answer
+    bool verbose = false;                          // "`": the answer of a known word names it
+    bool run_together = false;                     // -C: two known words run together are a word
+    SkipRules rules = SkipRules::plain;            // which text of a line is no words
+    // The suggester's index of the dictionaries, for the guesses. Making it
+    // takes far longer than starting does, so a session starts making it in
+    // a thread of its own and answers known words meanwhile; the first
+    // unrecognized word waits for it.
+    std::optional<SuggestIndex> suggest_index;
+    std::future<SuggestIndex> index_being_made; // valid until suggest_index is taken from it
+};
+
+// A word of a line, found by the scanner's rule as every other mode finds it.
+struct LineWord {
+    std::string key;     // what the check looks up: the word's key, without a possessive's 's
+    std::string written; // the word's bytes in the line, case and accents kept, without that 's
+    std::size_t offset;  // the characters of the line before it, a UTF-8 character counting one
+};
+
+// The words of line from byte from on (after a command character), read by
+// the rules (each line on its own); offsets count from the line's first byte.
+std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, SkipRules rules);
+
+// Whether the session counts the key as a word: the check's rule, or a word
+// accepted or kept in this session.
+bool pipe_knows(const PipeSession& session, std::string_view key);
+
+// The guesses for an unrecognized key, best first, at most most_pipe_guesses
+// of them, each written in the case of the word (Teh gives The, TEH THE).
+constexpr std::size_t most_pipe_guesses = 10;
+std::vector<std::string> pipe_guesses(const SuggestIndex& index, std::string_view key, std::string_view written);
+
+// The session's suggester index once it is made: taken from the thread that
+// makes it, or made now from the dictionaries when none does.
+const SuggestIndex& ready_suggest_index(PipeSession& session);
+
+// The answer line of one word, without its line end; "" when terse mode
+// leaves a known word without one. An unrecognized word needs the session's
+// suggester index ready.
+std::string answer_word(const PipeSession& session, const LineWord& word);
+
+// What one line of input makes the program write: to standard output (the
+// answers, each line ended) and to standard error (a save that failed, a
+// word that cannot be kept).
+struct PipeAnswer {
+    std::string out;
+    std::string err;
+};
+
+// Answers one line (without its line end), carrying out its command.
+PipeAnswer answer_line(PipeSession& session, std::string_view line);
+
+// The pair that the session keeps words in when no -p names one: personal in
+// the LEXTRON directory, else .lextron in the home directory; "" when
+// neither is set.
+std::string default_personal_path();
+
+// Runs -a, -l, -v or -vv and returns the exit status: 0 at the end of the
+// input (-l: whether or not a word is unrecognized, as its clients expect),
+// 2 when master.dic or the personal pair cannot be had or the output cannot
+// be written.
+int run_pipe_mode(const CommandLine& line);

@@ -1,0 +1,255 @@
+#include "scan/skip_rules.hpp"
+
+#include <algorithm>
+
+namespace {
+
+constexpr bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_small_letter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool is_hex_digit(unsigned char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool is_label_char(unsigned char c) { return is_ascii_letter(c) || is_digit(c) || c == '-'; }
+
+unsigned char byte_at(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    text.remove_prefix(text.size() - end.size());
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        unsigned char c = byte_at(text, i);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(end[i])) return false;
+    }
+    return true;
+}
+
+// Punctuation that stands before a word in prose or in marked-up text
+// ('quoted, *emphasis*, --option, #tag, $VARIABLE) and never begins a path.
+constexpr bool is_leading_mark(unsigned char c) {
+    switch (c) {
+    case '\'':
+    case '*':
+    case '_':
+    case '-':
+    case '+':
+    case '=':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '|':
+    case ',':
+    case ';':
+    case ':':
+    case '!':
+    case '?':
+    case '^':
+    case '\\': return true;
+    default: return false;
+    }
+}
+
+// Punctuation that ends a clause or closes a quote or emphasis after a word.
+constexpr bool is_trailing_mark(unsigned char c) {
+    switch (c) {
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '!':
+    case '?':
+    case '\'':
+    case '*':
+    case '_':
+    case '-':
+    case '|': return true;
+    default: return false;
+    }
+}
+
+// The bytes of a typographic quote or apostrophe (U+2018 to U+201F, or a
+// guillemet) at the front or at the back of text, 0 when there is none.
+std::size_t quote_at_front(std::string_view text) {
+    if (text.size() >= 3 && byte_at(text, 0) == 0xE2 && byte_at(text, 1) == 0x80 && byte_at(text, 2) >= 0x98 &&
+        byte_at(text, 2) <= 0x9F)
+        return 3;
+    if (text.size() >= 2 && byte_at(text, 0) == 0xC2 && (byte_at(text, 1) == 0xAB || byte_at(text, 1) == 0xBB))
+        return 2;
+    return 0;
+}
+
+std::size_t quote_at_back(std::string_view text) {
+    std::size_t n = text.size();
+    if (n >= 3 && byte_at(text, n - 3) == 0xE2 && byte_at(text, n - 2) == 0x80 && byte_at(text, n - 1) >= 0x98 &&
+        byte_at(text, n - 1) <= 0x9F)
+        return 3;
+    if (n >= 2 && byte_at(text, n - 2) == 0xC2 && (byte_at(text, n - 1) == 0xAB || byte_at(text, n - 1) == 0xBB))
+        return 2;
+    return 0;
+}
+
+// The marks that the rules need, one bit each, found in the same pass that
+// finds the token's end: a token without a letter, or a word without any of
+// the marks, is passed over at once.
+enum : unsigned char {
+    letter_mark = 1, // an ASCII letter, or a byte from 128 up, which may begin a letter
+    dot_mark = 2,
+    slash_mark = 4,
+    at_mark = 8,
+    colon_mark = 16,
+    digit_mark = 32, // a digit or "_"
+    end_mark = 128,  // a delimiter: the token ends before it
+};
+
+struct MarkTable {
+    unsigned char bits[256];
+};
+
+constexpr MarkTable make_mark_table() {
+    MarkTable table{};
+    for (int c = 0; c < 256; ++c) {
+        auto b = static_cast<unsigned char>(c);
+        unsigned char bits = 0;
+        if (is_ascii_letter(b) || b >= 0x80) bits |= letter_mark;
+        if (b == '.') bits |= dot_mark;
+        if (b == '/') bits |= slash_mark;
+        if (b == '@') bits |= at_mark;
+        if (b == ':') bits |= colon_mark;
+        if (is_digit(b) || b == '_') bits |= digit_mark;
+        if (is_token_delimiter(b)) bits |= end_mark;
+        table.bits[c] = bits;
+    }
+    return table;
+}
+
+constexpr MarkTable mark_table = make_mark_table();
+
+// A name of a host: labels of letters, digits and hyphens joined by dots,
+// at least two, the last a top-level domain in small letters.
+bool is_dotted_host(std::string_view host) {
+    std::size_t labels = 0;
+    std::string_view last;
+    for (std::size_t from = 0;;) {
+        std::size_t dot = host.find('.', from);
+        std::string_view label = host.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        if (!std::all_of(label.begin(), label.end(),
+                         [](char c) { return is_label_char(static_cast<unsigned char>(c)); }))
+            return false;
+        ++labels;
+        last = label;
+        if (dot == std::string_view::npos) break;
+        from = dot + 1;
+    }
+    if (labels < 2) return false;
+    if (!std::all_of(last.begin(), last.end(), [](char c) { return is_small_letter(static_cast<unsigned char>(c)); }))
+        return false;
+    return is_top_level_domain(last);
+}
+
+} // namespace
+
+SkipRules skip_rules_for(std::string_view document_name, bool every_word, bool markdown) {
+    if (every_word) return SkipRules::every_word;
+    if (markdown || ends_with_ignoring_case(document_name, ".md") ||
+        ends_with_ignoring_case(document_name, ".markdown"))
+        return SkipRules::markdown;
+    return SkipRules::plain;
+}
+
+std::size_t token_length(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && !is_token_delimiter(byte_at(text, n))) ++n;
+    return n;
+}
+
+std::string_view token_core(std::string_view token) {
+    for (;;) {
+        if (!token.empty() && is_leading_mark(byte_at(token, 0)))
+            token.remove_prefix(1);
+        else if (std::size_t n = quote_at_front(token))
+            token.remove_prefix(n);
+        else
+            break;
+    }
+    for (;;) {
+        if (!token.empty() && is_trailing_mark(byte_at(token, token.size() - 1)))
+            token.remove_suffix(1);
+        else if (std::size_t n = quote_at_back(token))
+            token.remove_suffix(n);
+        else
+            break;
+    }
+    return token;
+}
+
+bool is_url(std::string_view core) {
+    std::size_t at = core.find("://");
+    return at != std::string_view::npos && at > 0 && is_ascii_letter(byte_at(core, at - 1));
+}
+
+bool is_www_name(std::string_view core) {
+    return core.size() > 4 && (core[0] == 'w' || core[0] == 'W') && (core[1] == 'w' || core[1] == 'W') &&
+           (core[2] == 'w' || core[2] == 'W') && core[3] == '.';
+}
+
+bool is_mail_address(std::string_view core) {
+    std::size_t at = core.find('@');
+    return at != std::string_view::npos && at > 0 && at + 1 < core.size();
+}
+
+bool is_host_name(std::string_view core) {
+    // What follows a host is a port, a path, or a repository path after ":".
+    std::size_t end = core.find_first_of(":/");
+    return is_dotted_host(core.substr(0, end));
+}
+
+bool is_path(std::string_view core) {
+    std::size_t last_slash = core.rfind('/');
+    if (last_slash == std::string_view::npos) return false;
+    if (core[0] == '/' || core[0] == '~' || core.starts_with("./") || core.starts_with("../")) return true;
+    // A file name with an extension: a dot inside the last part, then one to
+    // eight small letters or digits to its end.
+    std::string_view name = core.substr(last_slash + 1);
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    std::string_view extension = name.substr(dot + 1);
+    return !extension.empty() && extension.size() <= 8 && std::all_of(extension.begin(), extension.end(), [](char c) {
+        return is_small_letter(static_cast<unsigned char>(c)) || is_digit(static_cast<unsigned char>(c));
+    });
+}
+
+bool is_glued(std::string_view core) {
+    for (std::size_t i = 0; i + 1 < core.size(); ++i) {
+        unsigned char a = byte_at(core, i), b = byte_at(core, i + 1);
+        if (is_ascii_letter(a) && (is_digit(b) || b == '_')) return true;
+        if ((is_digit(a) || a == '_') && is_ascii_letter(b)) return true;
+        if (is_ascii_letter(a) && b == '-' && i + 2 < core.size() && is_digit(byte_at(core, i + 2))) return true;
+    }
+    return false;
+}
+
+bool is_hex_number(std::string_view core) {
+    if (core.size() < 3 || core[0] != '0' || (core[1] != 'x' && core[1] != 'X')) return false;
+    return std::all_of(core.begin() + 2, core.end(),
+                       [](char c) { return is_hex_digit(static_cast<unsigned char>(c)); });
+}
+
+std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes) {
+    std::size_t length = 0;
+    unsigned char marks = 0;
+    for (unsigned char bits; length < ahead.size() && !((bits = mark_table.bits[byte_at(ahead, length)]) & end_mark);
+         ++length)
+        marks |= bits;
+    if (token_bytes) *token_bytes = length;
+    // Only a token with a letter holds words; a plain word needs a mark of
+    // some rule to be anything else. The marks of the punctuation around the
+    // core only make a rule look.
+    if (!(marks & letter_mark) || marks == letter_mark) return 0;
+    std::string_view core = token_core(ahead.substr(0, length));
+    bool skipped = ((marks & colon_mark) && (marks & slash_mark) && is_url(core)) ||
+                   ((marks & dot_mark) && is_www_name(core)) || ((marks & at_mark) && is_mail_address(core)) ||
+                   ((marks & dot_mark) && is_host_name(core)) || ((marks & slash_mark) && is_path(core)) ||
+                   ((marks & digit_mark) && (is_glued(core) || is_hex_number(core)));
+    return skipped ? length : 0;
+}

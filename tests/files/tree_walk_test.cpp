@@ -1,0 +1,166 @@
+// The files of a directory tree that a report reads: their order, what is
+// left out (hidden names, binary files, links to directories, other kinds of
+// file), the patterns that narrow the walk, and what cannot be read.
+#include "files/tree_walk.hpp"
+#include "support/scratch_directory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = std::vector<std::string>;
+
+// A tree with something of every kind a walk meets.
+class TreeWalk : public ::testing::Test {
+  protected:
+    ScratchDirectory scratch{"walk"};
+    std::string top = (scratch.path / "top").string();
+
+    void SetUp() override {
+        fs::create_directories(scratch.path / "top/docs/deep");
+        fs::create_directories(scratch.path / "top/build");
+        fs::create_directories(scratch.path / "top/sub");
+        fs::create_directories(scratch.path / "top/.git");
+        for (const char* name : {"B.txt", "a.md", "a.txt", ".hidden.txt", ".git/config", "docs/guide.md",
+                                 "docs/notes.txt", "docs/deep/x.txt", "build/out.txt", "sub/b.txt"})
+            write(name, "words\n");
+        write("bin.dat", std::string("\x7f"
+                                     "ELF\0\1\2 words",
+                                     12));
+        write("late-nul.txt", std::string(binary_probe_bytes, 'a') + std::string("\0 after the first block", 23));
+        fs::create_symlink("a.txt", scratch.path / "top/link-to-a");
+        fs::create_symlink("docs", scratch.path / "top/link-to-docs");
+        fs::create_symlink(".", scratch.path / "top/loop");
+        fs::create_symlink("..", scratch.path / "top/sub/up");
+        fs::create_symlink("nowhere", scratch.path / "top/dangling");
+        ASSERT_EQ(::mkfifo((top + "/fifo").c_str(), 0600), 0);
+    }
+    void write(const std::string& name, const std::string& bytes) { scratch.write("top/" + name, bytes); }
+
+    Files walked(const TreePatterns& patterns = {}) {
+        TreeFiles tree = walk_tree(top, patterns);
+        EXPECT_TRUE(tree.problems.empty());
+        Files below;
+        for (const std::string& file : tree.files) {
+            EXPECT_EQ(file.rfind(top + "/", 0), 0u) << file;
+            below.push_back(file.substr(top.size() + 1));
+        }
+        return below;
+    }
+};
+
+TEST_F(TreeWalk, TakesTheRegularFilesInByteOrderDepthFirst) {
+    EXPECT_EQ(walked(), (Files{"B.txt", "a.md", "a.txt", "build/out.txt", "docs/deep/x.txt", "docs/guide.md",
+                               "docs/notes.txt", "late-nul.txt", "link-to-a", "sub/b.txt"}));
+}
+
+TEST_F(TreeWalk, CountsTheBinaryFilesItLeavesOut) {
+    write("docs/image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    EXPECT_EQ(walk_tree(top, {}).binary_files, 2u);
+}
+
+TEST_F(TreeWalk, ANameEndingInASlashGetsNoSecondOne) {
+    TreeFiles tree = walk_tree(top + "/", {});
+    ASSERT_FALSE(tree.files.empty());
+    EXPECT_EQ(tree.files[0], top + "/B.txt");
+}
+
+TEST_F(TreeWalk, ALinkToTheDirectoryIsWalkedAsTheDirectory) {
+    fs::create_directory_symlink(top + "/docs", scratch.path / "docs-link");
+    std::string link = (scratch.path / "docs-link").string();
+    TreeFiles tree = walk_tree(link, {});
+    EXPECT_EQ(tree.files, (Files{link + "/deep/x.txt", link + "/guide.md", link + "/notes.txt"}));
+}
+
+TEST_F(TreeWalk, ADirectoryThatCannotBeOpenedIsAProblem) {
+    TreeFiles tree = walk_tree(top + "/missing", {});
+    EXPECT_TRUE(tree.files.empty());
+    ASSERT_EQ(tree.problems.size(), 1u);
+    EXPECT_EQ(tree.problems[0].path, top + "/missing");
+    EXPECT_EQ(tree.problems[0].error, ENOENT);
+    tree = walk_tree(top + "/a.txt", {});
+    ASSERT_EQ(tree.problems.size(), 1u);
+    EXPECT_EQ(tree.problems[0].error, ENOTDIR);
+}
+
+struct PatternCase {
+    const char* name;
+    TreePatterns patterns;
+    Files files;
+    friend void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TreePatternWalk : public TreeWalk, public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(TreePatternWalk, TakesTheFilesThePatternsLeave) { EXPECT_EQ(walked(GetParam().patterns), GetParam().files); }
+
+const PatternCase pattern_cases[] = {
+    {"include_a_name_at_any_depth", {{"*.md"}, {}}, {"a.md", "docs/guide.md"}},
+    {"include_several", {{"*.md", "B.*"}, {}}, {"B.txt", "a.md", "docs/guide.md"}},
+    {"include_a_directory_and_all_it_holds", {{"docs"}, {}}, {"docs/deep/x.txt", "docs/guide.md", "docs/notes.txt"}},
+    {"include_a_path_star_stays_in_its_directory", {{"docs/*.txt"}, {}}, {"docs/notes.txt"}},
+    {"include_a_path_from_the_top", {{"./a.txt"}, {}}, {"a.txt"}},
+    {"include_a_bracket_pattern", {{"[ab].*"}, {}}, {"a.md", "a.txt", "sub/b.txt"}},
+    {"include_directories_only", {{"a.txt/"}, {}}, {}},
+    {"include_a_deep_directory_by_its_path", {{"docs/deep/"}, {}}, {"docs/deep/x.txt"}},
+    {"exclude_a_directory_by_name",
+     {{}, {"build"}},
+     {"B.txt", "a.md", "a.txt", "docs/deep/x.txt", "docs/guide.md", "docs/notes.txt", "late-nul.txt", "link-to-a",
+      "sub/b.txt"}},
+    {"exclude_a_name_at_any_depth",
+     {{}, {"deep"}},
+     {"B.txt", "a.md", "a.txt", "build/out.txt", "docs/guide.md", "docs/notes.txt", "late-nul.txt", "link-to-a",
+      "sub/b.txt"}},
+    {"exclude_by_path",
+     {{}, {"docs/*.txt", "sub"}},
+     {"B.txt", "a.md", "a.txt", "build/out.txt", "docs/deep/x.txt", "docs/guide.md", "late-nul.txt", "link-to-a"}},
+    // A link is matched by its own name.
+    {"exclude_files_by_name", {{}, {"*.txt"}}, {"a.md", "docs/guide.md", "link-to-a"}},
+    {"exclude_directories_only_keeps_files_of_the_name",
+     {{}, {"*.txt/", "docs/"}},
+     {"B.txt", "a.md", "a.txt", "build/out.txt", "late-nul.txt", "link-to-a", "sub/b.txt"}},
+    {"exclude_wins_over_include", {{"*.txt"}, {"docs", "build"}}, {"B.txt", "a.txt", "late-nul.txt", "sub/b.txt"}},
+    {"include_in_a_directory_less_an_excluded_one", {{"docs"}, {"deep"}}, {"docs/guide.md", "docs/notes.txt"}},
+    {"hidden_names_stay_out_whatever_is_included",
+     {{"*.txt", ".git"}, {}},
+     {"B.txt", "a.txt", "build/out.txt", "docs/deep/x.txt", "docs/notes.txt", "late-nul.txt", "sub/b.txt"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TreePatternWalk, ::testing::ValuesIn(pattern_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NamesCase {
+    const char* pattern;
+    const char* path;
+    bool is_directory;
+    bool names;
+};
+
+TEST(PatternNames, MatchesANameOrAPathBelowTheTop) {
+    const NamesCase cases[] = {
+        {"*.md", "docs/guide.md", false, true},
+        {"*.md", "docs.md/guide.txt", false, false},
+        {"docs/*.md", "docs/guide.md", false, true},
+        {"docs/*.md", "docs/deep/x.md", false, false},
+        {"*/guide.md", "docs/guide.md", false, true},
+        {"guide.md", "docs/guide.md", false, true},
+        {"/docs", "docs", true, true},
+        {"./docs/", "docs", true, true},
+        {"docs/", "docs", false, false},
+        {"docs/", "sub/docs", true, true},
+        {"?.txt", "a.txt", false, true},
+        {"?.txt", "ab.txt", false, false},
+        {"*", ".profile", false, true},
+        {"", "a", false, false},
+    };
+    for (const NamesCase& c : cases)
+        EXPECT_EQ(pattern_names(c.pattern, c.path, c.is_directory), c.names) << c.pattern << " " << c.path;
+}
+
+} // namespace
