@@ -48,15 +48,22 @@ std::optional<SuggestIndex> mapped_master_index(const MasterWords& master) {
     return std::nullopt;
 }
 
-Suggester make_suggester(const Dictionaries& dictionaries) {
+std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
+    std::optional<SuggestIndex> master = mapped_master_index(dictionaries.master);
+    if (!master) return std::nullopt;
     Suggester suggester;
-    if (std::optional<SuggestIndex> master = mapped_master_index(dictionaries.master)) {
-        suggester.master = std::move(*master);
-    } else {
-        std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
-        std::vector<std::string_view> words = words_of(dictionaries.master.words);
-        suggester.master = make_suggest_index(words, frequencies ? *frequencies : WordFrequencies{});
-    }
+    suggester.master = std::move(*master);
     suggester.personal = make_personal_index(personal_words_of(dictionaries), suggester.master);
     return suggester;
+}
+
+Suggester built_suggester(const Dictionaries& dictionaries) {
+    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+    std::vector<std::string_view> words = words_of(dictionaries.master.words);
+    return make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
+}
+
+Suggester make_suggester(const Dictionaries& dictionaries) {
+    if (std::optional<Suggester> mapped = mapped_suggester(dictionaries)) return std::move(*mapped);
+    return built_suggester(dictionaries);
 }

@@ -16,6 +16,14 @@
 
 Suggester make_suggester(const Dictionaries& dictionaries);
 
+// The suggester with master.dic's index mapped from the file, which starts
+// at once; none when no file fits.
+std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries);
+// The suggester with master.dic's index made now, from its words and the
+// word frequencies found where master.dic is looked for (without them every
+// word counts alike).
+Suggester built_suggester(const Dictionaries& dictionaries);
+
 // The directories where master.dic's index is looked for, first to last:
 // the one of the master.dic in use, then the program's own data.
 std::vector<std::string> suggest_index_search_order(const MasterWords& master);

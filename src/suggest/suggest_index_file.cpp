@@ -1,5 +1,7 @@
 #include "suggest/suggest_index_file.hpp"
 
+#include "base/fingerprint.hpp"
+
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -39,6 +41,7 @@ enum SectionName : std::size_t {
 enum TrieName : std::size_t { words_trie, backwards_trie, sounds_trie, trie_count };
 
 struct FileHeader {
+    std::uint64_t header_fingerprint; // of the header with this field 0
     char magic[16];
     std::uint32_t byte_order;
     std::uint32_t layout;
@@ -50,7 +53,12 @@ struct FileHeader {
     std::uint32_t unlisted_cost;
     Section sections[section_count];
 };
-static_assert(std::is_trivially_copyable_v<FileHeader> && sizeof(FileHeader) % 8 == 0);
+static_assert(std::is_trivially_copyable_v<FileHeader> && sizeof(FileHeader) == suggest_index_header_bytes);
+
+std::uint64_t fingerprint_of_header(FileHeader header) {
+    header.header_fingerprint = 0;
+    return fingerprint_of(std::string_view(reinterpret_cast<const char*>(&header), sizeof header));
+}
 
 void program_version(char (&version)[16]) {
     std::memset(version, 0, sizeof version);
@@ -88,7 +96,8 @@ bool frames(std::span<const std::uint32_t> starts, std::size_t length) {
 bool made_here(const FileHeader& header, std::size_t file_size, IndexSources sources) {
     char version[16];
     program_version(version);
-    return std::memcmp(header.magic, file_magic, sizeof file_magic) == 0 && header.byte_order == byte_order_mark &&
+    return header.header_fingerprint == fingerprint_of_header(header) &&
+           std::memcmp(header.magic, file_magic, sizeof file_magic) == 0 && header.byte_order == byte_order_mark &&
            header.layout == index_layout && std::memcmp(header.version, version, sizeof version) == 0 &&
            header.file_size == file_size && sources.master != 0 && header.master_fingerprint == sources.master &&
            header.frequencies_fingerprint == sources.frequencies && header.unlisted_cost <= 255;
@@ -121,6 +130,7 @@ std::string encode_suggest_index(const SuggestIndex& index, IndexSources sources
     put_section(file, header.sections[other_starts], index.other_starts);
     put_section(file, header.sections[other_costs], index.other_costs);
     header.file_size = file.size();
+    header.header_fingerprint = fingerprint_of_header(header);
     std::memcpy(file.data(), &header, sizeof header);
     return file;
 }

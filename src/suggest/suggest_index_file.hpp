@@ -17,6 +17,9 @@
 #include <string_view>
 
 constexpr std::string_view suggest_index_name = "suggest-index.dat";
+// The file's header, its first bytes: what the file holds and where, and
+// what it was made from, under a fingerprint of its own.
+constexpr std::size_t suggest_index_header_bytes = 264;
 
 // The fingerprints (base/fingerprint.hpp) of the files an index is made
 // from; 0 for none.
@@ -29,9 +32,10 @@ struct IndexSources {
 std::string encode_suggest_index(const SuggestIndex& index, IndexSources sources);
 
 // The index that a mapped file holds, its views looking into the mapping,
-// which it keeps; none when the file is not such a file whole (its header,
-// its layout, its sizes), or was made by another version of the program or
-// from other files than sources names. The tables' bytes are not read until
-// a search reads them, and no byte of them can make a search read outside
-// the file.
+// which it keeps; none when the file is not such a file whole (its header
+// in every byte, its layout, its sizes), or was made by another version of
+// the program or from other files than sources names. The tables' bytes are
+// not read until a search reads them (reading them all would cost more than
+// a short run takes), so a table changed in place is not seen; but no byte
+// of them can make a search read outside the file.
 std::optional<SuggestIndex> mapped_suggest_index(MappedFile file, IndexSources sources);

@@ -122,10 +122,16 @@ struct EditSearch {
     }
 
     // No node lies deeper than the longest word, and the rows end there.
+    // Children come in ascending order of their letters, so that no two
+    // ways down spell the same prefix: a damaged file's nodes that do not
+    // are passed over, as their sharing could make the walk endless.
     void walk(const TrieNode& node, std::size_t depth) {
         if (depth >= trie.deepest || !children_within(trie, node)) return;
         for (std::uint32_t c = 0; c < node.child_count; ++c) {
             const TrieNode& child = trie.nodes[node.first_child + c];
+            if (c > 0 && static_cast<unsigned char>(child.letter) <=
+                             static_cast<unsigned char>(trie.nodes[node.first_child + c - 1].letter))
+                return;
             path[depth] = child.letter;
             if (fill_row(child, depth + 1)) {
                 std::uint8_t edits = row(depth + 1)[text.size()];
