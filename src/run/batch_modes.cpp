@@ -218,6 +218,10 @@ constexpr unsigned most_threads = 8;
 
 unsigned threads_to_use() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads); }
 
+// A thread takes longer to start than a few words take to guess (a tenth
+// of a millisecond or more each): a thread is started for this many words.
+constexpr std::size_t words_a_thread = 8;
+
 // The guesses of every unrecognized word, made once a word before the
 // second reading, so that it finds them all made.
 void guess_every_word(const UnrecList& list, ReportTotals& totals, const Suggester& suggester, std::size_t count) {
@@ -236,7 +240,8 @@ void guess_every_word(const UnrecList& list, ReportTotals& totals, const Suggest
             if (!failed.exchange(true)) failure = std::current_exception();
         }
     };
-    side_by_side(std::min<std::size_t>(threads_to_use(), words.size()), guess_some);
+    side_by_side(std::min<std::size_t>(threads_to_use(), (words.size() + words_a_thread - 1) / words_a_thread),
+                 guess_some);
     if (failure) std::rethrow_exception(failure);
     for (std::size_t i = 0; i < words.size(); ++i) totals.guesses.emplace(words[i], std::move(guesses[i]));
 }

@@ -105,6 +105,37 @@ TEST(WordTrie, TwoWaySearchFindsWhatTheOneWaySearchFinds) {
         }
 }
 
+// A row in bits and a row in cells are two ways to the same search: the
+// same hits, in the same order, with the head held or not, forwards and
+// backwards.
+TEST(WordTrie, TheSearchInBitsIsTheSearchByCells) {
+    std::mt19937 random(13);
+    Tries t = tries_of(random_words(random, 800, 9));
+    for (const std::string& text : random_words(random, 120, 11))
+        for (int max_edits = 0; max_edits <= 4; ++max_edits)
+            for (std::size_t head_columns : {std::size_t{0}, text.size() / 2, text.size() - text.size() / 2})
+                for (const WordTrie* trie : {&t.forwards, &t.backwards}) {
+                    int head_edits = max_edits / 2;
+                    std::vector<TrieHit> bits, cells;
+                    find_held_within_edits(*trie, text, max_edits, head_columns, head_edits, bits);
+                    find_held_within_edits(*trie, text, max_edits, head_columns, head_edits, cells, true);
+                    ASSERT_EQ(bits.size(), cells.size()) << text << " " << max_edits << " " << head_columns;
+                    for (std::size_t k = 0; k < bits.size(); ++k) {
+                        ASSERT_EQ(bits[k].word, cells[k].word) << text << " " << max_edits << " " << head_columns;
+                        ASSERT_EQ(bits[k].edits, cells[k].edits) << text << " " << max_edits << " " << head_columns;
+                    }
+                }
+}
+
+// Texts longer than a word of bits are searched by cells.
+TEST(WordTrie, ALongTextIsFoundAsAShortOne) {
+    std::string long_word(70, 'a');
+    Tries t = tries_of({"a", long_word, long_word + "b", std::string(69, 'a') + "c"});
+    std::vector<TrieHit> hits;
+    find_within_edits_two_ways(t.forwards, t.backwards, long_word + "bb", 2, hits);
+    EXPECT_EQ(as_map(hits), (std::map<std::uint32_t, int>{{1, 2}, {2, 1}}));
+}
+
 TEST(WordTrie, TheEmptyTextAndTheEmptyTrie) {
     Tries t = tries_of({"a", "ab", "abc"});
     std::vector<TrieHit> hits;
