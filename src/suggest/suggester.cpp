@@ -84,12 +84,15 @@ bool looks_farther(const Suggester& suggester, std::string_view written, const S
 }
 
 // A candidate word, the index it is in, and how many edits from the word
-// as written it lies at the least.
+// as written it lies at the least. Its letters are read only for the words
+// that are priced: a short word has hundreds of candidates, and reading the
+// letters of each is a read of memory that no cache holds at a run's start.
 struct IndexWord {
     const SuggestIndex* index;
     std::uint32_t number;
-    std::string_view text;
     std::uint8_t edits;
+
+    std::string_view text() const { return word_at(*index, number); }
 };
 
 // Each word once, ascending, with its fewest edits; a number that is no
@@ -104,7 +107,7 @@ void add_distinct_words(const SuggestIndex& index, std::vector<TrieHit>& hits, s
         const TrieHit& hit = hits[k];
         if (hit.word >= word_count(index) || (k > 0 && hits[k - 1].word == hit.word)) continue;
         std::uint8_t edits = hit.edits == edits_not_counted ? near_edits + 1 : hit.edits;
-        words.push_back({&index, hit.word, word_at(index, hit.word), edits});
+        words.push_back({&index, hit.word, edits});
     }
 }
 
@@ -128,8 +131,9 @@ std::vector<IndexWord> candidate_words(const Suggester& suggester, std::string_v
     add_distinct_words(suggester.master, master_hits, words);
     std::size_t from_master = words.size();
     add_distinct_words(suggester.personal, personal_hits, words);
-    std::inplace_merge(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from_master), words.end(),
-                       [](const IndexWord& a, const IndexWord& b) { return a.text < b.text; });
+    if (words.size() > from_master)
+        std::inplace_merge(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from_master), words.end(),
+                           [](const IndexWord& a, const IndexWord& b) { return a.text() < b.text(); });
     return words;
 }
 
@@ -217,8 +221,10 @@ struct Ranking {
                 continue;
             }
             const IndexWord& word = words[u.place];
-            double score = typing_cost(written, word.text, model.typing) + frequency_bits(*word.index, word.number);
-            offer({score, u.place, std::string(word.text)});
+            std::string_view text = word.text();
+            double score = typing_cost(written, text, model.typing) + frequency_bits(*word.index, word.number);
+            if (best.size() < count || ranks_before({score, u.place, {}}, best.back()))
+                offer({score, u.place, std::string(text)});
         }
     }
 };

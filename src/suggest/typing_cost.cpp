@@ -237,8 +237,13 @@ double cheapest_edit(const TypingCosts& costs) {
                              costs.left_out, costs.vowel_left_out, costs.double_written_once, costs.silent_left_out,
                              costs.apostrophe_left_out, costs.added, costs.vowel_added, costs.single_written_twice,
                              costs.neighbour_added, costs.silent_added, costs.swap});
-    for (const Rule& rule : spelling_rules())
-        least = std::min(least, (rule.ending ? costs.ending : costs.spelling) /
-                                    static_cast<double>(edits_between(rule.meant, rule.written)));
+    static const std::vector<std::size_t> rule_edits = [] {
+        std::vector<std::size_t> edits;
+        for (const Rule& rule : spelling_rules()) edits.push_back(edits_between(rule.meant, rule.written));
+        return edits;
+    }();
+    for (std::size_t k = 0; k < rule_edits.size(); ++k)
+        least = std::min(least, (spelling_rules()[k].ending ? costs.ending : costs.spelling) /
+                                    static_cast<double>(rule_edits[k]));
     return std::max(least, 0.0);
 }

@@ -74,6 +74,15 @@ bool children_within(const WordTrie& trie, const TrieNode& node) {
     return std::uint64_t{node.first_child} + node.child_count <= trie.nodes.size();
 }
 
+// Asks for the children of node's children to be read from memory while
+// the children are looked at: a search that a run makes first finds its
+// nodes in no cache, and waiting for each, one after the other, is most of
+// its time. (A prefetch of any address is harmless.)
+void read_ahead(const WordTrie& trie, const TrieNode& node) {
+    for (std::uint32_t c = 0; c < node.child_count; ++c)
+        __builtin_prefetch(trie.nodes.data() + trie.nodes[node.first_child + c].first_child);
+}
+
 } // namespace
 
 std::uint32_t find_trie_word(const WordTrie& trie, std::string_view word) {
@@ -252,6 +261,7 @@ struct BitSearch {
     // As EditSearch::walk.
     void walk(const TrieNode& node, std::size_t depth) {
         if (depth >= trie.deepest || !children_within(trie, node)) return;
+        read_ahead(trie, node);
         for (std::uint32_t c = 0; c < node.child_count; ++c) {
             const TrieNode& child = trie.nodes[node.first_child + c];
             if (c > 0 && static_cast<unsigned char>(child.letter) <=
