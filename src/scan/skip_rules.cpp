@@ -98,6 +98,7 @@ enum : unsigned char {
     at_mark = 8,
     colon_mark = 16,
     digit_mark = 32, // a digit or "_"
+    code_mark = 64,  // "-", "$", "\\" or "=": an option, a variable, an escape or a setting may hold it
     end_mark = 128,  // a delimiter: the token ends before it
 };
 
@@ -116,6 +117,7 @@ constexpr MarkTable make_mark_table() {
         if (b == '@') bits |= at_mark;
         if (b == ':') bits |= colon_mark;
         if (is_digit(b) || b == '_') bits |= digit_mark;
+        if (b == '-' || b == '$' || b == '\\' || b == '=') bits |= code_mark;
         if (is_token_delimiter(b)) bits |= end_mark;
         table.bits[c] = bits;
     }
@@ -229,6 +231,61 @@ bool is_glued(std::string_view core) {
     return false;
 }
 
+bool is_code_mark_first(std::string_view token) {
+    if (token.size() < 2) return false;
+    unsigned char first = byte_at(token, 0), second = byte_at(token, 1);
+    switch (first) {
+    case '-': // -cftuvSUX, --every-word
+        return is_ascii_letter(second) || (second == '-' && token.size() > 2 && is_ascii_letter(byte_at(token, 2)));
+    case '$': return is_ascii_letter(second) || second == '{' || second == '('; // $HOME, ${PATH}
+    case '\\': return is_ascii_letter(second);                                  // \n, \fB
+    case '@': return is_ascii_letter(second);                                   // @param, @user
+    case '.': return is_ascii_letter(second);                                   // .bashrc
+    default: return false;
+    }
+}
+
+namespace {
+
+// Extensions that name files in documentation: source, text, archives,
+// configuration, build files and manual sections.
+constexpr std::string_view file_extensions[] = {
+    "1",   "2",    "3",    "4",   "5",     "6",     "7",    "8",   "a",    "ac",  "am",  "asc",  "awk",  "bat",
+    "bz2", "c",    "cc",   "cfg", "class", "cmake", "conf", "cpp", "css",  "csv", "deb", "diff", "dll",  "el",
+    "exe", "gif",  "go",   "gz",  "h",     "hh",    "hpp",  "htm", "html", "in",  "ini", "jar",  "java", "jpg",
+    "js",  "json", "lock", "log", "lz",    "lzma",  "m4",   "md",  "mk",   "o",   "pdf", "pl",   "png",  "po",
+    "py",  "rb",   "rpm",  "rs",  "rst",   "sh",    "so",   "sql", "svg",  "tar", "tex", "tgz",  "toml", "ts",
+    "tsv", "txt",  "xml",  "xz",  "yaml",  "yml",   "z",    "zip", "zsh",  "zst",
+};
+
+bool is_file_extension(std::string_view extension) {
+    for (std::string_view known : file_extensions)
+        if (extension == known) return true;
+    return false;
+}
+
+} // namespace
+
+bool is_file_name(std::string_view core) {
+    std::size_t dot = core.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == core.size()) return false;
+    std::string_view name = core.substr(0, dot);
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) {
+                           unsigned char b = static_cast<unsigned char>(c);
+                           return is_ascii_letter(b) || is_digit(b) || b == '_' || b == '-' || b == '+' || b == '.';
+                       }) &&
+           is_file_extension(core.substr(dot + 1));
+}
+
+bool is_setting(std::string_view core) {
+    for (std::size_t i = 1; i + 1 < core.size(); ++i)
+        if (core[i] == '=' && is_ascii_letter(byte_at(core, i - 1)) &&
+            (is_ascii_letter(byte_at(core, i + 1)) || is_digit(byte_at(core, i + 1))))
+            return true;
+    return false;
+}
+
 bool is_hex_number(std::string_view core) {
     if (core.size() < 3 || core[0] != '0' || (core[1] != 'x' && core[1] != 'X')) return false;
     return std::all_of(core.begin() + 2, core.end(),
@@ -247,9 +304,12 @@ std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes
     // core only make a rule look.
     if (!(marks & letter_mark) || marks == letter_mark) return 0;
     std::string_view core = token_core(ahead.substr(0, length));
+    std::string_view token = ahead.substr(0, length);
     bool skipped = ((marks & colon_mark) && (marks & slash_mark) && is_url(core)) ||
                    ((marks & dot_mark) && is_www_name(core)) || ((marks & at_mark) && is_mail_address(core)) ||
                    ((marks & dot_mark) && is_host_name(core)) || ((marks & slash_mark) && is_path(core)) ||
-                   ((marks & digit_mark) && (is_glued(core) || is_hex_number(core)));
+                   ((marks & digit_mark) && (is_glued(core) || is_hex_number(core))) ||
+                   ((marks & (code_mark | at_mark | dot_mark)) && is_code_mark_first(token)) ||
+                   ((marks & dot_mark) && is_file_name(core)) || ((marks & code_mark) && is_setting(core));
     return skipped ? length : 0;
 }

@@ -68,6 +68,13 @@ bool is_path(std::string_view core);         // "/" first, or ./ ../ ~ first, or
 bool is_glued(std::string_view core);        // a letter next to a digit or "_", or a hyphen and
                                              // a digit after it: utf8, x86_64, UTF-8, A_B
 bool is_hex_number(std::string_view core);   // 0x or 0X and hexadecimal digits: 0xdeadbeef
+// These judge the token as written, its first byte included: an option
+// (-cftuvSUX, --every-word), a variable ($HOME, ${PATH}), an escape (\fB,
+// \n), a tag or handle (@param, @user), a hidden file's name (.bashrc).
+bool is_code_mark_first(std::string_view token);
+bool is_file_name(std::string_view core); // a name, a dot and an extension that names files: robots.txt,
+                                          // configure.in, ls.1 (written in small letters)
+bool is_setting(std::string_view core);   // a name, "=" and a value: CC=gcc, LS_COLORS=di=01
 
 // A top-level domain of the Public Suffix List, written in small letters
 // (src/scan/top_level_domains.cpp, made by tools/make_top_level_domains.py).

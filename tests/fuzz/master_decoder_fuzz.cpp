@@ -3,12 +3,15 @@
 // Whatever the bytes, the decoder ends; a file it refuses is refused at an
 // offset within it and keeps no word; a file it takes gives strictly
 // ascending words of 1 to 79 letters and apostrophes, each of which the set
-// holds, with and without its hash index, and nothing else.
+// holds, with and without its hash index, and a word one letter longer only
+// when the list has it.
 #include "dict/master_words.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -19,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     WordSet indexed = decoding.words;
     index_words(indexed);
+    std::vector<std::string_view> all = words_of(decoding.words);
     std::string_view before;
     for (std::size_t i = 0; i < word_count(decoding.words); ++i) {
         std::string_view word = word_at(decoding.words, i);
@@ -28,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!holds(decoding.words, word) || !holds(indexed, word)) std::abort();
         std::string longer(word);
         longer += 'q';
-        bool there = i + 1 < word_count(decoding.words) && word_at(decoding.words, i + 1) == longer;
+        bool there = std::binary_search(all.begin(), all.end(), std::string_view(longer));
         if (holds(decoding.words, longer) != there || holds(indexed, longer) != there) std::abort();
         before = word;
     }
