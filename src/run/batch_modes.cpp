@@ -5,7 +5,6 @@
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "console/cp437.hpp"
-#include "correct/guesser.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
@@ -17,6 +16,7 @@
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
 #include "scan/word_tree.hpp"
+#include "suggest/dictionaries_suggester.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -201,52 +201,49 @@ struct ReportTotals {
     std::uint64_t binary_files = 0;           // left out of the walks of directories
     std::unordered_set<std::string> distinct; // the words reported
     bool failed = false;
-    // The guess of each word met so far: the same candidates are not looked up again.
-    std::unordered_map<std::string, std::optional<std::string>> guesses;
+    // The guesses of each unrecognized word, best first, in lower case.
+    std::unordered_map<std::string, std::vector<std::string>> guesses;
 };
 
-const std::optional<std::string>& guess_for(ReportTotals& totals, const std::string& key, const Dictionaries& d) {
+const std::vector<std::string>& guesses_of(const ReportTotals& totals, const std::string& key) {
+    static const std::vector<std::string> none;
     auto found = totals.guesses.find(key);
-    if (found != totals.guesses.end()) return found->second;
-    return totals.guesses.emplace(key, first_found_candidate(key, d.master.words)).first->second;
+    return found != totals.guesses.end() ? found->second : none;
 }
 
 // Guesses are made, and a long document is read for its occurrences, side
 // by side on as many processors as there are, at most this many: neither
 // changes anything that the others read.
 constexpr unsigned most_threads = 8;
-constexpr std::uint32_t words_worth_indexing = 8;
 
 unsigned threads_to_use() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads); }
 
-// The guess of every unrecognized word, made before the second reading so
-// that it finds them all made.
-void guess_every_word(const UnrecList& list, ReportTotals& totals, const Dictionaries& d) {
+// A thread takes longer to start than a few words take to guess (a tenth
+// of a millisecond or more each): a thread is started for this many words.
+constexpr std::size_t words_a_thread = 8;
+
+// The guesses of every unrecognized word, made once a word before the
+// second reading, so that it finds them all made.
+void guess_every_word(const UnrecList& list, ReportTotals& totals, const Suggester& suggester, std::size_t count) {
     std::vector<const char*> words;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
-    std::vector<std::optional<std::string>> guesses(words.size());
+    std::vector<std::vector<std::string>> guesses(words.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::atomic<bool> failed{false};
     auto guess_some = [&](std::size_t) {
         try {
             for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();)
-                guesses[i] = first_found_candidate(words[i], d.master.words);
+                guesses[i] = suggest_words(suggester, words[i], count);
         } catch (...) {
             // Only the first failure is kept; the rest stop at the flag.
             if (!failed.exchange(true)) failure = std::current_exception();
         }
     };
-    side_by_side(std::min<std::size_t>(threads_to_use(), words.size()), guess_some);
+    side_by_side(std::min<std::size_t>(threads_to_use(), (words.size() + words_a_thread - 1) / words_a_thread),
+                 guess_some);
     if (failure) std::rethrow_exception(failure);
     for (std::size_t i = 0; i < words.size(); ++i) totals.guesses.emplace(words[i], std::move(guesses[i]));
-}
-
-// The replacement as the correction would write it: with a capital when the
-// word begins with one.
-std::string as_written(std::string guess, const std::string& word) {
-    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z' && !guess.empty()) guess[0] = to_upper_ascii(guess[0]);
-    return guess;
 }
 
 // A file of the report: read once for its words, then once more for where
@@ -261,7 +258,7 @@ struct ReportFile {
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
-                        ReportTotals& totals, const Dictionaries& d) {
+                        ReportTotals& totals) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
@@ -271,8 +268,9 @@ void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, c
         [&](const Occurrence& found) {
             line =
                 file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
-            if (const std::optional<std::string>& guess = guess_for(totals, found.key, d))
-                line += " -> " + shown(as_written(*guess, found.word));
+            const std::vector<std::string>& guesses = guesses_of(totals, found.key);
+            for (std::size_t k = 0; k < guesses.size(); ++k)
+                line += (k == 0 ? " -> " : ", ") + cased_as_written(guesses[k], found.word);
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), stdout);
             totals.occurrences += 1;
@@ -406,14 +404,17 @@ int report_mode(const CommandLine& line) {
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
     SoughtWords sought = sought_words(std::move(keys));
-    // A guess looks up hundreds of candidates: for more than a few words the
-    // hash index pays for its making.
-    if (list.count > words_worth_indexing) index_words(d.master.words);
-    guess_every_word(list, totals, d);
+    // The suggester is made only when there is a word to guess: its start
+    // is the most of a short report's.
+    std::optional<Suggester> suggester;
+    if (list.count > 0 && line.guesses > 0) {
+        suggester = make_suggester(d);
+        guess_every_word(list, totals, *suggester, line.guesses);
+    }
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         if (list.count == 0 ||
-            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, d); }))
+            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};
