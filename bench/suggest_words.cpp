@@ -167,13 +167,13 @@ int main(int argc, char** argv) try {
     }
     std::optional<WordFrequencies> frequencies = load_word_frequencies(data + "/" + std::string(word_frequencies_name));
     if (!frequencies) throw std::runtime_error("cannot read " + data + "/" + std::string(word_frequencies_name));
-    const SuggestIndex index = make_suggest_index(views, *frequencies);
+    const Suggester suggester = make_suggester(views, *frequencies);
     double built = seconds_since(start);
 
     std::vector<Occurrence> unknown;
     for (const std::string& file : files)
         for (Occurrence& o : read_words(file))
-            if (!is_suggest_word(index, o.key)) unknown.push_back(std::move(o));
+            if (!is_suggest_word(suggester, o.key)) unknown.push_back(std::move(o));
     // Each distinct word once, shared out among the threads.
     std::map<std::string, std::vector<std::string>> guessed;
     for (const Occurrence& o : unknown) guessed[o.word];
@@ -186,7 +186,7 @@ int main(int argc, char** argv) try {
             for (std::size_t k = t; k < work.size(); k += threads) {
                 std::string key;
                 for (char c : work[k]->first) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-                work[k]->second = suggest_as_written(index, key, work[k]->first, guesses, model);
+                work[k]->second = suggest_as_written(suggester, key, work[k]->first, guesses, model);
             }
         });
     for (std::thread& t : pool) t.join();
@@ -203,7 +203,8 @@ int main(int argc, char** argv) try {
     std::fprintf(stderr,
                  "suggest_words: %zu words indexed in %.0f KiB, built in %.3f s; %zu distinct words guessed in %.3f s "
                  "on %zu threads\n",
-                 index.starts.size() - 1, suggest_index_bytes(index) / 1024.0, built, work.size(), suggested, threads);
+                 word_count(suggester.master), suggester_bytes(suggester) / 1024.0, built, work.size(), suggested,
+                 threads);
     return unknown.empty() ? 0 : 1;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "suggest_words: %s\n", e.what());

@@ -1,6 +1,7 @@
 #include "dict/master_dictionary.hpp"
 
 #include "base/ascii_case.hpp"
+#include "base/fingerprint.hpp"
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
@@ -20,21 +21,38 @@ static std::filesystem::path program_directory() {
     return error ? std::filesystem::path() : program.parent_path();
 }
 
+// Whether the running program lies in the tree it was built in.
+static bool runs_from_build_tree(const std::filesystem::path& here) {
+    if (here.empty()) return false;
+    std::error_code error;
+    std::filesystem::path build = std::filesystem::weakly_canonical(LEXTRON_BUILD_DIR, error);
+    auto [build_end, ignored] = std::mismatch(build.begin(), build.end(), here.begin(), here.end());
+    return !error && build_end == build.end();
+}
+
+static const std::filesystem::path program_dir = program_directory();
+static const bool from_build_tree = runs_from_build_tree(program_dir);
+
 // The data directory lies where the install put it relative to the program
 // (../share/lextron from its bin), so an installed tree works wherever its
 // prefix is, moved or not, and never depends on the sources it was built
 // from. A program that runs from its build tree has the project's data/.
 static std::vector<std::string> default_master_search_dirs() {
-    std::filesystem::path here = program_directory();
-    if (here.empty()) return {};
-    std::error_code error;
-    std::filesystem::path build = std::filesystem::weakly_canonical(LEXTRON_BUILD_DIR, error);
-    auto [build_end, ignored] = std::mismatch(build.begin(), build.end(), here.begin(), here.end());
-    if (!error && build_end == build.end()) return {LEXTRON_SOURCE_DATA_DIR};
-    return {(here / LEXTRON_DATA_FROM_BINARY).lexically_normal().string()};
+    if (program_dir.empty()) return {};
+    if (from_build_tree) return {LEXTRON_SOURCE_DATA_DIR};
+    return {(program_dir / LEXTRON_DATA_FROM_BINARY).lexically_normal().string()};
+}
+
+// What the build makes from the data is installed with it, and lies in the
+// build tree's data/ for a program that runs from there.
+static std::vector<std::string> default_made_data_dirs() {
+    if (program_dir.empty()) return {};
+    if (from_build_tree) return {std::string(LEXTRON_BUILD_DIR) + "/data"};
+    return {(program_dir / LEXTRON_DATA_FROM_BINARY).lexically_normal().string()};
 }
 
 std::vector<std::string> master_search_dirs = default_master_search_dirs();
+std::vector<std::string> made_data_dirs = default_made_data_dirs();
 
 // The LEXTRON directory, the current directory, then where the build put its
 // data. An empty LEXTRON names no directory.
@@ -63,7 +81,7 @@ static MasterWords decoded_master(InFile& file) {
     MasterDecoding decoding = decode_master(bytes);
     if (!decoding.problem) decoding.problem = missing_letter(decoding.words, bytes.size());
     if (decoding.problem) stop_master_damaged(file.path, describe(*decoding.problem));
-    return MasterWords{file.path, std::move(decoding.words)};
+    return MasterWords{file.path, std::move(decoding.words), fingerprint_of(bytes)};
 }
 
 std::optional<MasterWords> read_master_file(const std::string& path) {

@@ -12,6 +12,11 @@
 // directory: the data directory installed with the program, or the project's
 // data/ for a program run from its build tree.
 extern std::vector<std::string> master_search_dirs;
+// Where the files that the build makes from master.dic (the suggester's
+// index) are looked for after the directory of the master.dic in use: the
+// data directory installed with the program, or the build tree's data/ for
+// a program run from its build tree.
+extern std::vector<std::string> made_data_dirs;
 
 // The directory that LEXTRON names for master.dic and the personal
 // dictionaries; empty when LEXTRON is unset or empty.

@@ -24,6 +24,9 @@ extern const char* const fragment_table[88]; // letter groups of the codes 130 t
 struct MasterWords {
     std::string path; // where it was read from
     WordSet words;
+    // The fingerprint of the file's bytes (base/fingerprint.hpp), which stand
+    // for exactly its words; 0 for words that were not read from a file.
+    std::uint64_t fingerprint = 0;
 };
 
 // Where a file stops being one the decoder can trust, and why.

@@ -5,7 +5,6 @@
 #include "base/stops.hpp"
 #include "base/text_table.hpp"
 #include "console/cp437.hpp"
-#include "correct/guesser.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
@@ -16,6 +15,7 @@
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
+#include "suggest/dictionaries_suggester.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -214,46 +214,42 @@ struct ReportTotals {
     std::uint64_t binary_files = 0;           // left out of the walks of directories
     std::unordered_set<std::string> distinct; // the words reported
     bool failed = false;
-    // The guess of each word met so far: the same candidates are not looked up again.
-    std::unordered_map<std::string, std::optional<std::string>> guesses;
+    // The guesses of each unrecognized word, best first, in lower case.
+    std::unordered_map<std::string, std::vector<std::string>> guesses;
 };
 
-const std::optional<std::string>& guess_for(ReportTotals& totals, const std::string& key, const Dictionaries& d) {
+const std::vector<std::string>& guesses_of(const ReportTotals& totals, const std::string& key) {
+    static const std::vector<std::string> none;
     auto found = totals.guesses.find(key);
-    if (found != totals.guesses.end()) return found->second;
-    return totals.guesses.emplace(key, first_found_candidate(key, d.master.words)).first->second;
+    return found != totals.guesses.end() ? found->second : none;
 }
 
-constexpr std::uint32_t words_worth_indexing = 8;
+// A thread takes longer to start than a few words take to guess (a tenth
+// of a millisecond or more each): a thread is started for this many words.
+constexpr std::size_t words_a_thread = 8;
 
-// The guess of every unrecognized word, made before the second reading so
-// that it finds them all made.
-void guess_every_word(const UnrecList& list, ReportTotals& totals, const Dictionaries& d) {
+// The guesses of every unrecognized word, made once a word before the
+// second reading, so that it finds them all made.
+void guess_every_word(const UnrecList& list, ReportTotals& totals, const Suggester& suggester, std::size_t count) {
     std::vector<const char*> words;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
-    std::vector<std::optional<std::string>> guesses(words.size());
+    std::vector<std::vector<std::string>> guesses(words.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::atomic<bool> failed{false};
     auto guess_some = [&](std::size_t) {
         try {
             for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();)
-                guesses[i] = first_found_candidate(words[i], d.master.words);
+                guesses[i] = suggest_words(suggester, words[i], count);
         } catch (...) {
             // Only the first failure is kept; the rest stop at the flag.
             if (!failed.exchange(true)) failure = std::current_exception();
         }
     };
-    side_by_side(std::min<std::size_t>(threads_to_use(), words.size()), guess_some);
+    side_by_side(std::min<std::size_t>(threads_to_use(), (words.size() + words_a_thread - 1) / words_a_thread),
+                 guess_some);
     if (failure) std::rethrow_exception(failure);
     for (std::size_t i = 0; i < words.size(); ++i) totals.guesses.emplace(words[i], std::move(guesses[i]));
-}
-
-// The replacement as the correction would write it: with a capital when the
-// word begins with one.
-std::string as_written(std::string guess, const std::string& word) {
-    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z' && !guess.empty()) guess[0] = to_upper_ascii(guess[0]);
-    return guess;
 }
 
 // A file of the report: read once for its words, then once more for where
@@ -271,7 +267,7 @@ struct ReportFile {
 // look into a map costs a walk along a chain of nodes.
 struct ReportWord {
     const char* key;
-    const std::optional<std::string>* guess;
+    const std::vector<std::string>* guesses;
     bool reported = false;
 };
 
@@ -282,19 +278,19 @@ struct ReportWords {
     TextTable<ReportWord, report_word_key> table;
 };
 
-// The words that a report finds, each with its guess made.
-void index_report_words(ReportWords& index, const UnrecList& list, ReportTotals& totals, const Dictionaries& d) {
+// The words that a report finds, each with its guesses made.
+void index_report_words(ReportWords& index, const UnrecList& list, const ReportTotals& totals) {
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) {
         ReportWord*& slot = index.table.slot(entry->word);
         if (slot) continue;
-        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, &guess_for(totals, entry->word, d)}));
+        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, &guesses_of(totals, entry->word)}));
     }
 }
 
-// The report's line for an occurrence, its guess written as the correction
-// would write it.
+// The report's line for an occurrence, its guesses cased as the word is
+// written.
 void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
-                            const std::optional<std::string>& guess) {
+                            const std::vector<std::string>& guesses) {
     char number[24];
     line = file;
     line += ':';
@@ -303,9 +299,9 @@ void append_occurrence_line(std::string& line, const std::string& file, const Oc
     line.append(number, std::to_chars(number, number + sizeof number, found.column).ptr);
     line += ": ";
     line += shown(found.word);
-    if (guess) {
-        line += " -> ";
-        line += shown(as_written(*guess, found.word));
+    for (std::size_t k = 0; k < guesses.size(); ++k) {
+        line += k == 0 ? " -> " : ", ";
+        line += cased_as_written(guesses[k], found.word);
     }
     line += '\n';
 }
@@ -313,7 +309,7 @@ void append_occurrence_line(std::string& line, const std::string& file, const Oc
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
-                        ReportTotals& totals, ReportWords& index, const Dictionaries& d) {
+                        ReportTotals& totals, ReportWords& index) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
@@ -322,7 +318,7 @@ void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, c
         doc, sought, rules,
         [&](const Occurrence& found) {
             ReportWord* word = index.table.find(found.key);
-            append_occurrence_line(line, file, found, word ? *word->guess : guess_for(totals, found.key, d));
+            append_occurrence_line(line, file, found, word ? *word->guesses : guesses_of(totals, found.key));
             std::fwrite(line.data(), 1, line.size(), stdout);
             totals.occurrences += 1;
             if (!word || !word->reported) totals.distinct.insert(found.key);
@@ -458,16 +454,19 @@ int report_mode(const CommandLine& line) {
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
     SoughtWords sought = sought_words(std::move(keys));
-    // A guess looks up hundreds of candidates: for more than a few words the
-    // hash index pays for its making.
-    if (list.count > words_worth_indexing) index_words(d.master.words);
-    guess_every_word(list, totals, d);
+    // The suggester is made only when there is a word to guess: its start
+    // is the most of a short report's.
+    std::optional<Suggester> suggester;
+    if (list.count > 0 && line.guesses > 0) {
+        suggester = make_suggester(d);
+        guess_every_word(list, totals, *suggester, line.guesses);
+    }
     ReportWords index;
-    index_report_words(index, list, totals, d);
+    index_report_words(index, list, totals);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         if (list.count == 0 ||
-            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index, d); }))
+            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

@@ -2,13 +2,15 @@
 
 #include "console/cp437.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 namespace {
 
-constexpr std::string_view known_options[] = {"--help",       "-h",        "--version", "--list",           "--report",
-                                              "--dictionary", "--include", "--exclude", "--make-dictionary"};
+constexpr std::string_view known_options[] = {
+    "--help",    "-h",        "--version",         "--list",   "--report", "--dictionary",
+    "--include", "--exclude", "--make-dictionary", "--guesses"};
 
 // The options of --report that take a value, as "--name VALUE" or
 // "--name=VALUE", and where the values go.
@@ -24,12 +26,16 @@ constexpr ValueOption report_value_options[] = {
     {"--exclude", &CommandLine::exclude, "a pattern"},
 };
 
+constexpr std::string_view guesses_option = "--guesses";
+// More guesses than this to a word would be a list, not a guess.
+constexpr std::size_t most_report_guesses = 1000;
+
 bool is_known_option(const std::string& arg) {
     for (std::string_view known : known_options)
         if (arg == known) return true;
     for (const ValueOption& option : report_value_options)
         if (arg.starts_with(std::string(option.name) + "=")) return true;
-    return false;
+    return arg.starts_with(std::string(guesses_option) + "=");
 }
 
 // An argument that only an option can be: it begins with "-". A lone "-" is
@@ -148,10 +154,32 @@ const ValueOption* take_value_option(const std::vector<std::string>& args, std::
     return nullptr;
 }
 
+// The count of --guesses N (or --guesses=N) when args[i] is that option,
+// i moved past it: nothing when it is another argument, "" when it is
+// taken, else what is wrong with it.
+std::optional<std::string> take_guesses(const std::vector<std::string>& args, std::size_t& i, CommandLine& line) {
+    const std::string& arg = args[i];
+    std::string count;
+    if (arg == guesses_option && i + 1 < args.size())
+        count = args[++i];
+    else if (arg.starts_with(std::string(guesses_option) + "="))
+        count = arg.substr(guesses_option.size() + 1);
+    else if (arg != guesses_option)
+        return std::nullopt;
+    std::size_t n = 0;
+    bool digits = !count.empty() && count.size() <= 4 &&
+                  std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) n = std::stoul(count);
+    if (!digits || n > most_report_guesses)
+        return "--guesses needs a count of guesses from 0 to " + std::to_string(most_report_guesses);
+    line.guesses = n;
+    return std::string();
+}
+
 CommandLine read_report(const std::vector<std::string>& args) {
     CommandLine line;
     line.form = CommandForm::report;
-    bool options_ended = false;
+    bool options_ended = false, guesses_given = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (options_ended || !looks_like_option(arg)) {
@@ -163,6 +191,12 @@ CommandLine read_report(const std::vector<std::string>& args) {
             continue;
         }
         std::optional<std::string> value;
+        if (std::optional<std::string> failure = take_guesses(args, i, line)) {
+            if (!failure->empty()) return wrong_because(*failure);
+            if (guesses_given) return wrong_because("--report takes one --guesses");
+            guesses_given = true;
+            continue;
+        }
         const ValueOption* option = take_value_option(args, i, value);
         if (!option)
             return wrong_because(is_known_option(arg) ? visible_text(arg) + " cannot be used with --report"

@@ -3,6 +3,7 @@
 // report forms run the same passes without a screen, for scripts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ enum class CommandForm {
     help,        // --help or -h alone
     version,     // --version alone
     list,        // --list [--] FILE [DICTIONARY]
-    report,      // --report [--dictionary PATH]... [--include GLOB]... [--exclude GLOB]... [--] FILE|DIR...
+    report, // --report [--dictionary PATH]... [--include GLOB]... [--exclude GLOB]... [--guesses N] [--] FILE|DIR...
     // --make-dictionary [--] NAME [FILE|-]
     make_dictionary,
     pipe,        // -a [CLIENT FLAG]...: the spelling-checker pipe protocol of editors
@@ -29,6 +30,7 @@ struct CommandLine {
                                            // --report and -a); --make-dictionary: the one to write
     std::vector<std::string> include;      // --report: the --include patterns, in order
     std::vector<std::string> exclude;      // --report: the --exclude patterns, in order
+    std::size_t guesses = 1;               // --report: the guesses shown after a word, at most
     std::string complaint;                 // usage and wrong: a line that says what is wrong, or ""
     std::string personal_pair{};           // -p FILE: the pair a client's words are kept in, or ""
     bool run_together = false;             // -C: two known words run together are a word

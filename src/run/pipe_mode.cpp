@@ -12,7 +12,7 @@
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
 #include "scan/word_scanner.hpp"
-#include "suggest/word_frequencies.hpp"
+#include "suggest/dictionaries_suggester.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -158,7 +158,7 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
 PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from) {
     PipeAnswer answer;
     for (const LineWord& word : words_of_line(line, from, session.rules)) {
-        if (!session.suggest_index && !pipe_knows(session, word.key)) ready_suggest_index(session);
+        if (!session.suggester && !pipe_knows(session, word.key)) ready_suggester(session);
         if (std::string text = answer_word(session, word); !text.empty()) answer.out += text + "\n";
     }
     answer.out += "\n";
@@ -226,14 +226,6 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
     return read_personal_pair_of(session);
 }
 
-// The suggester's index of the session's dictionaries, with the word
-// frequencies found where master.dic is looked for (without them every
-// word counts alike).
-SuggestIndex make_session_index(const Dictionaries& dictionaries) {
-    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
-    return make_suggest_index(dictionaries, frequencies ? *frequencies : WordFrequencies{});
-}
-
 bool write_out(std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
@@ -283,18 +275,21 @@ int pipe_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
-    // Nothing changes the dictionaries from here on, so the thread may read
-    // them while this one answers; the session outlives it, since the
-    // future's end waits for the thread.
-    session.index_being_made = std::async(std::launch::async, make_session_index, std::cref(session.dictionaries));
+    // The index that the build made is mapped at once. Without one that
+    // fits, it is made in a thread while this one answers: nothing changes
+    // the dictionaries from here on, so the thread may read them, and the
+    // session outlives it, since the future's end waits for the thread.
+    session.suggester = mapped_suggester(session.dictionaries);
+    if (!session.suggester)
+        session.suggester_being_made = std::async(std::launch::async, built_suggester, std::cref(session.dictionaries));
     int status = pipe_loop(session);
     if (status != pipe_status_ok && std::ferror(stdout))
         complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
     // A session that ends before its index is made (a script that asks
     // about a word or two) does not wait for it: every answer is written
     // and every save done, so nothing is left to finish or remove.
-    if (session.index_being_made.valid() &&
-        session.index_being_made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (session.suggester_being_made.valid() &&
+        session.suggester_being_made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         std::fflush(stdout);
         std::_Exit(status);
     }
@@ -358,21 +353,21 @@ bool pipe_knows(const PipeSession& session, std::string_view key) {
     return !session.session_words.empty() && session.session_words.contains(std::string(key));
 }
 
-std::vector<std::string> pipe_guesses(const SuggestIndex& index, std::string_view key, std::string_view written) {
-    return suggest_as_written(index, key, written, most_pipe_guesses);
+std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_view key, std::string_view written) {
+    return guesses_for(suggester, key, written, most_pipe_guesses);
 }
 
-const SuggestIndex& ready_suggest_index(PipeSession& session) {
-    if (!session.suggest_index)
-        session.suggest_index = session.index_being_made.valid() ? session.index_being_made.get()
-                                                                 : make_session_index(session.dictionaries);
-    return *session.suggest_index;
+const Suggester& ready_suggester(PipeSession& session) {
+    if (!session.suggester)
+        session.suggester = session.suggester_being_made.valid() ? session.suggester_being_made.get()
+                                                                 : make_suggester(session.dictionaries);
+    return *session.suggester;
 }
 
 std::string answer_word(const PipeSession& session, const LineWord& word) {
     if (pipe_knows(session, word.key)) return known_answer('*', session, word);
     if (session.run_together && is_compound(session, word.key)) return known_answer('-', session, word);
-    std::vector<std::string> guesses = pipe_guesses(*session.suggest_index, word.key, word.written);
+    std::vector<std::string> guesses = pipe_guesses(*session.suggester, word.key, word.written);
     std::string offset = std::to_string(word.offset);
     if (guesses.empty()) return "# " + word.written + " " + offset;
     return "& " + word.written + " " + std::to_string(guesses.size()) + " " + offset + ": " + offered(guesses);

@@ -39,12 +39,13 @@ struct PipeSession {
     bool verbose = false;                          // "`": the answer of a known word names it
     bool run_together = false;                     // -C: two known words run together are a word
     SkipRules rules = SkipRules::plain;            // which text of a line is no words
-    // The suggester's index of the dictionaries, for the guesses. Making it
-    // takes far longer than starting does, so a session starts making it in
-    // a thread of its own and answers known words meanwhile; the first
-    // unrecognized word waits for it.
-    std::optional<SuggestIndex> suggest_index;
-    std::future<SuggestIndex> index_being_made; // valid until suggest_index is taken from it
+    // The suggester of the dictionaries, for the guesses. Its index of
+    // master.dic is mapped from the file the build made; when no such file
+    // fits, making the index takes far longer than starting does, so a
+    // session starts making it in a thread of its own and answers known
+    // words meanwhile, and the first unrecognized word waits for it.
+    std::optional<Suggester> suggester;
+    std::future<Suggester> suggester_being_made; // valid until suggester is taken from it
 };
 
 // A word of a line, found by the scanner's rule as every other mode finds it.
@@ -65,15 +66,15 @@ bool pipe_knows(const PipeSession& session, std::string_view key);
 // The guesses for an unrecognized key, best first, at most most_pipe_guesses
 // of them, each written in the case of the word (Teh gives The, TEH THE).
 constexpr std::size_t most_pipe_guesses = 10;
-std::vector<std::string> pipe_guesses(const SuggestIndex& index, std::string_view key, std::string_view written);
+std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_view key, std::string_view written);
 
-// The session's suggester index once it is made: taken from the thread that
-// makes it, or made now from the dictionaries when none does.
-const SuggestIndex& ready_suggest_index(PipeSession& session);
+// The session's suggester once it is made: taken from the thread that makes
+// it, or made now from the dictionaries when none does.
+const Suggester& ready_suggester(PipeSession& session);
 
 // The answer line of one word, without its line end; "" when terse mode
 // leaves a known word without one. An unrecognized word needs the session's
-// suggester index ready.
+// suggester ready.
 std::string answer_word(const PipeSession& session, const LineWord& word);
 
 // What one line of input makes the program write: to standard output (the

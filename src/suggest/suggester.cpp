@@ -4,82 +4,10 @@
 #include "suggest/phonetic_key.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
-
-std::string_view word_at(const SuggestIndex& index, std::uint32_t k) {
-    return std::string_view(index.letters).substr(index.starts[k], index.starts[k + 1] - index.starts[k]);
-}
-
-bool is_key(std::string_view word) {
-    return !word.empty() &&
-           std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '\''; });
-}
-
-// The two sorted lists as one, each word once; anything that is no key, which
-// no document word can be, is left out.
-std::vector<std::string_view> merged_words(std::span<const std::string_view> master,
-                                           std::span<const std::string_view> personal) {
-    std::vector<std::string_view> all;
-    all.reserve(master.size() + personal.size());
-    std::set_union(master.begin(), master.end(), personal.begin(), personal.end(), std::back_inserter(all));
-    all.erase(std::remove_if(all.begin(), all.end(), [](std::string_view w) { return !is_key(w); }), all.end());
-    return all;
-}
-
-std::uint8_t median_cost(const WordFrequencies& frequencies) {
-    if (frequencies.costs.empty()) return 0;
-    std::vector<std::uint8_t> sorted = frequencies.costs;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    return sorted[sorted.size() / 2];
-}
-
-// Each word's cost from the table, walking the two sorted lists side by side.
-void give_costs(SuggestIndex& index, const std::vector<std::string_view>& words, const WordFrequencies& frequencies) {
-    index.costs.assign(words.size(), index.personal_word_cost);
-    std::size_t t = 0;
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        while (t < frequencies.words.size() && frequencies.words[t] < words[k]) ++t;
-        if (t < frequencies.words.size() && frequencies.words[t] == words[k]) index.costs[k] = frequencies.costs[t];
-    }
-}
-
-void index_backwards(SuggestIndex& index, const std::vector<std::string_view>& words) {
-    std::vector<std::pair<std::string, std::uint32_t>> reversed;
-    reversed.reserve(words.size());
-    for (std::uint32_t k = 0; k < words.size(); ++k)
-        reversed.emplace_back(std::string(words[k].rbegin(), words[k].rend()), k);
-    std::sort(reversed.begin(), reversed.end());
-    std::vector<std::string_view> texts;
-    std::vector<std::uint32_t> numbers;
-    texts.reserve(reversed.size());
-    numbers.reserve(reversed.size());
-    for (const auto& [text, number] : reversed) {
-        texts.push_back(text);
-        numbers.push_back(number);
-    }
-    index.backwards = make_word_trie(texts, numbers);
-}
-
-void index_sounds(SuggestIndex& index, std::size_t word_count) {
-    std::vector<std::pair<std::string, std::uint32_t>> keyed;
-    keyed.reserve(word_count);
-    for (std::uint32_t k = 0; k < word_count; ++k) keyed.emplace_back(phonetic_key(word_at(index, k)), k);
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::string_view> keys;
-    for (std::size_t k = 0; k < keyed.size(); ++k) {
-        if (keys.empty() || keys.back() != keyed[k].first) {
-            keys.push_back(keyed[k].first);
-            index.sound_starts.push_back(static_cast<std::uint32_t>(k));
-        }
-        index.sound_words.push_back(keyed[k].second);
-    }
-    index.sound_starts.push_back(static_cast<std::uint32_t>(keyed.size()));
-    index.sound_starts.shrink_to_fit();
-    index.sounds = make_word_trie(keys);
-}
 
 std::string_view without_quotes(std::string_view key) {
     while (!key.empty() && key.front() == '\'') key.remove_prefix(1);
@@ -87,70 +15,235 @@ std::string_view without_quotes(std::string_view key) {
     return key;
 }
 
+// A phonetic key this long or longer also meets the keys one edit from it;
+// a shorter one only its equals, as a short key one edit away is most keys.
+constexpr std::size_t sound_key_with_neighbours = 4;
+// Every word this many edits away or nearer is a candidate.
+constexpr std::uint8_t near_edits = 2;
+
+// Marks a word that the search of sounds found, whose edits it did not count.
+constexpr std::uint8_t edits_not_counted = UINT8_MAX;
+
+// The two-way search pays for a longer word: a short one has so few
+// letters to hold to fewer edits that one search forwards visits fewer
+// prefixes than the two.
+constexpr std::size_t longest_searched_one_way = 5;
+
+// The words of one index within two edits and those that sound alike, each
+// found once or more; the count of hits of the search within two edits as
+// it is made two ways, a word found both ways counting twice, when the
+// search made them two ways.
+std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_view written, const std::string& sound,
+                                         const SuggestModel& model, std::vector<TrieHit>& hits) {
+    std::optional<std::size_t> two_way_hits;
+    if (written.size() <= longest_searched_one_way) {
+        find_within_edits(index.words, written, near_edits, hits);
+    } else {
+        find_within_edits_two_ways(index.words, index.backwards, written, near_edits, hits);
+        two_way_hits = hits.size();
+    }
+    if (!model.sound_alike_words) return two_way_hits;
+    std::vector<TrieHit> sounds;
+    find_within_edits(index.sounds, sound, sound.size() >= sound_key_with_neighbours ? 1 : 0, sounds);
+    // The bounds hold in every index made; a damaged file's may not.
+    for (const TrieHit& s : sounds) {
+        if (std::size_t{s.word} + 1 >= index.sound_starts.size()) continue;
+        std::uint32_t end = std::min<std::uint32_t>(index.sound_starts[s.word + 1],
+                                                    static_cast<std::uint32_t>(index.sound_words.size()));
+        for (std::uint32_t at = index.sound_starts[s.word]; at < end; ++at)
+            hits.push_back({index.sound_words[at], edits_not_counted});
+    }
+    return two_way_hits;
+}
+
+// The hits of the search within two edits made two ways.
+std::size_t two_way_hits(const SuggestIndex& index, std::string_view written) {
+    std::vector<TrieHit> hits;
+    find_within_edits_two_ways(index.words, index.backwards, written, near_edits, hits);
+    return hits.size();
+}
+
+// Whether to look farther: when the hits, each word counted as often as the
+// searches within two edits made two ways and of sounds find it, are fewer
+// than a few. The one-way search finds each word once, at most as often as
+// the two ways do: only when its hits are fewer than a few are the two-way
+// hits counted.
+bool looks_farther(const Suggester& suggester, std::string_view written, const SuggestModel& model,
+                   const std::vector<TrieHit>& master_hits, std::optional<std::size_t> master_two_way,
+                   const std::vector<TrieHit>& personal_hits, std::optional<std::size_t> personal_two_way) {
+    std::size_t hits = master_hits.size() + personal_hits.size();
+    if (hits >= model.few_candidates && !master_two_way && !personal_two_way) return false;
+    auto sound_hits = [](const std::vector<TrieHit>& of) {
+        return static_cast<std::size_t>(
+            std::count_if(of.begin(), of.end(), [](const TrieHit& hit) { return hit.edits == edits_not_counted; }));
+    };
+    std::size_t counted = sound_hits(master_hits) + sound_hits(personal_hits) +
+                          (master_two_way ? *master_two_way : two_way_hits(suggester.master, written)) +
+                          (personal_two_way ? *personal_two_way : two_way_hits(suggester.personal, written));
+    return counted < model.few_candidates;
+}
+
+// A candidate word, the index it is in, and how many edits from the word
+// as written it lies at the least. Its letters are read only for the words
+// that are priced: a short word has hundreds of candidates, and reading the
+// letters of each is a read of memory that no cache holds at a run's start.
+struct IndexWord {
+    const SuggestIndex* index;
+    std::uint32_t number;
+    std::uint8_t edits;
+
+    std::string_view text() const { return word_at(*index, number); }
+};
+
+// Each word once, ascending, with its fewest edits; a number that is no
+// word of the index (only a damaged file has one) is left out. Of a word
+// that only the search of sounds found, the search within two edits says
+// that it lies farther.
+void add_distinct_words(const SuggestIndex& index, std::vector<TrieHit>& hits, std::vector<IndexWord>& words) {
+    std::sort(hits.begin(), hits.end(), [](const TrieHit& a, const TrieHit& b) {
+        return a.word != b.word ? a.word < b.word : a.edits < b.edits;
+    });
+    for (std::size_t k = 0; k < hits.size(); ++k) {
+        const TrieHit& hit = hits[k];
+        if (hit.word >= word_count(index) || (k > 0 && hits[k - 1].word == hit.word)) continue;
+        std::uint8_t edits = hit.edits == edits_not_counted ? near_edits + 1 : hit.edits;
+        words.push_back({&index, hit.word, edits});
+    }
+}
+
+// The words that may be meant: those within two edits, those that sound
+// alike, and when these are fewer than a few, those some edits farther;
+// each once, ascending by byte as the two indexes' words together are.
+std::vector<IndexWord> candidate_words(const Suggester& suggester, std::string_view written,
+                                       const SuggestModel& model) {
+    std::string sound = model.sound_alike_words ? phonetic_key(written) : std::string();
+    std::vector<TrieHit> master_hits, personal_hits;
+    std::optional<std::size_t> master_two_way = add_near_hits(suggester.master, written, sound, model, master_hits);
+    std::optional<std::size_t> personal_two_way =
+        add_near_hits(suggester.personal, written, sound, model, personal_hits);
+    if (looks_farther(suggester, written, model, master_hits, master_two_way, personal_hits, personal_two_way)) {
+        find_within_edits_two_ways(suggester.master.words, suggester.master.backwards, written, model.farther_edits,
+                                   master_hits);
+        find_within_edits_two_ways(suggester.personal.words, suggester.personal.backwards, written, model.farther_edits,
+                                   personal_hits);
+    }
+    std::vector<IndexWord> words;
+    add_distinct_words(suggester.master, master_hits, words);
+    std::size_t from_master = words.size();
+    add_distinct_words(suggester.personal, personal_hits, words);
+    if (words.size() > from_master)
+        std::inplace_merge(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from_master), words.end(),
+                           [](const IndexWord& a, const IndexWord& b) { return a.text() < b.text(); });
+    return words;
+}
+
+// A candidate: a word or two, and where it stands among the candidates
+// (the words in byte order, then the splits), which breaks equal scores.
 struct Candidate {
     double score; // bits: the lower, the likelier
+    std::size_t place;
     std::string text;
 };
 
+bool ranks_before(const Candidate& a, const Candidate& b) {
+    return a.score != b.score ? a.score < b.score : a.place < b.place;
+}
+
+// A candidate yet to be priced: its score is at least lowest.
+struct Unpriced {
+    double lowest;
+    std::size_t place;
+};
+
+// The best candidates, at most count of them. Pricing a word (its typing
+// cost) is most of the work, and most candidates of a short word cannot
+// rank among the few best: they are priced from the likeliest by their
+// least score up, until the least score of the next is above the score of
+// the last of the best so far. What comes out is what pricing them all and
+// sorting them would give.
 struct Ranking {
-    const SuggestIndex& index;
+    const Suggester& suggester;
     std::string_view written;
     const SuggestModel& model;
-    std::vector<Candidate> candidates;
+    std::size_t count;
+    std::vector<IndexWord> words;
+    std::vector<Candidate> splits;
+    std::vector<Candidate> best; // sorted, at most count
 
-    double frequency_bits(std::uint32_t k) const { return model.frequency_weight * index.costs[k] / 4.0; }
+    double frequency_bits(const SuggestIndex& index, std::uint32_t k) const {
+        return model.frequency_weight * index.costs[k] / 4.0;
+    }
 
-    void add_word(std::uint32_t k) {
-        std::string_view word = word_at(index, k);
-        double score = typing_cost(written, word, model.typing) + frequency_bits(k);
-        candidates.push_back({score, std::string(word)});
+    // The bits of a word that either index holds; none when neither does.
+    std::optional<double> known_word_bits(std::string_view word) const {
+        for (const SuggestIndex* index : {&suggester.master, &suggester.personal})
+            if (std::uint32_t k = number_of(*index, word); k != no_trie_word) return frequency_bits(*index, k);
+        return std::nullopt;
     }
 
     // Both halves must be words, and a half of one letter only a or i: the
     // dictionary holds every letter, but no one writes them run together.
-    void add_splits() {
+    void find_splits() {
         for (std::size_t cut = 1; cut < written.size(); ++cut) {
             std::string_view first = written.substr(0, cut), second = written.substr(cut);
             if ((first.size() == 1 && first != "a" && first != "i") || (second.size() == 1 && second != "a")) continue;
-            std::uint32_t a = find_trie_word(index.words, first), b = find_trie_word(index.words, second);
-            if (a == no_trie_word || b == no_trie_word) continue;
-            double score = model.run_together + frequency_bits(a) + frequency_bits(b);
-            candidates.push_back({score, std::string(first) + " " + std::string(second)});
+            std::optional<double> a = known_word_bits(first), b = known_word_bits(second);
+            if (!a || !b) continue;
+            double score = model.run_together + *a + *b;
+            splits.push_back({score, words.size() + splits.size(), std::string(first) + " " + std::string(second)});
+        }
+    }
+
+    void offer(Candidate candidate) {
+        if (best.size() == count && !ranks_before(candidate, best.back())) return;
+        auto at = std::upper_bound(best.begin(), best.end(), candidate, ranks_before);
+        best.insert(at, std::move(candidate));
+        if (best.size() > count) best.pop_back();
+    }
+
+    // Whether no candidate whose score is at least lowest can rank among the
+    // best; the margin keeps rounding from ever leaving one out.
+    bool out_of_reach(double lowest) const { return best.size() == count && lowest - 1e-6 > best.back().score; }
+
+    void rank() {
+        const double per_edit = cheapest_edit(model.typing);
+        std::vector<Unpriced> unpriced;
+        unpriced.reserve(words.size() + splits.size());
+        for (std::size_t k = 0; k < words.size(); ++k)
+            unpriced.push_back({per_edit * words[k].edits + frequency_bits(*words[k].index, words[k].number), k});
+        for (const Candidate& split : splits) unpriced.push_back({split.score, split.place});
+        std::sort(unpriced.begin(), unpriced.end(),
+                  [](const Unpriced& a, const Unpriced& b) { return a.lowest < b.lowest; });
+        for (const Unpriced& u : unpriced) {
+            if (out_of_reach(u.lowest)) break;
+            if (u.place >= words.size()) {
+                offer(splits[u.place - words.size()]);
+                continue;
+            }
+            const IndexWord& word = words[u.place];
+            std::string_view text = word.text();
+            double score = typing_cost(written, text, model.typing) + frequency_bits(*word.index, word.number);
+            if (best.size() < count || ranks_before({score, u.place, {}}, best.back()))
+                offer({score, u.place, std::string(text)});
         }
     }
 };
 
 } // namespace
 
-SuggestIndex make_suggest_index(std::span<const std::string_view> master_words,
-                                std::span<const std::string_view> personal_words, const WordFrequencies& frequencies) {
-    SuggestIndex index;
-    std::vector<std::string_view> words = merged_words(master_words, personal_words);
-    index.personal_word_cost = median_cost(frequencies);
-    give_costs(index, words, frequencies);
-    index.starts.reserve(words.size() + 1);
-    std::size_t total = 0;
-    for (std::string_view w : words) total += w.size();
-    index.letters.reserve(total);
-    for (std::string_view w : words) {
-        index.starts.push_back(static_cast<std::uint32_t>(index.letters.size()));
-        index.letters += w;
-    }
-    index.starts.push_back(static_cast<std::uint32_t>(index.letters.size()));
-    std::vector<std::string_view> own;
-    own.reserve(words.size());
-    for (std::uint32_t k = 0; k < words.size(); ++k) own.push_back(word_at(index, k));
-    index.words = make_word_trie(own);
-    index_backwards(index, own);
-    index_sounds(index, words.size());
-    return index;
+Suggester make_suggester(std::span<const std::string_view> master_words,
+                         std::span<const std::string_view> personal_words, const WordFrequencies& frequencies) {
+    Suggester suggester;
+    suggester.master = make_suggest_index(master_words, frequencies);
+    suggester.personal = make_personal_index(personal_words, suggester.master);
+    return suggester;
 }
 
-SuggestIndex make_suggest_index(std::span<const std::string_view> master_words, const WordFrequencies& frequencies) {
-    return make_suggest_index(master_words, {}, frequencies);
+Suggester make_suggester(std::span<const std::string_view> master_words, const WordFrequencies& frequencies) {
+    return make_suggester(master_words, {}, frequencies);
 }
 
-SuggestIndex make_suggest_index(const Dictionaries& dictionaries, const WordFrequencies& frequencies) {
+std::vector<std::string_view> personal_words_of(const Dictionaries& dictionaries) {
     std::vector<std::string_view> personal;
     for (const PersonalWords& p : dictionaries.personal) {
         std::vector<std::string_view> words = words_of(p.words);
@@ -158,62 +251,23 @@ SuggestIndex make_suggest_index(const Dictionaries& dictionaries, const WordFreq
     }
     std::sort(personal.begin(), personal.end());
     personal.erase(std::unique(personal.begin(), personal.end()), personal.end());
-    std::vector<std::string_view> master = words_of(dictionaries.master.words);
-    return make_suggest_index(master, personal, frequencies);
+    return personal;
 }
 
-bool is_suggest_word(const SuggestIndex& index, std::string_view word) {
-    return find_trie_word(index.words, word) != no_trie_word;
+bool is_suggest_word(const Suggester& suggester, std::string_view word) {
+    return number_of(suggester.master, word) != no_trie_word || number_of(suggester.personal, word) != no_trie_word;
 }
 
-namespace {
-
-// A phonetic key this long or longer also meets the keys one edit from it;
-// a shorter one only its equals, as a short key one edit away is most keys.
-constexpr std::size_t sound_key_with_neighbours = 4;
-
-// The numbers of the words that may be meant: those within two edits, those
-// that sound alike, and when these are fewer than a few, those some edits
-// farther; each once, ascending.
-std::vector<std::uint32_t> candidate_words(const SuggestIndex& index, std::string_view written,
-                                           const SuggestModel& model) {
-    std::vector<TrieHit> hits;
-    find_within_edits_two_ways(index.words, index.backwards, written, 2, hits);
-    if (model.sound_alike_words) {
-        std::string sound = phonetic_key(written);
-        std::vector<TrieHit> sounds;
-        find_within_edits(index.sounds, sound, sound.size() >= sound_key_with_neighbours ? 1 : 0, sounds);
-        for (const TrieHit& s : sounds)
-            for (std::uint32_t at = index.sound_starts[s.word]; at < index.sound_starts[s.word + 1]; ++at)
-                hits.push_back({index.sound_words[at], 0});
-    }
-    if (hits.size() < model.few_candidates)
-        find_within_edits_two_ways(index.words, index.backwards, written, model.farther_edits, hits);
-    std::vector<std::uint32_t> words;
-    words.reserve(hits.size());
-    for (const TrieHit& hit : hits) words.push_back(hit.word);
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
-}
-
-} // namespace
-
-std::vector<std::string> suggest_words(const SuggestIndex& index, std::string_view key, std::size_t count,
+std::vector<std::string> suggest_words(const Suggester& suggester, std::string_view key, std::size_t count,
                                        const SuggestModel& model) {
     std::string_view written = without_quotes(key);
-    if (written.empty() || count == 0 || is_suggest_word(index, written)) return {};
-    Ranking ranking{index, written, model, {}};
-    for (std::uint32_t word : candidate_words(index, written, model)) ranking.add_word(word);
-    if (model.split_words) ranking.add_splits();
-    // Stable, so that equal scores keep the words' byte order.
-    std::stable_sort(ranking.candidates.begin(), ranking.candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    if (written.empty() || count == 0 || is_suggest_word(suggester, written)) return {};
+    Ranking ranking{suggester, written, model, count, candidate_words(suggester, written, model), {}, {}};
+    if (model.split_words) ranking.find_splits();
+    ranking.rank();
     std::vector<std::string> best;
-    for (Candidate& c : ranking.candidates) {
-        if (best.size() == count) break;
-        best.push_back(std::move(c.text));
-    }
+    best.reserve(ranking.best.size());
+    for (Candidate& c : ranking.best) best.push_back(std::move(c.text));
     return best;
 }
 
@@ -260,15 +314,13 @@ std::string cased_as_written(std::string_view suggestion, std::string_view writt
     return out;
 }
 
-std::vector<std::string> suggest_as_written(const SuggestIndex& index, std::string_view key, std::string_view written,
+std::vector<std::string> suggest_as_written(const Suggester& suggester, std::string_view key, std::string_view written,
                                             std::size_t count, const SuggestModel& model) {
-    std::vector<std::string> out = suggest_words(index, key, count, model);
+    std::vector<std::string> out = suggest_words(suggester, key, count, model);
     for (std::string& s : out) s = cased_as_written(s, written);
     return out;
 }
 
-std::size_t suggest_index_bytes(const SuggestIndex& index) {
-    return index.letters.capacity() + index.starts.capacity() * sizeof(std::uint32_t) + index.costs.capacity() +
-           trie_bytes(index.words) + trie_bytes(index.backwards) + trie_bytes(index.sounds) +
-           (index.sound_starts.capacity() + index.sound_words.capacity()) * sizeof(std::uint32_t);
+std::size_t suggester_bytes(const Suggester& suggester) {
+    return suggest_index_bytes(suggester.master) + suggest_index_bytes(suggester.personal);
 }

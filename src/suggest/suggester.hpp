@@ -4,47 +4,42 @@
 // runs together; candidates rank by P(word) x P(written | word), the first
 // from the word frequencies, the second from the typing costs.
 //
-// The index is built once from plain sorted word lists and is only read
-// after, so any number of threads may share it.
+// A Suggester is made once from the dictionaries and is only read after, so
+// any number of threads may share it.
 #pragma once
 
 #include "dict/dictionaries.hpp"
+#include "suggest/suggest_index.hpp"
 #include "suggest/typing_cost.hpp"
 #include "suggest/word_frequencies.hpp"
-#include "suggest/word_trie.hpp"
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct SuggestIndex {
-    std::string letters;                     // every word's letters, one word after another
-    std::vector<std::uint32_t> starts;       // word k is letters from starts[k] to starts[k + 1]
-    std::vector<std::uint8_t> costs;         // word k's frequency cost, in quarter bits
-    WordTrie words;                          // the words; word k is number k
-    WordTrie backwards;                      // the words written backwards, numbered as in words
-    WordTrie sounds;                         // the distinct phonetic keys of the words
-    std::vector<std::uint32_t> sound_starts; // the words of key g: sound_words[sound_starts[g] ...
-    std::vector<std::uint32_t> sound_words;  // ... sound_starts[g + 1]), ascending
-    std::uint8_t personal_word_cost = 0;     // the cost a personal word has, and a word without an entry
+// The words that suggestions are drawn from, in two indexes searched side
+// by side: a word is in one of them at most.
+struct Suggester {
+    SuggestIndex master;   // master.dic's words
+    SuggestIndex personal; // the personal dictionaries' words that master.dic lacks
 };
 
-// The index of the master dictionary's words and the personal dictionary's,
-// with the frequency table's costs. Both lists are lower-case keys as the
-// scanner makes them (ASCII letters and apostrophes), ascending by byte and
-// distinct; a word may be in both, and anything else is left out. A personal
-// word, and a master word the table lacks, is given the table's median cost:
-// the user chose it, so it is taken for an ordinary word of their documents.
-// The frequency table may be dropped once the index is made.
-SuggestIndex make_suggest_index(std::span<const std::string_view> master_words,
-                                std::span<const std::string_view> personal_words, const WordFrequencies& frequencies);
-SuggestIndex make_suggest_index(std::span<const std::string_view> master_words, const WordFrequencies& frequencies);
-// The index of a check's dictionaries: master.dic's words and those of every
-// personal dictionary in use.
-SuggestIndex make_suggest_index(const Dictionaries& dictionaries, const WordFrequencies& frequencies);
+// The suggester of master.dic's words and the personal dictionary's, with
+// the frequency table's costs, both indexes made now. Both lists are
+// lower-case keys as the scanner makes them (ASCII letters and apostrophes),
+// ascending by byte and distinct; a word may be in both, and anything else
+// is left out. A word the table lacks is given the table's median cost: the
+// user chose it, so it is taken for an ordinary word of their documents. The
+// frequency table may be dropped once the suggester is made.
+Suggester make_suggester(std::span<const std::string_view> master_words,
+                         std::span<const std::string_view> personal_words, const WordFrequencies& frequencies);
+Suggester make_suggester(std::span<const std::string_view> master_words, const WordFrequencies& frequencies);
+
+// The personal words of a check's dictionaries, every dictionary's, ascending
+// and each once; they look into the dictionaries.
+std::vector<std::string_view> personal_words_of(const Dictionaries& dictionaries);
 
 // Which parts of the score and which candidates are used. The defaults are
 // the suggester; a benchmark turns one part off to see what it gains.
@@ -63,7 +58,7 @@ struct SuggestModel {
 // key is the word as the scanner keys it; apostrophes around it are quotes,
 // not part of it. Nothing when the word without them is a dictionary word:
 // it stands for itself, and a word never suggests itself.
-std::vector<std::string> suggest_words(const SuggestIndex& index, std::string_view key, std::size_t count,
+std::vector<std::string> suggest_words(const Suggester& suggester, std::string_view key, std::size_t count,
                                        const SuggestModel& model = {});
 
 // A suggestion in the case of the word as written: every letter a capital
@@ -73,11 +68,18 @@ std::vector<std::string> suggest_words(const SuggestIndex& index, std::string_vi
 std::string cased_as_written(std::string_view suggestion, std::string_view written);
 
 // suggest_words for the key, each suggestion cased as written.
-std::vector<std::string> suggest_as_written(const SuggestIndex& index, std::string_view key, std::string_view written,
+std::vector<std::string> suggest_as_written(const Suggester& suggester, std::string_view key, std::string_view written,
                                             std::size_t count, const SuggestModel& model = {});
 
-// Whether the index holds the word.
-bool is_suggest_word(const SuggestIndex& index, std::string_view word);
+// What every mode that offers words asks: up to count guesses for the key
+// of a word as written, best first, in its case.
+inline std::vector<std::string> guesses_for(const Suggester& suggester, std::string_view key, std::string_view written,
+                                            std::size_t count) {
+    return suggest_as_written(suggester, key, written, count);
+}
 
-// The bytes the index holds.
-std::size_t suggest_index_bytes(const SuggestIndex& index);
+// Whether the suggester holds the word.
+bool is_suggest_word(const Suggester& suggester, std::string_view word);
+
+// The bytes the suggester's tables hold.
+std::size_t suggester_bytes(const Suggester& suggester);

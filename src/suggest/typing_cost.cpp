@@ -207,3 +207,43 @@ double typing_cost(std::string_view written, std::string_view meant, const Typin
     }
     return cell(n, m);
 }
+
+namespace {
+
+// The edits between the two sides of a spelling rule (restricted
+// Damerau-Levenshtein, as the suggester's search counts them).
+std::size_t edits_between(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+} // namespace
+
+// Every step of typing_cost's alignment is one slip over letters that no
+// other step touches, and the edits of the whole are at most the sum of the
+// steps' own: so the least cost per edit of any step bounds the whole. What
+// the place of a slip adds (at_first_letter, past_the_end) only adds.
+double cheapest_edit(const TypingCosts& costs) {
+    if (costs.at_first_letter < 0 || costs.past_the_end < 0) return 0;
+    double least = std::min({costs.other_letter, costs.neighbour_key, costs.vowel_for_vowel, costs.sound_alike,
+                             costs.left_out, costs.vowel_left_out, costs.double_written_once, costs.silent_left_out,
+                             costs.apostrophe_left_out, costs.added, costs.vowel_added, costs.single_written_twice,
+                             costs.neighbour_added, costs.silent_added, costs.swap});
+    static const std::vector<std::size_t> rule_edits = [] {
+        std::vector<std::size_t> edits;
+        for (const Rule& rule : spelling_rules()) edits.push_back(edits_between(rule.meant, rule.written));
+        return edits;
+    }();
+    for (std::size_t k = 0; k < rule_edits.size(); ++k)
+        least = std::min(least, (spelling_rules()[k].ending ? costs.ending : costs.spelling) /
+                                    static_cast<double>(rule_edits[k]));
+    return std::max(least, 0.0);
+}

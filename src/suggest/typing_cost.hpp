@@ -44,3 +44,9 @@ struct TypingCosts {
 // The cost of writing meant (a dictionary word) as written; both are lower
 // case ASCII letters and apostrophes.
 double typing_cost(std::string_view written, std::string_view meant, const TypingCosts& costs = {});
+
+// The least that each edit costs: typing_cost of two texts d edits apart
+// (insertions, deletions, substitutions and swaps of neighbours, each letter
+// in one edit at most) is never below d times this. The suggester so knows,
+// before it prices a candidate, that it cannot rank among the best.
+double cheapest_edit(const TypingCosts& costs = {});

@@ -17,7 +17,7 @@ std::uint8_t clipped(std::size_t n) { return static_cast<std::uint8_t>(std::min<
 
 // How long the words below each node run on, from the deepest nodes up: children always come
 // after their parent, so walking the nodes backwards meets children first.
-void note_what_lies_below(WordTrie& trie) {
+void note_what_lies_below(TrieNodes& trie) {
     for (std::size_t k = trie.nodes.size(); k-- > 0;) {
         TrieNode& node = trie.nodes[k];
         std::size_t shortest = node.word != no_trie_word ? 0 : SIZE_MAX, longest = 0;
@@ -34,8 +34,8 @@ void note_what_lies_below(WordTrie& trie) {
 } // namespace
 
 // Breadth first, so each node's children are made together and lie side by side.
-WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers) {
-    WordTrie trie;
+TrieNodes make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers) {
+    TrieNodes trie;
     trie.nodes.emplace_back();
     std::deque<PendingNode> pending{{0, 0, words.size(), 0}};
     while (!pending.empty()) {
@@ -66,10 +66,30 @@ WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const
     return trie;
 }
 
+namespace {
+
+// Whether the node's children lie within the trie, as they always do in one
+// that make_word_trie made; a damaged file's node may point anywhere.
+bool children_within(const WordTrie& trie, const TrieNode& node) {
+    return std::uint64_t{node.first_child} + node.child_count <= trie.nodes.size();
+}
+
+// Asks for the children of node's children to be read from memory while
+// the children are looked at: a search that a run makes first finds its
+// nodes in no cache, and waiting for each, one after the other, is most of
+// its time. (A prefetch of any address is harmless.)
+void read_ahead(const WordTrie& trie, const TrieNode& node) {
+    for (std::uint32_t c = 0; c < node.child_count; ++c)
+        __builtin_prefetch(trie.nodes.data() + trie.nodes[node.first_child + c].first_child);
+}
+
+} // namespace
+
 std::uint32_t find_trie_word(const WordTrie& trie, std::string_view word) {
     if (trie.nodes.empty()) return no_trie_word;
     const TrieNode* node = &trie.nodes[0];
     for (char letter : word) {
+        if (!children_within(trie, *node)) return no_trie_word;
         auto first = trie.nodes.begin() + node->first_child;
         auto found = std::lower_bound(first, first + node->child_count, letter,
                                       [](const TrieNode& child, char c) { return child.letter < c; });
@@ -110,9 +130,17 @@ struct EditSearch {
         return 0;
     }
 
+    // No node lies deeper than the longest word, and the rows end there.
+    // Children come in ascending order of their letters, so that no two
+    // ways down spell the same prefix: a damaged file's nodes that do not
+    // are passed over, as their sharing could make the walk endless.
     void walk(const TrieNode& node, std::size_t depth) {
+        if (depth >= trie.deepest || !children_within(trie, node)) return;
         for (std::uint32_t c = 0; c < node.child_count; ++c) {
             const TrieNode& child = trie.nodes[node.first_child + c];
+            if (c > 0 && static_cast<unsigned char>(child.letter) <=
+                             static_cast<unsigned char>(trie.nodes[node.first_child + c - 1].letter))
+                return;
             path[depth] = child.letter;
             if (fill_row(child, depth + 1)) {
                 std::uint8_t edits = row(depth + 1)[text.size()];
@@ -155,9 +183,122 @@ struct EditSearch {
     }
 };
 
-void search_trie(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns, int head_edits,
-                 std::vector<TrieHit>& hits) {
-    if (trie.nodes.empty() || max_edits < 0) return;
+// The same search for a text of at most 63 characters, a row at a time in
+// bits instead of a cell at a time: for each count of edits e, the columns j
+// whose cell holds at most e are the set bits of one word (bit j: the
+// text's first j characters). A row then takes a few shifts, ands and ors
+// for each e, without a branch, where the cells took a comparison or more
+// each. What it finds, and in what order, is what EditSearch finds.
+struct BitSearch {
+    const WordTrie& trie;
+    std::string_view text;
+    int max_edits;
+    int head_edits;
+    std::uint64_t head;    // the columns before head_columns
+    std::uint64_t columns; // 0 to the text's length
+    std::vector<TrieHit>& hits;
+    // Bit j set where the text's character j - 1 is the byte: a cell that
+    // can come from the one diagonally above without an edit.
+    std::uint64_t after[256] = {};
+    std::vector<std::uint64_t> rows; // the max_edits + 1 words of depth d at d * (max_edits + 1)
+    std::vector<char> path;          // the letters of the prefix
+
+    std::uint64_t* row(std::size_t depth) { return rows.data() + depth * (max_edits + 1); }
+
+    // The columns from low to high, as far as the text goes.
+    std::uint64_t between(int low, int high) const {
+        low = std::max(low, 0);
+        high = std::min(high, static_cast<int>(text.size()));
+        if (low > high) return 0;
+        return (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+    }
+
+    // A search that holds the head columns to head_edits has them out of
+    // reach at more edits: they keep the columns of head_edits.
+    void first_row() {
+        std::uint64_t* words = row(0);
+        for (int e = 0; e <= max_edits; ++e)
+            words[e] = e > head_edits ? (between(0, e) & ~head) | (words[head_edits] & head) : between(0, e);
+    }
+
+    // Row i for the prefix ending at node; true when its branch is within
+    // reach: a cell of e edits in a column whose rest of the text needs at
+    // most max_edits - e more below node.
+    bool fill_row(const TrieNode& node, std::size_t i) {
+        const std::uint64_t* above = row(i - 1);
+        const std::uint64_t* two_above = i >= 2 ? row(i - 2) : nullptr;
+        std::uint64_t* words = row(i);
+        const std::uint64_t same = after[static_cast<unsigned char>(node.letter)];
+        // A swap: the letter stands in the text before the one of the
+        // prefix before it.
+        const std::uint64_t swapped = two_above ? (same << 1) & after[static_cast<unsigned char>(path[i - 2])] : 0;
+        words[0] = (above[0] << 1) & same;
+        for (int e = 1; e <= max_edits; ++e) {
+            std::uint64_t w = ((above[e] << 1) & same) | (above[e - 1] << 1) | above[e - 1] | (words[e - 1] << 1);
+            if (two_above) w |= (two_above[e - 1] << 2) & swapped;
+            words[e] = w & columns;
+            // Held before the next count takes its insertions from it.
+            if (e > head_edits) words[e] = (words[e] & ~head) | (words[head_edits] & head);
+        }
+        const int n = static_cast<int>(text.size());
+        std::uint64_t reachable = 0;
+        for (int e = 0; e <= max_edits; ++e) {
+            int more = max_edits - e;
+            reachable |= words[e] & between(n - node.longest_rest - more, n - node.shortest_rest + more);
+        }
+        return reachable != 0;
+    }
+
+    // The fewest edits of the whole text, when at most max_edits.
+    int edits_at_end(std::size_t depth) {
+        const std::uint64_t* words = row(depth);
+        const std::uint64_t end = std::uint64_t{1} << text.size();
+        for (int e = 0; e <= max_edits; ++e)
+            if (words[e] & end) return e;
+        return -1;
+    }
+
+    // As EditSearch::walk.
+    void walk(const TrieNode& node, std::size_t depth) {
+        if (depth >= trie.deepest || !children_within(trie, node)) return;
+        read_ahead(trie, node);
+        for (std::uint32_t c = 0; c < node.child_count; ++c) {
+            const TrieNode& child = trie.nodes[node.first_child + c];
+            if (c > 0 && static_cast<unsigned char>(child.letter) <=
+                             static_cast<unsigned char>(trie.nodes[node.first_child + c - 1].letter))
+                return;
+            path[depth] = child.letter;
+            if (fill_row(child, depth + 1)) {
+                int edits = edits_at_end(depth + 1);
+                if (child.word != no_trie_word && edits >= 0)
+                    hits.push_back({child.word, static_cast<std::uint8_t>(edits)});
+                walk(child, depth + 1);
+            }
+        }
+    }
+};
+
+// Texts this long or shorter are searched in bits.
+constexpr std::size_t longest_text_in_bits = 63;
+
+void search_trie_in_bits(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
+                         int head_edits, std::vector<TrieHit>& hits) {
+    BitSearch search{trie, text, max_edits, std::min(head_edits, max_edits), 0, 0, hits, {}, {}, {}};
+    search.head = head_columns == 0 ? 0 : search.between(0, static_cast<int>(head_columns) - 1);
+    search.columns = search.between(0, static_cast<int>(text.size()));
+    for (std::size_t j = 1; j <= text.size(); ++j)
+        search.after[static_cast<unsigned char>(text[j - 1])] |= std::uint64_t{1} << j;
+    search.rows.assign((trie.deepest + 2) * (max_edits + 1), 0);
+    search.path.resize(trie.deepest + 1);
+    search.first_row();
+    int edits = search.edits_at_end(0);
+    if (trie.nodes[0].word != no_trie_word && edits >= 0)
+        hits.push_back({trie.nodes[0].word, static_cast<std::uint8_t>(edits)});
+    search.walk(trie.nodes[0], 0);
+}
+
+void search_trie_by_cells(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
+                          int head_edits, std::vector<TrieHit>& hits) {
     EditSearch search{trie, text, max_edits, head_columns, head_edits, hits, {}, {}};
     const std::uint8_t far = static_cast<std::uint8_t>(max_edits + 1);
     // Cells outside a depth's band are never written and stay out of reach.
@@ -171,10 +312,24 @@ void search_trie(const WordTrie& trie, std::string_view text, int max_edits, std
     search.walk(trie.nodes[0], 0);
 }
 
+void search_trie(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns, int head_edits,
+                 std::vector<TrieHit>& hits, bool by_cells = false) {
+    if (trie.nodes.empty() || max_edits < 0) return;
+    if (!by_cells && text.size() <= longest_text_in_bits && max_edits < 64)
+        search_trie_in_bits(trie, text, max_edits, head_columns, head_edits, hits);
+    else
+        search_trie_by_cells(trie, text, max_edits, head_columns, head_edits, hits);
+}
+
 } // namespace
 
 void find_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::vector<TrieHit>& hits) {
     search_trie(trie, text, max_edits, 0, max_edits, hits);
+}
+
+void find_held_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
+                            int head_edits, std::vector<TrieHit>& hits, bool by_cells) {
+    search_trie(trie, text, max_edits, head_columns, head_edits, hits, by_cells);
 }
 
 // Of max_edits edits, one half of the text holds at most max_edits / 2:
@@ -191,5 +346,3 @@ void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwa
     std::string reversed(text.rbegin(), text.rend());
     search_trie(backwards, reversed, max_edits, text.size() - middle, head_edits, hits);
 }
-
-std::size_t trie_bytes(const WordTrie& trie) { return trie.nodes.capacity() * sizeof(TrieNode); }

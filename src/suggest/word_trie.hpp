@@ -1,6 +1,9 @@
 // A trie of words built once from a sorted list, and the search for every
 // word of it within a few edits of a given text. The suggester keeps one of
-// the dictionary's words and one of their phonetic keys.
+// the dictionary's words and one of their phonetic keys. A trie is read as
+// a view over its nodes, which lie in vectors of the program's own or in a
+// file mapped into memory; a search reads nothing outside them, whatever
+// the nodes hold.
 #pragma once
 
 #include <cstddef>
@@ -24,16 +27,26 @@ struct TrieNode {
     std::uint8_t longest_rest = 0;  // the most, at most 255
 };
 
+// The nodes lie in the file format as they lie in memory.
+static_assert(sizeof(TrieNode) == 12 && alignof(TrieNode) == 4);
+
 struct WordTrie {
-    std::vector<TrieNode> nodes; // nodes[0] is the root, the empty prefix
-    std::size_t deepest = 0;     // length of the longest word
+    std::span<const TrieNode> nodes; // nodes[0] is the root, the empty prefix
+    std::size_t deepest = 0;         // length of the longest word
+};
+
+// A trie as it is made, in vectors of its own.
+struct TrieNodes {
+    std::vector<TrieNode> nodes;
+    std::size_t deepest = 0;
 };
 
 // The trie of words, which must be in ascending byte order and distinct;
 // word k of the list is number k, or numbers[k] when numbers are given. A
 // node has at most 255 children, so the words hold at most that many
 // distinct bytes (keys hold 27).
-WordTrie make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers = {});
+TrieNodes make_word_trie(std::span<const std::string_view> words, std::span<const std::uint32_t> numbers = {});
+inline WordTrie view_of(const TrieNodes& made) { return {made.nodes, made.deepest}; }
 
 // The number of the word, or no_trie_word when the trie does not hold it.
 std::uint32_t find_trie_word(const WordTrie& trie, std::string_view word);
@@ -55,5 +68,13 @@ void find_within_edits(const WordTrie& trie, std::string_view text, int max_edit
 void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwards, std::string_view text,
                                 int max_edits, std::vector<TrieHit>& hits);
 
+// The search of find_within_edits with the text's first head_columns
+// characters held to head_edits (see find_within_edits_two_ways), in bits
+// as texts of up to 63 characters are searched, or by_cells as longer ones
+// are. The tests hold the two to each other: the same hits, in the same
+// order.
+void find_held_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
+                            int head_edits, std::vector<TrieHit>& hits, bool by_cells = false);
+
 // The bytes the trie holds.
-std::size_t trie_bytes(const WordTrie& trie);
+inline std::size_t trie_bytes(const WordTrie& trie) { return trie.nodes.size_bytes(); }

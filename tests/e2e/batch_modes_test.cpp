@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -326,27 +328,135 @@ TEST_P(ReportPositions, LineColumnWordAndGuess) {
 }
 
 const ReportCase report_cases[] = {
-    {"lf_lines", "The cat.\nA zorbly dog\n  and teh end.\n", "doc.txt:2:3: zorbly\ndoc.txt:3:7: teh -> the\n"},
-    {"cr_lf_lines", "The cat.\r\nA zorbly dog\r\n  and teh end.\r\n", "doc.txt:2:3: zorbly\ndoc.txt:3:7: teh -> the\n"},
+    {"lf_lines", "The cat.\nA qzxzorbly dog\n  and teh end.\n", "doc.txt:2:3: qzxzorbly\ndoc.txt:3:7: teh -> the\n"},
+    {"cr_lf_lines", "The cat.\r\nA qzxzorbly dog\r\n  and teh end.\r\n",
+     "doc.txt:2:3: qzxzorbly\ndoc.txt:3:7: teh -> the\n"},
     {"a_lone_cr_is_a_byte_of_the_line", "a\rteh", "doc.txt:1:3: teh -> the\n"},
     {"every_occurrence", "teh, teh\nTeh\n",
      "doc.txt:1:1: teh -> the\ndoc.txt:1:6: teh -> the\ndoc.txt:2:1: Teh -> The\n"},
-    {"joined_across_an_lf", "a good zor-\nbly day\n", "doc.txt:1:8: zorbly\n"},
-    {"joined_across_a_cr_lf", "a good zor-\r\nbly day\r\nteh\r\n", "doc.txt:1:8: zorbly\ndoc.txt:3:1: teh -> the\n"},
-    {"possessive_and_apostrophes", "Teh's cat, 'zorbly' one\n", "doc.txt:1:1: Teh -> The\ndoc.txt:1:13: zorbly\n"},
-    {"the_text_ends_at_ctrl_z", "zorbly\x1a teh\n", "doc.txt:1:1: zorbly\n"},
+    {"joined_across_an_lf", "a good qzxzor-\nbly day\n", "doc.txt:1:8: qzxzorbly\n"},
+    {"joined_across_a_cr_lf", "a good qzxzor-\r\nbly day\r\nteh\r\n",
+     "doc.txt:1:8: qzxzorbly\ndoc.txt:3:1: teh -> the\n"},
+    {"possessive_and_apostrophes", "Teh's cat, 'qzxzorbly' one\n",
+     "doc.txt:1:1: Teh -> The\ndoc.txt:1:13: qzxzorbly\n"},
+    {"the_text_ends_at_ctrl_z", "qzxzorbly\x1a teh\n", "doc.txt:1:1: qzxzorbly\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportPositions, ::testing::ValuesIn(report_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The report's guesses are the ranked suggester's: the best first, as many
+// as --guesses asks, each in the case of the word as written.
+struct GuessCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string text;
+    std::string out;
+};
+
+class ReportGuesses : public Batch, public ::testing::WithParamInterface<GuessCase> {};
+
+TEST_P(ReportGuesses, AreTheLikeliestWordsInTheCaseWritten) {
+    write("doc.txt", GetParam().text);
+    std::vector<std::string> args = {"--report"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back("doc.txt");
+    PipeResult r = lextron(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, GetParam().out);
+}
+
+const GuessCase guess_cases[] = {
+    {"the_best_one",
+     {},
+     "Teh TEH teh leter\n",
+     "doc.txt:1:1: Teh -> The\ndoc.txt:1:5: TEH -> THE\ndoc.txt:1:9: teh -> the\ndoc.txt:1:13: leter -> letter\n"},
+    {"up_to_the_count_asked",
+     {"--guesses", "3"},
+     "teh TEH\n",
+     "doc.txt:1:1: teh -> the, teeth, thee\ndoc.txt:1:5: TEH -> THE, TEETH, THEE\n"},
+    {"fewer_when_fewer_are_near",
+     {"--guesses=10"},
+     "definately\n",
+     "doc.txt:1:1: definately -> definitely, defiantly, delicately, definitive\n"},
+    {"none_asked", {"--guesses", "0"}, "teh qzxzorbly\n", "doc.txt:1:1: teh\ndoc.txt:1:5: qzxzorbly\n"},
+    {"two_words_run_together", {}, "Aboutthe\n", "doc.txt:1:1: Aboutthe -> About the\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportGuesses, ::testing::ValuesIn(guess_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A personal dictionary's words are guesses as master.dic's are, and a word
+// that both hold is offered once.
+TEST_F(Batch, ThePersonalDictionarysWordsAreGuessed) {
+    write("doc.txt", "lextorn teh\n");
+    write_dictionary("mine", "lextron\nthe\n");
+    PipeResult r = lextron({"--report", "--dictionary", "mine", "--guesses", "3", "doc.txt"});
+    EXPECT_EQ(r.out, "doc.txt:1:1: lextorn -> lextron, lectern, leghorn\ndoc.txt:1:9: teh -> the, teeth, thee\n");
+}
+
+// master.dic's index is mapped from the file the build makes from it when
+// one beside it was made from exactly that master.dic; any other is passed
+// over without a word, and the index made at the start guesses the same.
+TEST_F(Batch, AnIndexBesideMasterDicIsUsedOnlyWhenMadeFromIt) {
+    std::filesystem::create_directory(dir / "home");
+    // Another master.dic: the shipped one without its last entry, whose
+    // prefix byte is the last byte below the letters.
+    std::ifstream in(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic", std::ios::binary);
+    std::string master((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t last = master.size();
+    while (last > 0 && !(master[last - 1] >= '0' && master[last - 1] < 'a')) --last;
+    ASSERT_GT(last, 2u);
+    write("home/master.dic", master.substr(0, last - 1));
+    write("doc.txt", "Teh recieve leter wich adn aboutthe definately zorbly\n");
+    options.env = {"LEXTRON=" + (dir / "home").string()};
+    options.cwd = dir;
+    auto report = [&] { return pipe_run({LEXTRON_BINARY, "--report", "--guesses", "5", "doc.txt"}, options); };
+    auto fastest = [&](PipeResult& r) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            auto start = std::chrono::steady_clock::now();
+            r = report();
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    };
+    PipeResult made_at_start;
+    double without = fastest(made_at_start);
+    EXPECT_EQ(made_at_start.status, 1) << made_at_start.err;
+    EXPECT_EQ(made_at_start.err, "8 unrecognized words, 8 distinct, in 1 file\n");
+    PipeResult tool = pipe_run({LEXTRON_SUGGEST_INDEX_TOOL, (dir / "home/master.dic").string(),
+                                std::string(LEXTRON_TEST_DATA_DIR) + "/word-frequencies.dat",
+                                (dir / "home/suggest-index.dat").string()},
+                               options);
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    PipeResult mapped;
+    double with = fastest(mapped);
+    EXPECT_EQ(mapped.out, made_at_start.out);
+    EXPECT_EQ(mapped.err, made_at_start.err);
+    EXPECT_LT(with, without / 2) << "the index beside master.dic is mapped, not made";
+    std::string index = read("home/suggest-index.dat");
+    // The index of the shipped master.dic, and ones cut short or changed.
+    std::ifstream shipped(std::string(LEXTRON_BUILD_DIR) + "/data/suggest-index.dat", std::ios::binary);
+    std::string others[] = {std::string((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>()),
+                            index.substr(0, index.size() - 1), index.substr(0, index.size() / 3), "x"};
+    others[3] = index;
+    others[3][40] = static_cast<char>(others[3][40] ^ 1);
+    for (const std::string& other : others) {
+        write("home/suggest-index.dat", other);
+        PipeResult r = report();
+        EXPECT_EQ(r.out, made_at_start.out);
+        EXPECT_EQ(r.err, made_at_start.err);
+    }
+}
+
 TEST_F(Batch, ReportCoversSeveralFilesInOrderWithASummary) {
-    write("b.txt", "zorbly teh\n");
+    write("b.txt", "qzxzorbly teh\n");
     write("a.txt", "The cat.\nteh\n");
     write("known.txt", all_known);
     PipeResult r = lextron({"--report", "b.txt", "known.txt", "a.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "b.txt:1:1: zorbly\nb.txt:1:8: teh -> the\na.txt:2:1: teh -> the\n");
+    EXPECT_EQ(r.out, "b.txt:1:1: qzxzorbly\nb.txt:1:11: teh -> the\na.txt:2:1: teh -> the\n");
     EXPECT_EQ(r.err, "3 unrecognized words, 2 distinct, in 3 files\n");
 }
 
@@ -568,12 +678,12 @@ TEST_F(MakeDictionary, TheListIsNeverWrittenOver) {
 
 // A project's words and a person's words, each in a dictionary of its own.
 TEST_F(Batch, SeveralDictionariesEachKnowTheirWords) {
-    write("doc.txt", "zorbly qwerp qwzx teh\n");
+    write("doc.txt", "zorbly qwerp qwzxqwzx teh\n");
     write_dictionary("proj", "zorbly\n");
     write_dictionary("mine", "qwerp\n");
     PipeResult r = lextron({"--report", "--dictionary", "proj", "--dictionary=mine", "doc.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "doc.txt:1:14: qwzx\ndoc.txt:1:19: teh -> the\n");
+    EXPECT_EQ(r.out, "doc.txt:1:14: qwzxqwzx\ndoc.txt:1:23: teh -> the\n");
     r = lextron({"--report", "--dictionary", "proj", "--dictionary", "nowhere", "doc.txt"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
@@ -586,13 +696,13 @@ class ReportTree : public Batch {
   protected:
     void SetUp() override {
         for (const char* sub : {"tree/sub", "tree/.hid", "tree/build"}) std::filesystem::create_directories(dir / sub);
-        write("tree/sub/b.txt", "qzxp\n");
-        write("tree/.hid/c.txt", "qzxq\n");
-        write("tree/.notes", "qzxh\n");
-        write("tree/bin.dat", std::string("qzxr\0\1\2\n", 8));
-        write("tree/a.md", "qzxs\n");
-        write("tree/Z.txt", "qzxz\n");
-        write("tree/build/out.txt", "qzxo\n");
+        write("tree/sub/b.txt", "qxzjqxzp\n");
+        write("tree/.hid/c.txt", "qxzjqxzq\n");
+        write("tree/.notes", "qxzjqxzh\n");
+        write("tree/bin.dat", std::string("qxzjqxzr\0\1\2\n", 12));
+        write("tree/a.md", "qxzjqxzs\n");
+        write("tree/Z.txt", "qxzjqxzz\n");
+        write("tree/build/out.txt", "qxzjqxzo\n");
         std::filesystem::create_symlink("sub/b.txt", dir / "tree/link.txt");
         std::filesystem::create_symlink(".", dir / "tree/loop");
         std::filesystem::create_symlink("../..", dir / "tree/sub/up");
@@ -612,17 +722,18 @@ class ReportTree : public Batch {
 TEST_F(ReportTree, ChecksTheRegularFilesInByteOrderWithoutHiddenOrBinaryOnes) {
     PipeResult r = lextron({"--report", "tree"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "tree/Z.txt:1:1: qzxz\ntree/a.md:1:1: qzxs\ntree/build/out.txt:1:1: qzxo\n"
-                     "tree/link.txt:1:1: qzxp\ntree/sub/b.txt:1:1: qzxp\n");
+    EXPECT_EQ(r.out, "tree/Z.txt:1:1: qxzjqxzz\ntree/a.md:1:1: qxzjqxzs\ntree/build/out.txt:1:1: qxzjqxzo\n"
+                     "tree/link.txt:1:1: qxzjqxzp\ntree/sub/b.txt:1:1: qxzjqxzp\n");
     EXPECT_EQ(r.err, "5 unrecognized words, 4 distinct, in 5 files (1 binary file left out)\n");
-    EXPECT_EQ(lextron({"--report", "tree/"}).out.substr(0, 21), "tree/Z.txt:1:1: qzxz\n");
+    EXPECT_EQ(lextron({"--report", "tree/"}).out.substr(0, 25), "tree/Z.txt:1:1: qxzjqxzz\n");
 }
 
 TEST_F(ReportTree, NamesOnTheCommandLineAreCheckedAsGiven) {
-    write("a.txt", "qzxa\n");
-    PipeResult r = lextron({"--report", "a.txt", "tree/sub", "tree/bin.dat", "tree/.notes", "-"}, "qzxi\n");
-    EXPECT_EQ(places(r), "a.txt qzxa,tree/sub/b.txt qzxp,tree/bin.dat qzxr,tree/.notes qzxh,- qzxi,");
-    EXPECT_EQ(lextron({"--report", "--include", "*.md", "a.txt"}).out, "a.txt:1:1: qzxa\n")
+    write("a.txt", "qxzjqxza\n");
+    PipeResult r = lextron({"--report", "a.txt", "tree/sub", "tree/bin.dat", "tree/.notes", "-"}, "qxzjqxzi\n");
+    EXPECT_EQ(places(r),
+              "a.txt qxzjqxza,tree/sub/b.txt qxzjqxzp,tree/bin.dat qxzjqxzr,tree/.notes qxzjqxzh,- qxzjqxzi,");
+    EXPECT_EQ(lextron({"--report", "--include", "*.md", "a.txt"}).out, "a.txt:1:1: qxzjqxza\n")
         << "the patterns narrow the walks only";
 }
 
@@ -642,18 +753,18 @@ TEST_P(ReportTreePatterns, NarrowTheWalk) {
 }
 
 const TreePatternCase tree_pattern_cases[] = {
-    {"include_by_name", {"--include", "*.md"}, "tree/a.md qzxs,"},
+    {"include_by_name", {"--include", "*.md"}, "tree/a.md qxzjqxzs,"},
     {"include_by_name_at_any_depth",
      {"--include=*.txt"},
-     "tree/Z.txt qzxz,tree/build/out.txt qzxo,tree/link.txt qzxp,"
-     "tree/sub/b.txt qzxp,"},
-    {"include_a_directory", {"--include", "sub"}, "tree/sub/b.txt qzxp,"},
+     "tree/Z.txt qxzjqxzz,tree/build/out.txt qxzjqxzo,tree/link.txt qxzjqxzp,"
+     "tree/sub/b.txt qxzjqxzp,"},
+    {"include_a_directory", {"--include", "sub"}, "tree/sub/b.txt qxzjqxzp,"},
     {"exclude_a_directory",
      {"--exclude", "build", "--exclude", "link.txt"},
-     "tree/Z.txt qzxz,tree/a.md qzxs,tree/sub/b.txt qzxp,"},
+     "tree/Z.txt qxzjqxzz,tree/a.md qxzjqxzs,tree/sub/b.txt qxzjqxzp,"},
     {"exclude_by_path",
      {"--exclude", "sub/*.txt", "--include", "*.txt"},
-     "tree/Z.txt qzxz,tree/build/out.txt qzxo,tree/link.txt qzxp,"},
+     "tree/Z.txt qxzjqxzz,tree/build/out.txt qxzjqxzo,tree/link.txt qxzjqxzp,"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportTreePatterns, ::testing::ValuesIn(tree_pattern_cases),

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -308,6 +310,48 @@ TEST_F(PipeMode, LListsTheWordsAsTheyComeAndTheyAreTheListsWords) {
 TEST_F(PipeMode, LKnowsThePersonalPairsWords) {
     session({"-a", "-p", "mine"}, "*qzxfoo\n#\n");
     EXPECT_EQ(session({"-l", "-p", "mine"}, "qzxfoo qzxbar\n").out, "qzxbar\n");
+}
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A session maps master.dic's index only from a file made from exactly that
+// master.dic; without one, or with one made from another, it makes the
+// index itself and answers the same.
+TEST_F(PipeMode, AnIndexThatDoesNotFitMasterDicIsPassedOverWithTheSameAnswers) {
+    // Another master.dic: the shipped one without its last entry, whose
+    // prefix byte is the last byte below the letters.
+    std::string master = file_bytes(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic");
+    std::size_t last = master.size();
+    while (last > 0 && !(master[last - 1] >= '0' && master[last - 1] < 'a')) --last;
+    ASSERT_GT(last, 2u);
+    fs::create_directory(dir / "dicts");
+    scratch.write("dicts/master.dic", master.substr(0, last - 1));
+    options.env.push_back("LEXTRON=" + (dir / "dicts").string());
+    const std::string lines = "^Teh recieve leter wich adn aboutthe definately WROLD\n^qzxqzx hello\n";
+    PipeResult made_at_start = session({"-a"}, lines);
+    ASSERT_EQ(made_at_start.status, 0) << made_at_start.err;
+    EXPECT_NE(made_at_start.out.find("& recieve 10 5: receive,"), std::string::npos) << made_at_start.out;
+    EXPECT_NE(made_at_start.out.find("& WROLD "), std::string::npos) << made_at_start.out;
+    const fs::path index = dir / "dicts/suggest-index.dat";
+    PipeResult tool = pipe_run({LEXTRON_SUGGEST_INDEX_TOOL, (dir / "dicts/master.dic").string(),
+                                std::string(LEXTRON_TEST_DATA_DIR) + "/word-frequencies.dat", index.string()},
+                               options);
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    std::string fitting = file_bytes(index);
+    std::string changed = fitting;
+    changed[40] = static_cast<char>(changed[40] ^ 1);
+    const std::string others[] = {fitting, file_bytes(std::string(LEXTRON_BUILD_DIR) + "/data/suggest-index.dat"),
+                                  fitting.substr(0, fitting.size() - 1), changed};
+    for (const std::string& other : others) {
+        scratch.write("dicts/suggest-index.dat", other);
+        PipeResult r = session({"-a"}, lines);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, made_at_start.out);
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 } // namespace

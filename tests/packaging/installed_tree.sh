@@ -11,7 +11,8 @@ trap 'rm -rf "$top"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$top/prefix" >/dev/null
-for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat share/lextron/lextron.doc \
+for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat share/lextron/suggest-index.dat \
+         share/lextron/lextron.doc \
          share/man/man1/lextron.1.gz share/doc/lextron/copyright share/doc/lextron/changelog.gz; do
     [ -f "$top/prefix/$f" ] || fail "the install has no $f"
 done
@@ -34,6 +35,32 @@ mv "$top/prefix" "$top/moved"
 check_list "$top/moved/bin/lextron" "the moved tree"
 [ "$(ls)" = "err.txt
 letter.txt" ] || fail "files beside the document: $(ls)"
+
+# The suggester's index beside master.dic is mapped, not made at the start:
+# the report guesses the same without it, only more slowly.
+printf 'Teh recieve leter wich adn\n' >guesses.txt
+fastest_report() { # the program; prints its report, and its best time of three in microseconds to best.txt
+    best=
+    for run in 1 2 3; do
+        start=$(date +%s%N)
+        "$1" --report --guesses 3 guesses.txt >report.txt 2>/dev/null || true
+        took=$((($(date +%s%N) - start) / 1000))
+        [ -z "$best" ] || [ "$took" -lt "$best" ] && best=$took
+    done
+    echo "$best" >best.txt
+    cat report.txt
+}
+with=$(fastest_report "$top/moved/bin/lextron")
+with_time=$(cat best.txt)
+[ "$(echo "$with" | head -n 1)" = "guesses.txt:1:1: Teh -> The, Teeth, Thee" ] || fail "the guesses: $with"
+mv "$top/moved/share/lextron/suggest-index.dat" "$top/index.dat"
+without=$(fastest_report "$top/moved/bin/lextron")
+without_time=$(cat best.txt)
+[ "$with" = "$without" ] || fail "the guesses without the index differ: $without"
+[ $((with_time * 2)) -lt "$without_time" ] ||
+    fail "the report took ${with_time} us with the installed index and ${without_time} us without"
+mv "$top/index.dat" "$top/moved/share/lextron/suggest-index.dat"
+rm -f guesses.txt report.txt best.txt
 
 rm "$top/moved/share/lextron/master.dic"
 status=0

@@ -231,6 +231,71 @@ const WordOptionCase word_option_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, WordOptions, ::testing::ValuesIn(word_option_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --guesses N: how many guesses the report shows after each word.
+struct GuessesCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    std::vector<std::string> files;
+    std::size_t guesses;
+    std::string complaint;
+    friend void PrintTo(const GuessesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GuessesOption : public ::testing::TestWithParam<GuessesCase> {};
+
+TEST_P(GuessesOption, SaysHowManyGuessesTheReportShows) {
+    const GuessesCase& c = GetParam();
+    std::vector<std::string> storage = c.args;
+    storage.insert(storage.begin(), "lextron");
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (c.form == F::report) {
+        EXPECT_EQ(line.guesses, c.guesses);
+    }
+}
+
+const std::string guesses_needed = "lextron: --guesses needs a count of guesses from 0 to 1000";
+const GuessesCase guesses_cases[] = {
+    {"one_without_the_option", {"--report", "a.txt"}, F::report, {"a.txt"}, 1, ""},
+    {"a_count", {"--report", "--guesses", "5", "a.txt"}, F::report, {"a.txt"}, 5, ""},
+    {"joined_after_the_names", {"--report", "a.txt", "--guesses=3"}, F::report, {"a.txt"}, 3, ""},
+    {"none", {"--report", "--guesses", "0", "a.txt"}, F::report, {"a.txt"}, 0, ""},
+    {"the_most", {"--report", "--guesses=1000", "a.txt"}, F::report, {"a.txt"}, 1000, ""},
+    {"after_dash_dash_a_name", {"--report", "--", "--guesses", "5"}, F::report, {"--guesses", "5"}, 1, ""},
+    {"too_many", {"--report", "--guesses", "1001", "a.txt"}, F::wrong, {}, 1, guesses_needed},
+    {"no_number", {"--report", "--guesses", "five", "a.txt"}, F::wrong, {}, 1, guesses_needed},
+    {"a_sign", {"--report", "--guesses=-1", "a.txt"}, F::wrong, {}, 1, guesses_needed},
+    {"empty", {"--report", "--guesses=", "a.txt"}, F::wrong, {}, 1, guesses_needed},
+    {"digits_past_any_count",
+     {"--report", "--guesses", "99999999999999999999", "a.txt"},
+     F::wrong,
+     {},
+     1,
+     guesses_needed},
+    {"missing_at_the_end", {"--report", "a.txt", "--guesses"}, F::wrong, {}, 1, guesses_needed},
+    {"twice",
+     {"--report", "--guesses", "2", "--guesses", "3", "a.txt"},
+     F::wrong,
+     {},
+     1,
+     "lextron: --report takes one --guesses"},
+    {"with_the_list",
+     {"--list", "--guesses", "2", "a.txt"},
+     F::wrong,
+     {},
+     1,
+     "lextron: --guesses cannot be used with --list"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuessesOption, ::testing::ValuesIn(guesses_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadCommandLine, TheClientsPersonalPairAndCompounds) {
     std::vector<std::string> storage = {"lextron", "-a", "-C", "-p", "mine", "-m"};
     std::vector<char*> argv;

@@ -175,21 +175,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineWords, ::testing::ValuesIn(word_cases),
 // in the case of the word as written.
 TEST(PipeGuesses, AreTheSuggestersInTheWordsCase) {
     PipeSession session = small_session();
-    const SuggestIndex& index = ready_suggest_index(session);
-    EXPECT_EQ(pipe_guesses(index, "wrold", "wrold")[0], "world");
-    EXPECT_EQ(pipe_guesses(index, "wrold", "Wrold")[0], "World");
-    EXPECT_EQ(pipe_guesses(index, "teh", "TEH")[0], "THE");
-    EXPECT_TRUE(pipe_guesses(index, "qzxq", "qzxq").empty());
+    const Suggester& suggester = ready_suggester(session);
+    EXPECT_EQ(pipe_guesses(suggester, "wrold", "wrold")[0], "world");
+    EXPECT_EQ(pipe_guesses(suggester, "wrold", "Wrold")[0], "World");
+    EXPECT_EQ(pipe_guesses(suggester, "teh", "TEH")[0], "THE");
+    EXPECT_TRUE(pipe_guesses(suggester, "qzxq", "qzxq").empty());
     // A personal dictionary's words are guesses too.
     session = small_session();
     session.dictionaries.personal.push_back(PersonalWords{"mine.dic", word_set_of({"zorblish"})});
-    EXPECT_EQ(pipe_guesses(ready_suggest_index(session), "zorblihs", "zorblihs")[0], "zorblish");
+    EXPECT_EQ(pipe_guesses(ready_suggester(session), "zorblihs", "zorblihs")[0], "zorblish");
     // No more than a few, however many words are near.
     session = small_session();
     std::vector<std::string> many;
     for (char c = 'a'; c < 'z'; ++c) many.push_back(std::string(1, c) + "at");
     session.dictionaries.master.words = word_set_of(many);
-    EXPECT_EQ(pipe_guesses(ready_suggest_index(session), "zat", "zat").size(), most_pipe_guesses);
+    EXPECT_EQ(pipe_guesses(ready_suggester(session), "zat", "zat").size(), most_pipe_guesses);
 }
 
 // Saving the words kept in the session: "#" merges them into the pair, which

@@ -1,5 +1,5 @@
-// The suggester's index of the shipped master.dic and word frequencies,
-// built once for the tests of a process.
+// The suggester of the shipped master.dic and word frequencies, made once
+// for the tests of a process.
 #pragma once
 
 #include "dict/master_dictionary.hpp"
@@ -32,7 +32,7 @@ inline const WordFrequencies& shipped_frequencies() {
     return table;
 }
 
-inline const SuggestIndex& shipped_index() {
-    static const SuggestIndex index = make_suggest_index(shipped_master_words(), shipped_frequencies());
-    return index;
+inline const Suggester& shipped_suggester() {
+    static const Suggester suggester = make_suggester(shipped_master_words(), shipped_frequencies());
+    return suggester;
 }

@@ -1,4 +1,5 @@
 #include "shipped_index.hpp"
+#include "suggest/dictionaries_suggester.hpp"
 #include "suggest/suggester.hpp"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ class Ranking : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(Ranking, BestGuessesComeInTheirOrder) {
     const RankCase& c = GetParam();
-    std::vector<std::string> got = suggest_words(shipped_index(), c.written, 5);
+    std::vector<std::string> got = suggest_words(shipped_suggester(), c.written, 5);
     ASSERT_GE(got.size(), c.first.size()) << c.reason;
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + static_cast<long>(c.first.size())), c.first)
         << c.reason;
@@ -79,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Ranking, ::testing::ValuesIn(rank_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Suggester, GuessesTakeTheCaseOfTheWordAsWritten) {
-    const SuggestIndex& index = shipped_index();
-    EXPECT_EQ(suggest_as_written(index, "teh", "teh", 1), std::vector<std::string>{"the"});
-    EXPECT_EQ(suggest_as_written(index, "teh", "Teh", 1), std::vector<std::string>{"The"});
-    EXPECT_EQ(suggest_as_written(index, "teh", "TEH", 1), std::vector<std::string>{"THE"});
-    EXPECT_EQ(suggest_as_written(index, "aboutthe", "Aboutthe", 1), std::vector<std::string>{"About the"});
-    EXPECT_EQ(suggest_as_written(index, "aboutthe", "ABOUTTHE", 1), std::vector<std::string>{"ABOUT THE"});
+    const Suggester& suggester = shipped_suggester();
+    EXPECT_EQ(suggest_as_written(suggester, "teh", "teh", 1), std::vector<std::string>{"the"});
+    EXPECT_EQ(suggest_as_written(suggester, "teh", "Teh", 1), std::vector<std::string>{"The"});
+    EXPECT_EQ(suggest_as_written(suggester, "teh", "TEH", 1), std::vector<std::string>{"THE"});
+    EXPECT_EQ(suggest_as_written(suggester, "aboutthe", "Aboutthe", 1), std::vector<std::string>{"About the"});
+    EXPECT_EQ(suggest_as_written(suggester, "aboutthe", "ABOUTTHE", 1), std::vector<std::string>{"ABOUT THE"});
 }
 
 TEST(Suggester, CaseAsWrittenReadsUtf8Letters) {
@@ -102,50 +103,50 @@ TEST(Suggester, CaseAsWrittenReadsUtf8Letters) {
 }
 
 TEST(Suggester, AWordNeverSuggestsItself) {
-    const SuggestIndex& index = shipped_index();
+    const Suggester& suggester = shipped_suggester();
     for (const char* word : {"teh", "leter", "wich", "adn", "thier", "recieve", "xqzt", "a", "ab"}) {
-        std::vector<std::string> got = suggest_words(index, word, 10);
+        std::vector<std::string> got = suggest_words(suggester, word, 10);
         EXPECT_EQ(std::count(got.begin(), got.end(), word), 0) << word;
     }
 }
 
 TEST(Suggester, AKnownWordInQuotesStandsForItself) {
-    const SuggestIndex& index = shipped_index();
-    EXPECT_TRUE(suggest_words(index, "license", 5).empty());
-    EXPECT_TRUE(suggest_words(index, "license''", 5).empty());
-    EXPECT_TRUE(suggest_words(index, "'license'", 5).empty());
-    EXPECT_TRUE(suggest_words(index, "''", 5).empty());
-    EXPECT_EQ(suggest_words(index, "'teh'", 1), std::vector<std::string>{"the"});
+    const Suggester& suggester = shipped_suggester();
+    EXPECT_TRUE(suggest_words(suggester, "license", 5).empty());
+    EXPECT_TRUE(suggest_words(suggester, "license''", 5).empty());
+    EXPECT_TRUE(suggest_words(suggester, "'license'", 5).empty());
+    EXPECT_TRUE(suggest_words(suggester, "''", 5).empty());
+    EXPECT_EQ(suggest_words(suggester, "'teh'", 1), std::vector<std::string>{"the"});
 }
 
 TEST(Suggester, GivesAtMostTheCountAskedAndEachGuessOnce) {
-    const SuggestIndex& index = shipped_index();
-    EXPECT_TRUE(suggest_words(index, "teh", 0).empty());
-    std::vector<std::string> got = suggest_words(index, "teh", 30);
+    const Suggester& suggester = shipped_suggester();
+    EXPECT_TRUE(suggest_words(suggester, "teh", 0).empty());
+    std::vector<std::string> got = suggest_words(suggester, "teh", 30);
     EXPECT_EQ(got.size(), 30u);
     std::vector<std::string> sorted = got;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-    EXPECT_EQ(suggest_words(index, "teh", 3), std::vector<std::string>(got.begin(), got.begin() + 3));
+    EXPECT_EQ(suggest_words(suggester, "teh", 3), std::vector<std::string>(got.begin(), got.begin() + 3));
 }
 
 TEST(Suggester, LooksFartherWhenLittleIsWithinTwoEdits) {
     // Three edits from approximate, and nothing within two or alike in sound.
     SuggestModel near_only;
     near_only.few_candidates = 0;
-    EXPECT_TRUE(suggest_words(shipped_index(), "approproximate", 5, near_only).empty());
-    std::vector<std::string> got = suggest_words(shipped_index(), "approproximate", 5);
+    EXPECT_TRUE(suggest_words(shipped_suggester(), "approproximate", 5, near_only).empty());
+    std::vector<std::string> got = suggest_words(shipped_suggester(), "approproximate", 5);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], "approximate");
 }
 
 TEST(Suggester, PersonalWordsAreSuggestedAndRankLikeOrdinaryWords) {
     std::vector<std::string_view> personal = {"lextron", "the"}; // a word of master.dic may be in both
-    SuggestIndex index = make_suggest_index(shipped_master_words(), personal, shipped_frequencies());
-    EXPECT_EQ(suggest_words(index, "lextorn", 1), std::vector<std::string>{"lextron"});
-    EXPECT_TRUE(suggest_words(index, "lextron", 1).empty());
-    EXPECT_EQ(suggest_words(index, "teh", 1), std::vector<std::string>{"the"});
-    std::vector<std::string> without = suggest_words(shipped_index(), "lextorn", 20);
+    Suggester suggester = make_suggester(shipped_master_words(), personal, shipped_frequencies());
+    EXPECT_EQ(suggest_words(suggester, "lextorn", 1), std::vector<std::string>{"lextron"});
+    EXPECT_TRUE(suggest_words(suggester, "lextron", 1).empty());
+    EXPECT_EQ(suggest_words(suggester, "teh", 1), std::vector<std::string>{"the"});
+    std::vector<std::string> without = suggest_words(shipped_suggester(), "lextorn", 20);
     EXPECT_EQ(std::count(without.begin(), without.end(), "lextron"), 0);
 }
 
@@ -154,38 +155,38 @@ TEST(Suggester, TheIndexOfADictionariesRecordHoldsEveryPersonalDictionary) {
     d.master.words = word_set_of({"cat", "dog"});
     d.personal.push_back({"one.dic", word_set_of({"lextron", "zebu"})});
     d.personal.push_back({"two.dic", word_set_of({"cat", "quokka"})});
-    SuggestIndex index = make_suggest_index(d, WordFrequencies{});
+    Suggester suggester = make_suggester(d);
     for (const char* word : {"cat", "dog", "lextron", "zebu", "quokka"})
-        EXPECT_TRUE(is_suggest_word(index, word)) << word;
-    EXPECT_EQ(suggest_words(index, "quoka", 1), std::vector<std::string>{"quokka"});
-    EXPECT_EQ(suggest_words(index, "lextorn", 1), std::vector<std::string>{"lextron"});
+        EXPECT_TRUE(is_suggest_word(suggester, word)) << word;
+    EXPECT_EQ(suggest_words(suggester, "quoka", 1), std::vector<std::string>{"quokka"});
+    EXPECT_EQ(suggest_words(suggester, "lextorn", 1), std::vector<std::string>{"lextron"});
 }
 
 TEST(Suggester, WithoutFrequenciesEveryWordCountsAlike) {
     std::vector<std::string_view> words = {"cat", "cot", "cut"};
-    SuggestIndex index = make_suggest_index(words, WordFrequencies{});
+    Suggester suggester = make_suggester(words, WordFrequencies{});
     // An a for an e and an o for an e cost the same: the order is the words' own.
-    EXPECT_EQ(suggest_words(index, "cet", 5), (std::vector<std::string>{"cat", "cot", "cut"}));
-    EXPECT_EQ(suggest_words(index, "ctu", 5), (std::vector<std::string>{"cut", "cat", "cot"}));
+    EXPECT_EQ(suggest_words(suggester, "cet", 5), (std::vector<std::string>{"cat", "cot", "cut"}));
+    EXPECT_EQ(suggest_words(suggester, "ctu", 5), (std::vector<std::string>{"cut", "cat", "cot"}));
 }
 
 TEST(Suggester, ThreadsSharingTheIndexGetWhatOneThreadGets) {
-    const SuggestIndex& index = shipped_index();
+    const Suggester& suggester = shipped_suggester();
     const std::vector<std::string> words = {"teh", "leter", "wich", "recieve", "aboutthe", "definately", "goverment"};
     std::vector<std::vector<std::string>> alone;
-    for (const std::string& w : words) alone.push_back(suggest_words(index, w, 5));
+    for (const std::string& w : words) alone.push_back(suggest_words(suggester, w, 5));
     std::vector<std::vector<std::vector<std::string>>> side(4);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < side.size(); ++t)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 3; ++round)
-                for (const std::string& w : words) side[t].push_back(suggest_words(index, w, 5));
+                for (const std::string& w : words) side[t].push_back(suggest_words(suggester, w, 5));
         });
     for (std::thread& t : threads) t.join();
     for (const auto& got : side)
         for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], alone[k % words.size()]);
 }
 
-TEST(Suggester, TheShippedTablesFitIn16MiB) { EXPECT_LE(suggest_index_bytes(shipped_index()), 16u << 20); }
+TEST(Suggester, TheShippedTablesFitIn16MiB) { EXPECT_LE(suggester_bytes(shipped_suggester()), 16u << 20); }
 
 } // namespace

@@ -42,14 +42,16 @@ std::vector<std::string> random_words(std::mt19937& random, std::size_t count, s
 
 struct Tries {
     std::vector<std::string> words, reversed;
-    WordTrie forwards, backwards;
+    TrieNodes made_forwards, made_backwards;
+    WordTrie forwards, backwards; // views of the two, which stay valid as a vector's elements do when it moves
 };
 
 Tries tries_of(std::vector<std::string> words) {
     Tries t;
     t.words = std::move(words);
     std::vector<std::string_view> views(t.words.begin(), t.words.end());
-    t.forwards = make_word_trie(views);
+    t.made_forwards = make_word_trie(views);
+    t.forwards = view_of(t.made_forwards);
     std::vector<std::pair<std::string, std::uint32_t>> backwards;
     for (std::uint32_t k = 0; k < t.words.size(); ++k)
         backwards.emplace_back(std::string(t.words[k].rbegin(), t.words[k].rend()), k);
@@ -60,7 +62,8 @@ Tries tries_of(std::vector<std::string> words) {
         numbers.push_back(number);
     }
     std::vector<std::string_view> reversed_views(t.reversed.begin(), t.reversed.end());
-    t.backwards = make_word_trie(reversed_views, numbers);
+    t.made_backwards = make_word_trie(reversed_views, numbers);
+    t.backwards = view_of(t.made_backwards);
     return t;
 }
 
@@ -100,6 +103,37 @@ TEST(WordTrie, TwoWaySearchFindsWhatTheOneWaySearchFinds) {
             find_within_edits_two_ways(t.forwards, t.backwards, text, max_edits, two);
             EXPECT_EQ(as_map(two), as_map(one)) << text << " " << max_edits;
         }
+}
+
+// A row in bits and a row in cells are two ways to the same search: the
+// same hits, in the same order, with the head held or not, forwards and
+// backwards.
+TEST(WordTrie, TheSearchInBitsIsTheSearchByCells) {
+    std::mt19937 random(13);
+    Tries t = tries_of(random_words(random, 800, 9));
+    for (const std::string& text : random_words(random, 120, 11))
+        for (int max_edits = 0; max_edits <= 4; ++max_edits)
+            for (std::size_t head_columns : {std::size_t{0}, text.size() / 2, text.size() - text.size() / 2})
+                for (const WordTrie* trie : {&t.forwards, &t.backwards}) {
+                    int head_edits = max_edits / 2;
+                    std::vector<TrieHit> bits, cells;
+                    find_held_within_edits(*trie, text, max_edits, head_columns, head_edits, bits);
+                    find_held_within_edits(*trie, text, max_edits, head_columns, head_edits, cells, true);
+                    ASSERT_EQ(bits.size(), cells.size()) << text << " " << max_edits << " " << head_columns;
+                    for (std::size_t k = 0; k < bits.size(); ++k) {
+                        ASSERT_EQ(bits[k].word, cells[k].word) << text << " " << max_edits << " " << head_columns;
+                        ASSERT_EQ(bits[k].edits, cells[k].edits) << text << " " << max_edits << " " << head_columns;
+                    }
+                }
+}
+
+// Texts longer than a word of bits are searched by cells.
+TEST(WordTrie, ALongTextIsFoundAsAShortOne) {
+    std::string long_word(70, 'a');
+    Tries t = tries_of({"a", long_word, long_word + "b", std::string(69, 'a') + "c"});
+    std::vector<TrieHit> hits;
+    find_within_edits_two_ways(t.forwards, t.backwards, long_word + "bb", 2, hits);
+    EXPECT_EQ(as_map(hits), (std::map<std::uint32_t, int>{{1, 2}, {2, 1}}));
 }
 
 TEST(WordTrie, TheEmptyTextAndTheEmptyTrie) {

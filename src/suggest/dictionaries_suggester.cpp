@@ -1,0 +1,69 @@
+#include "suggest/dictionaries_suggester.hpp"
+
+#include "base/fingerprint.hpp"
+#include "dict/master_dictionary.hpp"
+#include "files/mapped_file.hpp"
+#include "suggest/suggest_index_file.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+std::string in_dir(const std::string& dir, std::string_view name) {
+    return dir.empty() ? std::string(name) : dir + "/" + std::string(name);
+}
+
+// The fingerprint of the word frequencies that the index would be made
+// with: those of the first directory of the search order that has the file.
+// When that file does not decode, no index file was made from it, and the
+// index is made from the next one, as load_word_frequencies_in finds it.
+std::uint64_t frequencies_fingerprint() {
+    for (const std::string& dir : master_search_order())
+        if (std::optional<MappedFile> file = map_file(in_dir(dir, word_frequencies_name), MappedUse::every_byte))
+            return fingerprint_of(bytes_of(*file));
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::string> suggest_index_search_order(const MasterWords& master) {
+    std::vector<std::string> order = {std::filesystem::path(master.path).parent_path().string()};
+    for (const std::string& dir : made_data_dirs)
+        if (std::find(order.begin(), order.end(), dir) == order.end()) order.push_back(dir);
+    return order;
+}
+
+std::optional<SuggestIndex> mapped_master_index(const MasterWords& master) {
+    if (master.fingerprint == 0) return std::nullopt;
+    std::optional<std::uint64_t> frequencies; // looked for once a file is found
+    for (const std::string& dir : suggest_index_search_order(master)) {
+        std::optional<MappedFile> file = map_file(in_dir(dir, suggest_index_name));
+        if (!file) continue;
+        if (!frequencies) frequencies = frequencies_fingerprint();
+        if (std::optional<SuggestIndex> index =
+                mapped_suggest_index(std::move(*file), {master.fingerprint, *frequencies}))
+            return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
+    std::optional<SuggestIndex> master = mapped_master_index(dictionaries.master);
+    if (!master) return std::nullopt;
+    Suggester suggester;
+    suggester.master = std::move(*master);
+    suggester.personal = make_personal_index(personal_words_of(dictionaries), suggester.master);
+    return suggester;
+}
+
+Suggester built_suggester(const Dictionaries& dictionaries) {
+    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+    std::vector<std::string_view> words = words_of(dictionaries.master.words);
+    return make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
+}
+
+Suggester make_suggester(const Dictionaries& dictionaries) {
+    if (std::optional<Suggester> mapped = mapped_suggester(dictionaries)) return std::move(*mapped);
+    return built_suggester(dictionaries);
+}

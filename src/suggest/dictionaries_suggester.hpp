@@ -1,0 +1,33 @@
+// The suggester of a check's dictionaries, made at the start of a run that
+// suggests. master.dic's index is mapped from the file the build made
+// (suggest_index_file.hpp), found beside the master.dic in use or among the
+// program's data, when that file was made from exactly this master.dic and
+// the word frequencies this run would use; otherwise it is made now, which
+// takes a tenth of a second, and the guesses are the same. The personal
+// words get their small index now.
+#pragma once
+
+#include "dict/dictionaries.hpp"
+#include "suggest/suggester.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+Suggester make_suggester(const Dictionaries& dictionaries);
+
+// The suggester with master.dic's index mapped from the file, which starts
+// at once; none when no file fits.
+std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries);
+// The suggester with master.dic's index made now, from its words and the
+// word frequencies found where master.dic is looked for (without them every
+// word counts alike).
+Suggester built_suggester(const Dictionaries& dictionaries);
+
+// The directories where master.dic's index is looked for, first to last:
+// the one of the master.dic in use, then the program's own data.
+std::vector<std::string> suggest_index_search_order(const MasterWords& master);
+
+// The index of the first file of the search order that fits the master.dic
+// and the word frequencies of this run, mapped; none when no file does.
+std::optional<SuggestIndex> mapped_master_index(const MasterWords& master);

@@ -1,0 +1,66 @@
+// Makes the file of the suggester's index of master.dic's words, which the
+// program maps instead of building the index at each start
+// (src/suggest/suggest_index_file.hpp). The build runs it into the build
+// tree's data/, and the install puts the file beside master.dic.
+//
+// Usage: make_suggest_index MASTER_DIC WORD_FREQUENCIES OUTPUT
+//
+// The same files give the same bytes on the same kind of machine. The file
+// is written under a temporary name and renamed, so that a run never maps
+// a file half written.
+
+#include "base/fingerprint.hpp"
+#include "dict/master_words.hpp"
+#include "suggest/suggest_index_file.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string bytes_of_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return bytes.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + partial);
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot rename " + partial);
+}
+
+} // namespace
+
+int main(int argc, char** argv) try {
+    if (argc != 4) throw std::runtime_error("usage: make_suggest_index MASTER_DIC WORD_FREQUENCIES OUTPUT");
+    std::string master = bytes_of_file(argv[1]);
+    MasterDecoding decoding = decode_master(master);
+    if (!decoding.problem) decoding.problem = missing_letter(decoding.words, master.size());
+    if (decoding.problem) throw std::runtime_error(std::string(argv[1]) + " " + describe(*decoding.problem));
+    std::string table = bytes_of_file(argv[2]);
+    std::size_t bad = 0;
+    std::optional<WordFrequencies> frequencies =
+        decode_word_frequencies({reinterpret_cast<const unsigned char*>(table.data()), table.size()}, &bad);
+    if (!frequencies)
+        throw std::runtime_error(std::string(argv[2]) + " does not decode at byte " + std::to_string(bad));
+    std::vector<std::string_view> words = words_of(decoding.words);
+    SuggestIndex index = make_suggest_index(words, *frequencies);
+    write_file(argv[3], encode_suggest_index(index, {fingerprint_of(master), fingerprint_of(table)}));
+    return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "make_suggest_index: %s\n", e.what());
+    return 1;
+}
