@@ -22,8 +22,7 @@ void side_by_side(std::size_t count, const std::function<void(std::size_t)>& wor
     for (std::thread& thread : threads) thread.join();
 }
 
-unsigned threads_to_share() {
-    constexpr unsigned most_threads = 8;
+unsigned processors_allowed() {
     // The processors this process may run on (taskset, a container's share),
     // not all that the machine has: more threads than those only take turns.
     cpu_set_t allowed;
@@ -31,5 +30,10 @@ unsigned threads_to_share() {
     unsigned processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
                               ? static_cast<unsigned>(CPU_COUNT(&allowed))
                               : std::thread::hardware_concurrency();
-    return std::clamp(processors, 1u, most_threads);
+    return std::max(processors, 1u);
+}
+
+unsigned threads_to_share() {
+    constexpr unsigned most_threads = 8;
+    return std::min(processors_allowed(), most_threads);
 }

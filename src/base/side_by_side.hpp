@@ -14,3 +14,7 @@ void side_by_side(std::size_t count, const std::function<void(std::size_t)>& wor
 // process may run on, at most eight (more gain little, and each holds its
 // part of the work's memory).
 unsigned threads_to_share();
+
+// The processors that the process may run on, at least one: for work that
+// only computes, where each thread more gains.
+unsigned processors_allowed();
