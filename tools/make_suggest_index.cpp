@@ -12,37 +12,11 @@
 #include "base/fingerprint.hpp"
 #include "dict/master_words.hpp"
 #include "suggest/suggest_index_file.hpp"
+#include "tool_files.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-
-namespace {
-
-std::string bytes_of_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return bytes.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) throw std::runtime_error("cannot write " + partial);
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot rename " + partial);
-}
-
-} // namespace
 
 int main(int argc, char** argv) try {
     if (argc != 4) throw std::runtime_error("usage: make_suggest_index MASTER_DIC WORD_FREQUENCIES OUTPUT");

@@ -6,7 +6,9 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "dict/master_image.hpp"
 #include "files/byte_file.hpp"
+#include "files/mapped_file.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,13 +77,33 @@ static constexpr const char* master_name = "master.dic";
 // master.dic is read in one gulp.
 static constexpr std::size_t master_read_size = std::size_t{1} << 18;
 
+// The words of the image made from exactly these bytes of master.dic, found
+// beside it or where the build puts what it makes; none when no such image
+// is there whole.
+static std::optional<WordSet> imaged_words(const std::string& master_path, std::string_view bytes,
+                                           std::uint64_t fingerprint) {
+    std::vector<std::string> dirs = {std::filesystem::path(master_path).parent_path().string()};
+    for (const std::string& dir : made_data_dirs)
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    for (const std::string& dir : dirs) {
+        std::string path = dir.empty() ? std::string(master_image_name) : dir + "/" + std::string(master_image_name);
+        if (std::optional<MappedFile> image = map_file(path, MappedUse::every_byte))
+            if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size()))
+                return words;
+    }
+    return std::nullopt;
+}
+
 static MasterWords decoded_master(InFile& file) {
     std::string bytes = in_read_text(file);
     in_close(file);
+    std::uint64_t fingerprint = fingerprint_of(bytes);
+    if (std::optional<WordSet> words = imaged_words(file.path, bytes, fingerprint))
+        return MasterWords{file.path, std::move(*words), fingerprint};
     MasterDecoding decoding = decode_master(bytes);
     if (!decoding.problem) decoding.problem = missing_letter(decoding.words, bytes.size());
     if (decoding.problem) stop_master_damaged(file.path, describe(*decoding.problem));
-    return MasterWords{file.path, std::move(decoding.words), fingerprint_of(bytes)};
+    return MasterWords{file.path, std::move(decoding.words), fingerprint};
 }
 
 std::optional<MasterWords> read_master_file(const std::string& path) {

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$top/prefix" >/dev/null
 for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat share/lextron/suggest-index.dat \
-         share/lextron/lextron.doc \
+         share/lextron/master-words.dat share/lextron/lextron.doc \
          share/man/man1/lextron.1.gz share/doc/lextron/copyright share/doc/lextron/changelog.gz; do
     [ -f "$top/prefix/$f" ] || fail "the install has no $f"
 done
@@ -61,6 +61,14 @@ without_time=$(cat best.txt)
     fail "the report took ${with_time} us with the installed index and ${without_time} us without"
 mv "$top/index.dat" "$top/moved/share/lextron/suggest-index.dat"
 rm -f guesses.txt report.txt best.txt
+
+# master.dic's decoded words beside it are copied, not decoded; without
+# them, or with a cut image, the list is the same.
+mv "$top/moved/share/lextron/master-words.dat" "$top/words.dat"
+check_list "$top/moved/bin/lextron" "the moved tree without the image of master.dic's words"
+head -c 1000 "$top/words.dat" >"$top/moved/share/lextron/master-words.dat"
+check_list "$top/moved/bin/lextron" "the moved tree with a cut image of master.dic's words"
+mv "$top/words.dat" "$top/moved/share/lextron/master-words.dat"
 
 rm "$top/moved/share/lextron/master.dic"
 status=0
