@@ -266,8 +266,9 @@ struct ReportFile {
 
 // What the report has for each unrecognized word, found by the key of an
 // occurrence in a flat table rather than in the two hash maps of the totals:
-// the report's lines are written by one thread while the readers wait, and a
-// look into a map costs a walk along a chain of nodes.
+// the report's lines are all written by one thread, which the readers of the
+// next round wait for, and a look into a map costs a walk along a chain of
+// nodes.
 struct ReportWord {
     const char* key;
     const std::vector<std::string>* guesses;
