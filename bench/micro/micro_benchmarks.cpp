@@ -149,7 +149,7 @@ void CorrectionCopy(benchmark::State& state) {
         identity_of(files.doc_stream.fd, files.doc_identity);
         DocumentWords words;
         read_document(files.doc_stream, words, SkipRules::plain);
-        UnrecList list = check_words(words.tree_root, dictionaries());
+        UnrecList list = check_words(words.ascending, dictionaries());
         for (UnrecEntry* entry = list.head; entry; entry = entry->next) entry->accept_all = 1;
         if (create_work_file(files.work_stream, files.work_path) != WorkFileCreation::created) std::abort();
         state.ResumeTiming();

@@ -1,6 +1,8 @@
 #include "base/side_by_side.hpp"
 
+#include <algorithm>
 #include <exception>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -18,4 +20,20 @@ void side_by_side(std::size_t count, const std::function<void(std::size_t)>& wor
     work(0);
     for (std::size_t rest = started; rest < count; ++rest) work(rest);
     for (std::thread& thread : threads) thread.join();
+}
+
+unsigned processors_allowed() {
+    // The processors this process may run on (taskset, a container's share),
+    // not all that the machine has: more threads than those only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    unsigned processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                              ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                              : std::thread::hardware_concurrency();
+    return std::max(processors, 1u);
+}
+
+unsigned threads_to_share() {
+    constexpr unsigned most_threads = 8;
+    return std::min(processors_allowed(), most_threads);
 }

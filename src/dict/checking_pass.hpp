@@ -5,10 +5,19 @@
 
 #include "dict/dictionaries.hpp"
 #include "dict/unrec_list.hpp"
-#include "scan/word_tree.hpp"
 
-// The unrecognized words of the tree, ascending.
-UnrecList check_words(WordTreeNode* tree_root, const Dictionaries& dictionaries);
+#include <functional>
+#include <span>
+
+// The unrecognized words among the distinct words, which are given in
+// ascending order, ascending; each entry shares its word's text.
+UnrecList check_words(std::span<const char* const> ascending, const Dictionaries& dictionaries);
+
+// The same check, each unrecognized word given to found as it is met, in
+// ascending order, and nothing kept: what a list written as it is found
+// needs, where millions of distinct words would cost an entry each.
+void check_each_word(std::span<const char* const> ascending, const Dictionaries& dictionaries,
+                     const std::function<void(const char*)>& found);
 
 // Whether the check counts the key as known: held by a dictionary, or one
 // that sorts before master.dic's first word (a key that keeps a leading

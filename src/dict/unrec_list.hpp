@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct UnrecEntry {
-    const char* word = nullptr;        // shared with the word tree node, lower case
+    const char* word = nullptr;        // shared with the distinct words of the reading, lower case
     const char* replacement = nullptr; // replaces every later occurrence when replace_all is set
     std::uint8_t accept_all = 0;       // every later occurrence passes unchanged; counts as accepted
     std::uint8_t replace_all = 0;      // every later occurrence is replaced by replacement

@@ -1,9 +1,9 @@
 #include "run/batch_modes.hpp"
 
-#include "base/arena.hpp"
 #include "base/ascii_case.hpp"
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
+#include "base/text_table.hpp"
 #include "console/cp437.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
@@ -15,12 +15,12 @@
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
-#include "scan/word_tree.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +41,11 @@
 namespace {
 
 constexpr std::size_t document_buffer = 1 << 16;
+
+// A long document is read, guesses are made, and a report's document is read
+// again for its occurrences, side by side on several processors: none of
+// them changes anything that the others read.
+unsigned threads_to_use() { return threads_to_share(); }
 constexpr std::string_view standard_input_name = "-";
 
 // The line for standard error of an end that a batch run meets.
@@ -158,14 +163,6 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
     return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
 }
 
-// The reading and checking passes over one document, as the interactive run
-// makes them; a document without words has no unrecognized word.
-UnrecList check_document(InFile& doc, DocumentWords& words, const Dictionaries& d, SkipRules rules) {
-    read_document(doc, words, rules);
-    if (words.total_words == 0) return {};
-    return check_words(words.tree_root, d);
-}
-
 // Standard output is checked once, at the end, as every output file is.
 std::string finish_output() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
@@ -173,7 +170,16 @@ std::string finish_output() {
     return {};
 }
 
+// A block of at least 128 KiB is mapped for itself and handed back to the
+// system when it is freed, whatever blocks were freed before: otherwise the
+// allocator raises that bound to the size of each mapped block freed, and
+// the large lists that the reading pass makes, frees and makes again stay
+// held by the heap. A document of millions of distinct words then peaks at
+// half the memory again.
+void hand_large_blocks_back() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
 int list_mode(const CommandLine& line) {
+    hand_large_blocks_back();
     Dictionaries d;
     if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
         complain(failure);
@@ -185,14 +191,21 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    UnrecList list = check_document(doc, words, d, skip_rules_for(line.files[0], line.every_word, line.markdown));
-    std::string text = unrecognized_list_text(list);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    read_document(doc, words, skip_rules_for(line.files[0], line.every_word, line.markdown), {threads_to_use()});
+    // The list as the L choice writes it, each word as the check finds it: a
+    // document of millions of distinct words would hold them all once more.
+    std::uint64_t count = 0;
+    if (words.total_words > 0)
+        check_each_word(words.ascending, d, [&](const char* word) {
+            std::fputs(word, stdout);
+            std::fputc('\n', stdout);
+            ++count;
+        });
     if (std::string failure = finish_output(); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
-    return list.count > 0 ? batch_unrecognized : batch_all_known;
+    return count > 0 ? batch_unrecognized : batch_all_known;
 }
 
 struct ReportTotals {
@@ -210,13 +223,6 @@ const std::vector<std::string>& guesses_of(const ReportTotals& totals, const std
     auto found = totals.guesses.find(key);
     return found != totals.guesses.end() ? found->second : none;
 }
-
-// Guesses are made, and a long document is read for its occurrences, side
-// by side on as many processors as there are, at most this many: neither
-// changes anything that the others read.
-constexpr unsigned most_threads = 8;
-
-unsigned threads_to_use() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_threads); }
 
 // A thread takes longer to start than a few words take to guess (a tenth
 // of a millisecond or more each): a thread is started for this many words.
@@ -240,7 +246,10 @@ void guess_every_word(const UnrecList& list, ReportTotals& totals, const Suggest
             if (!failed.exchange(true)) failure = std::current_exception();
         }
     };
-    side_by_side(std::min<std::size_t>(threads_to_use(), (words.size() + words_a_thread - 1) / words_a_thread),
+    // The guesses only compute, in a heap that the threads share: every
+    // processor allowed takes a part, not only the readers' eight (the 25 MB
+    // benchmark's report: 0.35 s to 0.25 s on 15 processors).
+    side_by_side(std::min<std::size_t>(processors_allowed(), (words.size() + words_a_thread - 1) / words_a_thread),
                  guess_some);
     if (failure) std::rethrow_exception(failure);
     for (std::size_t i = 0; i < words.size(); ++i) totals.guesses.emplace(words[i], std::move(guesses[i]));
@@ -255,10 +264,56 @@ struct ReportFile {
     bool words_read = false;
 };
 
+// What the report has for each unrecognized word, found by the key of an
+// occurrence in a flat table rather than in the two hash maps of the totals:
+// the report's lines are all written by one thread, which the readers of the
+// next round wait for, and a look into a map costs a walk along a chain of
+// nodes.
+struct ReportWord {
+    const char* key;
+    const std::vector<std::string>* guesses;
+    bool reported = false;
+};
+
+inline const char* report_word_key(const ReportWord* word) { return word->key; }
+
+struct ReportWords {
+    std::deque<ReportWord> words;
+    TextTable<ReportWord, report_word_key> table;
+};
+
+// The words that a report finds, each with its guesses made.
+void index_report_words(ReportWords& index, const UnrecList& list, const ReportTotals& totals) {
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) {
+        ReportWord*& slot = index.table.slot(entry->word);
+        if (slot) continue;
+        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, &guesses_of(totals, entry->word)}));
+    }
+}
+
+// The report's line for an occurrence, its guesses cased as the word is
+// written.
+void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
+                            const std::vector<std::string>& guesses) {
+    char number[24];
+    line = file;
+    line += ':';
+    line.append(number, std::to_chars(number, number + sizeof number, found.line).ptr);
+    line += ':';
+    line.append(number, std::to_chars(number, number + sizeof number, found.column).ptr);
+    line += ": ";
+    line += shown(found.word);
+    for (std::size_t k = 0; k < guesses.size(); ++k) {
+        line += k == 0 ? " -> " : ", ";
+        line += cased_as_written(guesses[k], found.word);
+    }
+    line += '\n';
+}
+
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
-                        ReportTotals& totals) {
+                        ReportTotals& totals, ReportWords& index) {
     std::string file = shown(name);
     std::string line;
     ReadingShare share;
@@ -266,15 +321,12 @@ void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, c
     find_occurrences(
         doc, sought, rules,
         [&](const Occurrence& found) {
-            line =
-                file + ":" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": " + shown(found.word);
-            const std::vector<std::string>& guesses = guesses_of(totals, found.key);
-            for (std::size_t k = 0; k < guesses.size(); ++k)
-                line += (k == 0 ? " -> " : ", ") + cased_as_written(guesses[k], found.word);
-            line += '\n';
+            ReportWord* word = index.table.find(found.key);
+            append_occurrence_line(line, file, found, word ? *word->guesses : guesses_of(totals, found.key));
             std::fwrite(line.data(), 1, line.size(), stdout);
             totals.occurrences += 1;
-            totals.distinct.insert(found.key);
+            if (!word || !word->reported) totals.distinct.insert(found.key);
+            if (word) word->reported = true;
         },
         share);
 }
@@ -319,40 +371,38 @@ void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     file.words_read = reading(totals, [&] {
         DocumentWords words;
-        read_document(file.doc, words, file.rules);
-        walk_tree_ascending(words.tree_root, [&](WordTreeNode* node) {
-            if (!all.in.contains(node->word)) all.in.insert(all.texts.emplace_back(node->word));
-        });
+        read_document(file.doc, words, file.rules, {threads_to_use()});
+        for (const char* word : words.ascending)
+            if (!all.in.contains(word)) all.in.insert(all.texts.emplace_back(word));
     });
     close_report_file(file);
-    // Each file's tree is done with once its words are in all.
-    arena_release();
 }
 
 // One checking pass over the distinct words of every file answers for each
 // file as a pass over its own words would (a word is known or not wherever
 // it stands), and merges master.dic once instead of once a file.
 UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
-    WordTreeNode* root = nullptr;
-    for (const std::string& word : all.texts) root = tree_insert(root, word.c_str());
-    return check_words(root, d);
+    std::vector<const char*> ascending;
+    ascending.reserve(all.texts.size());
+    for (const std::string& word : all.texts) ascending.push_back(word.c_str());
+    std::sort(ascending.begin(), ascending.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    return check_words(ascending, d);
 }
 
-UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals) {
-    AllWords all;
+// The list shares the texts of all.
+UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals, AllWords& all) {
     for (ReportFile& file : files) collect_words(file, all, totals);
     return check_all_words(all, d);
 }
 
-// One file is checked as list mode checks it, its own word tree kept for the
-// checking pass instead of copied.
-UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals) {
+// One file is checked as list mode checks it, its own words kept for the
+// checking pass (and the list, which shares their texts) instead of copied.
+UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
-    DocumentWords words;
-    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules); });
+    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules, {threads_to_use()}); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
-    return check_words(words.tree_root, d);
+    return check_words(words.ascending, d);
 }
 
 // A directory stands for the files of its walk; any other name (standard
@@ -393,6 +443,7 @@ int report_mode(const CommandLine& line) {
     // The threads allocate little, and a heap of their own each would hold
     // more memory than the report needs for all its words.
     mallopt(M_ARENA_MAX, 1);
+    hand_large_blocks_back();
     ReportTotals totals;
     std::vector<std::string> names = files_to_report(line, totals);
     std::vector<ReportFile> files(names.size());
@@ -400,7 +451,10 @@ int report_mode(const CommandLine& line) {
         files[i].name = std::move(names[i]);
         files[i].rules = skip_rules_for(files[i].name, line.every_word, line.markdown);
     }
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals) : check_every_file(files, d, totals);
+    DocumentWords one_file_words;
+    AllWords every_file_words;
+    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
+                                       : check_every_file(files, d, totals, every_file_words);
     std::vector<std::string> keys;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
     SoughtWords sought = sought_words(std::move(keys));
@@ -411,10 +465,12 @@ int report_mode(const CommandLine& line) {
         suggester = make_suggester(d);
         guess_every_word(list, totals, *suggester, line.guesses);
     }
+    ReportWords index;
+    index_report_words(index, list, totals);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         if (list.count == 0 ||
-            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals); }))
+            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

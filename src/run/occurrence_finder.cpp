@@ -3,23 +3,18 @@
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "correct/pieces.hpp"
+#include "scan/stretches.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::uint64_t text_end = UINT64_MAX;     // where a reading that met the end of the text stops
-constexpr std::uint64_t no_start = UINT64_MAX - 1; // a stretch in which no word of its own begins
 constexpr std::uint64_t no_line_start = UINT64_MAX;
-// A reader looks for the word it starts at through a stream of its own that
-// reads little, so that finding it costs next to nothing.
-constexpr std::size_t probe_buffer = 4096;
 
 std::size_t filter_bit(const SoughtWords& sought, std::size_t hash, int which) {
     return (which == 0 ? hash : hash >> 32) & sought.filter_mask;
@@ -155,64 +150,6 @@ void read_stretch_keeping_failure(InFile& doc, const SoughtWords& sought, Stretc
     }
 }
 
-// Where a reader of the stretch from boundary to end starts: the second word
-// that begins after the boundary, because the boundary may fall inside the
-// first; with skip rules, the first word that begins a token after a
-// delimiter the probe itself read, because the boundary may fall inside a
-// token and the rules judge whole tokens; as long as it begins before end.
-// no_start when it does not (the stretch before then reads on through this
-// one), text_end when the text ends first. The probe reads no further than
-// end: a long run without words is looked through once, not once for every
-// stretch before it.
-std::uint64_t start_within(InFile& probe, std::uint64_t boundary, std::uint64_t end, SkipRules rules) {
-    char scanned[max_word_length + 1];
-    std::size_t length = 0;
-    std::uint64_t start = 0;
-    in_seek(probe, boundary);
-    in_end_at(probe, end);
-    // Nothing is known of the token the boundary falls in: the probe judges none until a delimiter.
-    ScanState state{rules}, at_start;
-    state.token_start = false;
-    state.line_start = false;
-    for (int words = 0; words < 2 || (rules != SkipRules::every_word && !at_start.token_start); ++words)
-        if (read_word(probe, state, scanned, &length, &start, &at_start) != WordScan::word)
-            return in_tell(probe) < end ? text_end : no_start;
-    return start;
-}
-
-// Where a stretch's reading begins and where it stops.
-struct StretchPlace {
-    std::uint64_t from = 0;         // its start, no_start or text_end
-    std::uint64_t until = text_end; // the start of the next stretch that has one
-    std::exception_ptr failure;     // what ended the look for its start
-};
-
-struct Reader {
-    InFile doc;
-    InFile probe;
-};
-
-// The readers' streams, closed however the reading ends.
-struct Readers {
-    std::vector<Reader> readers;
-    explicit Readers(std::size_t count) : readers(count) {}
-    Readers(const Readers&) = delete;
-    Readers& operator=(const Readers&) = delete;
-    ~Readers() {
-        for (Reader& reader : readers) {
-            in_close(reader.doc);
-            in_close(reader.probe);
-        }
-    }
-};
-
-// Whether a reading that stands in state a reads on as one in state b: with
-// the plain rules only the judging of the token in progress depends on what
-// came before.
-bool same_reading_state(const ScanState& a, const ScanState& b) {
-    return a.rules == b.rules && (a.rules == SkipRules::every_word || a.token_start == b.token_start);
-}
-
 // The place where the stretches read so far end, as a reading from the start
 // of the document would stand there.
 struct Joined {
@@ -250,76 +187,76 @@ void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
     give(whole, joined, found);
 }
 
-// Where every stretch starts, looked for side by side, each reader taking
-// every so many stretches; then, from the last back, where each stops: a
-// stretch without a start of its own is read through by the one before it.
-std::vector<StretchPlace> stretch_places(std::vector<Reader>& readers, std::uint64_t stretches,
-                                         std::uint64_t stretch_bytes, SkipRules rules) {
-    std::vector<StretchPlace> places(static_cast<std::size_t>(stretches));
-    side_by_side(readers.size(), [&](std::size_t r) {
-        for (std::uint64_t k = r == 0 ? readers.size() : r; k < stretches; k += readers.size()) {
-            StretchPlace& place = places[static_cast<std::size_t>(k)];
-            try {
-                place.from = start_within(readers[r].probe, k * stretch_bytes, (k + 1) * stretch_bytes, rules);
-            } catch (...) {
-                place.failure = std::current_exception();
-            }
-        }
-    });
-    // A stretch whose start is unknown stops none before it: the one before
-    // reads on to the end of the text, and those after are read again from
-    // where it ended, if they are reached at all.
-    std::uint64_t next = text_end;
-    for (std::size_t k = places.size(); k-- > 0;) {
-        places[k].until = next;
-        if (places[k].failure)
-            next = text_end;
-        else if (places[k].from != no_start)
-            next = places[k].from;
-    }
-    return places;
+// The stretches from first on, one a reader, read side by side; the places
+// come from stretch_places.
+std::vector<Stretch> read_round(const std::vector<StretchPlace>& places, std::uint64_t first, const SoughtWords& sought,
+                                SkipRules rules, ReaderStreams& readers) {
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.docs.size(), places.size() - first));
+    std::vector<Stretch> round(count);
+    auto read_one = [&](std::size_t j) {
+        const StretchPlace& place = places[static_cast<std::size_t>(first + j)];
+        Stretch& stretch = round[j];
+        // A stretch after the first begins at a word that begins a token,
+        // where a reading from the start stands in the same state.
+        stretch.start = ScanState{rules};
+        stretch.from = place.from;
+        stretch.until = place.until;
+        stretch.failure = place.failure;
+        if (!stretch.failure && stretch.from != no_start)
+            read_stretch_keeping_failure(readers.docs[j], sought, stretch);
+    };
+    side_by_side(count, read_one);
+    return round;
 }
 
-// The readers each take a stretch, a round of them at a time; the round is
-// given in order. A stretch whose reader started elsewhere than the reading
-// before it ended (a piece that ran over the boundary, a text ended early by
-// a Ctrl-Z) is read again from where that one ended, here.
+// Gives a round in order. A stretch whose reader started elsewhere than the
+// reading before it ended (a piece that ran over the boundary, a text ended
+// early by a Ctrl-Z) is read again from where that one ended, here.
+void give_round(std::vector<Stretch>& round, InFile& doc, const SoughtWords& sought, Joined& joined,
+                const std::function<void(const Occurrence&)>& found) {
+    for (Stretch& stretch : round) {
+        // The reading before went on through a stretch without a start
+        // of its own.
+        if (stretch.from == no_start && !stretch.failure) continue;
+        if (stretch.from != joined.next || !same_reading_state(stretch.start, joined.at_next)) {
+            Stretch again;
+            again.start = joined.at_next;
+            again.from = joined.next;
+            again.until = stretch.until;
+            read_stretch_keeping_failure(doc, sought, again);
+            stretch = std::move(again);
+        }
+        give(stretch, joined, found);
+    }
+}
+
+// The readers each take a stretch, a round of them at a time, and the round
+// is given in order while the readers read the next one: the words given
+// (and the report's lines written for them) cost this thread as long as the
+// readers take for a round, and would otherwise keep them waiting.
 void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
-                       const std::function<void(const Occurrence&)>& found, std::vector<Reader>& readers,
+                       const std::function<void(const Occurrence&)>& found, ReaderStreams& readers,
                        std::uint64_t stretches, std::uint64_t stretch_bytes) {
-    std::vector<StretchPlace> places = stretch_places(readers, stretches, stretch_bytes, rules);
+    std::vector<StretchPlace> places = stretch_places(readers.probes, stretches, stretch_bytes, rules);
     Joined joined;
     joined.at_next = ScanState{rules};
-    for (std::uint64_t first = 0; first < stretches; first += readers.size()) {
-        std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.size(), stretches - first));
-        std::vector<Stretch> round(count);
-        auto read_one = [&](std::size_t j) {
-            const StretchPlace& place = places[static_cast<std::size_t>(first + j)];
-            Stretch& stretch = round[j];
-            // A stretch after the first begins at a word that begins a token,
-            // where a reading from the start stands in the same state.
-            stretch.start = ScanState{rules};
-            stretch.from = place.from;
-            stretch.until = place.until;
-            stretch.failure = place.failure;
-            if (!stretch.failure && stretch.from != no_start)
-                read_stretch_keeping_failure(readers[j].doc, sought, stretch);
-        };
-        side_by_side(count, read_one);
-        for (Stretch& stretch : round) {
-            // The reading before went on through a stretch without a start
-            // of its own.
-            if (stretch.from == no_start && !stretch.failure) continue;
-            if (stretch.from != joined.next || !same_reading_state(stretch.start, joined.at_next)) {
-                Stretch again;
-                again.start = joined.at_next;
-                again.from = joined.next;
-                again.until = stretch.until;
-                read_stretch_keeping_failure(doc, sought, again);
-                stretch = std::move(again);
+    std::vector<Stretch> round = read_round(places, 0, sought, rules, readers);
+    for (std::uint64_t next = round.size(); !round.empty(); next += round.size()) {
+        std::vector<Stretch> next_round;
+        std::exception_ptr failure;
+        side_by_side(2, [&](std::size_t part) {
+            if (part == 1) {
+                if (next < stretches) next_round = read_round(places, next, sought, rules, readers);
+                return;
             }
-            give(stretch, joined, found);
-        }
+            try {
+                give_round(round, doc, sought, joined, found);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure) std::rethrow_exception(failure);
+        round = std::move(next_round);
     }
 }
 
@@ -362,26 +299,22 @@ bool is_sought(const SoughtWords& sought, std::string_view key) {
 
 void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
                       const std::function<void(const Occurrence&)>& found, ReadingShare share) {
-    struct stat st {};
     unsigned readers = share.readers;
     std::uint64_t stretch_bytes = std::max<std::uint64_t>(share.stretch_bytes, 1);
-    if (readers <= 1 || rules == SkipRules::markdown || ::fstat(doc.fd, &st) != 0 ||
-        static_cast<std::uint64_t>(st.st_size) <= 2 * stretch_bytes) {
+    std::uint64_t size = readers <= 1 || rules == SkipRules::markdown ? 0 : shareable_size(doc);
+    if (size <= 2 * stretch_bytes) {
         read_whole(doc, sought, rules, found);
         return;
     }
     // The places of the stretches are held for the whole reading: a huge
     // file has longer stretches rather than more of them.
     constexpr std::uint64_t most_stretches = 1 << 16;
-    auto size = static_cast<std::uint64_t>(st.st_size);
     stretch_bytes = std::max(stretch_bytes, (size + most_stretches - 1) / most_stretches);
     std::uint64_t stretches = (size + stretch_bytes - 1) / stretch_bytes;
-    Readers streams(static_cast<std::size_t>(std::min<std::uint64_t>(readers, stretches)));
-    for (Reader& reader : streams.readers) {
-        if (!in_open_again(reader.doc, doc, doc.capacity) || !in_open_again(reader.probe, doc, probe_buffer)) {
-            read_whole(doc, sought, rules, found);
-            return;
-        }
+    ReaderStreams streams;
+    if (!open_reader_streams(streams, doc, static_cast<std::size_t>(std::min<std::uint64_t>(readers, stretches)))) {
+        read_whole(doc, sought, rules, found);
+        return;
     }
-    read_in_stretches(doc, sought, rules, found, streams.readers, stretches, stretch_bytes);
+    read_in_stretches(doc, sought, rules, found, streams, stretches, stretch_bytes);
 }

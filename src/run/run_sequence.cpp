@@ -1,5 +1,6 @@
 #include "run/run_sequence.hpp"
 
+#include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "console/backend.hpp"
 #include "console/keyboard.hpp"
@@ -95,10 +96,10 @@ void run_sequence(const CommandLine& line) {
     show_input_file();
     draw_lines(reading_line);
     run.word_rules = skip_rules_for(run.input_path, line.every_word, line.markdown);
-    read_document(run.doc_stream, run, run.word_rules);
+    read_document(run.doc_stream, run, run.word_rules, {threads_to_share()});
     if (run.total_words == 0) end_session();
     draw_lines(working_line);
-    run.unrec_list = check_words(run.tree_root, run.dictionaries);
+    run.unrec_list = check_words(run.ascending, run.dictionaries);
     open_work_file();
     results_menu();
     end_session();

@@ -1,4 +1,4 @@
-// The one record of the whole run: the files, the counts, the word tree and
+// The one record of the whole run: the files, the counts, the distinct words and
 // the unrecognized words. It is made of the records that the passes below
 // fill (the run sequence hands each pass its own part), so those passes
 // never reach up to the run.

@@ -1,25 +1,39 @@
 // The reading pass: every word of the document once, counted, compared with
-// the word before it, and collected in the word tree.
+// the word before it, and collected among the distinct words, which it puts
+// in ascending order at the end.
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/distinct_words.hpp"
 #include "scan/skip_rules.hpp"
-#include "scan/word_tree.hpp"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int double_word_slots = 100; // only 0 to 98 are filled: the table ends with an empty slot
 
 // What the reading pass finds out about the document's words.
 struct DocumentWords {
-    std::uint64_t total_words = 0;  // words read
-    std::uint64_t unique_words = 0; // distinct words: the nodes of the tree
-    WordTreeNode* tree_root = nullptr;
+    std::uint64_t total_words = 0;                           // words read
+    std::uint64_t unique_words = 0;                          // distinct words: the size of ascending
+    std::vector<const char*> ascending;                      // every distinct word once, in ascending byte order
+    std::vector<WordStore> stores;                           // where the texts of ascending live
     std::array<std::string, double_word_slots> double_words; // repeated words; empty = no word
 };
 
+// How the reading pass shares a document out: a stretch a reader, each at
+// least least_stretch bytes long, so that starting a reader pays.
+struct PassShare {
+    unsigned readers = 1;
+    std::uint64_t least_stretch = std::uint64_t{1} << 20;
+};
+
 // Reads the document's text by the rules and fills words (a document
-// without words leaves total_words 0).
-void read_document(InFile& doc, DocumentWords& words, SkipRules rules);
+// without words leaves total_words 0). A long regular file read by the plain
+// rules or every word is shared out among the readers (the stream's own
+// thread among them, the only one that reports progress), and what they find
+// is what one reading from the start finds. Afterwards the stream stands
+// anywhere in the text.
+void read_document(InFile& doc, DocumentWords& words, SkipRules rules, PassShare share = {});

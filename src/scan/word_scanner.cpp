@@ -2,6 +2,7 @@
 #include "base/ascii_case.hpp"
 #include "base/latin_letters.hpp"
 #include "base/utf8.hpp"
+#include "scan/byte_runs.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -457,6 +458,8 @@ template <SkipRules rules, typename Sink>
     const ByteTable& table = byte_tables[static_cast<int>(rules)];
     const unsigned char* bytes = in.buf.data() + in.pos;
     std::size_t held = in.len - in.pos, n = 0;
+    // Markdown looks at each line end.
+    if constexpr (rules != SkipRules::markdown) n = blank_run(bytes, held);
     while (n < held && table.kind[bytes[n]] == passing) ++n;
     if (n > 0) {
         // Passing bytes are delimiters.
@@ -466,26 +469,26 @@ template <SkipRules rules, typename Sink>
         held -= n;
     }
     std::size_t room = std::min<std::size_t>(held, static_cast<std::size_t>(limit));
-    std::size_t length = 0;
-    for (char key; length < room && (key = keys.key[bytes[length]]); ++length) buffer[length] = key;
+    std::size_t length = key_run(bytes, room, buffer);
     if (length == 0 || length == room) return not_plain;
     unsigned char end = bytes[length];
     WordEnd end_kind = table.end[end];
     if (end_kind == careful_end) return not_plain;
     if (word_start) *word_start = in_tell(in);
     if (state_at_start) *state_at_start = state;
-    // Most words have no apostrophe at either end.
-    bool apostrophe_at_an_end = buffer[0] == '\'' || buffer[length - 1] == '\'';
+    // Most words have no apostrophe at either end. The document's bytes are
+    // looked at, not the key just stored, which a load would wait for.
+    bool apostrophe_at_an_end = bytes[0] == '\'' || bytes[length - 1] == '\'';
     if constexpr (skipping) {
         // Two apostrophes at a word's start or end are a TeX quote: the
         // careful way takes them (inside a word they are part of it).
         if (apostrophe_at_an_end && length >= 2 &&
-            ((buffer[0] == '\'' && buffer[1] == '\'') || (buffer[length - 1] == '\'' && buffer[length - 2] == '\'')))
+            ((bytes[0] == '\'' && bytes[1] == '\'') || (bytes[length - 1] == '\'' && bytes[length - 2] == '\'')))
             return not_plain;
         if (end_kind != delimiter_end && state.token_start) {
             // A letter glued to a digit makes its token no words: it is
             // skipped to its end with no more look at it.
-            if (end >= '0' && end <= '9' && buffer[length - 1] != '\'') {
+            if (end >= '0' && end <= '9' && bytes[length - 1] != '\'') {
                 std::size_t token = length + 1;
                 while (token < held && !keys.delimiter[bytes[token]]) ++token;
                 take_held(in, token, sink);
@@ -498,8 +501,8 @@ template <SkipRules rules, typename Sink>
         }
         state.token_start = end_kind == delimiter_end;
     }
+    // key_run has written the terminator.
     take_held(in, length + 1, sink);
-    buffer[length] = '\0';
     if (!apostrophe_at_an_end) return static_cast<int>(length);
     return trim_apostrophes(buffer, static_cast<int>(length));
 }

@@ -33,11 +33,7 @@ class DocumentPass : public TempDirTest {
         return slots;
     }
 
-    std::vector<std::string> tree_words() const {
-        std::vector<std::string> words;
-        walk_tree_ascending(run.tree_root, [&](WordTreeNode* node) { words.emplace_back(node->word); });
-        return words;
-    }
+    std::vector<std::string> distinct_words() const { return {run.ascending.begin(), run.ascending.end()}; }
 
     int ended_status = -1;
 };
@@ -103,16 +99,16 @@ TEST_F(DocumentPass, TheRingHolds99DoubleWordsAndOverwritesTheOldest) {
     EXPECT_TRUE(run.double_words[99].empty());
 }
 
-TEST_F(DocumentPass, TheTreeHoldsEachDistinctWordOnceInOrder) {
+TEST_F(DocumentPass, TheDistinctWordsAreEachWordOnceInOrder) {
     ASSERT_TRUE(read("pear apple Pear fig apple banana fig"));
-    EXPECT_EQ(tree_words(), (std::vector<std::string>{"apple", "banana", "fig", "pear"}));
+    EXPECT_EQ(distinct_words(), (std::vector<std::string>{"apple", "banana", "fig", "pear"}));
     EXPECT_EQ(run.total_words, 7u);
     EXPECT_EQ(run.unique_words, 4u);
 }
 
-TEST_F(DocumentPass, TheTreeHoldsKeys) {
+TEST_F(DocumentPass, TheDistinctWordsAreKeys) {
     ASSERT_TRUE(read("\u00c9cole na\u00efve \u0141\u00f3d\u017a Zo\u00eb\u2019s \u00e6on \u00e9cole"));
-    EXPECT_EQ(tree_words(), (std::vector<std::string>{"aeon", "ecole", "lodz", "naive", "zoe"}));
+    EXPECT_EQ(distinct_words(), (std::vector<std::string>{"aeon", "ecole", "lodz", "naive", "zoe"}));
 }
 
 // The pass computes and draws nothing: the run decides what a document
@@ -122,7 +118,7 @@ TEST_F(DocumentPass, ADocumentWithoutWordsIsReadToItsEndAndNothingIsDrawn) {
     ScreenModel before = screen;
     EXPECT_TRUE(read("123 -- 456 ' ''\n"));
     EXPECT_EQ(run.total_words, 0u);
-    EXPECT_EQ(run.tree_root, nullptr);
+    EXPECT_TRUE(run.ascending.empty());
     EXPECT_EQ(std::memcmp(screen.cells.data(), before.cells.data(), sizeof(Cell) * screen.cells.size()), 0);
     ASSERT_TRUE(read("word"));
     EXPECT_EQ(run.total_words, 1u);
@@ -139,7 +135,7 @@ std::string numbered_word(int i) {
     return word;
 }
 
-// Words that first appear in sorted order must not turn the tree into a chain.
+// Words that first appear in sorted order cost no more than shuffled ones.
 TEST_F(DocumentPass, AscendingWordsReadAsFastAsShuffledOnes) {
     constexpr int count = 200000;
     std::vector<int> order(count);
@@ -152,14 +148,14 @@ TEST_F(DocumentPass, AscendingWordsReadAsFastAsShuffledOnes) {
         EXPECT_TRUE(read(text));
         auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(run.unique_words, unsigned(count));
-        EXPECT_LE(tree_height(run.tree_root), 2 * 18 + 2); // 2 log2(n + 1) for an AA tree
         return std::chrono::duration<double>(took).count();
     };
     double ascending = time_reading(order);
-    auto words = tree_words();
+    auto words = distinct_words();
     EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
     double shuffled = time_reading(order);
+    EXPECT_EQ(distinct_words(), words) << "the order of first appearance changes nothing";
     EXPECT_LT(ascending, shuffled * 3 + 0.05);
 }
 

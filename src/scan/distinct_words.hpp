@@ -1,0 +1,115 @@
+// The distinct words of a reading: each key kept once, found again through a
+// flat hash table, and put in ascending byte order once, at the end. Most
+// words of a long document are repeats; a repeat costs one probe of the
+// table and one comparison of its key, and allocates nothing. Sorting the
+// distinct words once costs less than keeping them in order word by word.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// Bytes that may be read past the end of a key given to these functions: a
+// key is taken eight bytes at a time. The buffers of the reading pass and
+// the blocks of a WordStore leave this much room.
+constexpr std::size_t key_slack = 8;
+
+// The texts of the distinct words, each after its length (two bytes) and
+// before its terminator, in blocks that never move: a text lives as long as
+// the store that holds it.
+struct WordStore {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    std::size_t used_in_last = 0; // bytes taken in the newest block
+};
+
+// Two tables, open addressing with linear probing, each at most half full.
+// Most words have at most eight letters: such a key is its own slot (its
+// bytes as a number, zeros after them), so finding it again looks at no
+// text. A longer key's slot holds the place of its text in the store plus 1
+// in its low 48 bits and the top 16 bits of its hash above them, so that a
+// probe turns nearly every other word away without a look at its text.
+// 0 is an empty slot in both.
+struct DistinctWords {
+    WordStore store;
+    std::vector<std::uint64_t> short_slots = std::vector<std::uint64_t>(1024, 0);
+    std::vector<std::uint64_t> long_slots = std::vector<std::uint64_t>(256, 0);
+    std::size_t short_count = 0;
+    std::size_t long_count = 0;
+};
+
+// The first n (1 to 8) bytes at key as a number, the bytes after them zero,
+// as a little-endian machine loads them on any machine; the eight bytes at
+// key may be read.
+inline std::uint64_t key_bytes(const char* key, std::size_t n) {
+    std::uint64_t chunk = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&chunk, key, 8);
+        return chunk & (~std::uint64_t{0} >> (64 - 8 * n));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) chunk |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+        return chunk;
+    }
+}
+
+// The slot of a short key: a multiplication spreads its bytes over the top
+// bits, which choose the slot.
+inline std::size_t short_slot(std::uint64_t key, int slot_bits) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits));
+}
+
+void grow_short_table(DistinctWords& words);
+bool add_long_word(DistinctWords& words, const char* key, std::size_t length);
+void store_word(WordStore& store, const char* key, std::size_t length);
+
+// Adds the key (1 to 512 bytes, which may be read key_slack bytes past its
+// end) when it is not held yet; true when it was new. Inlined into the
+// reading loop, where a repeat of a short word costs a few instructions.
+inline bool add_distinct(DistinctWords& words, const char* key, std::size_t length) {
+    if (length > 8) return add_long_word(words, key, length);
+    std::uint64_t bytes = key_bytes(key, length);
+    std::size_t mask = words.short_slots.size() - 1;
+    for (std::size_t at = short_slot(bytes, std::countr_zero(words.short_slots.size()));; at = (at + 1) & mask) {
+        std::uint64_t slot = words.short_slots[at];
+        if (slot == bytes) return false;
+        if (slot == 0) {
+            words.short_slots[at] = bytes;
+            store_word(words.store, key, length);
+            if (++words.short_count * 4 > words.short_slots.size() * 3) grow_short_table(words);
+            return true;
+        }
+    }
+}
+
+inline std::size_t distinct_count(const DistinctWords& words) { return words.short_count + words.long_count; }
+
+// Lets go of the tables, keeping the texts: a finished reading needs only them.
+void drop_tables(DistinctWords& words);
+
+// A word in a sorted list: its first eight bytes as a number that orders
+// them as their bytes do (a shorter word, padded with zeros, first), so that
+// most comparisons of two words compare two numbers and look at no text.
+struct SortedWord {
+    std::uint64_t prefix;
+    const char* text;
+};
+
+// The texts of a store, which are distinct, in ascending byte order (a
+// prefix first).
+std::vector<SortedWord> sorted_words(const WordStore& store);
+
+// The words of several sorted lists in one ascending list, a word that more
+// than one holds given once, merged side by side on up to threads threads;
+// the lists are used up.
+std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& lists, unsigned threads);
+
+// The texts of words (ascending, as merged_words gives them) copied into
+// stores of their own in that order, side by side on up to threads threads,
+// and words pointed at the copies; the new stores, which the words now need
+// instead of the old ones. The words were met in the document's order, all
+// over the readers' stores: each pass over the list in ascending order (the
+// check against the dictionaries, the list written) would take a miss of
+// the processor's cache a word, where the copy takes one.
+std::vector<WordStore> stored_in_order(std::vector<const char*>& words, unsigned threads);
