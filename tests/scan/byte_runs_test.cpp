@@ -25,7 +25,9 @@ TEST(ByteRuns, KeyRunsAreTheSameSixteenAtATimeAsOneAtATime) {
                 std::size_t b = key_run(bytes.data(), n, fast);
                 ASSERT_EQ(a, b) << "end " << end << ", run " << run << ", n " << n;
                 ASSERT_EQ(std::string(plain, a), std::string(fast, b));
-                if (a < n) ASSERT_TRUE(plain[a] == '\0' && fast[b] == '\0') << "a run that ends is terminated";
+                if (a < n) {
+                    ASSERT_TRUE(plain[a] == '\0' && fast[b] == '\0') << "a run that ends is terminated";
+                }
                 ASSERT_EQ(a, std::min(n, is_word_byte(static_cast<unsigned char>(end)) ? n : run))
                     << "end " << end << ", run " << run << ", n " << n;
             }
