@@ -47,7 +47,11 @@ bool has_letter(std::string_view key) { return key.find_first_not_of('\'') != st
 std::string word_problem(std::string_view word, const std::string& key) {
     if (std::string_view stranger = first_stranger(word); !stranger.empty()) {
         if (stranger == " " || stranger == "\t") return "it is more than one word";
-        return "\"" + std::string(stranger) + "\" is no letter or apostrophe";
+        // Appended piece by piece: g++ 12 warns wrongly of an overlap in
+        // "\"" + std::string(stranger) when optimizing.
+        std::string why = "\"";
+        why.append(stranger).append("\" is no letter or apostrophe");
+        return why;
     }
     if (!has_letter(key)) return "it has no letter";
     if (key.size() > static_cast<std::size_t>(max_dict_word))
