@@ -246,7 +246,12 @@ std::vector<const char*> merged_words(std::vector<std::vector<SortedWord>>& list
     }
     std::vector<std::vector<const char*>> merged(first_bytes);
     std::atomic<std::size_t> next{0};
-    side_by_side(std::max(threads, 1u), [&](std::size_t) {
+    // A thread is started only for enough words to pay for its start: a
+    // small document's few words are merged by this one alone.
+    std::size_t total = 0;
+    for (const std::vector<SortedWord>& list : lists) total += list.size();
+    std::size_t helpers = std::clamp<std::size_t>(total / least_words_a_part, 1, std::max(threads, 1u));
+    side_by_side(helpers, [&](std::size_t) {
         for (std::size_t b; (b = next.fetch_add(1)) < first_bytes;) {
             std::vector<std::span<const SortedWord>> parts;
             for (std::size_t l = 0; l < lists.size(); ++l)
