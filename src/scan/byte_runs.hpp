@@ -35,6 +35,14 @@ inline std::size_t key_run_plain(const unsigned char* bytes, std::size_t n, char
     return length;
 }
 
+// Whether a capital follows a small letter among the first length bytes, a
+// byte at a time.
+inline bool capital_after_small_plain(const unsigned char* bytes, std::size_t length) {
+    for (std::size_t i = 1; i < length; ++i)
+        if (bytes[i] >= 'A' && bytes[i] <= 'Z' && bytes[i - 1] >= 'a' && bytes[i - 1] <= 'z') return true;
+    return false;
+}
+
 inline std::size_t blank_run_plain(const unsigned char* bytes, std::size_t n) {
     std::size_t length = 0;
     while (length < n && is_blank_byte(bytes[length])) ++length;
@@ -79,6 +87,21 @@ inline std::size_t key_run_sse2(const unsigned char* bytes, std::size_t n, char*
     return at + key_run_plain(bytes + at, n - at, key + at);
 }
 
+// The same for a word of at most sixteen bytes with sixteen readable: the
+// scanner asks it of nearly every word, and a loop over the letters would
+// cost more than finding them did.
+inline bool capital_after_small_sse2(const unsigned char* bytes, std::size_t length, std::size_t readable) {
+    if (length > 16 || readable < 16) return capital_after_small_plain(bytes, length);
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    auto in_range = [&](char first) {
+        __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - first)));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)))));
+    };
+    unsigned capitals = in_range('A'), smalls = in_range('a');
+    return (capitals & (smalls << 1) & ((1u << length) - 1)) != 0;
+}
+
 inline std::size_t blank_run_sse2(const unsigned char* bytes, std::size_t n) {
     std::size_t at = 0;
     for (; at + 16 <= n; at += 16) {
@@ -93,6 +116,10 @@ inline std::size_t blank_run_sse2(const unsigned char* bytes, std::size_t n) {
 
 inline std::size_t key_run(const unsigned char* bytes, std::size_t n, char* key) { return key_run_sse2(bytes, n, key); }
 inline std::size_t blank_run(const unsigned char* bytes, std::size_t n) { return blank_run_sse2(bytes, n); }
+// readable: how many bytes from bytes on may be read.
+inline bool capital_after_small(const unsigned char* bytes, std::size_t length, std::size_t readable) {
+    return capital_after_small_sse2(bytes, length, readable);
+}
 
 #else
 
@@ -100,5 +127,8 @@ inline std::size_t key_run(const unsigned char* bytes, std::size_t n, char* key)
     return key_run_plain(bytes, n, key);
 }
 inline std::size_t blank_run(const unsigned char* bytes, std::size_t n) { return blank_run_plain(bytes, n); }
+inline bool capital_after_small(const unsigned char* bytes, std::size_t length, std::size_t) {
+    return capital_after_small_plain(bytes, length);
+}
 
 #endif

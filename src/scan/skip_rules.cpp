@@ -286,6 +286,16 @@ bool is_setting(std::string_view core) {
     return false;
 }
 
+bool is_mixed_case_name(std::string_view core) {
+    bool inner_capital = false;
+    for (std::size_t i = 0; i < core.size(); ++i) {
+        unsigned char c = byte_at(core, i);
+        if (!is_ascii_letter(c) && c != '\'') return false;
+        if (i > 0 && c >= 'A' && c <= 'Z' && is_small_letter(byte_at(core, i - 1))) inner_capital = true;
+    }
+    return inner_capital;
+}
+
 bool is_hex_number(std::string_view core) {
     if (core.size() < 3 || core[0] != '0' || (core[1] != 'x' && core[1] != 'X')) return false;
     return std::all_of(core.begin() + 2, core.end(),
@@ -300,10 +310,12 @@ std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes
         marks |= bits;
     if (token_bytes) *token_bytes = length;
     // Only a token with a letter holds words; a plain word needs a mark of
-    // some rule to be anything else. The marks of the punctuation around the
-    // core only make a rule look.
-    if (!(marks & letter_mark) || marks == letter_mark) return 0;
+    // some rule, or a capital inside it, to be anything else. The marks of
+    // the punctuation around the core only make a rule look.
+    if (!(marks & letter_mark)) return 0;
     std::string_view core = token_core(ahead.substr(0, length));
+    if (is_mixed_case_name(core)) return length;
+    if (marks == letter_mark) return 0;
     std::string_view token = ahead.substr(0, length);
     bool skipped = ((marks & colon_mark) && (marks & slash_mark) && is_url(core)) ||
                    ((marks & dot_mark) && is_www_name(core)) || ((marks & at_mark) && is_mail_address(core)) ||

@@ -75,6 +75,11 @@ bool is_code_mark_first(std::string_view token);
 bool is_file_name(std::string_view core); // a name, a dot and an extension that names files: robots.txt,
                                           // configure.in, ls.1 (written in small letters)
 bool is_setting(std::string_view core);   // a name, "=" and a value: CC=gcc, LS_COLORS=di=01
+// ASCII letters (and apostrophes) with a capital right after a small letter,
+// as code and product names are written: WheelDownPane, getElementById,
+// OpenSSH, iPhone. A word all in capitals, or with a capital first only, is
+// prose: THE, The, THe.
+bool is_mixed_case_name(std::string_view core);
 
 // A top-level domain of the Public Suffix List, written in small letters
 // (src/scan/top_level_domains.cpp, made by tools/make_top_level_domains.py).

@@ -485,6 +485,9 @@ template <SkipRules rules, typename Sink>
         if (apostrophe_at_an_end && length >= 2 &&
             ((bytes[0] == '\'' && bytes[1] == '\'') || (bytes[length - 1] == '\'' && bytes[length - 2] == '\'')))
             return not_plain;
+        // A capital after a small letter makes a token the rules may skip
+        // (a name as code writes it): the careful way asks them.
+        if (state.token_start && capital_after_small(bytes, length, held)) return not_plain;
         if (end_kind != delimiter_end && state.token_start) {
             // A letter glued to a digit makes its token no words: it is
             // skipped to its end with no more look at it.

@@ -34,6 +34,38 @@ TEST(ByteRuns, KeyRunsAreTheSameSixteenAtATimeAsOneAtATime) {
         }
 }
 
+TEST(ByteRuns, ACapitalAfterASmallLetterIsFoundSixteenAtATimeAsOneAtATime) {
+    const std::string words[] = {"a",
+                                 "aB",
+                                 "Ab",
+                                 "AB",
+                                 "abcdefghijklmnoP",
+                                 "abcdefghijklmnopQ",
+                                 "x'Y",
+                                 "O'Brien",
+                                 "iOS",
+                                 "zA",
+                                 "@a",
+                                 "a@A",
+                                 "[a]B",
+                                 "`aZ",
+                                 "{az",
+                                 "abcDEF",
+                                 "ABCdef"};
+    for (const std::string& word : words)
+        for (std::size_t length = 0; length <= word.size(); ++length) {
+            std::string readable = word + std::string(32, 'A'); // capitals after the word must not count
+            auto* bytes = reinterpret_cast<const unsigned char*>(readable.data());
+            EXPECT_EQ(capital_after_small(bytes, length, readable.size()), capital_after_small_plain(bytes, length))
+                << word << " " << length;
+            EXPECT_EQ(capital_after_small(bytes, length, length), capital_after_small_plain(bytes, length))
+                << word << " " << length;
+        }
+    EXPECT_TRUE(capital_after_small_plain(reinterpret_cast<const unsigned char*>("aB"), 2));
+    EXPECT_FALSE(capital_after_small_plain(reinterpret_cast<const unsigned char*>("Ab"), 2));
+    EXPECT_FALSE(capital_after_small_plain(reinterpret_cast<const unsigned char*>("aB"), 1));
+}
+
 TEST(ByteRuns, KeysAreSmallLettersAndApostrophes) {
     const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'";
     std::vector<char> key(text.size());
