@@ -17,10 +17,8 @@
 int main(int argc, char** argv) try {
     if (argc != 3) throw std::runtime_error("usage: make_master_image MASTER_DIC OUTPUT");
     std::string master = bytes_of_file(argv[1]);
-    MasterDecoding decoding = decode_master(master);
-    if (!decoding.problem) decoding.problem = missing_letter(decoding.words, master.size());
-    if (decoding.problem) throw std::runtime_error(std::string(argv[1]) + " " + describe(*decoding.problem));
-    write_file(argv[2], encode_master_image(decoding.words, fingerprint_of(master), master.size()));
+    WordSet words = strictly_decoded_master(argv[1], master);
+    write_file(argv[2], encode_master_image(words, fingerprint_of(master), master.size()));
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "make_master_image: %s\n", e.what());

@@ -21,16 +21,14 @@
 int main(int argc, char** argv) try {
     if (argc != 4) throw std::runtime_error("usage: make_suggest_index MASTER_DIC WORD_FREQUENCIES OUTPUT");
     std::string master = bytes_of_file(argv[1]);
-    MasterDecoding decoding = decode_master(master);
-    if (!decoding.problem) decoding.problem = missing_letter(decoding.words, master.size());
-    if (decoding.problem) throw std::runtime_error(std::string(argv[1]) + " " + describe(*decoding.problem));
+    WordSet master_words = strictly_decoded_master(argv[1], master);
     std::string table = bytes_of_file(argv[2]);
     std::size_t bad = 0;
     std::optional<WordFrequencies> frequencies =
         decode_word_frequencies({reinterpret_cast<const unsigned char*>(table.data()), table.size()}, &bad);
     if (!frequencies)
         throw std::runtime_error(std::string(argv[2]) + " does not decode at byte " + std::to_string(bad));
-    std::vector<std::string_view> words = words_of(decoding.words);
+    std::vector<std::string_view> words = words_of(master_words);
     SuggestIndex index = make_suggest_index(words, *frequencies);
     write_file(argv[3], encode_suggest_index(index, {fingerprint_of(master), fingerprint_of(table)}));
     return 0;

@@ -1,5 +1,8 @@
-// Reading and writing whole files for the tools that make data at build time.
+// What the tools that make data at build time share: reading and writing
+// whole files, and master.dic decoded as strictly as a run decodes it.
 #pragma once
+
+#include "dict/master_words.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -27,4 +30,13 @@ inline void write_file(const std::string& path, const std::string& bytes) {
         if (!out) throw std::runtime_error("cannot write " + partial);
     }
     if (std::rename(partial.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot rename " + partial);
+}
+
+// The words of the master.dic whose bytes are given, read from path; a file
+// that a run would refuse stops the tool, named with what is wrong.
+inline WordSet strictly_decoded_master(const std::string& path, const std::string& bytes) {
+    MasterDecoding decoding = decode_master(bytes);
+    if (!decoding.problem) decoding.problem = missing_letter(decoding.words, bytes.size());
+    if (decoding.problem) throw std::runtime_error(path + " " + describe(*decoding.problem));
+    return std::move(decoding.words);
 }
