@@ -464,6 +464,10 @@ int report_mode(const CommandLine& line) {
     if (list.count > 0 && line.guesses > 0) {
         suggester = make_suggester(d);
         guess_every_word(list, totals, *suggester, line.guesses);
+        // The guesses are kept as text: the index they were found in, whose
+        // megabytes of pages they read, is let go before the second reading
+        // needs memory of its own, so that the two never add up.
+        suggester.reset();
     }
     ReportWords index;
     index_report_words(index, list, totals);

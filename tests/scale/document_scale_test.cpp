@@ -232,6 +232,36 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DocumentScale, ::testing::ValuesIn(scale_cases(
            (std::string(std::get<1>(info.param)) == "--list" ? "_list" : "_report");
 });
 
+// Prose of 20 MB with one of ten thousand unknown words on each line: the
+// report guesses every one of them in the suggester's index of megabytes,
+// then reads the document again for their places. The index is let go
+// before that reading, so the report stays within 16 MiB (it peaked at 18
+// when both were held at once).
+TEST(DocumentScaleGuesses, AReportOfThousandsOfUnknownWordsStaysWithin16MiB) {
+    if (sanitized) GTEST_SKIP() << "times and memory under the sanitizers are not the program's";
+    ScratchDirectory dir("scale");
+    fs::path doc = dir.path / "mixed.txt";
+    {
+        std::mt19937_64 random(3);
+        std::uniform_int_distribution<int> letter('a', 'z'), length(6, 10);
+        std::vector<std::string> unknown(10'000);
+        for (std::string& word : unknown)
+            for (int i = length(random); i > 0; --i) word += static_cast<char>(letter(random));
+        std::ofstream out(doc, std::ios::binary);
+        std::string prose;
+        for (int i = 0; i < 3; ++i) prose += "the cat sat on a mat and the dog ran to the park ";
+        for (std::size_t size = 0, n = 0; size < 20 * mb; ++n) {
+            std::string line = prose + unknown[n % unknown.size()] + "\n";
+            out << line;
+            size += line.size();
+        }
+    }
+    Measure run = best_run("--report", doc);
+    std::printf("ten thousand unknown words in 20 MB --report: %.2f s, %.1f MiB at most\n", run.seconds, run.peak_mib);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_LE(run.peak_mib, 16);
+}
+
 // Two million distinct words take no more time a word than a quarter of a
 // million do, and the list of them at most 100 MiB.
 TEST(DocumentScaleDistinct, TwoMillionWordsTakeNoMoreTimeAWordThanAQuarterOfAMillion) {
