@@ -87,7 +87,9 @@ static std::optional<WordSet> imaged_words(const std::string& master_path, std::
         if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
     for (const std::string& dir : dirs) {
         std::string path = dir.empty() ? std::string(master_image_name) : dir + "/" + std::string(master_image_name);
-        if (std::optional<MappedFile> image = map_file(path, MappedUse::every_byte))
+        // Mapped without reading ahead: a file of any size under the name
+        // costs a page until its header fits.
+        if (std::optional<MappedFile> image = map_file(path))
             if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size()))
                 return words;
     }

@@ -7,7 +7,11 @@
 #include "base/fingerprint.hpp"
 #include "dict/master_dictionary.hpp"
 #include "support/flow.hpp"
+
 #include "support/master_files.hpp"
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +145,20 @@ TEST_F(MasterBesideImage, AnImageOfAnotherMasterIsNotTaken) {
     std::optional<MasterWords> master = read_master_file(path());
     ASSERT_TRUE(master);
     EXPECT_EQ(words_of(master->words), words_of(few));
+}
+
+TEST_F(MasterBesideImage, AHugeFileUnderTheNameIsPassedOverAtOnce) {
+    put("master.dic", made().master);
+    int fd = ::open((dir / std::string(master_image_name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{8} << 30), 0); // 8 GiB of nothing, on disk as a hole
+    ::close(fd);
+    auto started = std::chrono::steady_clock::now();
+    std::optional<MasterWords> master = read_master_file(path());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->words.pool, made().decoding.words.pool);
+    EXPECT_LT(seconds, 1.0) << "the file was read, not passed over";
 }
 
 TEST_F(MasterBesideImage, ADamagedMasterIsRefusedBesideTheImageOfTheSoundOne) {
