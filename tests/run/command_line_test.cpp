@@ -5,6 +5,15 @@
 
 namespace {
 
+// The command line of "lextron" and the arguments, as main reads it.
+CommandLine command_line_of(std::vector<std::string> args) {
+    args.insert(args.begin(), "lextron");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return read_command_line(static_cast<int>(args.size()), argv.data());
+}
+
 struct LineCase {
     const char* name;
     std::vector<std::string> args;
@@ -21,12 +30,7 @@ class ReadCommandLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ReadCommandLine, GivesTheFormAndItsNames) {
     const LineCase& c = GetParam();
-    std::vector<std::string> storage = c.args;
-    storage.insert(storage.begin(), "lextron");
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
+    CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
     EXPECT_EQ(line.dictionaries, c.dictionaries);
@@ -200,12 +204,7 @@ class WordOptions : public ::testing::TestWithParam<WordOptionCase> {};
 
 TEST_P(WordOptions, AreTakenInEveryForm) {
     const WordOptionCase& c = GetParam();
-    std::vector<std::string> storage = c.args;
-    storage.insert(storage.begin(), "lextron");
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
+    CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
     EXPECT_EQ(line.every_word, c.every_word);
@@ -246,12 +245,7 @@ class GuessesOption : public ::testing::TestWithParam<GuessesCase> {};
 
 TEST_P(GuessesOption, SaysHowManyGuessesTheReportShows) {
     const GuessesCase& c = GetParam();
-    std::vector<std::string> storage = c.args;
-    storage.insert(storage.begin(), "lextron");
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    CommandLine line = read_command_line(static_cast<int>(storage.size()), argv.data());
+    CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
     EXPECT_EQ(line.complaint, c.complaint);
