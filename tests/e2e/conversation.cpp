@@ -2,31 +2,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-[[noreturn]] void become_program(const std::vector<std::string>& argv, const PipeOptions& options, int in, int out,
-                                 int err) {
-    ::setsid();
-    ::dup2(in, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
-    for (const std::string& name : options.unset) ::unsetenv(name.c_str());
-    for (const std::string& pair : options.env) ::putenv(const_cast<char*>(pair.c_str()));
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-}
 
 // Reads what is there on either output within timeout_ms; false when both
 // have ended.
@@ -35,36 +15,17 @@ bool take_output(Conversation& talk, int timeout_ms) {
     pollfd fds[2] = {{talk.from_out, POLLIN, 0}, {talk.from_err, POLLIN, 0}};
     int ready = ::poll(fds, 2, timeout_ms);
     if (ready < 0 && errno != EINTR) throw std::runtime_error("poll failed");
-    int* readers[2] = {&talk.from_out, &talk.from_err};
-    std::string* texts[2] = {&talk.out, &talk.err};
-    for (int i = 0; i < 2 && ready > 0; ++i) {
-        if (*readers[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        char buf[65536];
-        ssize_t got = ::read(*readers[i], buf, sizeof buf);
-        if (got > 0) {
-            texts[i]->append(buf, static_cast<std::size_t>(got));
-        } else {
-            ::close(*readers[i]);
-            *readers[i] = -1;
-        }
-    }
+    if (ready <= 0) return true;
+    if (talk.from_out >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) take_from(talk.from_out, talk.out);
+    if (talk.from_err >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) take_from(talk.from_err, talk.err);
     return true;
 }
 
 } // namespace
 
 void start_conversation(Conversation& talk, const std::vector<std::string>& argv, const PipeOptions& options) {
-    int in[2], out[2], err[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    std::signal(SIGPIPE, SIG_IGN);
-    pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) become_program(argv, options, in[0], out[1], err[1]);
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    talk = Conversation{pid, in[1], out[0], err[0], {}, {}};
+    PipedChild child = start_piped(argv, options);
+    talk = Conversation{child.pid, child.to_child, child.from_out, child.from_err, {}, {}};
 }
 
 void say(Conversation& talk, std::string_view text) {
@@ -98,9 +59,7 @@ int end_conversation(Conversation& talk) {
     talk.to_child = -1;
     while (take_output(talk, -1)) {
     }
-    int status = 0;
-    while (::waitpid(talk.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    int status = wait_for_end(talk.pid);
     talk.pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status;
 }

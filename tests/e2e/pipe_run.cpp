@@ -11,8 +11,8 @@
 
 namespace {
 
-[[noreturn]] void start_child(const std::vector<std::string>& argv, const PipeOptions& options, int in, int out,
-                              int err) {
+[[noreturn]] void become_program(const std::vector<std::string>& argv, const PipeOptions& options, int in, int out,
+                                 int err) {
     ::setsid();
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
@@ -49,26 +49,15 @@ void exchange(int to_child, int from_out, int from_err, const std::string& input
                 to_child = -1;
             }
         }
-        int* readers[2] = {&from_out, &from_err};
-        std::string* texts[2] = {&result.out, &result.err};
-        for (int i = 0; i < 2; ++i) {
-            if (*readers[i] < 0 || !(fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[65536];
-            ssize_t got = ::read(*readers[i], buf, sizeof buf);
-            if (got > 0) {
-                texts[i]->append(buf, static_cast<std::size_t>(got));
-            } else {
-                ::close(*readers[i]);
-                *readers[i] = -1;
-            }
-        }
+        if (from_out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) take_from(from_out, result.out);
+        if (from_err >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) take_from(from_err, result.err);
     }
     if (to_child >= 0) ::close(to_child);
 }
 
 } // namespace
 
-PipeResult pipe_run(const std::vector<std::string>& argv, const PipeOptions& options) {
+PipedChild start_piped(const std::vector<std::string>& argv, const PipeOptions& options) {
     int in[2], out[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -76,15 +65,35 @@ PipeResult pipe_run(const std::vector<std::string>& argv, const PipeOptions& opt
     std::signal(SIGPIPE, SIG_IGN);
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) start_child(argv, options, in[0], out[1], err[1]);
+    if (pid == 0) become_program(argv, options, in[0], out[1], err[1]);
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
-    PipeResult result;
-    exchange(in[1], out[0], err[0], options.input, result);
+    return PipedChild{pid, in[1], out[0], err[0]};
+}
+
+void take_from(int& fd, std::string& text) {
+    char buf[65536];
+    ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got > 0) {
+        text.append(buf, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+int wait_for_end(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+PipeResult pipe_run(const std::vector<std::string>& argv, const PipeOptions& options) {
+    PipedChild child = start_piped(argv, options);
+    PipeResult result;
+    exchange(child.to_child, child.from_out, child.from_err, options.input, result);
+    result.status = wait_for_end(child.pid);
     return result;
 }
