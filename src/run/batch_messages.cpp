@@ -1,6 +1,7 @@
 #include "run/batch_messages.hpp"
 
 #include "console/cp437.hpp"
+#include "dict/master_dictionary.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,25 @@ std::string shown(std::string_view name) {
 void complain(const std::string& line) {
     std::string text = line + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+namespace {
+
+std::string places_searched() {
+    std::string places;
+    std::vector<std::string> order = master_search_order();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) places += i + 1 == order.size() ? " or " : ", ";
+        places += order[i].empty() ? "the current directory" : shown(order[i]);
+    }
+    return places;
+}
+
+} // namespace
+
+std::string master_not_found() {
+    return "lextron: master.dic was not found in " + places_searched() +
+           " (LEXTRON may name the directory that holds it)";
 }
 
 std::string why_unopened(const std::string& path) {

@@ -13,6 +13,10 @@ std::string shown(std::string_view name);
 // Writes the line, and a line end, to standard error.
 void complain(const std::string& line);
 
+// The message for a master.dic that no directory of the search holds,
+// naming them in their order.
+std::string master_not_found();
+
 // Why a file could not be opened for reading: the system's reason, or that
 // the name stands for a directory or for no regular file.
 std::string why_unopened(const std::string& path);

@@ -4,7 +4,6 @@
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "base/text_table.hpp"
-#include "console/cp437.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
@@ -59,16 +58,6 @@ std::string message_of(const ProgramEnd& end) {
     }
 }
 
-std::string places_searched() {
-    std::string places;
-    std::vector<std::string> order = master_search_order();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0) places += i + 1 == order.size() ? " or " : ", ";
-        places += order[i].empty() ? "the current directory" : shown(order[i]);
-    }
-    return places;
-}
-
 // The personal dictionary named, read into d; the line for standard error
 // when it cannot be had, else "".
 std::string read_personal(Dictionaries& d, const std::string& named) {
@@ -91,9 +80,7 @@ std::string read_personal(Dictionaries& d, const std::string& named) {
 // known when any of them holds it.
 std::string open_dictionaries(Dictionaries& d, const std::vector<std::string>& named) {
     std::optional<MasterWords> master = find_master_dictionary();
-    if (!master)
-        return "lextron: master.dic was not found in " + places_searched() +
-               " (LEXTRON may name the directory that holds it)";
+    if (!master) return master_not_found();
     d.master = std::move(*master);
     for (const std::string& name : named)
         if (std::string failure = read_personal(d, name); !failure.empty()) return failure;

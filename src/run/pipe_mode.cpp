@@ -2,7 +2,6 @@
 
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
-#include "console/cp437.hpp"
 #include "correct/pieces.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
@@ -11,6 +10,7 @@
 #include "files/byte_file.hpp"
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
+#include "run/batch_messages.hpp"
 #include "scan/word_scanner.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
@@ -33,13 +33,6 @@ constexpr int pipe_status_failed = 2;
 // The shortest part of a run-together word that counts as a word of it:
 // with shorter ones nearly any misspelling would split into two.
 constexpr std::size_t shortest_compound_part = 3;
-
-// A name or word as it may stand in a one-line message.
-std::string shown(std::string_view text) {
-    std::string visible = visible_text(text);
-    for (std::size_t at; (at = visible.find('\n')) != std::string::npos;) visible.replace(at, 1, "\\x0a");
-    return visible;
-}
 
 // The possessive's apostrophe and s are no part of the word that the check
 // looks up, as the reading pass cuts them.
@@ -165,21 +158,6 @@ PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t 
     return answer;
 }
 
-void complain(const std::string& line) {
-    std::string text = line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-std::string places_searched() {
-    std::string places;
-    std::vector<std::string> order = master_search_order();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0) places += i + 1 == order.size() ? " or " : ", ";
-        places += order[i].empty() ? "the current directory" : shown(order[i]);
-    }
-    return places;
-}
-
 // The personal pair read into the session; the line for standard error when
 // it is there but cannot be used, else "". A pair that is not there yet is
 // made at the first save.
@@ -214,9 +192,7 @@ void read_named_pair(PipeSession& session, const std::string& named) {
 // be had, else "".
 std::string open_session(PipeSession& session, const CommandLine& line) {
     std::optional<MasterWords> master = find_master_dictionary();
-    if (!master)
-        return "lextron: master.dic was not found in " + places_searched() +
-               " (LEXTRON may name the directory that holds it)";
+    if (!master) return master_not_found();
     session.dictionaries.master = std::move(*master);
     for (const std::string& named : line.dictionaries) read_named_pair(session, named);
     session.personal_path =
