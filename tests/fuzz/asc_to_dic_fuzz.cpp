@@ -14,6 +14,7 @@
 #include "dict/personal_format.hpp"
 #include "dict/personal_words.hpp"
 #include "files/byte_file.hpp"
+#include "fuzz_scratch.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,31 +29,6 @@
 namespace {
 
 bool is_entry_letter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || c == '\'' || c == '-'; }
-
-std::filesystem::path scratch_path;
-
-void remove_scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch_path, ignored);
-}
-
-// One directory for the whole run, removed when it ends.
-std::filesystem::path scratch_dir() {
-    if (scratch_path.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        scratch_path = pattern;
-        std::atexit(remove_scratch_dir);
-    }
-    return scratch_path;
-}
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 } // namespace
 

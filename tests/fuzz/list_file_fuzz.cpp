@@ -11,6 +11,7 @@
 // when it is one of the run's files; a file that is refused holds its bytes
 // exactly as before; and nothing else appears in the directory.
 #include "files/byte_file.hpp"
+#include "fuzz_scratch.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,31 +24,6 @@
 #include <vector>
 
 namespace {
-
-std::filesystem::path scratch_path;
-
-void remove_scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch_path, ignored);
-}
-
-// One directory for the whole run, removed when it ends.
-std::filesystem::path scratch_dir() {
-    if (scratch_path.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lextron-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        scratch_path = pattern;
-        std::atexit(remove_scratch_dir);
-    }
-    return scratch_path;
-}
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // A list as the program writes one: the text cut at every LF into lines,
 // the last of them empty, each other one a word of small letters and
