@@ -308,6 +308,20 @@ INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                                     std::to_string(std::get<1>(info.param)) + "_" + rules_name(std::get<2>(info.param));
                          });
 
+// The keys of the pieces that hold words, each piece held to 128 KiB and
+// the pieces put end to end held to the text.
+std::vector<std::string> keys_of_bounded_pieces(const std::vector<ExpectedPiece>& pieces, const std::string& text) {
+    std::string rebuilt;
+    std::vector<std::string> keys;
+    for (const ExpectedPiece& p : pieces) {
+        EXPECT_LE(p.piece_text.size(), std::size_t{1} << 17);
+        rebuilt += p.piece_text;
+        if (!p.key_word.empty()) keys.push_back(p.key_word);
+    }
+    EXPECT_TRUE(rebuilt == text) << "the pieces are the text";
+    return keys;
+}
+
 // A long run without words comes in pieces of its own, each of a bounded
 // size, so that the pass never holds much more of the document than a word
 // and its surroundings; the pieces are still the text, and the word after the
@@ -316,15 +330,7 @@ TEST_F(PiecesTest, ALongRunWithoutWordsComesInBoundedPieces) {
     for (const std::string& run_bytes :
          {std::string(3 << 20, ' '), std::string(3 << 20, '\0'), repeated_text("-- 12 \xe2\x80\x94 \r\n", 300000)}) {
         const std::string text = "teh" + run_bytes + "leter.\n";
-        std::vector<ExpectedPiece> pieces = read_pieces(text, 65536);
-        std::string rebuilt;
-        std::vector<std::string> keys;
-        for (const ExpectedPiece& p : pieces) {
-            EXPECT_LE(p.piece_text.size(), std::size_t{1} << 17);
-            rebuilt += p.piece_text;
-            if (!p.key_word.empty()) keys.push_back(p.key_word);
-        }
-        EXPECT_TRUE(rebuilt == text) << "the pieces are the text";
+        std::vector<std::string> keys = keys_of_bounded_pieces(read_pieces(text, 65536), text);
         EXPECT_EQ(keys, (std::vector<std::string>{"teh", "leter"}));
         in_close(run.doc_stream);
     }
@@ -343,15 +349,7 @@ TEST_F(PiecesTest, ALongSkippedTokenOrCodeLineComesInBoundedPieces) {
                               LongCase{SkipRules::markdown, "<!--" + std::string(3 << 20, 'd') + "-->"}}) {
         rules = c.rules;
         const std::string text = "teh " + c.run + " leter.\n";
-        std::vector<ExpectedPiece> pieces = read_pieces(text, 65536);
-        std::string rebuilt;
-        std::vector<std::string> keys;
-        for (const ExpectedPiece& p : pieces) {
-            EXPECT_LE(p.piece_text.size(), std::size_t{1} << 17);
-            rebuilt += p.piece_text;
-            if (!p.key_word.empty()) keys.push_back(p.key_word);
-        }
-        EXPECT_TRUE(rebuilt == text) << "the pieces are the text";
+        std::vector<std::string> keys = keys_of_bounded_pieces(read_pieces(text, 65536), text);
         EXPECT_EQ(keys, (std::vector<std::string>{"teh", "leter"}));
         EXPECT_EQ(keys, scanned_words(text));
         in_close(run.doc_stream);
