@@ -77,15 +77,19 @@ static constexpr const char* master_name = "master.dic";
 // master.dic is read in one gulp.
 static constexpr std::size_t master_read_size = std::size_t{1} << 18;
 
+std::vector<std::string> made_file_dirs(const std::string& master_path) {
+    std::vector<std::string> dirs = {std::filesystem::path(master_path).parent_path().string()};
+    for (const std::string& dir : made_data_dirs)
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    return dirs;
+}
+
 // The words of the image made from exactly these bytes of master.dic, found
 // beside it or where the build puts what it makes; none when no such image
 // is there whole.
 static std::optional<WordSet> imaged_words(const std::string& master_path, std::string_view bytes,
                                            std::uint64_t fingerprint) {
-    std::vector<std::string> dirs = {std::filesystem::path(master_path).parent_path().string()};
-    for (const std::string& dir : made_data_dirs)
-        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
-    for (const std::string& dir : dirs) {
+    for (const std::string& dir : made_file_dirs(master_path)) {
         std::string path = dir.empty() ? std::string(master_image_name) : dir + "/" + std::string(master_image_name);
         // Mapped without reading ahead: a file of any size under the name
         // costs a page until its header fits.

@@ -18,6 +18,11 @@ extern std::vector<std::string> master_search_dirs;
 // a program run from its build tree.
 extern std::vector<std::string> made_data_dirs;
 
+// Where a file that the build makes from master.dic is looked for, first to
+// last: the directory of the master.dic read ("" for the current one), then
+// made_data_dirs.
+std::vector<std::string> made_file_dirs(const std::string& master_path);
+
 // The directory that LEXTRON names for master.dic and the personal
 // dictionaries; empty when LEXTRON is unset or empty.
 std::string dictionary_directory();

@@ -5,9 +5,6 @@
 #include "files/mapped_file.hpp"
 #include "suggest/suggest_index_file.hpp"
 
-#include <algorithm>
-#include <filesystem>
-
 namespace {
 
 std::string in_dir(const std::string& dir, std::string_view name) {
@@ -27,12 +24,7 @@ std::uint64_t frequencies_fingerprint() {
 
 } // namespace
 
-std::vector<std::string> suggest_index_search_order(const MasterWords& master) {
-    std::vector<std::string> order = {std::filesystem::path(master.path).parent_path().string()};
-    for (const std::string& dir : made_data_dirs)
-        if (std::find(order.begin(), order.end(), dir) == order.end()) order.push_back(dir);
-    return order;
-}
+std::vector<std::string> suggest_index_search_order(const MasterWords& master) { return made_file_dirs(master.path); }
 
 std::optional<SuggestIndex> mapped_master_index(const MasterWords& master) {
     if (master.fingerprint == 0) return std::nullopt;
