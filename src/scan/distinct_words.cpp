@@ -130,6 +130,12 @@ bool same_word(const SortedWord& a, const SortedWord& b) {
 
 void store_word(WordStore& store, const char* key, std::size_t length) { store_text(store, key, length); }
 
+void store_short_key(WordStore& store, std::uint64_t bytes, std::size_t length) {
+    char text[8];
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(bytes >> (8 * i));
+    store_text(store, text, length);
+}
+
 void grow_short_table(DistinctWords& words) {
     std::vector<std::uint64_t> old(words.short_slots.size() * 2, 0);
     old.swap(words.short_slots);

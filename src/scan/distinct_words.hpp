@@ -63,24 +63,43 @@ inline std::size_t short_slot(std::uint64_t key, int slot_bits) {
 void grow_short_table(DistinctWords& words);
 bool add_long_word(DistinctWords& words, const char* key, std::size_t length);
 void store_word(WordStore& store, const char* key, std::size_t length);
+void store_short_key(WordStore& store, std::uint64_t bytes, std::size_t length);
 
-// Adds the key (1 to 512 bytes, which may be read key_slack bytes past its
-// end) when it is not held yet; true when it was new. Inlined into the
-// reading loop, where a repeat of a short word costs a few instructions.
-inline bool add_distinct(DistinctWords& words, const char* key, std::size_t length) {
-    if (length > 8) return add_long_word(words, key, length);
-    std::uint64_t bytes = key_bytes(key, length);
+// Copies a key of length bytes (1 to 512, with key_slack bytes after them
+// that may be read) to `to`, bit 5 set in each byte and a terminator after
+// them, eight bytes at a time: `to` has room for key_slack bytes more.
+inline void lowered_copy(char* to, const char* from, std::size_t length) {
+    for (std::size_t at = 0; at < length; at += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, from + at, 8);
+        chunk |= 0x2020202020202020ull;
+        std::memcpy(to + at, &chunk, 8);
+    }
+    to[length] = '\0';
+}
+
+// Adds a short key (1 to 8 bytes), given as key_bytes gives it, when it is
+// not held yet; true when it was new.
+inline bool add_short_key(DistinctWords& words, std::uint64_t bytes, std::size_t length) {
     std::size_t mask = words.short_slots.size() - 1;
     for (std::size_t at = short_slot(bytes, std::countr_zero(words.short_slots.size()));; at = (at + 1) & mask) {
         std::uint64_t slot = words.short_slots[at];
         if (slot == bytes) return false;
         if (slot == 0) {
             words.short_slots[at] = bytes;
-            store_word(words.store, key, length);
+            store_short_key(words.store, bytes, length);
             if (++words.short_count * 4 > words.short_slots.size() * 3) grow_short_table(words);
             return true;
         }
     }
+}
+
+// Adds the key (1 to 512 bytes, which may be read key_slack bytes past its
+// end) when it is not held yet; true when it was new. Inlined into the
+// reading loop, where a repeat of a short word costs a few instructions.
+inline bool add_distinct(DistinctWords& words, const char* key, std::size_t length) {
+    if (length > 8) return add_long_word(words, key, length);
+    return add_short_key(words, key_bytes(key, length), length);
 }
 
 inline std::size_t distinct_count(const DistinctWords& words) { return words.short_count + words.long_count; }

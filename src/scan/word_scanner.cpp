@@ -634,6 +634,112 @@ WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_
     return read_word_by<SkipRules::markdown>(in, state, buffer, key_length, word_start, state_at_start);
 }
 
+namespace {
+
+// Bytes beyond a block that the walk may look at: the byte after a word's
+// end, and the eight-byte loads of the pass's keys.
+constexpr std::size_t block_margin = 16;
+
+// The walk of take_held_words over one block of bytes, from its byte `from`:
+// the words it takes and where it stopped.
+struct BlockWalk {
+    std::size_t taken = 0; // words
+    std::size_t at = 0;    // the first byte of the block not taken
+    bool stopped = false;  // at a word that read_word must take (else at the block's end)
+};
+
+// Walks the words of a block from the bits of its bytes: each word is
+// found, judged and taken with a few operations on the bits and a look at
+// the byte that ends it, with no loop over its letters.
+template <SkipRules rules>
+BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits, std::size_t from, std::size_t last_start,
+                     bool& token_start, HeldWord* words, std::size_t most) {
+    constexpr bool skipping = rules != SkipRules::every_word;
+    const ByteTable& table = byte_tables[static_cast<int>(rules)];
+    // A capital right after a small letter: bit i for byte i.
+    const std::uint64_t capital_after_small = bits.capital & (bits.small << 1);
+    const std::uint64_t apostrophes = bits.word & ~(bits.capital | bits.small);
+    BlockWalk walk;
+    std::size_t at = from;
+    while (walk.taken < most) {
+        // Blanks first: taken, they leave a token's start.
+        auto gap = static_cast<std::size_t>(std::countr_one(bits.blank >> at));
+        if (gap) token_start = true;
+        std::size_t start = at + gap;
+        // A word must end in the block with the byte after its end.
+        if (start + 2 > block_bytes) {
+            walk.at = std::min(start, block_bytes);
+            return walk;
+        }
+        auto length = static_cast<std::size_t>(std::countr_one(bits.word >> start));
+        if (start + length + 2 > block_bytes) {
+            // A word cut by the block's end is walked from the next block.
+            walk.at = start;
+            walk.stopped = start == 0;
+            return walk;
+        }
+        walk.at = start;
+        walk.stopped = true;
+        if (length == 0 || !token_start || start >= last_start) return walk;
+        unsigned char end = bytes[start + length];
+        WordEnd end_kind = table.end[end];
+        if (end_kind == careful_end) return walk;
+        std::uint64_t within = (~std::uint64_t{0} >> (64 - length)) << start;
+        bool first_apostrophe = (apostrophes >> start) & 1;
+        bool last_apostrophe = (apostrophes >> (start + length - 1)) & 1;
+        if constexpr (skipping) {
+            if (end_kind == other_end) return walk;
+            if (end_kind == closing_end && !is_token_delimiter(bytes[start + length + 1])) return walk;
+            if (capital_after_small & within & ~(std::uint64_t{1} << start)) return walk;
+            // Two apostrophes at an end are a TeX quote.
+            if (length >= 2 && ((first_apostrophe && bytes[start + 1] == '\'') ||
+                                (last_apostrophe && bytes[start + length - 2] == '\'')))
+                return walk;
+        }
+        walk.stopped = false;
+        token_start = end_kind == delimiter_end;
+        // One apostrophe comes off each end; a lone one leaves nothing.
+        std::size_t trimmed = length == 1 && first_apostrophe ? 0 : length - first_apostrophe - last_apostrophe;
+        words[walk.taken++] = {bytes + start + first_apostrophe, trimmed};
+        at = start + length + 1;
+    }
+    walk.at = at;
+    return walk;
+}
+
+template <SkipRules rules>
+std::size_t take_held_words_by(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until) {
+    std::size_t taken = 0;
+    bool token_start = state.token_start;
+    // No word that begins at until or after it.
+    std::size_t last_start = until <= in.buf_offset ? 0
+                             : until - in.buf_offset >= in.len
+                                 ? in.len
+                                 : static_cast<std::size_t>(until - in.buf_offset);
+    while (taken < most && in.pos + block_bytes + block_margin <= in.len) {
+        const unsigned char* bytes = in.buf.data() + in.pos;
+        std::size_t bound = last_start > in.pos ? last_start - in.pos : 0;
+        BlockWalk walk =
+            walk_block<rules>(bytes, block_bits(bytes), 0, bound, token_start, words + taken, most - taken);
+        taken += walk.taken;
+        in.pos += walk.at;
+        if (walk.stopped || walk.at == 0) break;
+    }
+    if constexpr (rules != SkipRules::every_word) state.token_start = token_start;
+    return taken;
+}
+
+} // namespace
+
+std::size_t take_held_words(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until) {
+    switch (state.rules) {
+    case SkipRules::every_word: return take_held_words_by<SkipRules::every_word>(in, state, words, most, until);
+    case SkipRules::plain: return take_held_words_by<SkipRules::plain>(in, state, words, most, until);
+    case SkipRules::markdown: break;
+    }
+    return 0;
+}
+
 WordScan read_word_taking(InFile& in, ScanState& state, std::string& key, std::size_t limit, std::string& taken) {
     char buffer[max_word_length + 1];
     TextSink sink{taken};

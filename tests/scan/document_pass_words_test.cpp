@@ -80,7 +80,9 @@ class PassWords : public TempDirTest {
                 std::string where =
                     what + ", rules " + std::to_string(static_cast<int>(rules)) + ", buffer " + std::to_string(buffer);
                 ASSERT_EQ(by_the_pass(path, rules, buffer, {1, 1}), expected) << where;
-                if (buffer == 65536) ASSERT_EQ(by_the_pass(path, rules, buffer, {4, 1}), expected) << where;
+                if (buffer == 65536) {
+                    ASSERT_EQ(by_the_pass(path, rules, buffer, {4, 1}), expected) << where;
+                }
             }
         }
     }
