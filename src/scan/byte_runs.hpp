@@ -50,17 +50,16 @@ inline std::size_t blank_run_plain(const unsigned char* bytes, std::size_t n) {
     return length;
 }
 
-
 // What each of 64 bytes is, as the bits of four numbers (bit i for byte i):
 // the reading pass walks the words of a block from them, a word a few
 // instructions, rather than looking at each byte of it.
 constexpr std::size_t block_bytes = 64;
 
 struct BlockBits {
-    std::uint64_t word = 0;     // ASCII letters and apostrophes
-    std::uint64_t blank = 0;    // is_blank_byte
-    std::uint64_t capital = 0;  // A to Z
-    std::uint64_t small = 0;    // a to z
+    std::uint64_t word = 0;    // ASCII letters and apostrophes
+    std::uint64_t blank = 0;   // is_blank_byte
+    std::uint64_t capital = 0; // A to Z
+    std::uint64_t small = 0;   // a to z
 };
 
 inline BlockBits block_bits_plain(const unsigned char* bytes) {

@@ -62,13 +62,14 @@ struct LastWord {
 // word's own bytes in the stream's buffer, eight of which may be read past
 // its end. Most words are short: their keys are made, compared with the
 // word before and looked up as numbers, with no copy and no call.
-[[gnu::always_inline]] inline void count_word(StretchWords& stretch, LastWord& last, char*& spare,
-                                              const char* bytes, std::size_t length) {
+[[gnu::always_inline]] inline void count_word(StretchWords& stretch, LastWord& last, char*& spare, const char* bytes,
+                                              std::size_t length) {
     if (length >= 2 && bytes[length - 2] == '\'' && (bytes[length - 1] | 0x20) == 's') length -= 2;
     if (length == 0) return;
     bool first = stretch.total++ == 0;
     if (length <= 8) {
-        std::uint64_t key = key_bytes(bytes, length) | (0x2020202020202020ull & (~std::uint64_t{0} >> (64 - 8 * length)));
+        std::uint64_t key =
+            key_bytes(bytes, length) | (0x2020202020202020ull & (~std::uint64_t{0} >> (64 - 8 * length)));
         if (first) stretch.first_word = short_key_text(key, length);
         if (length == last.length && key == last.short_key) {
             stretch.doubles.add(last.key());

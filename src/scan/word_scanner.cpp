@@ -645,65 +645,115 @@ constexpr std::size_t block_margin = 16;
 struct BlockWalk {
     std::size_t taken = 0; // words
     std::size_t at = 0;    // the first byte of the block not taken
-    bool stopped = false;  // at a word that read_word must take (else at the block's end)
+    bool stopped = false;  // at what read_word must take (else at the block's end or a word it cuts)
 };
 
-// Walks the words of a block from the bits of its bytes: each word is
-// found, judged and taken with a few operations on the bits and a look at
-// the byte that ends it, with no loop over its letters.
-template <SkipRules rules>
-BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits, std::size_t from, std::size_t last_start,
-                     bool& token_start, HeldWord* words, std::size_t most) {
+// What the byte after a word's letters lets the walk of a block do: stop
+// (read_word takes the word), take the word, or take it when a delimiter
+// follows the byte (a closing mark).
+enum HeldEnd : unsigned char { stop_end, taken_end, closing_mark_end };
+
+struct HeldEndTable {
+    HeldEnd end[256];
+};
+
+constexpr HeldEndTable make_held_end_table(SkipRules rules) {
+    HeldEndTable table{};
+    const ByteTable& bytes = byte_tables[static_cast<int>(rules)];
+    for (int c = 0; c < 256; ++c)
+        table.end[c] = bytes.end[c] == delimiter_end ? taken_end
+                       : bytes.end[c] == closing_end ? closing_mark_end
+                                                     : stop_end;
+    return table;
+}
+
+// In the order of SkipRules.
+constexpr HeldEndTable held_end_tables[] = {make_held_end_table(SkipRules::every_word),
+                                            make_held_end_table(SkipRules::plain)};
+
+constexpr std::uint64_t bit_at(std::size_t i) { return std::uint64_t{1} << i; }
+
+// Walks the words of a block from the bits of its bytes, the block's
+// first byte no part of a word taken before. The words' first and last
+// letters are the bits of two numbers, and each word costs a clearing of
+// their lowest bits: no word waits for the word before it to be found
+// (walking from one word's end to the next word's start made each word wait
+// for the one before: three dependent steps of several cycles each). The
+// byte after a word's letters (its end, taken with it) and the blanks before
+// the next word are all that may lie between them; anything else, and a word
+// that the careful way must judge, stops the walk for read_word.
+template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits,
+                                                std::size_t last_start, bool& token_start, HeldWord* words,
+                                                std::size_t most) {
     constexpr bool skipping = rules != SkipRules::every_word;
-    const ByteTable& table = byte_tables[static_cast<int>(rules)];
-    // A capital right after a small letter: bit i for byte i.
+    const HeldEndTable& table = held_end_tables[static_cast<int>(rules)];
+    const std::uint64_t word_bits = bits.word;
+    // Bytes that are neither word bytes nor blanks.
+    const std::uint64_t others = ~(word_bits | bits.blank);
+    // A capital right after a small letter, and two apostrophes in a row
+    // (bit i for the first): bit i for byte i.
     const std::uint64_t capital_after_small = bits.capital & (bits.small << 1);
-    const std::uint64_t apostrophes = bits.word & ~(bits.capital | bits.small);
+    const std::uint64_t apostrophes = word_bits & ~(bits.capital | bits.small);
+    const std::uint64_t two_apostrophes = apostrophes & (apostrophes >> 1);
+    std::uint64_t firsts = word_bits & ~(word_bits << 1);
+    std::uint64_t lasts = word_bits & ~(word_bits >> 1);
+    bool starts_token = token_start;
     BlockWalk walk;
-    std::size_t at = from;
-    while (walk.taken < most) {
-        // Blanks first: taken, they leave a token's start.
-        auto gap = static_cast<std::size_t>(std::countr_one(bits.blank >> at));
-        if (gap) token_start = true;
-        std::size_t start = at + gap;
-        // A word must end in the block with the byte after its end.
-        if (start + 2 > block_bytes) {
-            walk.at = std::min(start, block_bytes);
-            return walk;
-        }
-        auto length = static_cast<std::size_t>(std::countr_one(bits.word >> start));
-        if (start + length + 2 > block_bytes) {
-            // A word cut by the block's end is walked from the next block.
-            walk.at = start;
-            walk.stopped = start == 0;
-            return walk;
-        }
-        walk.at = start;
-        walk.stopped = true;
-        if (length == 0 || !token_start || start >= last_start) return walk;
-        unsigned char end = bytes[start + length];
-        WordEnd end_kind = table.end[end];
-        if (end_kind == careful_end) return walk;
-        std::uint64_t within = (~std::uint64_t{0} >> (64 - length)) << start;
-        bool first_apostrophe = (apostrophes >> start) & 1;
-        bool last_apostrophe = (apostrophes >> (start + length - 1)) & 1;
+    std::size_t next = 0; // the first byte not taken
+    for (; firsts && walk.taken < most; firsts &= firsts - 1, lasts &= lasts - 1) {
+        auto start = static_cast<std::size_t>(std::countr_zero(firsts));
+        auto last = static_cast<std::size_t>(std::countr_zero(lasts));
+        // The byte after the word's end lies in the block too.
+        if (last + 3 > block_bytes) break;
+        std::uint64_t gap = bit_at(start) - bit_at(next);
+        std::size_t end = last + 1, length = end - start;
+        HeldEnd end_kind = table.end[bytes[end]];
+        bool at_token_start = starts_token || gap != 0;
+        // Summed up as numbers, not tested one by one: each test would be a
+        // branch, and the closing marks alone, after one word in eight,
+        // made one that the processor missed often.
+        unsigned stop = unsigned{(others & gap) != 0} | unsigned{start >= last_start} | unsigned{end_kind == stop_end};
         if constexpr (skipping) {
-            if (end_kind == other_end) return walk;
-            if (end_kind == closing_end && !is_token_delimiter(bytes[start + length + 1])) return walk;
-            if (capital_after_small & within & ~(std::uint64_t{1} << start)) return walk;
-            // Two apostrophes at an end are a TeX quote.
-            if (length >= 2 && ((first_apostrophe && bytes[start + 1] == '\'') ||
-                                (last_apostrophe && bytes[start + length - 2] == '\'')))
-                return walk;
+            unsigned open = unsigned{end_kind == closing_mark_end} & unsigned{!keys.delimiter[bytes[end + 1]]};
+            // The first of two apostrophes at the word's start or its end
+            // (for one letter both are its start).
+            std::size_t last_pair = length > 1 ? end - 2 : start;
+            unsigned tex_quote = unsigned{(two_apostrophes & (bit_at(start) | bit_at(last_pair))) != 0};
+            unsigned mixed_case = unsigned{(capital_after_small & (bit_at(end) - bit_at(start + 1))) != 0};
+            stop |= unsigned{!at_token_start} | open | tex_quote | mixed_case;
         }
-        walk.stopped = false;
-        token_start = end_kind == delimiter_end;
+        if (stop) {
+            // The blanks before the word are taken all the same.
+            if ((others & gap) == 0) {
+                next = start;
+                starts_token = at_token_start;
+            }
+            walk.stopped = true;
+            break;
+        }
+        starts_token = end_kind == taken_end;
         // One apostrophe comes off each end; a lone one leaves nothing.
+        bool first_apostrophe = (apostrophes >> start) & 1;
+        bool last_apostrophe = (apostrophes >> last) & 1;
         std::size_t trimmed = length == 1 && first_apostrophe ? 0 : length - first_apostrophe - last_apostrophe;
         words[walk.taken++] = {bytes + start + first_apostrophe, trimmed};
-        at = start + length + 1;
+        next = end + 1;
     }
-    walk.at = at;
+    if (!walk.stopped && walk.taken < most) {
+        // Blanks up to the next word, or to the block's end, are taken too;
+        // a word cut by the block's end is walked from the next block.
+        std::size_t until = firsts ? static_cast<std::size_t>(std::countr_zero(firsts)) : block_bytes;
+        std::uint64_t gap =
+            until == block_bytes ? ~std::uint64_t{0} - (bit_at(next) - 1) : bit_at(until) - bit_at(next);
+        if ((others & gap) == 0) {
+            starts_token = starts_token || until > next;
+            next = until;
+        }
+        // A word as long as the block, or anything else, is left to read_word.
+        walk.stopped = next == 0 || (firsts == 0 && next < block_bytes) || (others & gap) != 0;
+    }
+    token_start = starts_token;
+    walk.at = next;
     return walk;
 }
 
@@ -712,19 +762,23 @@ std::size_t take_held_words_by(InFile& in, ScanState& state, HeldWord* words, st
     std::size_t taken = 0;
     bool token_start = state.token_start;
     // No word that begins at until or after it.
-    std::size_t last_start = until <= in.buf_offset ? 0
-                             : until - in.buf_offset >= in.len
-                                 ? in.len
-                                 : static_cast<std::size_t>(until - in.buf_offset);
-    while (taken < most && in.pos + block_bytes + block_margin <= in.len) {
-        const unsigned char* bytes = in.buf.data() + in.pos;
-        std::size_t bound = last_start > in.pos ? last_start - in.pos : 0;
-        BlockWalk walk =
-            walk_block<rules>(bytes, block_bits(bytes), 0, bound, token_start, words + taken, most - taken);
+    std::size_t last_start = until <= in.buf_offset            ? 0
+                             : until - in.buf_offset >= in.len ? in.len
+                                                               : static_cast<std::size_t>(until - in.buf_offset);
+    // Held apart from the words written, which the compiler would otherwise
+    // take to overwrite them.
+    std::size_t pos = in.pos;
+    const std::size_t len = in.len;
+    const unsigned char* buffer = in.buf.data();
+    while (taken < most && pos + block_bytes + block_margin <= len) {
+        const unsigned char* bytes = buffer + pos;
+        std::size_t bound = last_start > pos ? last_start - pos : 0;
+        BlockWalk walk = walk_block<rules>(bytes, block_bits(bytes), bound, token_start, words + taken, most - taken);
         taken += walk.taken;
-        in.pos += walk.at;
+        pos += walk.at;
         if (walk.stopped || walk.at == 0) break;
     }
+    in.pos = pos;
     if constexpr (rules != SkipRules::every_word) state.token_start = token_start;
     return taken;
 }
