@@ -48,36 +48,58 @@ std::string short_key_text(std::uint64_t key, std::size_t length) {
     return text;
 }
 
-// The word a reading met last, which the next is compared with: a short
-// key as a number, a longer one as text in a buffer of its own.
+// The key of the first n (1 to 8) of bytes whose keys are the bytes with
+// bit 5 set, as key_bytes gives it.
+std::uint64_t lowered_key(const char* bytes, std::size_t n) {
+    return key_bytes(bytes, n) | (0x2020202020202020ull & (~std::uint64_t{0} >> (64 - 8 * n)));
+}
+
+// The word a reading met last, which the next is compared with: a key of
+// up to sixteen bytes as numbers, a longer one as text in a buffer of its own.
 struct LastWord {
     std::size_t length = 0;
-    std::uint64_t short_key = 0;
-    char* text; // the longer key
-    std::string key() const { return length <= 8 ? short_key_text(short_key, length) : std::string(text, length); }
+    MediumSlot key_bytes; // the first eight bytes, and the next eight of a longer key
+    char* text;           // a key longer than sixteen bytes
+    std::string key() const {
+        if (length <= 8) return short_key_text(key_bytes.first, length);
+        if (length <= 16) return short_key_text(key_bytes.first, 8) + short_key_text(key_bytes.rest, length - 8);
+        return std::string(text, length);
+    }
 };
 
 // Counts a word, given by bytes whose keys are the bytes with bit 5 set:
 // a key read into a buffer (bit 5 is set in every byte of a key), or the
 // word's own bytes in the stream's buffer, eight of which may be read past
-// its end. Most words are short: their keys are made, compared with the
-// word before and looked up as numbers, with no copy and no call.
+// its end. Nearly all words have at most sixteen letters: their keys are
+// made, compared with the word before and looked up as numbers, with no
+// copy and no call.
 [[gnu::always_inline]] inline void count_word(StretchWords& stretch, LastWord& last, char*& spare, const char* bytes,
                                               std::size_t length) {
     if (length >= 2 && bytes[length - 2] == '\'' && (bytes[length - 1] | 0x20) == 's') length -= 2;
     if (length == 0) return;
     bool first = stretch.total++ == 0;
     if (length <= 8) {
-        std::uint64_t key =
-            key_bytes(bytes, length) | (0x2020202020202020ull & (~std::uint64_t{0} >> (64 - 8 * length)));
+        std::uint64_t key = lowered_key(bytes, length);
         if (first) stretch.first_word = short_key_text(key, length);
-        if (length == last.length && key == last.short_key) {
+        if (length == last.length && key == last.key_bytes.first) {
             stretch.doubles.add(last.key());
             return;
         }
         add_short_key(stretch.distinct, key, length);
         last.length = length;
-        last.short_key = key;
+        last.key_bytes.first = key;
+        return;
+    }
+    if (length <= 16) {
+        MediumSlot key{lowered_key(bytes, 8), lowered_key(bytes + 8, length - 8)};
+        if (first) stretch.first_word = short_key_text(key.first, 8) + short_key_text(key.rest, length - 8);
+        if (length == last.length && key.first == last.key_bytes.first && key.rest == last.key_bytes.rest) {
+            stretch.doubles.add(last.key());
+            return;
+        }
+        add_medium_key(stretch.distinct, key, length);
+        last.length = length;
+        last.key_bytes = key;
         return;
     }
     // A longer key is made in the spare buffer, which then holds the last word.
