@@ -138,9 +138,9 @@ void store_short_key(WordStore& store, std::uint64_t bytes, std::size_t length) 
 
 void store_medium_key(WordStore& store, MediumSlot key, std::size_t length) {
     char text[16];
-    for (std::size_t i = 0; i < length; ++i)
-        text[i] = static_cast<char>((i < 8 ? key.first : key.rest) >> (8 * (i % 8)));
-    store_text(store, text, length);
+    std::size_t n = std::min(length, sizeof text); // which it is
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>((i < 8 ? key.first : key.rest) >> (8 * (i % 8)));
+    store_text(store, text, n);
 }
 
 void grow_medium_table(DistinctWords& words) {
