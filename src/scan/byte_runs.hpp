@@ -26,6 +26,11 @@ constexpr bool is_word_byte(unsigned char c) { return ((c | 0x20) >= 'a' && (c |
 // may end.
 constexpr bool is_blank_byte(unsigned char c) { return c <= ' ' && c != 26; }
 
+// Bytes that may lie between the words of a block that the reading pass
+// takes at once: the blanks, and the double quote (a delimiter, around
+// speech in prose), which no rule looks at either.
+constexpr bool is_between_byte(unsigned char c) { return is_blank_byte(c) || c == '"'; }
+
 // How many of the first n bytes are ASCII letters or apostrophes before the
 // first that is none, a byte at a time; their keys go to key, followed by a
 // terminator when the run ends before n.
@@ -57,7 +62,7 @@ constexpr std::size_t block_bytes = 64;
 
 struct BlockBits {
     std::uint64_t word = 0;    // ASCII letters and apostrophes
-    std::uint64_t blank = 0;   // is_blank_byte
+    std::uint64_t between = 0; // is_between_byte
     std::uint64_t capital = 0; // A to Z
     std::uint64_t small = 0;   // a to z
 };
@@ -68,7 +73,7 @@ inline BlockBits block_bits_plain(const unsigned char* bytes) {
         std::uint64_t bit = std::uint64_t{1} << i;
         unsigned char c = bytes[i];
         if (is_word_byte(c)) bits.word |= bit;
-        if (is_blank_byte(c)) bits.blank |= bit;
+        if (is_between_byte(c)) bits.between |= bit;
         if (c >= 'A' && c <= 'Z') bits.capital |= bit;
         if (c >= 'a' && c <= 'z') bits.small |= bit;
     }
@@ -157,7 +162,8 @@ inline BlockBits block_bits_sse2(const unsigned char* bytes) {
         bits.capital |= mask(capital) << at;
         bits.small |= mask(small) << at;
         bits.word |= mask(_mm_or_si128(_mm_or_si128(capital, small), apostrophe)) << at;
-        bits.blank |= mask(_mm_andnot_si128(stop, blank)) << at;
+        __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        bits.between |= mask(_mm_or_si128(_mm_andnot_si128(stop, blank), quote)) << at;
     }
     return bits;
 }

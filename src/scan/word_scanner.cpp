@@ -679,7 +679,8 @@ constexpr std::uint64_t bit_at(std::size_t i) { return std::uint64_t{1} << i; }
 // their lowest bits: no word waits for the word before it to be found
 // (walking from one word's end to the next word's start made each word wait
 // for the one before: three dependent steps of several cycles each). The
-// byte after a word's letters (its end, taken with it) and the blanks before
+// byte after a word's letters (its end, taken with it) and the blanks and
+// quotes (is_between_byte) before
 // the next word are all that may lie between them; anything else, and a word
 // that the careful way must judge, stops the walk for read_word.
 template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits,
@@ -688,8 +689,8 @@ template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, cons
     constexpr bool skipping = rules != SkipRules::every_word;
     const HeldEndTable& table = held_end_tables[static_cast<int>(rules)];
     const std::uint64_t word_bits = bits.word;
-    // Bytes that are neither word bytes nor blanks.
-    const std::uint64_t others = ~(word_bits | bits.blank);
+    // Bytes that are neither word bytes nor between bytes.
+    const std::uint64_t others = ~(word_bits | bits.between);
     // A capital right after a small letter, and two apostrophes in a row
     // (bit i for the first): bit i for byte i.
     const std::uint64_t capital_after_small = bits.capital & (bits.small << 1);
@@ -723,7 +724,7 @@ template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, cons
             stop |= unsigned{!at_token_start} | open | tex_quote | mixed_case;
         }
         if (stop) {
-            // The blanks before the word are taken all the same.
+            // The blanks and quotes before the word are taken all the same.
             if ((others & gap) == 0) {
                 next = start;
                 starts_token = at_token_start;
