@@ -54,17 +54,27 @@ std::uint64_t lowered_key(const char* bytes, std::size_t n) {
     return key_bytes(bytes, n) | (0x2020202020202020ull & (~std::uint64_t{0} >> (64 - 8 * n)));
 }
 
-// The word a reading met last, which the next is compared with: a key of
-// up to sixteen bytes as numbers, a longer one as text in a buffer of its own.
-struct LastWord {
+// The key of up to sixteen bytes that numbers hold, or of a longer one that
+// text holds, as text.
+std::string key_text(std::size_t length, MediumSlot bytes, const char* text) {
+    if (length <= 8) return short_key_text(bytes.first, length);
+    if (length <= 16) return short_key_text(bytes.first, 8) + short_key_text(bytes.rest, length - 8);
+    return std::string(text, length);
+}
+
+// What the counting of a stretch's words carries from word to word: the
+// count, and the word met last, which the next is compared with (a key of
+// up to sixteen bytes as numbers, a longer one as text in a buffer of its
+// own). A record of the reading's own, whose address nothing takes: its
+// fields stay in registers (in the stretch's record, each would be stored
+// and loaded again at every word, since the stores to the table of
+// distinct words might change them for all the compiler knows).
+struct Tally {
+    std::uint64_t total = 0;
     std::size_t length = 0;
     MediumSlot key_bytes; // the first eight bytes, and the next eight of a longer key
     char* text;           // a key longer than sixteen bytes
-    std::string key() const {
-        if (length <= 8) return short_key_text(key_bytes.first, length);
-        if (length <= 16) return short_key_text(key_bytes.first, 8) + short_key_text(key_bytes.rest, length - 8);
-        return std::string(text, length);
-    }
+    char* spare;          // the buffer that the next long key is made in
 };
 
 // Counts a word, given by bytes whose keys are the bytes with bit 5 set:
@@ -73,45 +83,45 @@ struct LastWord {
 // its end. Nearly all words have at most sixteen letters: their keys are
 // made, compared with the word before and looked up as numbers, with no
 // copy and no call.
-[[gnu::always_inline]] inline void count_word(StretchWords& stretch, LastWord& last, char*& spare, const char* bytes,
+[[gnu::always_inline]] inline void count_word(Tally& tally, StretchWords& stretch, const char* bytes,
                                               std::size_t length) {
     if (length >= 2 && bytes[length - 2] == '\'' && (bytes[length - 1] | 0x20) == 's') length -= 2;
     if (length == 0) return;
-    bool first = stretch.total++ == 0;
+    bool first = tally.total++ == 0;
     if (length <= 8) {
         std::uint64_t key = lowered_key(bytes, length);
         if (first) stretch.first_word = short_key_text(key, length);
-        if (length == last.length && key == last.key_bytes.first) {
-            stretch.doubles.add(last.key());
+        if (length == tally.length && key == tally.key_bytes.first) {
+            stretch.doubles.add(short_key_text(key, length));
             return;
         }
         add_short_key(stretch.distinct, key, length);
-        last.length = length;
-        last.key_bytes.first = key;
+        tally.length = length;
+        tally.key_bytes.first = key;
         return;
     }
     if (length <= 16) {
         MediumSlot key{lowered_key(bytes, 8), lowered_key(bytes + 8, length - 8)};
-        if (first) stretch.first_word = short_key_text(key.first, 8) + short_key_text(key.rest, length - 8);
-        if (length == last.length && key.first == last.key_bytes.first && key.rest == last.key_bytes.rest) {
-            stretch.doubles.add(last.key());
+        if (first) stretch.first_word = key_text(length, key, nullptr);
+        if (length == tally.length && key.first == tally.key_bytes.first && key.rest == tally.key_bytes.rest) {
+            stretch.doubles.add(key_text(length, key, nullptr));
             return;
         }
         add_medium_key(stretch.distinct, key, length);
-        last.length = length;
-        last.key_bytes = key;
+        tally.length = length;
+        tally.key_bytes = key;
         return;
     }
     // A longer key is made in the spare buffer, which then holds the last word.
-    lowered_copy(spare, bytes, length);
-    if (first) stretch.first_word.assign(spare, length);
-    if (length == last.length && std::memcmp(spare, last.text, length) == 0) {
-        stretch.doubles.add(last.key());
+    lowered_copy(tally.spare, bytes, length);
+    if (first) stretch.first_word.assign(tally.spare, length);
+    if (length == tally.length && std::memcmp(tally.spare, tally.text, length) == 0) {
+        stretch.doubles.add(std::string(tally.spare, length));
         return;
     }
-    add_distinct(stretch.distinct, spare, length);
-    std::swap(spare, last.text);
-    last.length = length;
+    add_distinct(stretch.distinct, tally.spare, length);
+    std::swap(tally.spare, tally.text);
+    tally.length = length;
 }
 
 // The words of a stretch. The places of the words are asked for only when
@@ -121,9 +131,9 @@ template <bool bounded> void read_stretch(InFile& doc, StretchWords& stretch) {
     char buffer_a[max_word_length + 1 + key_slack];
     char buffer_b[max_word_length + 1 + key_slack];
     char key[max_word_length + 1 + key_slack];
-    LastWord last;
-    last.text = buffer_a;
-    char* spare = buffer_b;
+    Tally tally;
+    tally.text = buffer_a;
+    tally.spare = buffer_b;
     std::size_t key_length = 0;
     std::uint64_t start = 0;
     constexpr std::size_t batch = 64;
@@ -134,7 +144,7 @@ template <bool bounded> void read_stretch(InFile& doc, StretchWords& stretch) {
     for (;;) {
         std::size_t taken = take_held_words(doc, state, held, batch, bounded ? stretch.until : text_end);
         for (std::size_t i = 0; i < taken; ++i)
-            count_word(stretch, last, spare, reinterpret_cast<const char*>(held[i].bytes), held[i].length);
+            count_word(tally, stretch, reinterpret_cast<const char*>(held[i].bytes), held[i].length);
         if (taken == batch) continue;
         if (read_word(doc, state, key, &key_length, bounded ? &start : nullptr, bounded ? &at_start : nullptr) !=
             WordScan::word)
@@ -144,9 +154,10 @@ template <bool bounded> void read_stretch(InFile& doc, StretchWords& stretch) {
             stretch.at_next = at_start;
             break;
         }
-        count_word(stretch, last, spare, key, key_length);
+        count_word(tally, stretch, key, key_length);
     }
-    stretch.last_word = last.key();
+    stretch.total = tally.total;
+    stretch.last_word = key_text(tally.length, tally.key_bytes, tally.text);
     drop_tables(stretch.distinct);
     stretch.sorted = sorted_words(stretch.distinct.store);
 }
