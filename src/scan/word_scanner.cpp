@@ -691,13 +691,19 @@ template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, cons
     const std::uint64_t word_bits = bits.word;
     // Bytes that are neither word bytes nor between bytes.
     const std::uint64_t others = ~(word_bits | bits.between);
-    // A capital right after a small letter, and two apostrophes in a row
-    // (bit i for the first): bit i for byte i.
-    const std::uint64_t capital_after_small = bits.capital & (bits.small << 1);
     const std::uint64_t apostrophes = word_bits & ~(bits.capital | bits.small);
-    const std::uint64_t two_apostrophes = apostrophes & (apostrophes >> 1);
     std::uint64_t firsts = word_bits & ~(word_bits << 1);
     std::uint64_t lasts = word_bits & ~(word_bits >> 1);
+    // What sends a word to read_word when it lies in the word or in the gap
+    // before it, as one number, so that a word asks one question of it:
+    // the other bytes in a gap, and with the rules a capital right after a
+    // small letter (a name as code writes it) and two apostrophes at a
+    // word's start or end (a TeX quote; the bit of the first of the two).
+    std::uint64_t forbidden = others;
+    if constexpr (skipping) {
+        const std::uint64_t two_apostrophes = apostrophes & (apostrophes >> 1);
+        forbidden |= (bits.capital & (bits.small << 1)) | (two_apostrophes & (firsts | (lasts >> 1)));
+    }
     bool starts_token = token_start;
     BlockWalk walk;
     std::size_t next = 0; // the first byte not taken
@@ -713,15 +719,11 @@ template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, cons
         // Summed up as numbers, not tested one by one: each test would be a
         // branch, and the closing marks alone, after one word in eight,
         // made one that the processor missed often.
-        unsigned stop = unsigned{(others & gap) != 0} | unsigned{start >= last_start} | unsigned{end_kind == stop_end};
+        unsigned stop = unsigned{(forbidden & (bit_at(end) - bit_at(next))) != 0} | unsigned{start >= last_start} |
+                        unsigned{end_kind == stop_end};
         if constexpr (skipping) {
             unsigned open = unsigned{end_kind == closing_mark_end} & unsigned{!keys.delimiter[bytes[end + 1]]};
-            // The first of two apostrophes at the word's start or its end
-            // (for one letter both are its start).
-            std::size_t last_pair = length > 1 ? end - 2 : start;
-            unsigned tex_quote = unsigned{(two_apostrophes & (bit_at(start) | bit_at(last_pair))) != 0};
-            unsigned mixed_case = unsigned{(capital_after_small & (bit_at(end) - bit_at(start + 1))) != 0};
-            stop |= unsigned{!at_token_start} | open | tex_quote | mixed_case;
+            stop |= unsigned{!at_token_start} | open;
         }
         if (stop) {
             // The blanks and quotes before the word are taken all the same.
