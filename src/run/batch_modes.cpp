@@ -179,15 +179,32 @@ int list_mode(const CommandLine& line) {
     }
     DocumentWords words;
     read_document(doc, words, skip_rules_for(line.files[0], line.every_word, line.markdown), {threads_to_use()});
-    // The list as the L choice writes it, each word as the check finds it: a
-    // document of millions of distinct words would hold them all once more.
+    // The list as the L choice writes it, a part of the words at a time as
+    // the check finds them: a document of millions of distinct words would
+    // hold them all once more. Each part's lines are made on its own thread
+    // and written in one piece.
     std::uint64_t count = 0;
-    if (words.total_words > 0)
-        check_each_word(words.ascending, d, [&](const char* word) {
-            std::fputs(word, stdout);
-            std::fputc('\n', stdout);
-            ++count;
-        });
+    if (words.total_words > 0) {
+        // Each thread's lines on cache lines of their own: threads that
+        // wrote side by side on one would take it from each other a word.
+        struct alignas(64) PartLines {
+            std::string text;
+            std::uint64_t count = 0;
+        };
+        std::vector<PartLines> parts(threads_to_use());
+        check_in_parts(
+            words.ascending, d, threads_to_use(),
+            [&](std::size_t slot, const char* word) {
+                parts[slot].text.append(word).push_back('\n');
+                ++parts[slot].count;
+            },
+            [&](std::size_t slot) {
+                std::fwrite(parts[slot].text.data(), 1, parts[slot].text.size(), stdout);
+                parts[slot].text.clear();
+                count += parts[slot].count;
+                parts[slot].count = 0;
+            });
+    }
     if (std::string failure = finish_output(); !failure.empty()) {
         complain(failure);
         return batch_failed;
