@@ -497,9 +497,12 @@ int report_mode(const CommandLine& line) {
     AllWords every_file_words;
     UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
                                        : check_every_file(files, d, totals, every_file_words);
-    std::vector<std::string> keys;
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
-    SoughtWords sought = sought_words(std::move(keys));
+    // The list's words live as long as the words it was checked from.
+    std::vector<const char*> keys;
+    keys.reserve(list.count);
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.push_back(entry->word);
+    SoughtWords sought = sought_texts(keys);
+    std::vector<const char*>().swap(keys);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
     std::optional<Suggester> suggester;

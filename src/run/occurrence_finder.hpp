@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +29,16 @@ struct Occurrence {
 // filter, small enough to stay in the processor's cache, says so without a
 // look into the table.
 struct SoughtWords {
-    std::vector<std::string> keys;
+    std::vector<std::string> keys; // the keys, when sought_words was given them to keep
     TextTable<const char, text_itself> table;
     std::vector<std::uint64_t> filter;
     std::size_t filter_mask = 0;
 };
 
 SoughtWords sought_words(std::vector<std::string> keys);
+// The same for keys whose texts outlive what it gives, which keeps no copy
+// of them: a report of millions of distinct words would hold them twice.
+SoughtWords sought_texts(std::span<const char* const> keys);
 bool is_sought(const SoughtWords& sought, std::string_view key);
 
 // How the document is shared out: stretches of about stretch_bytes, read by
