@@ -273,7 +273,7 @@ void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
     sought.filter.assign(bits / 64, 0);
     sought.filter_mask = bits - 1;
     for (const char* key : keys) {
-        std::size_t hash = text_hash(key);
+        std::size_t hash = sought_hash(key);
         for (int which : {0, 1}) {
             std::size_t bit = filter_bit(sought, hash, which);
             sought.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -302,7 +302,7 @@ SoughtWords sought_texts(std::span<const char* const> keys) {
 }
 
 bool is_sought(const SoughtWords& sought, std::string_view key) {
-    std::size_t hash = text_hash(key);
+    std::size_t hash = sought_hash(key);
     for (int which : {0, 1}) {
         std::size_t bit = filter_bit(sought, hash, which);
         if (!(sought.filter[bit / 64] >> (bit % 64) & 1)) return false;

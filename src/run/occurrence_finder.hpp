@@ -11,6 +11,7 @@
 #include "scan/skip_rules.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -24,13 +25,34 @@ struct Occurrence {
     std::string key;          // its key, without a possessive's apostrophe and s
 };
 
+// The hash of a key eight bytes at a time: the second reading asks it of
+// every word of the document, and a hash a byte at a time took a sixth of
+// that reading's time.
+inline std::size_t sought_hash(std::string_view key) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    std::size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, key.data() + at, 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+    }
+    if (at < key.size()) {
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, key.data() + at, key.size() - at);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    }
+    // Both halves choose a bit of the filter: the top bits are mixed down.
+    h = (h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 // The words to find, by their keys, behind a filter of two bits of each
 // one's hash: nearly every word of a document is none of them, and the
 // filter, small enough to stay in the processor's cache, says so without a
 // look into the table.
 struct SoughtWords {
     std::vector<std::string> keys; // the keys, when sought_words was given them to keep
-    TextTable<const char, text_itself> table;
+    TextTable<const char, text_itself, sought_hash> table;
     std::vector<std::uint64_t> filter;
     std::size_t filter_mask = 0;
 };
