@@ -7,11 +7,11 @@
 #pragma once
 
 #include "base/text_table.hpp"
+#include "dict/word_set.hpp"
 #include "files/byte_file.hpp"
 #include "scan/skip_rules.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -25,42 +25,8 @@ struct Occurrence {
     std::string key;          // its key, without a possessive's apostrophe and s
 };
 
-// The bytes of a key that are not a whole eight, as a number, loaded whole
-// rather than by a copy of a length known only now (a call of its own):
-// overlapping loads of its first and last bytes, which with the key's length
-// give every byte.
-inline std::uint64_t key_tail(const char* bytes, std::size_t n) {
-    if (n >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + n - 4, 4);
-        return std::uint64_t{last} << 32 | first;
-    }
-    if (n >= 2) {
-        std::uint16_t first, last;
-        std::memcpy(&first, bytes, 2);
-        std::memcpy(&last, bytes + n - 2, 2);
-        return std::uint64_t{last} << 16 | first;
-    }
-    return n == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
-}
-
-// The hash of a key eight bytes at a time: the second reading asks it of
-// every word of the document, and a hash a byte at a time took a sixth of
-// that reading's time.
-inline std::size_t sought_hash(std::string_view key) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
-    std::size_t at = 0;
-    for (; at + 8 <= key.size(); at += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, key.data() + at, 8);
-        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
-    }
-    if (at < key.size()) h = (h ^ key_tail(key.data() + at, key.size() - at)) * 0xC4CEB9FE1A85EC53ull;
-    // Both halves choose a bit of the filter: the top bits are mixed down.
-    h = (h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-}
+// The hash of the table of sought words.
+inline std::size_t sought_hash(std::string_view key) { return static_cast<std::size_t>(key_hash(key)); }
 
 // The words to find, by their keys, behind a filter of two bits of each
 // one's hash: nearly every word of a document is none of them, and the
