@@ -91,7 +91,7 @@ struct HeldWord {
 };
 
 // The words that read_word would give next, as many as come one after the
-// other in the buffer in the way of most words (blanks, then a word all
+// other in the buffer in the way of most words (blanks and double quotes, then a word all
 // ASCII that its token is, ended by a delimiter or by a closing mark and a
 // delimiter), up to `most` of them and none that begins at or after the
 // file offset until; how many, taken. None under the Markdown rules. The
