@@ -91,12 +91,12 @@ struct HeldWord {
 };
 
 // The words that read_word would give next, as many as come one after the
-// other in the buffer in the way of most words (blanks and double quotes, then a word all
-// ASCII that its token is, ended by a delimiter or by a closing mark and a
-// delimiter), up to `most` of them and none that begins at or after the
-// file offset until; how many, taken. None under the Markdown rules. The
-// reading pass takes most words of a text this way, a few instructions a
-// word; read_word takes the word that ends the run.
+// other in the buffer in the way of most words (blanks and double quotes,
+// then a word all ASCII that its token is, ended by a delimiter or by a
+// closing mark and a delimiter), up to `most` of them and none that begins
+// at or after the file offset until; how many, taken. None under the
+// Markdown rules. The reading pass takes most words of a text this way, a
+// few instructions a word; read_word takes the word that ends the run.
 std::size_t take_held_words(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until);
 
 // The same reading, with every byte it takes appended to taken (what lies
