@@ -77,6 +77,30 @@ TEST(DistinctWords, ManyKeysOfEveryLengthAreHeldOnce) {
     EXPECT_EQ(sorted_texts(words.store), std::vector<std::string>(keys.begin(), keys.end()));
 }
 
+// Keys of one table met first and many of another after: each table grows
+// by what it holds alone. (The table of the longest keys once grew by every
+// text of more than eight bytes in the store, and filled up without growing
+// when hundreds of keys of nine to sixteen bytes came before its own.)
+TEST(DistinctWords, ATableGrowsByItsOwnKeysAlone) {
+    for (std::size_t first_length : {12u, 16u, 5u}) {
+        DistinctWords words;
+        std::vector<std::string> keys;
+        for (int i = 0; i < 2000; ++i) {
+            std::string key(first_length, 'a');
+            for (int n = i, k = 0; n > 0; n /= 26, ++k) key[k] = static_cast<char>('a' + n % 26);
+            keys.push_back(key);
+        }
+        for (int i = 0; i < 2000; ++i) {
+            std::string key(17 + i % 3, '\'');
+            for (int n = i, k = 0; n > 0; n /= 26, ++k) key[k] = static_cast<char>('a' + n % 26);
+            keys.push_back(key);
+        }
+        for (const std::string& key : keys) ASSERT_TRUE(add(words, key)) << key;
+        for (const std::string& key : keys) ASSERT_FALSE(add(words, key)) << key;
+        EXPECT_EQ(distinct_count(words), keys.size());
+    }
+}
+
 TEST(DistinctWords, ListsMergeIntoOneAscendingListEachWordOnce) {
     std::mt19937 random(5);
     std::set<std::string> all;
