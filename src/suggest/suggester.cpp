@@ -4,6 +4,7 @@
 #include "suggest/phonetic_key.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -205,8 +206,17 @@ struct Ranking {
     // best; the margin keeps rounding from ever leaving one out.
     bool out_of_reach(double lowest) const { return best.size() == count && lowest - 1e-6 > best.back().score; }
 
+    // What a word of the given frequency bits may cost to type and still
+    // rank among the best: priced beyond it, it is no longer priced. The
+    // margin is out_of_reach's.
+    double limit_of_typing(double bits) const {
+        if (best.size() < count) return std::numeric_limits<double>::infinity();
+        return best.back().score - bits + 1e-6;
+    }
+
     void rank() {
         const double per_edit = cheapest_edit(model.typing);
+        const WrittenText priced = written_text(written, model.typing);
         std::vector<Unpriced> unpriced;
         unpriced.reserve(words.size() + splits.size());
         for (std::size_t k = 0; k < words.size(); ++k)
@@ -222,7 +232,8 @@ struct Ranking {
             }
             const IndexWord& word = words[u.place];
             std::string_view text = word.text();
-            double score = typing_cost(written, text, model.typing) + frequency_bits(*word.index, word.number);
+            double bits = frequency_bits(*word.index, word.number);
+            double score = typing_cost(priced, text, limit_of_typing(bits)) + bits;
             if (best.size() < count || ranks_before({score, u.place, {}}, best.back()))
                 offer({score, u.place, std::string(text)});
         }
