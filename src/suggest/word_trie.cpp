@@ -235,22 +235,26 @@ template <int max_edits> struct BitSearch {
             words[e] = e > head_edits ? (between(0, e) & ~head) | (words[head_edits] & head) : between(0, e);
     }
 
-    // Whether a cell of e edits lies in a column whose rest of the text
-    // needs at most max_edits - e more below node: the rest, of n - j
-    // characters, runs to between shortest_rest and longest_rest letters
-    // at one edit for each letter of difference.
-    bool within_reach(const Row& words, const TrieNode& node) const {
+    // The columns within reach: a cell of e edits in a column whose rest of
+    // the text needs at most max_edits - e more below node (the rest, of
+    // n - j characters, runs to between shortest_rest and longest_rest
+    // letters at one edit for each letter of difference); those of fewer
+    // edits than max_edits apart from those of max_edits.
+    struct Reach {
+        std::uint64_t fewer, spent;
+        bool any() const { return (fewer | spent) != 0; }
+    };
+
+    Reach within_reach(const Row& words, const TrieNode& node) const {
         const int n = static_cast<int>(text.size());
         const int low = n - node.longest_rest, high = n - node.shortest_rest;
-        std::uint64_t reachable = 0;
-        for (int e = 0; e <= max_edits; ++e)
-            reachable |= words[e] & between(low - (max_edits - e), high + (max_edits - e));
-        return reachable != 0;
+        std::uint64_t fewer = 0;
+        for (int e = 0; e < max_edits; ++e) fewer |= words[e] & between(low - (max_edits - e), high + (max_edits - e));
+        return {fewer, words[max_edits] & between(low, high)};
     }
 
-    // Row i for the prefix ending at node; true when its branch is within
-    // reach.
-    bool fill_row(const TrieNode& node, std::size_t i) {
+    // Row i for the prefix ending at node, and its columns within reach.
+    Reach fill_row(const TrieNode& node, std::size_t i) {
         const Row& above = rows[i - 1];
         Row& words = rows[i];
         const std::uint64_t same = after[static_cast<unsigned char>(node.letter)];
@@ -297,12 +301,51 @@ template <int max_edits> struct BitSearch {
             if (c > 0 && static_cast<unsigned char>(child.letter) <= static_cast<unsigned char>(children[c - 1].letter))
                 return;
             path[depth] = child.letter;
-            if (fill_row(child, depth + 1)) {
-                if (child.word != no_trie_word)
-                    if (int edits = edits_at_end(rows[depth + 1]); edits >= 0)
-                        hits.push_back({child.word, static_cast<std::uint8_t>(edits)});
+            Reach reach = fill_row(child, depth + 1);
+            if (!reach.any()) continue;
+            if (child.word != no_trie_word)
+                if (int edits = edits_at_end(rows[depth + 1]); edits >= 0)
+                    hits.push_back({child.word, static_cast<std::uint8_t>(edits)});
+            if (reach.fewer != 0 || swaps_in_below(child, depth + 1))
                 walk(child, depth + 1);
-            }
+            else
+                walk_spent(child, depth + 1, reach.spent);
+        }
+    }
+
+    // Whether a swap may take a cell of fewer than max_edits edits from the
+    // row above node's to the rows below it, past node's own: a letter of
+    // the text that is node's may follow such a cell's column.
+    bool swaps_in_below(const TrieNode& node, std::size_t i) const {
+        if constexpr (max_edits == 0)
+            return false;
+        else
+            return ((rows[i - 1][max_edits - 1] << 2) & after[static_cast<unsigned char>(node.letter)]) != 0;
+    }
+
+    // The walk below a prefix whose columns within reach all hold
+    // max_edits, and to which no swap comes from above: no edit is left, so the rest of a word found is the rest
+    // of the text after one of those columns, letter for letter, and its
+    // edits are max_edits. A child keeps the columns before its letter,
+    // moved on by one, in place of a row: most prefixes that a search
+    // visits lie below such a one, and most of their children end there.
+    // (A column out of reach at a node is out of reach at every node below
+    // it, and what the rows would find through the others is this.)
+    void walk_spent(const TrieNode& node, std::size_t depth, std::uint64_t spent) {
+        if (depth >= deepest || !children_within(trie, node)) return;
+        const int n = static_cast<int>(text.size());
+        const TrieNode* children = trie.nodes.data() + node.first_child;
+        for (std::uint32_t c = 0; c < node.child_count; ++c) {
+            const TrieNode& child = children[c];
+            if (c > 0 && static_cast<unsigned char>(child.letter) <= static_cast<unsigned char>(children[c - 1].letter))
+                return;
+            std::uint64_t next = (spent << 1) & after[static_cast<unsigned char>(child.letter)];
+            if (next == 0) continue;
+            next &= between(n - child.longest_rest, n - child.shortest_rest);
+            if (next == 0) continue;
+            if (child.word != no_trie_word && ((next >> n) & 1) != 0)
+                hits.push_back({child.word, static_cast<std::uint8_t>(max_edits)});
+            walk_spent(child, depth + 1, next);
         }
     }
 };
