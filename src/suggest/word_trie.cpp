@@ -208,10 +208,10 @@ template <int max_edits> struct BitSearch {
 
     const WordTrie& trie;
     std::string_view text;
-    int head_edits;
-    std::uint64_t head;    // the columns before head_columns
-    std::uint64_t columns; // 0 to the text's length
-    std::size_t deepest;   // the depth below which no row is within reach, or the trie's deepest
+    std::size_t head_edits; // at most max_edits
+    std::uint64_t head;     // the columns before head_columns
+    std::uint64_t columns;  // 0 to the text's length
+    std::size_t deepest;    // the depth below which no row is within reach, or the trie's deepest
     std::vector<TrieHit>& hits;
     // Bit j set where the text's character j - 1 is the byte: a cell that
     // can come from the one diagonally above without an edit.
@@ -232,55 +232,64 @@ template <int max_edits> struct BitSearch {
     void first_row() {
         Row& words = rows[0];
         for (int e = 0; e <= max_edits; ++e)
-            words[e] = e > head_edits ? (between(0, e) & ~head) | (words[head_edits] & head) : between(0, e);
+            words[e] = static_cast<std::size_t>(e) > head_edits ? (between(0, e) & ~head) | (words[head_edits] & head)
+                                                                : between(0, e);
     }
 
     // The columns within reach: a cell of e edits in a column whose rest of
     // the text needs at most max_edits - e more below node (the rest, of
     // n - j characters, runs to between shortest_rest and longest_rest
-    // letters at one edit for each letter of difference); those of fewer
-    // edits than max_edits apart from those of max_edits.
+    // letters at one edit for each letter of difference). A column out of
+    // reach at a node is out of reach at every node below it: the search
+    // follows only the others. It notes the fewest edits of those, and the
+    // columns of max_edits.
     struct Reach {
-        std::uint64_t fewer, spent;
-        bool any() const { return (fewer | spent) != 0; }
+        int fewest;          // -1 when no column is within reach
+        std::uint64_t spent; // the columns of max_edits within reach
     };
 
-    Reach within_reach(const Row& words, const TrieNode& node) const {
+    template <int least> Reach within_reach(const Row& words, const TrieNode& node) const {
         const int n = static_cast<int>(text.size());
         const int low = n - node.longest_rest, high = n - node.shortest_rest;
-        std::uint64_t fewer = 0;
-        for (int e = 0; e < max_edits; ++e) fewer |= words[e] & between(low - (max_edits - e), high + (max_edits - e));
-        return {fewer, words[max_edits] & between(low, high)};
+        Reach reach{-1, words[max_edits] & between(low, high)};
+        for (int e = max_edits - 1; e >= least; --e)
+            if (words[e] & between(low - (max_edits - e), high + (max_edits - e))) reach.fewest = e;
+        if (reach.fewest < 0 && reach.spent != 0) reach.fewest = max_edits;
+        return reach;
     }
 
-    // Row i for the prefix ending at node, and its columns within reach.
-    Reach fill_row(const TrieNode& node, std::size_t i) {
+    // Row i for the prefix ending at node, and its columns within reach,
+    // when no column within reach above it holds fewer than least edits:
+    // the cells of fewer are left empty, as no way down from them comes
+    // within reach.
+    template <int least> Reach fill_row(const TrieNode& node, std::size_t i) {
         const Row& above = rows[i - 1];
         Row& words = rows[i];
         const std::uint64_t same = after[static_cast<unsigned char>(node.letter)];
-        words[0] = (above[0] << 1) & same;
+        for (int e = 0; e < least; ++e) words[e] = 0;
+        hold_head(words, least, (above[least] << 1) & same & columns);
         if (i >= 2) {
             const Row& two_above = rows[i - 2];
             // A swap: the letter stands in the text before the one of the
             // prefix before it.
             const std::uint64_t swapped = (same << 1) & after[static_cast<unsigned char>(path[i - 2])];
-            for (int e = 1; e <= max_edits; ++e) {
+            for (int e = least + 1; e <= max_edits; ++e) {
                 std::uint64_t w = ((above[e] << 1) & same) | (above[e - 1] << 1) | above[e - 1] | (words[e - 1] << 1) |
                                   ((two_above[e - 1] << 2) & swapped);
                 hold_head(words, e, w & columns);
             }
         } else {
-            for (int e = 1; e <= max_edits; ++e) {
+            for (int e = least + 1; e <= max_edits; ++e) {
                 std::uint64_t w = ((above[e] << 1) & same) | (above[e - 1] << 1) | above[e - 1] | (words[e - 1] << 1);
                 hold_head(words, e, w & columns);
             }
         }
-        return within_reach(words, node);
+        return within_reach<least>(words, node);
     }
 
     // Held before the next count takes its insertions from it.
     void hold_head(Row& words, int e, std::uint64_t w) const {
-        words[e] = e > head_edits ? (w & ~head) | (words[head_edits] & head) : w;
+        words[e] = static_cast<std::size_t>(e) > head_edits ? (w & ~head) | (words[head_edits] & head) : w;
     }
 
     // The fewest edits of the whole text, when at most max_edits.
@@ -291,8 +300,9 @@ template <int max_edits> struct BitSearch {
         return -1;
     }
 
-    // As EditSearch::walk.
-    void walk(const TrieNode& node, std::size_t depth) {
+    // As EditSearch::walk, below a prefix whose columns within reach hold
+    // at least least edits.
+    template <int least> void walk(const TrieNode& node, std::size_t depth) {
         if (depth >= deepest || !children_within(trie, node)) return;
         read_ahead(trie, node);
         const TrieNode* children = trie.nodes.data() + node.first_child;
@@ -301,36 +311,43 @@ template <int max_edits> struct BitSearch {
             if (c > 0 && static_cast<unsigned char>(child.letter) <= static_cast<unsigned char>(children[c - 1].letter))
                 return;
             path[depth] = child.letter;
-            Reach reach = fill_row(child, depth + 1);
-            if (!reach.any()) continue;
+            Reach reach = fill_row<least>(child, depth + 1);
+            if (reach.fewest < 0) continue;
             if (child.word != no_trie_word)
                 if (int edits = edits_at_end(rows[depth + 1]); edits >= 0)
                     hits.push_back({child.word, static_cast<std::uint8_t>(edits)});
-            if (reach.fewer != 0 || swaps_in_below(child, depth + 1))
-                walk(child, depth + 1);
-            else
-                walk_spent(child, depth + 1, reach.spent);
+            int fewest = swaps_in_below(child, depth + 1, reach.fewest) ? least : reach.fewest;
+            walk_from<least>(child, depth + 1, fewest, reach.spent);
         }
     }
 
-    // Whether a swap may take a cell of fewer than max_edits edits from the
-    // row above node's to the rows below it, past node's own: a letter of
-    // the text that is node's may follow such a cell's column.
-    bool swaps_in_below(const TrieNode& node, std::size_t i) const {
-        if constexpr (max_edits == 0)
-            return false;
-        else
-            return ((rows[i - 1][max_edits - 1] << 2) & after[static_cast<unsigned char>(node.letter)]) != 0;
+    // Whether a swap may take a cell of fewer than fewest edits from the row
+    // above node's to the rows below it, past node's own: a letter of the
+    // text that is node's may follow such a cell's column. The walk then
+    // keeps the cells of fewer.
+    bool swaps_in_below(const TrieNode& node, std::size_t i, int fewest) const {
+        return fewest > 0 && ((rows[i - 1][fewest - 1] << 2) & after[static_cast<unsigned char>(node.letter)]) != 0;
+    }
+
+    // The walk below node, whose columns within reach hold at least fewest
+    // edits (at least least), with the rows of fewer left out: the deeper a
+    // prefix, the more edits its columns have spent, and the fewer the
+    // counts its rows are made for.
+    template <int least> void walk_from(const TrieNode& node, std::size_t depth, int fewest, std::uint64_t spent) {
+        if (fewest == max_edits) return walk_spent(node, depth, spent);
+        if constexpr (least < max_edits) {
+            if (fewest > least) return walk_from<least + 1>(node, depth, fewest, spent);
+            walk<least>(node, depth);
+        }
     }
 
     // The walk below a prefix whose columns within reach all hold
-    // max_edits, and to which no swap comes from above: no edit is left, so the rest of a word found is the rest
-    // of the text after one of those columns, letter for letter, and its
-    // edits are max_edits. A child keeps the columns before its letter,
-    // moved on by one, in place of a row: most prefixes that a search
-    // visits lie below such a one, and most of their children end there.
-    // (A column out of reach at a node is out of reach at every node below
-    // it, and what the rows would find through the others is this.)
+    // max_edits, and to which no swap comes from above: no edit is left, so
+    // the rest of a word found is the rest of the text after one of those
+    // columns, letter for letter, and its edits are max_edits. A child
+    // keeps the columns before its letter, moved on by one, in place of a
+    // row: most prefixes that a search visits lie below such a one, and
+    // most of their children end there.
     void walk_spent(const TrieNode& node, std::size_t depth, std::uint64_t spent) {
         if (depth >= deepest || !children_within(trie, node)) return;
         const int n = static_cast<int>(text.size());
@@ -352,7 +369,8 @@ template <int max_edits> struct BitSearch {
 
 template <int max_edits> void search_trie_in_bits(const WordTrie& trie, std::string_view text, std::size_t head_columns,
                                                   int head_edits, std::vector<TrieHit>& hits) {
-    BitSearch<max_edits> search{trie, text, std::clamp(head_edits, 0, max_edits), 0, 0, 0, hits};
+    BitSearch<max_edits> search{trie, text, static_cast<std::size_t>(std::clamp(head_edits, 0, max_edits)), 0, 0,
+                                0,    hits};
     search.head = head_columns == 0 ? 0 : search.between(0, static_cast<int>(head_columns) - 1);
     search.columns = search.between(0, static_cast<int>(text.size()));
     search.deepest = std::min(trie.deepest, text.size() + max_edits);
@@ -362,7 +380,7 @@ template <int max_edits> void search_trie_in_bits(const WordTrie& trie, std::str
     int edits = search.edits_at_end(search.rows[0]);
     if (trie.nodes[0].word != no_trie_word && edits >= 0)
         hits.push_back({trie.nodes[0].word, static_cast<std::uint8_t>(edits)});
-    search.walk(trie.nodes[0], 0);
+    search.template walk<0>(trie.nodes[0], 0);
 }
 
 // The search in bits for the count of edits.
