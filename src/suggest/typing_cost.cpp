@@ -154,9 +154,8 @@ struct Slips {
     std::string_view written, meant;
     const TypingCosts& costs;
 
-    // The word's letter at j typed as c.
-    double substituted(std::size_t j, char c) const {
-        char m = meant[j];
+    // The word's letter m typed as c.
+    double substituted(char m, char c) const {
         if (is_vowel(m) && is_vowel(c)) return costs.vowel_for_vowel;
         double best = costs.other_letter;
         if (are_neighbour_keys(m, c)) best = std::min(best, costs.neighbour_key);
@@ -164,13 +163,13 @@ struct Slips {
         return best;
     }
 
-    // The word's letter at j left out.
-    double left_out(std::size_t j) const {
+    // The word's letter at j left out, silent or not.
+    double left_out(std::size_t j, bool silent) const {
         char m = meant[j];
         if ((j > 0 && meant[j - 1] == m) || at(meant, j + 1) == m) return costs.double_written_once;
         if (m == '\'') return costs.apostrophe_left_out;
         double best = is_vowel(m) ? costs.vowel_left_out : costs.left_out;
-        if (is_silent(meant, j)) best = std::min(best, costs.silent_left_out);
+        if (silent) best = std::min(best, costs.silent_left_out);
         return best;
     }
 
@@ -188,7 +187,7 @@ struct Slips {
 } // namespace
 
 WrittenText written_text(std::string_view written, const TypingCosts& costs) {
-    WrittenText text{written, costs, cheapest_edit(costs), {}, {}, {}};
+    WrittenText text{written, costs, cheapest_edit(costs), {}, {}, {}, {}};
     const std::size_t n = written.size();
     const Slips slips{written, {}, costs};
     // A silent letter is as easily added at the end (dum).
@@ -197,6 +196,10 @@ WrittenText written_text(std::string_view written, const TypingCosts& costs) {
         text.added_there[2 * i] = slips.added(i);
         text.added_there[2 * i + 1] = text.added_there[2 * i] + (is_silent(written, i) ? 0.0 : costs.past_the_end);
     }
+    text.typed_for.resize(n * 26);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t m = 0; m < 26; ++m)
+            text.typed_for[i * 26 + m] = slips.substituted(static_cast<char>('a' + m), written[i]);
     text.rule_end_starts.push_back(0);
     for (const Rule& rule : spelling_rules()) {
         note_ends(written, rule.written, text.rule_ends);
@@ -211,6 +214,22 @@ double typing_cost(std::string_view written, std::string_view meant, const Typin
 
 namespace {
 
+// Whether part stands in text from k on; letter by letter, as the parts
+// are a few letters, shorter than a call to compare them.
+bool begins_at(std::string_view text, std::size_t k, std::string_view part) {
+    if (part.size() > text.size() - k) return false;
+    for (std::size_t p = 0; p < part.size(); ++p)
+        if (text[k + p] != part[p]) return false;
+    return true;
+}
+
+// The cost of the word's letter m typed as the text's letter at i: from
+// the text's table for a letter of the alphabet.
+double typed_for(const WrittenText& text, std::size_t i, char m, const Slips& slips) {
+    if (m >= 'a' && m <= 'z') return text.typed_for[i * 26 + static_cast<std::size_t>(m - 'a')];
+    return slips.substituted(m, text.written[i]);
+}
+
 // Where each rule's word's side ends in meant, with the places its written
 // side ends in the text: every way the rule applies.
 void note_rule_uses(const WrittenText& text, std::string_view meant, std::vector<RuleUse>& uses) {
@@ -219,7 +238,7 @@ void note_rule_uses(const WrittenText& text, std::string_view meant, std::vector
     for (std::size_t k = 0; k < meant.size(); ++k)
         for (std::uint8_t r : rules_by_first_letter()[static_cast<unsigned char>(meant[k])]) {
             const Rule& rule = spelling_rules()[r];
-            if (meant.substr(k, rule.meant.size()) != rule.meant) continue;
+            if (!begins_at(meant, k, rule.meant)) continue;
             std::size_t j = k + rule.meant.size(), from_j = k;
             double cost = rule.ending ? costs.ending : costs.spelling;
             for (std::uint32_t e = text.rule_end_starts[r]; e < text.rule_end_starts[r + 1]; ++e) {
@@ -263,8 +282,9 @@ double typing_cost(const WrittenText& text, std::string_view meant, double limit
     // A silent letter is as easily dropped at the end (develope).
     dropped.resize(2 * m);
     for (std::size_t j = 0; j < m; ++j) {
-        dropped[2 * j] = slips.left_out(j);
-        dropped[2 * j + 1] = dropped[2 * j] + (is_silent(meant, j) ? 0.0 : costs.past_the_end);
+        bool silent = is_silent(meant, j);
+        dropped[2 * j] = slips.left_out(j, silent);
+        dropped[2 * j + 1] = dropped[2 * j] + (silent ? 0.0 : costs.past_the_end);
     }
     const std::vector<double>& added_there = text.added_there;
     // A slip that starts at the first letter of either.
@@ -296,7 +316,7 @@ double typing_cost(const WrittenText& text, std::string_view meant, double limit
             if (i > 0 && j > 0) {
                 double step = written[i - 1] == meant[j - 1]
                                   ? 0
-                                  : slips.substituted(j - 1, written[i - 1]) + placed(i - 1, j - 1);
+                                  : typed_for(text, i - 1, meant[j - 1], slips) + placed(i - 1, j - 1);
                 best = std::min(best, cell(i - 1, j - 1) + step);
             }
             if (j > 0) best = std::min(best, cell(i, j - 1) + dropped[2 * (j - 1) + (i == n)] + placed(i, j - 1));

@@ -54,6 +54,7 @@ struct WrittenText {
     std::string_view written;
     TypingCosts costs;
     double per_edit;                            // cheapest_edit: above 0 only when no cost is below 0
+    std::vector<double> typed_for;              // each letter of the text typed for each letter a to z of a word
     std::vector<double> added_there;            // each letter added: inside the word, then after its end
     std::vector<std::uint32_t> rule_ends;       // where the written side of each spelling rule ends
     std::vector<std::uint32_t> rule_end_starts; // rule r's ends from rule_end_starts[r] to [r + 1]
