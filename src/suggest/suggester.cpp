@@ -85,9 +85,10 @@ bool looks_farther(const Suggester& suggester, std::string_view written, const S
 }
 
 // A candidate word, the index it is in, and how many edits from the word
-// as written it lies at the least. Its letters are read only for the words
-// that are priced: a short word has hundreds of candidates, and reading the
-// letters of each is a read of memory that no cache holds at a run's start.
+// as written it lies at the least. Its letters are read when it is ranked:
+// a short word has hundreds of candidates, and their first two letters,
+// which tell whether it takes a slip at the first letter, spare the
+// pricing of far more of them than reading them costs.
 struct IndexWord {
     const SuggestIndex* index;
     std::uint32_t number;
@@ -215,12 +216,13 @@ struct Ranking {
     }
 
     void rank() {
-        const double per_edit = cheapest_edit(model.typing);
         const WrittenText priced = written_text(written, model.typing);
         std::vector<Unpriced> unpriced;
         unpriced.reserve(words.size() + splits.size());
         for (std::size_t k = 0; k < words.size(); ++k)
-            unpriced.push_back({per_edit * words[k].edits + frequency_bits(*words[k].index, words[k].number), k});
+            unpriced.push_back({least_typing_cost(priced, words[k].text(), words[k].edits) +
+                                    frequency_bits(*words[k].index, words[k].number),
+                                k});
         for (const Candidate& split : splits) unpriced.push_back({split.score, split.place});
         std::sort(unpriced.begin(), unpriced.end(),
                   [](const Unpriced& a, const Unpriced& b) { return a.lowest < b.lowest; });

@@ -212,6 +212,20 @@ double typing_cost(std::string_view written, std::string_view meant, const Typin
     return typing_cost(written_text(written, costs), meant);
 }
 
+// Every step of an alignment that starts in the first row or column is a
+// slip at the first letter, but for a match and the swap of the first two:
+// when neither can start it, one such slip adds its cost to the edits'.
+// (A cost below 0 makes per_edit 0, and the edits then bound nothing.)
+double least_typing_cost(const WrittenText& text, std::string_view meant, std::size_t edits) {
+    if (text.per_edit <= 0) return 0;
+    const std::string_view written = text.written;
+    double least = text.per_edit * static_cast<double>(edits);
+    if (written.empty() || meant.empty() || written[0] == meant[0]) return least;
+    bool first_two_swapped = written.size() >= 2 && meant.size() >= 2 && written[0] == meant[1] &&
+                             written[1] == meant[0] && written[1] != written[0];
+    return first_two_swapped ? least : least + text.costs.at_first_letter;
+}
+
 namespace {
 
 // Whether part stands in text from k on; letter by letter, as the parts

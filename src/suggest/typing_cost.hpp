@@ -61,6 +61,12 @@ struct WrittenText {
 };
 WrittenText written_text(std::string_view written, const TypingCosts& costs = {});
 
+// The least that typing_cost of meant as the text can be, when they are at
+// least edits apart: cheapest_edit for each, and a slip at the first
+// letter when their first letters differ and are not the two first
+// swapped. Only meant's first two letters are read.
+double least_typing_cost(const WrittenText& text, std::string_view meant, std::size_t edits);
+
 // typing_cost of meant as the text; or, once it is plain that the cost is
 // above limit, some value above limit that is at most the cost.
 double typing_cost(const WrittenText& text, std::string_view meant,
