@@ -187,7 +187,15 @@ struct Slips {
 } // namespace
 
 WrittenText written_text(std::string_view written, const TypingCosts& costs) {
-    WrittenText text{written, costs, cheapest_edit(costs), {}, {}, {}, {}};
+    WrittenText text;
+    prepare_written_text(text, written, costs);
+    return text;
+}
+
+WrittenText& prepare_written_text(WrittenText& text, std::string_view written, const TypingCosts& costs) {
+    text.written = written;
+    text.costs = costs;
+    text.per_edit = cheapest_edit(costs);
     const std::size_t n = written.size();
     const Slips slips{written, {}, costs};
     // A silent letter is as easily added at the end (dum).
@@ -200,7 +208,8 @@ WrittenText written_text(std::string_view written, const TypingCosts& costs) {
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t m = 0; m < 26; ++m)
             text.typed_for[i * 26 + m] = slips.substituted(static_cast<char>('a' + m), written[i]);
-    text.rule_end_starts.push_back(0);
+    text.rule_ends.clear();
+    text.rule_end_starts.assign(1, 0);
     for (const Rule& rule : spelling_rules()) {
         note_ends(written, rule.written, text.rule_ends);
         text.rule_end_starts.push_back(static_cast<std::uint32_t>(text.rule_ends.size()));

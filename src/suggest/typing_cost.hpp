@@ -53,13 +53,15 @@ double typing_cost(std::string_view written, std::string_view meant, const Typin
 struct WrittenText {
     std::string_view written;
     TypingCosts costs;
-    double per_edit;                            // cheapest_edit: above 0 only when no cost is below 0
+    double per_edit = 0;                        // cheapest_edit: above 0 only when no cost is below 0
     std::vector<double> typed_for;              // each letter of the text typed for each letter a to z of a word
     std::vector<double> added_there;            // each letter added: inside the word, then after its end
     std::vector<std::uint32_t> rule_ends;       // where the written side of each spelling rule ends
     std::vector<std::uint32_t> rule_end_starts; // rule r's ends from rule_end_starts[r] to [r + 1]
 };
 WrittenText written_text(std::string_view written, const TypingCosts& costs = {});
+// The same made in text, whose vectors are used again; text is returned.
+WrittenText& prepare_written_text(WrittenText& text, std::string_view written, const TypingCosts& costs = {});
 
 // The least that typing_cost of meant as the text can be, when they are at
 // least edits apart: cheapest_edit for each, and a slip at the first

@@ -441,6 +441,9 @@ void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwa
     const std::size_t middle = text.size() / 2;
     const int head_edits = max_edits / 2;
     search_trie(forwards, text, max_edits, middle, head_edits, hits);
-    std::string reversed(text.rbegin(), text.rend());
+    // Kept by the thread: a string of its own each time is an allocation
+    // in a heap that guessing threads share.
+    thread_local std::string reversed;
+    reversed.assign(text.rbegin(), text.rend());
     search_trie(backwards, reversed, max_edits, text.size() - middle, head_edits, hits);
 }
