@@ -1,8 +1,13 @@
 #include "dict/checking_pass.hpp"
 
 #include "base/arena.hpp"
+#include "base/side_by_side.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 bool passes_check(const Dictionaries& dictionaries, std::string_view key) {
@@ -68,6 +73,59 @@ void check_each_word(std::span<const char* const> ascending, const Dictionaries&
             if (!known) known = cursor.holds_next(key);
         if (!known) found(word);
     }
+}
+
+namespace {
+
+// Words checked by one thread at a time: enough that handing a part on
+// pays, few enough that what the parts in hand find is a small part of a
+// long list.
+constexpr std::size_t words_a_part = std::size_t{1} << 14;
+
+} // namespace
+
+void check_in_parts(std::span<const char* const> ascending, const Dictionaries& dictionaries, unsigned threads,
+                    const std::function<void(std::size_t, const char*)>& found,
+                    const std::function<void(std::size_t)>& part_done) {
+    const std::size_t parts = (ascending.size() + words_a_part - 1) / words_a_part;
+    // The threads take the parts in order, one at a time; a part is handed
+    // on once those before it are, so each thread holds what one part found.
+    std::atomic<std::size_t> next{0};
+    std::mutex handing;
+    std::condition_variable handed;
+    std::size_t parts_handed = 0;
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    side_by_side(std::min<std::size_t>(std::max(threads, 1u), parts), [&](std::size_t slot) {
+        for (std::size_t part; (part = next.fetch_add(1)) < parts;) {
+            std::exception_ptr failed_here;
+            if (!failed) {
+                std::size_t begin = part * words_a_part, end = std::min(begin + words_a_part, ascending.size());
+                try {
+                    // A part's places in the dictionaries are found afresh: a
+                    // cursor's first steps double until they pass its first word.
+                    check_each_word(ascending.subspan(begin, end - begin), dictionaries,
+                                    [&](const char* word) { found(slot, word); });
+                } catch (...) {
+                    failed_here = std::current_exception();
+                }
+            }
+            std::unique_lock<std::mutex> lock(handing);
+            handed.wait(lock, [&] { return parts_handed == part; });
+            if (failed_here && !failure) failure = failed_here;
+            if (!failure) {
+                try {
+                    part_done(slot);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+            if (failure) failed = true;
+            ++parts_handed;
+            handed.notify_all();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
 }
 
 UnrecList check_words(std::span<const char* const> ascending, const Dictionaries& dictionaries) {

@@ -19,6 +19,18 @@ UnrecList check_words(std::span<const char* const> ascending, const Dictionaries
 void check_each_word(std::span<const char* const> ascending, const Dictionaries& dictionaries,
                      const std::function<void(const char*)>& found);
 
+// The same check shared out among up to threads threads: the words are cut
+// into parts of consecutive words, which the threads take in order, one at
+// a time. found(slot, word) is called on a thread for each unrecognized word
+// of its part, in ascending order, slot being the thread's number; once the
+// parts before it have been handed on, part_done(slot) is called for the
+// part, on that thread, one call at a time. So what each slot keeps of its
+// part may be written out in ascending order, and a long list is never held
+// whole. The first failure of a call ends the check and is raised here.
+void check_in_parts(std::span<const char* const> ascending, const Dictionaries& dictionaries, unsigned threads,
+                    const std::function<void(std::size_t, const char*)>& found,
+                    const std::function<void(std::size_t)>& part_done);
+
 // Whether the check counts the key as known: held by a dictionary, or one
 // that sorts before master.dic's first word (a key that keeps a leading
 // apostrophe, as ''tis leaves 'tis), which the check has always let pass.

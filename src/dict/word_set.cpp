@@ -4,22 +4,6 @@
 #include <bit>
 #include <cstring>
 
-std::uint64_t key_hash(std::string_view text) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, text.data() + at, 8);
-        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    std::uint64_t rest = 0;
-    for (std::size_t i = at; i < text.size(); ++i)
-        rest |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
-    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
-}
-
 namespace {
 
 constexpr std::uint32_t tag_bits = 8;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,40 @@ std::size_t lower_bound_of(const WordSet& set, std::string_view text);
 // Every word in ascending order.
 std::vector<std::string_view> words_of(const WordSet& set);
 
+// The bytes of a key that are not a whole eight, as a number, loaded whole
+// rather than a byte at a time or by a copy of a length known only now (a
+// call of its own): overlapping loads of its first and last bytes, which
+// with the key's length give every byte.
+inline std::uint64_t key_tail(const char* bytes, std::size_t n) {
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + n - 4, 4);
+        return std::uint64_t{last} << 32 | first;
+    }
+    if (n >= 2) {
+        std::uint16_t first, last;
+        std::memcpy(&first, bytes, 2);
+        std::memcpy(&last, bytes + n - 2, 2);
+        return std::uint64_t{last} << 16 | first;
+    }
+    return n == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
+}
+
 // The hash of a key, eight bytes at a time: a guess looks up hundreds of
-// candidates of a word's length, and a multiplication a byte would be most
-// of each lookup.
-std::uint64_t key_hash(std::string_view text);
+// candidates of a word's length, and the report's second reading every word
+// of the document; a multiplication a byte would be most of each lookup.
+// Its low half and its high half are each well mixed.
+inline std::uint64_t key_hash(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, text.data() + at, 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (at < text.size()) h = (h ^ key_tail(text.data() + at, text.size() - at)) * 0xC4CEB9FE1A85EC53ull;
+    h = (h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull;
+    return h ^ (h >> 32);
+}

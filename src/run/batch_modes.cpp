@@ -33,7 +33,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -179,15 +178,32 @@ int list_mode(const CommandLine& line) {
     }
     DocumentWords words;
     read_document(doc, words, skip_rules_for(line.files[0], line.every_word, line.markdown), {threads_to_use()});
-    // The list as the L choice writes it, each word as the check finds it: a
-    // document of millions of distinct words would hold them all once more.
+    // The list as the L choice writes it, a part of the words at a time as
+    // the check finds them: a document of millions of distinct words would
+    // hold them all once more. Each part's lines are made on its own thread
+    // and written in one piece.
     std::uint64_t count = 0;
-    if (words.total_words > 0)
-        check_each_word(words.ascending, d, [&](const char* word) {
-            std::fputs(word, stdout);
-            std::fputc('\n', stdout);
-            ++count;
-        });
+    if (words.total_words > 0) {
+        // Each thread's lines on cache lines of their own: threads that
+        // wrote side by side on one would take it from each other a word.
+        struct alignas(64) PartLines {
+            std::string text;
+            std::uint64_t count = 0;
+        };
+        std::vector<PartLines> parts(threads_to_use());
+        check_in_parts(
+            words.ascending, d, threads_to_use(),
+            [&](std::size_t slot, const char* word) {
+                parts[slot].text.append(word).push_back('\n');
+                ++parts[slot].count;
+            },
+            [&](std::size_t slot) {
+                std::fwrite(parts[slot].text.data(), 1, parts[slot].text.size(), stdout);
+                parts[slot].text.clear();
+                count += parts[slot].count;
+                parts[slot].count = 0;
+            });
+    }
     if (std::string failure = finish_output(); !failure.empty()) {
         complain(failure);
         return batch_failed;
@@ -197,18 +213,38 @@ int list_mode(const CommandLine& line) {
 
 struct ReportTotals {
     std::uint64_t occurrences = 0;
-    std::uint64_t files = 0;                  // the files read to their end, both times
-    std::uint64_t binary_files = 0;           // left out of the walks of directories
-    std::unordered_set<std::string> distinct; // the words reported
+    std::uint64_t files = 0;        // the files read to their end, both times
+    std::uint64_t binary_files = 0; // left out of the walks of directories
+    std::uint64_t distinct = 0;     // the words reported
     bool failed = false;
-    // The guesses of each unrecognized word, best first, in lower case.
-    std::unordered_map<std::string, std::vector<std::string>> guesses;
 };
 
-const std::vector<std::string>& guesses_of(const ReportTotals& totals, const std::string& key) {
-    static const std::vector<std::string> none;
-    auto found = totals.guesses.find(key);
-    return found != totals.guesses.end() ? found->second : none;
+// The guesses of the list's words, best first, in lower case, each ended by
+// a zero byte, a word's one after the other: held as text in a few large
+// pieces, not as a vector of strings a word, which for a document of
+// millions of distinct words held hundreds of megabytes.
+struct ListGuesses {
+    struct Place {
+        std::uint32_t piece = 0;
+        std::uint32_t length = 0;
+        std::uint64_t offset = 0;
+    };
+    std::vector<std::string> pieces; // a thread's guesses each
+    std::vector<Place> of;           // in the list's order
+
+    std::string_view of_word(std::size_t i) const {
+        const Place& place = of[i];
+        return std::string_view(pieces[place.piece]).substr(place.offset, place.length);
+    }
+};
+
+// Calls take(guess) for each of a word's guesses, best first.
+template <typename Take> void for_each_guess(std::string_view guesses, Take take) {
+    while (!guesses.empty()) {
+        std::size_t end = guesses.find('\0');
+        take(guesses.substr(0, end));
+        guesses.remove_prefix(end == std::string_view::npos ? guesses.size() : end + 1);
+    }
 }
 
 // A thread takes longer to start than a few words take to guess (a tenth
@@ -217,17 +253,29 @@ constexpr std::size_t words_a_thread = 8;
 
 // The guesses of every unrecognized word, made once a word before the
 // second reading, so that it finds them all made.
-void guess_every_word(const UnrecList& list, ReportTotals& totals, const Suggester& suggester, std::size_t count) {
+ListGuesses guess_every_word(const UnrecList& list, const Suggester& suggester, std::size_t count) {
     std::vector<const char*> words;
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
-    std::vector<std::vector<std::string>> guesses(words.size());
+    ListGuesses guesses;
+    guesses.of.resize(words.size());
+    std::size_t threads =
+        std::min<std::size_t>(processors_allowed(), (words.size() + words_a_thread - 1) / words_a_thread);
+    guesses.pieces.resize(std::max<std::size_t>(threads, 1));
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::atomic<bool> failed{false};
-    auto guess_some = [&](std::size_t) {
+    auto guess_some = [&](std::size_t thread) {
         try {
-            for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();)
-                guesses[i] = suggest_words(suggester, words[i], count);
+            std::string& piece = guesses.pieces[thread];
+            for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();) {
+                std::size_t offset = piece.size();
+                for (const std::string& guess : suggest_words(suggester, words[i], count)) {
+                    piece += guess;
+                    piece += '\0';
+                }
+                guesses.of[i] = {static_cast<std::uint32_t>(thread), static_cast<std::uint32_t>(piece.size() - offset),
+                                 offset};
+            }
         } catch (...) {
             // Only the first failure is kept; the rest stop at the flag.
             if (!failed.exchange(true)) failure = std::current_exception();
@@ -236,10 +284,9 @@ void guess_every_word(const UnrecList& list, ReportTotals& totals, const Suggest
     // The guesses only compute, in a heap that the threads share: every
     // processor allowed takes a part, not only the readers' eight (the 25 MB
     // benchmark's report: 0.35 s to 0.25 s on 15 processors).
-    side_by_side(std::min<std::size_t>(processors_allowed(), (words.size() + words_a_thread - 1) / words_a_thread),
-                 guess_some);
+    side_by_side(threads, guess_some);
     if (failure) std::rethrow_exception(failure);
-    for (std::size_t i = 0; i < words.size(); ++i) totals.guesses.emplace(words[i], std::move(guesses[i]));
+    return guesses;
 }
 
 // A file of the report: read once for its words, then once more for where
@@ -258,7 +305,7 @@ struct ReportFile {
 // nodes.
 struct ReportWord {
     const char* key;
-    const std::vector<std::string>* guesses;
+    std::string_view guesses; // in a ListGuesses
     bool reported = false;
 };
 
@@ -269,19 +316,22 @@ struct ReportWords {
     TextTable<ReportWord, report_word_key> table;
 };
 
-// The words that a report finds, each with its guesses made.
-void index_report_words(ReportWords& index, const UnrecList& list, const ReportTotals& totals) {
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) {
+// The words that a report finds, each with its guesses made (none when
+// guesses were not made).
+void index_report_words(ReportWords& index, const UnrecList& list, const ListGuesses& guesses) {
+    std::size_t i = 0;
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next, ++i) {
         ReportWord*& slot = index.table.slot(entry->word);
         if (slot) continue;
-        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, &guesses_of(totals, entry->word)}));
+        std::string_view of_word = i < guesses.of.size() ? guesses.of_word(i) : std::string_view();
+        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, of_word}));
     }
 }
 
 // The report's line for an occurrence, its guesses cased as the word is
 // written.
 void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
-                            const std::vector<std::string>& guesses) {
+                            std::string_view guesses) {
     char number[24];
     line = file;
     line += ':';
@@ -290,10 +340,12 @@ void append_occurrence_line(std::string& line, const std::string& file, const Oc
     line.append(number, std::to_chars(number, number + sizeof number, found.column).ptr);
     line += ": ";
     line += shown(found.word);
-    for (std::size_t k = 0; k < guesses.size(); ++k) {
-        line += k == 0 ? " -> " : ", ";
-        line += cased_as_written(guesses[k], found.word);
-    }
+    bool first = true;
+    for_each_guess(guesses, [&](std::string_view guess) {
+        line += first ? " -> " : ", ";
+        line += cased_as_written(guess, found.word);
+        first = false;
+    });
     line += '\n';
 }
 
@@ -308,12 +360,15 @@ void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, c
     find_occurrences(
         doc, sought, rules,
         [&](const Occurrence& found) {
+            // Every word sought is in the index: the list gave both.
             ReportWord* word = index.table.find(found.key);
-            append_occurrence_line(line, file, found, word ? *word->guesses : guesses_of(totals, found.key));
+            append_occurrence_line(line, file, found, word ? word->guesses : std::string_view());
             std::fwrite(line.data(), 1, line.size(), stdout);
             totals.occurrences += 1;
-            if (!word || !word->reported) totals.distinct.insert(found.key);
-            if (word) word->reported = true;
+            if (word && !word->reported) {
+                word->reported = true;
+                totals.distinct += 1;
+            }
         },
         share);
 }
@@ -442,22 +497,28 @@ int report_mode(const CommandLine& line) {
     AllWords every_file_words;
     UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
                                        : check_every_file(files, d, totals, every_file_words);
-    std::vector<std::string> keys;
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.emplace_back(entry->word);
-    SoughtWords sought = sought_words(std::move(keys));
+    // The list's words live as long as the words it was checked from.
+    std::vector<const char*> keys;
+    keys.reserve(list.count);
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.push_back(entry->word);
+    SoughtWords sought = sought_texts(keys);
+    std::vector<const char*>().swap(keys);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
     std::optional<Suggester> suggester;
+    ListGuesses guesses;
     if (list.count > 0 && line.guesses > 0) {
         suggester = make_suggester(d);
-        guess_every_word(list, totals, *suggester, line.guesses);
+        guesses = guess_every_word(list, *suggester, line.guesses);
         // The guesses are kept as text: the index they were found in, whose
         // megabytes of pages they read, is let go before the second reading
         // needs memory of its own, so that the two never add up.
         suggester.reset();
     }
     ReportWords index;
-    index_report_words(index, list, totals);
+    index_report_words(index, list, guesses);
+    // The words' guesses are viewed where they lie; the places are no longer needed.
+    std::vector<ListGuesses::Place>().swap(guesses.of);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         if (list.count == 0 ||
@@ -471,8 +532,7 @@ int report_mode(const CommandLine& line) {
                                ? ""
                                : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";
     complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
-             std::to_string(totals.distinct.size()) + " distinct, in " + counted(totals.files, "file", "files") +
-             left_out);
+             std::to_string(totals.distinct) + " distinct, in " + counted(totals.files, "file", "files") + left_out);
     if (!output_failure.empty()) {
         complain(output_failure);
         return batch_failed;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -262,29 +263,46 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
 
 } // namespace
 
-SoughtWords sought_words(std::vector<std::string> keys) {
-    SoughtWords sought;
-    sought.keys = std::move(keys);
+namespace {
+
+void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
     // About 32 bits a word: one word in some hundreds that is not sought gets
     // past the filter.
     std::size_t bits = std::size_t{1} << 16;
-    while (bits < sought.keys.size() * 32) bits *= 2;
+    while (bits < keys.size() * 32) bits *= 2;
     sought.filter.assign(bits / 64, 0);
     sought.filter_mask = bits - 1;
-    for (const std::string& key : sought.keys) {
-        std::size_t hash = text_hash(key);
+    for (const char* key : keys) {
+        std::size_t hash = sought_hash(key);
         for (int which : {0, 1}) {
             std::size_t bit = filter_bit(sought, hash, which);
             sought.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
         const char*& slot = sought.table.slot(key, hash);
-        if (!slot) sought.table.fill(slot, key.c_str());
+        if (!slot) sought.table.fill(slot, key);
     }
+}
+
+} // namespace
+
+SoughtWords sought_words(std::vector<std::string> keys) {
+    SoughtWords sought;
+    sought.keys = std::move(keys);
+    std::vector<const char*> texts;
+    texts.reserve(sought.keys.size());
+    for (const std::string& key : sought.keys) texts.push_back(key.c_str());
+    fill_sought(sought, texts);
+    return sought;
+}
+
+SoughtWords sought_texts(std::span<const char* const> keys) {
+    SoughtWords sought;
+    fill_sought(sought, keys);
     return sought;
 }
 
 bool is_sought(const SoughtWords& sought, std::string_view key) {
-    std::size_t hash = text_hash(key);
+    std::size_t hash = sought_hash(key);
     for (int which : {0, 1}) {
         std::size_t bit = filter_bit(sought, hash, which);
         if (!(sought.filter[bit / 64] >> (bit % 64) & 1)) return false;

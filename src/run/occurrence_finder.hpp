@@ -7,11 +7,13 @@
 #pragma once
 
 #include "base/text_table.hpp"
+#include "dict/word_set.hpp"
 #include "files/byte_file.hpp"
 #include "scan/skip_rules.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,18 +25,24 @@ struct Occurrence {
     std::string key;          // its key, without a possessive's apostrophe and s
 };
 
+// The hash of the table of sought words.
+inline std::size_t sought_hash(std::string_view key) { return static_cast<std::size_t>(key_hash(key)); }
+
 // The words to find, by their keys, behind a filter of two bits of each
 // one's hash: nearly every word of a document is none of them, and the
 // filter, small enough to stay in the processor's cache, says so without a
 // look into the table.
 struct SoughtWords {
-    std::vector<std::string> keys;
-    TextTable<const char, text_itself> table;
+    std::vector<std::string> keys; // the keys, when sought_words was given them to keep
+    TextTable<const char, text_itself, sought_hash> table;
     std::vector<std::uint64_t> filter;
     std::size_t filter_mask = 0;
 };
 
 SoughtWords sought_words(std::vector<std::string> keys);
+// The same for keys whose texts outlive what it gives, which keeps no copy
+// of them: a report of millions of distinct words would hold them twice.
+SoughtWords sought_texts(std::span<const char* const> keys);
 bool is_sought(const SoughtWords& sought, std::string_view key);
 
 // How the document is shared out: stretches of about stretch_bytes, read by

@@ -79,32 +79,43 @@ std::uint64_t store_text(WordStore& store, const char* key, std::size_t length) 
 
 std::uint64_t slot_tag(std::uint64_t hash) { return hash & ~place_mask; }
 
-void grow_long_table(DistinctWords& words) {
-    std::vector<std::uint64_t> old(words.long_slots.size() * 2, 0);
-    old.swap(words.long_slots);
-    std::size_t mask = words.long_slots.size() - 1;
-    for (std::uint64_t slot : old) {
-        if (!slot) continue;
-        const char* text = place_text(words.store, (slot & place_mask) - 1);
-        std::size_t at = long_hash(text, text_length(text)) & mask;
-        while (words.long_slots[at]) at = (at + 1) & mask;
-        words.long_slots[at] = slot;
-    }
-}
-
-// Calls visit(text, length) for every text of the store, in the order stored.
-template <typename Visit> void for_each_text(const WordStore& store, Visit visit) {
+// Calls visit(place, text, length) for every text of the store, in the order stored.
+template <typename Visit> void for_each_place(const WordStore& store, Visit visit) {
     for (std::size_t b = 0; b < store.blocks.size(); ++b) {
-        const char* at = store.blocks[b].get();
+        const char* start = store.blocks[b].get();
+        const char* at = start;
         const char* end = at + (b + 1 == store.blocks.size() ? store.used_in_last : block_size);
         while (at < end) {
             std::uint16_t length;
             std::memcpy(&length, at, length_bytes);
             if (length == 0) break;
-            visit(at + length_bytes, static_cast<std::size_t>(length));
+            std::uint64_t place = (std::uint64_t{b} << block_bits) | static_cast<std::uint64_t>(at - start);
+            visit(place, at + length_bytes, static_cast<std::size_t>(length));
             at += length_bytes + length + 1;
         }
     }
+}
+
+// Calls visit(text, length) for every text of the store, in the order stored.
+template <typename Visit> void for_each_text(const WordStore& store, Visit visit) {
+    for_each_place(store, [&](std::uint64_t, const char* text, std::size_t length) { visit(text, length); });
+}
+
+// The long table at twice its size. The slots are filled again from the
+// store, walked in the order its texts were stored, rather than from the old
+// slots: those lead to the texts in no order, and with millions of distinct
+// words each look at a text there was a miss of the processor's cache (a
+// third of the time of a list of two million distinct words).
+void grow_long_table(DistinctWords& words) {
+    std::vector<std::uint64_t>(words.long_slots.size() * 2, 0).swap(words.long_slots);
+    std::size_t mask = words.long_slots.size() - 1;
+    for_each_place(words.store, [&](std::uint64_t place, const char* text, std::size_t length) {
+        if (length <= 8) return;
+        std::uint64_t hash = long_hash(text, length);
+        std::size_t at = hash & mask;
+        while (words.long_slots[at]) at = (at + 1) & mask;
+        words.long_slots[at] = slot_tag(hash) | (place + 1);
+    });
 }
 
 std::uint64_t sort_prefix(const char* text, std::size_t length) {

@@ -1,6 +1,8 @@
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
+#include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
+#include "dict/word_set.hpp"
 #include "run/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
@@ -8,7 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,93 @@ TEST_F(CheckingPass, AscendingWordsAreCheckedToTheEnd) {
     EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
     EXPECT_EQ(run.unique_words, 200000u);
     RecordProperty("seconds", std::to_string(seconds));
+}
+
+} // namespace
+
+namespace {
+
+// Words of five letters from a counter, ascending; every third is a
+// dictionary word (two dictionaries share them out), so that each part of
+// the check meets known and unknown words and dictionary words between them.
+struct ManyWords {
+    std::vector<std::string> texts;
+    std::vector<const char*> ascending;
+    Dictionaries dictionaries;
+    std::vector<std::string> unknown;
+};
+
+ManyWords many_words(int count) {
+    ManyWords m;
+    std::vector<std::string> master, personal;
+    for (int i = 0; i < count; ++i) {
+        std::string w = "b";
+        for (int n = i, k = 0; k < 4; ++k, n /= 26) w.insert(1, 1, static_cast<char>('a' + n % 26));
+        m.texts.push_back(w);
+        if (i % 3 == 0)
+            master.push_back(w);
+        else if (i % 3 == 1 && i % 7 == 0)
+            personal.push_back(w);
+        else
+            m.unknown.push_back(w);
+    }
+    // Words between the document's, and before and after them all.
+    master.push_back("a");
+    master.push_back("bzzzzz");
+    std::sort(master.begin(), master.end());
+    m.dictionaries.master.words = word_set_of(master);
+    m.dictionaries.personal.push_back({"mine.dic", word_set_of(personal)});
+    for (const std::string& t : m.texts) m.ascending.push_back(t.c_str());
+    return m;
+}
+
+struct PartsCase {
+    int words;
+    unsigned threads;
+};
+
+class CheckInParts : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(CheckInParts, HandsOnWhatTheWholeCheckFindsInAscendingOrder) {
+    ManyWords m = many_words(GetParam().words);
+    std::vector<std::vector<std::string>> held(GetParam().threads);
+    std::vector<std::string> handed;
+    check_in_parts(
+        m.ascending, m.dictionaries, GetParam().threads,
+        [&](std::size_t slot, const char* word) { held.at(slot).push_back(word); },
+        [&](std::size_t slot) {
+            handed.insert(handed.end(), held.at(slot).begin(), held.at(slot).end());
+            held.at(slot).clear();
+        });
+    EXPECT_EQ(handed, m.unknown);
+    std::vector<std::string> whole;
+    check_each_word(m.ascending, m.dictionaries, [&](const char* word) { whole.push_back(word); });
+    EXPECT_EQ(whole, m.unknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckInParts,
+                         ::testing::Values(PartsCase{0, 4}, PartsCase{10, 4}, PartsCase{100'000, 1},
+                                           PartsCase{100'000, 3}, PartsCase{100'000, 8}));
+
+TEST(CheckInParts, AFailureOfAPartEndsTheCheckAndIsRaised) {
+    ManyWords m = many_words(100'000);
+    const std::string failing = m.unknown[m.unknown.size() / 2];
+    std::vector<std::vector<std::string>> held(4);
+    std::vector<std::string> handed;
+    EXPECT_THROW(check_in_parts(
+                     m.ascending, m.dictionaries, 4,
+                     [&](std::size_t slot, const char* word) {
+                         if (word == failing) throw std::bad_alloc();
+                         held.at(slot).push_back(word);
+                     },
+                     [&](std::size_t slot) {
+                         handed.insert(handed.end(), held.at(slot).begin(), held.at(slot).end());
+                         held.at(slot).clear();
+                     }),
+                 std::bad_alloc);
+    // What was handed on is the list up to the failing part, in order.
+    ASSERT_LT(handed.size(), m.unknown.size() / 2);
+    EXPECT_TRUE(std::equal(handed.begin(), handed.end(), m.unknown.begin()));
 }
 
 } // namespace

@@ -74,6 +74,22 @@ TEST_F(OccurrenceFinder, OneReadingGivesPlacesAndTheWordsAsWritten) {
     EXPECT_EQ(find(sought, one_reading), expected);
 }
 
+// Keys that the caller keeps are found as keys handed over are.
+TEST_F(OccurrenceFinder, KeysKeptByTheCallerAreFoundAsKeysHandedOver) {
+    open("Teh cat\r\nsat on teh-\nmat; TEH's zorbl\n  caf\xc3\xa9 teh");
+    const std::vector<std::string> kept = {"teh", "zorbl", "cafe", "teh"};
+    std::vector<const char*> texts;
+    for (const std::string& key : kept) texts.push_back(key.c_str());
+    SoughtWords by_text = sought_texts(texts);
+    EXPECT_TRUE(by_text.keys.empty());
+    for (const char* word : {"teh", "zorbl", "cafe"}) EXPECT_TRUE(is_sought(by_text, word)) << word;
+    for (const char* word : {"te", "tehs", "cat", ""}) EXPECT_FALSE(is_sought(by_text, word)) << word;
+    std::vector<Found> by_keys = find(sought_words(kept), one_reading);
+    in_close(doc);
+    open("Teh cat\r\nsat on teh-\nmat; TEH's zorbl\n  caf\xc3\xa9 teh");
+    EXPECT_EQ(find(by_text, one_reading), by_keys);
+}
+
 // What the rules skip is never an occurrence, and each occurrence stands
 // where its word does among the skipped text.
 TEST_F(OccurrenceFinder, SkippedTextHoldsNoOccurrence) {
