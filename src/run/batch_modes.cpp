@@ -1,6 +1,7 @@
 #include "run/batch_modes.hpp"
 
 #include "base/ascii_case.hpp"
+#include "base/heap_blocks.hpp"
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "base/text_table.hpp"
@@ -155,14 +156,6 @@ std::string finish_output() {
         return "lextron: standard output cannot be written: " + std::string(std::strerror(errno));
     return {};
 }
-
-// A block of at least 128 KiB is mapped for itself and handed back to the
-// system when it is freed, whatever blocks were freed before: otherwise the
-// allocator raises that bound to the size of each mapped block freed, and
-// the large lists that the reading pass makes, frees and makes again stay
-// held by the heap. A document of millions of distinct words then peaks at
-// half the memory again.
-void hand_large_blocks_back() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();

@@ -1,5 +1,6 @@
 #include "run/pipe_mode.hpp"
 
+#include "base/heap_blocks.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
 #include "correct/pieces.hpp"
@@ -148,13 +149,20 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
     session.unsaved.clear();
 }
 
-PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from) {
+PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from, const EarlyAnswers& early) {
     PipeAnswer answer;
-    for (const LineWord& word : words_of_line(line, from, session.rules)) {
+    bool written = true;
+    for_each_line_word(line, from, session.rules, [&](LineWord& word) {
+        if (!written) return;
         if (!session.suggester && !pipe_knows(session, word.key)) ready_suggester(session);
-        if (std::string text = answer_word(session, word); !text.empty()) answer.out += text + "\n";
-    }
-    answer.out += "\n";
+        if (std::string text = answer_word(session, word); !text.empty()) (answer.out += text) += '\n';
+        if (early && answer.out.size() >= answers_written_early) {
+            written = early(answer.out);
+            answer.out.clear();
+        }
+    });
+    if (written) answer.out += "\n";
+    answer.lost = !written;
     return answer;
 }
 
@@ -230,22 +238,23 @@ int pipe_loop(PipeSession& session) {
         pending.append(bytes, static_cast<std::size_t>(got));
         std::size_t start = 0;
         for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1) {
-            PipeAnswer answer = answer_line(session, std::string_view(pending).substr(start, end - start));
+            PipeAnswer answer = answer_line(session, std::string_view(pending).substr(start, end - start), write_out);
             write_err(answer.err);
-            if (!write_out(answer.out)) return pipe_status_failed;
+            if (answer.lost || !write_out(answer.out)) return pipe_status_failed;
         }
         pending.erase(0, start);
     }
     // A last line without its line end is still a line.
     if (!pending.empty()) {
-        PipeAnswer answer = answer_line(session, pending);
+        PipeAnswer answer = answer_line(session, pending, write_out);
         write_err(answer.err);
-        if (!write_out(answer.out)) return pipe_status_failed;
+        if (answer.lost || !write_out(answer.out)) return pipe_status_failed;
     }
     return pipe_status_ok;
 }
 
 int pipe_mode(const CommandLine& line) {
+    hand_large_blocks_back();
     PipeSession session;
     if (std::string failure = open_session(session, line); !failure.empty()) {
         complain(failure);
@@ -304,7 +313,13 @@ int list_words_mode(const CommandLine& line) {
 
 std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, SkipRules rules) {
     std::vector<LineWord> words;
-    if (from >= line.size()) return words;
+    for_each_line_word(line, from, rules, [&](LineWord& word) { words.push_back(std::move(word)); });
+    return words;
+}
+
+void for_each_line_word(std::string_view line, std::size_t from, SkipRules rules,
+                        const std::function<void(LineWord&)>& visit) {
+    if (from >= line.size()) return;
     InFile in;
     in_adopt_text(in, line.substr(from), "-");
     Piece piece;
@@ -319,9 +334,9 @@ std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, Ski
         std::size_t word_at = at + parts.lead.size();
         characters += characters_in(line.substr(counted_to, word_at - counted_to));
         counted_to = word_at;
-        words.push_back(LineWord{std::move(key), std::move(parts.shown_word), characters});
+        LineWord word{std::move(key), std::move(parts.shown_word), characters};
+        visit(word);
     }
-    return words;
 }
 
 bool pipe_knows(const PipeSession& session, std::string_view key) {
@@ -340,16 +355,31 @@ const Suggester& ready_suggester(PipeSession& session) {
     return *session.suggester;
 }
 
-std::string answer_word(const PipeSession& session, const LineWord& word) {
+std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written) {
+    std::string held(key);
+    auto found = session.guessed.find(held);
+    if (found == session.guessed.end()) {
+        if (session.guessed.size() >= most_remembered_guesses) session.guessed.clear();
+        found =
+            session.guessed.emplace(std::move(held), suggest_words(ready_suggester(session), key, most_pipe_guesses))
+                .first;
+    }
+    std::vector<std::string> cased;
+    cased.reserve(found->second.size());
+    for (const std::string& guess : found->second) cased.push_back(cased_as_written(guess, written));
+    return cased;
+}
+
+std::string answer_word(PipeSession& session, const LineWord& word) {
     if (pipe_knows(session, word.key)) return known_answer('*', session, word);
     if (session.run_together && is_compound(session, word.key)) return known_answer('-', session, word);
-    std::vector<std::string> guesses = pipe_guesses(*session.suggester, word.key, word.written);
+    std::vector<std::string> guesses = session_guesses(session, word.key, word.written);
     std::string offset = std::to_string(word.offset);
     if (guesses.empty()) return "# " + word.written + " " + offset;
     return "& " + word.written + " " + std::to_string(guesses.size()) + " " + offset + ": " + offered(guesses);
 }
 
-PipeAnswer answer_line(PipeSession& session, std::string_view line) {
+PipeAnswer answer_line(PipeSession& session, std::string_view line, const EarlyAnswers& early) {
     PipeAnswer answer;
     char command = line.empty() ? '\0' : line[0];
     switch (command) {
@@ -368,8 +398,8 @@ PipeAnswer answer_line(PipeSession& session, std::string_view line) {
     case '+':
     case '-':
     case '~': return answer;
-    case '^': return answer_text(session, line, 1);
-    default: return answer_text(session, line, 0);
+    case '^': return answer_text(session, line, 1, early);
+    default: return answer_text(session, line, 0, early);
     }
 }
 

@@ -18,10 +18,12 @@
 #include "suggest/suggester.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -46,7 +48,15 @@ struct PipeSession {
     // words meanwhile, and the first unrecognized word waits for it.
     std::optional<Suggester> suggester;
     std::future<Suggester> suggester_being_made; // valid until suggester is taken from it
+    // The guesses made so far, in lower case, by key: a text sent whole
+    // repeats its misspellings, and a word's guesses cost a tenth of a
+    // millisecond and more, where the answers of known words cost next to
+    // nothing. Nothing a session does changes them: the suggester is made
+    // once. At most most_remembered_guesses keys are held.
+    std::unordered_map<std::string, std::vector<std::string>> guessed;
 };
+
+constexpr std::size_t most_remembered_guesses = std::size_t{1} << 14;
 
 // A word of a line, found by the scanner's rule as every other mode finds it.
 struct LineWord {
@@ -58,6 +68,11 @@ struct LineWord {
 // The words of line from byte from on (after a command character), read by
 // the rules (each line on its own); offsets count from the line's first byte.
 std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, SkipRules rules);
+
+// The same words given to visit one at a time, none held: a line of
+// millions of words costs no record of each.
+void for_each_line_word(std::string_view line, std::size_t from, SkipRules rules,
+                        const std::function<void(LineWord&)>& visit);
 
 // Whether the session counts the key as a word: the check's rule, or a word
 // accepted or kept in this session.
@@ -72,10 +87,13 @@ std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_vi
 // it, or made now from the dictionaries when none does.
 const Suggester& ready_suggester(PipeSession& session);
 
+// pipe_guesses of the session's suggester, remembered for the key.
+std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written);
+
 // The answer line of one word, without its line end; "" when terse mode
 // leaves a known word without one. An unrecognized word needs the session's
 // suggester ready.
-std::string answer_word(const PipeSession& session, const LineWord& word);
+std::string answer_word(PipeSession& session, const LineWord& word);
 
 // What one line of input makes the program write: to standard output (the
 // answers, each line ended) and to standard error (a save that failed, a
@@ -83,10 +101,19 @@ std::string answer_word(const PipeSession& session, const LineWord& word);
 struct PipeAnswer {
     std::string out;
     std::string err;
+    bool lost = false; // answers written early could not be written
 };
 
-// Answers one line (without its line end), carrying out its command.
-PipeAnswer answer_line(PipeSession& session, std::string_view line);
+// Where the answers of a long line go while the line is answered, a
+// piece of at least answers_written_early bytes at a time: false when they
+// could not be written. Without one, every answer waits in PipeAnswer::out.
+using EarlyAnswers = std::function<bool(std::string_view)>;
+constexpr std::size_t answers_written_early = std::size_t{1} << 16;
+
+// Answers one line (without its line end), carrying out its command. A line
+// of many words has its answers handed to early as they come, so that they
+// are never held whole; false from it ends the line's answers, lost.
+PipeAnswer answer_line(PipeSession& session, std::string_view line, const EarlyAnswers& early = {});
 
 // The pair that the session keeps words in when no -p names one: personal in
 // the LEXTRON directory, else .lextron in the home directory; "" when

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,6 +25,11 @@ constexpr bool is_word_byte(unsigned char c) { return ((c | 0x20) >= 'a' && (c |
 // blanks, line ends and other control bytes, less the Ctrl-Z at which a text
 // may end.
 constexpr bool is_blank_byte(unsigned char c) { return c <= ' ' && c != 26; }
+
+// Bytes that may lie between the words of a block that the reading pass
+// takes at once: the blanks, and the double quote (a delimiter, around
+// speech in prose), which no rule looks at either.
+constexpr bool is_between_byte(unsigned char c) { return is_blank_byte(c) || c == '"'; }
 
 // How many of the first n bytes are ASCII letters or apostrophes before the
 // first that is none, a byte at a time; their keys go to key, followed by a
@@ -47,6 +53,31 @@ inline std::size_t blank_run_plain(const unsigned char* bytes, std::size_t n) {
     std::size_t length = 0;
     while (length < n && is_blank_byte(bytes[length])) ++length;
     return length;
+}
+
+// What each of 64 bytes is, as the bits of four numbers (bit i for byte i):
+// the reading pass walks the words of a block from them, a word a few
+// instructions, rather than looking at each byte of it.
+constexpr std::size_t block_bytes = 64;
+
+struct BlockBits {
+    std::uint64_t word = 0;    // ASCII letters and apostrophes
+    std::uint64_t between = 0; // is_between_byte
+    std::uint64_t capital = 0; // A to Z
+    std::uint64_t small = 0;   // a to z
+};
+
+inline BlockBits block_bits_plain(const unsigned char* bytes) {
+    BlockBits bits;
+    for (std::size_t i = 0; i < block_bytes; ++i) {
+        std::uint64_t bit = std::uint64_t{1} << i;
+        unsigned char c = bytes[i];
+        if (is_word_byte(c)) bits.word |= bit;
+        if (is_between_byte(c)) bits.between |= bit;
+        if (c >= 'A' && c <= 'Z') bits.capital |= bit;
+        if (c >= 'a' && c <= 'z') bits.small |= bit;
+    }
+    return bits;
 }
 
 #if defined(__SSE2__)
@@ -114,8 +145,33 @@ inline std::size_t blank_run_sse2(const unsigned char* bytes, std::size_t n) {
     return at + blank_run_plain(bytes + at, n - at);
 }
 
+// The same, sixteen bytes at a time.
+inline BlockBits block_bits_sse2(const unsigned char* bytes) {
+    BlockBits bits;
+    for (std::size_t at = 0; at < block_bytes; at += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        auto in_range = [&](char first) {
+            __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - first)));
+            return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+        };
+        __m128i capital = in_range('A'), small = in_range('a');
+        __m128i apostrophe = _mm_cmpeq_epi8(v, _mm_set1_epi8('\''));
+        __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+        __m128i stop = _mm_cmpeq_epi8(v, _mm_set1_epi8(26));
+        auto mask = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
+        bits.capital |= mask(capital) << at;
+        bits.small |= mask(small) << at;
+        bits.word |= mask(_mm_or_si128(_mm_or_si128(capital, small), apostrophe)) << at;
+        __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        bits.between |= mask(_mm_or_si128(_mm_andnot_si128(stop, blank), quote)) << at;
+    }
+    return bits;
+}
+
 inline std::size_t key_run(const unsigned char* bytes, std::size_t n, char* key) { return key_run_sse2(bytes, n, key); }
 inline std::size_t blank_run(const unsigned char* bytes, std::size_t n) { return blank_run_sse2(bytes, n); }
+// block_bytes of them may be read.
+inline BlockBits block_bits(const unsigned char* bytes) { return block_bits_sse2(bytes); }
 // readable: how many bytes from bytes on may be read.
 inline bool capital_after_small(const unsigned char* bytes, std::size_t length, std::size_t readable) {
     return capital_after_small_sse2(bytes, length, readable);
@@ -127,6 +183,7 @@ inline std::size_t key_run(const unsigned char* bytes, std::size_t n, char* key)
     return key_run_plain(bytes, n, key);
 }
 inline std::size_t blank_run(const unsigned char* bytes, std::size_t n) { return blank_run_plain(bytes, n); }
+inline BlockBits block_bits(const unsigned char* bytes) { return block_bits_plain(bytes); }
 inline bool capital_after_small(const unsigned char* bytes, std::size_t length, std::size_t) {
     return capital_after_small_plain(bytes, length);
 }

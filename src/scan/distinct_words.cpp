@@ -141,6 +141,32 @@ bool same_word(const SortedWord& a, const SortedWord& b) {
 
 void store_word(WordStore& store, const char* key, std::size_t length) { store_text(store, key, length); }
 
+void store_short_key(WordStore& store, std::uint64_t bytes, std::size_t length) {
+    char text[8];
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(bytes >> (8 * i));
+    store_text(store, text, length);
+}
+
+void store_medium_key(WordStore& store, MediumSlot key, std::size_t length) {
+    char text[16];
+    std::size_t n = std::min(length, sizeof text); // which it is
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>((i < 8 ? key.first : key.rest) >> (8 * (i % 8)));
+    store_text(store, text, n);
+}
+
+void grow_medium_table(DistinctWords& words) {
+    std::vector<MediumSlot> old(words.medium_slots.size() * 2, MediumSlot{});
+    old.swap(words.medium_slots);
+    std::size_t mask = words.medium_slots.size() - 1;
+    int bits = std::countr_zero(words.medium_slots.size());
+    for (MediumSlot slot : old) {
+        if (!slot.rest) continue;
+        std::size_t at = medium_slot(slot.first, slot.rest, bits);
+        while (words.medium_slots[at].rest) at = (at + 1) & mask;
+        words.medium_slots[at] = slot;
+    }
+}
+
 void grow_short_table(DistinctWords& words) {
     std::vector<std::uint64_t> old(words.short_slots.size() * 2, 0);
     old.swap(words.short_slots);
@@ -174,6 +200,7 @@ bool add_long_word(DistinctWords& words, const char* key, std::size_t length) {
 
 void drop_tables(DistinctWords& words) {
     std::vector<std::uint64_t>().swap(words.short_slots);
+    std::vector<MediumSlot>().swap(words.medium_slots);
     std::vector<std::uint64_t>().swap(words.long_slots);
 }
 

@@ -13,21 +13,6 @@ constexpr int double_word_ring = double_word_slots - 1;
 
 namespace {
 
-void cut_possessive(char* word, std::size_t& length) {
-    if (length >= 2 && word[length - 2] == '\'' && (word[length - 1] == 's' || word[length - 1] == 'S')) {
-        length -= 2;
-        word[length] = '\0';
-    }
-}
-
-// Most words are short and differ from the word before: compared as numbers
-// in line, not by a call.
-bool same_as_previous(const char* word, std::size_t length, const char* previous, std::size_t previous_length) {
-    if (length != previous_length) return false;
-    if (length <= 8) return key_bytes(word, length) == key_bytes(previous, length);
-    return std::memcmp(word, previous, length) == 0;
-}
-
 // The double words of a reading in the order met: the last double_word_ring
 // of them, which are all that the table keeps of any number, and how many
 // there were.
@@ -35,7 +20,7 @@ struct DoubleWords {
     std::array<std::string, double_word_ring> last;
     std::uint64_t count = 0;
 
-    void add(const char* word) { last[count++ % double_word_ring] = word; }
+    void add(std::string word) { last[count++ % double_word_ring] = std::move(word); }
 };
 
 // What a reading of a stretch of the document finds: its words read from
@@ -56,38 +41,123 @@ struct StretchWords {
     std::exception_ptr failure;    // what ended the reading early
 };
 
+// The text of a short key, which a number holds.
+std::string short_key_text(std::uint64_t key, std::size_t length) {
+    std::string text(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(key >> (8 * i));
+    return text;
+}
+
+// The key of the first n (1 to 8) of bytes whose keys are the bytes with
+// bit 5 set, as key_bytes gives it.
+std::uint64_t lowered_key(const char* bytes, std::size_t n) {
+    return key_bytes(bytes, n) | (0x2020202020202020ull & (~std::uint64_t{0} >> (64 - 8 * n)));
+}
+
+// The key of up to sixteen bytes that numbers hold, or of a longer one that
+// text holds, as text.
+std::string key_text(std::size_t length, MediumSlot bytes, const char* text) {
+    if (length <= 8) return short_key_text(bytes.first, length);
+    if (length <= 16) return short_key_text(bytes.first, 8) + short_key_text(bytes.rest, length - 8);
+    return std::string(text, length);
+}
+
+// What the counting of a stretch's words carries from word to word: the
+// count, and the word met last, which the next is compared with (a key of
+// up to sixteen bytes as numbers, a longer one as text in a buffer of its
+// own). A record of the reading's own, whose address nothing takes: its
+// fields stay in registers (in the stretch's record, each would be stored
+// and loaded again at every word, since the stores to the table of
+// distinct words might change them for all the compiler knows).
+struct Tally {
+    std::uint64_t total = 0;
+    std::size_t length = 0;
+    MediumSlot key_bytes; // the first eight bytes, and the next eight of a longer key
+    char* text;           // a key longer than sixteen bytes
+    char* spare;          // the buffer that the next long key is made in
+};
+
+// Counts a word, given by bytes whose keys are the bytes with bit 5 set:
+// a key read into a buffer (bit 5 is set in every byte of a key), or the
+// word's own bytes in the stream's buffer, eight of which may be read past
+// its end. Nearly all words have at most sixteen letters: their keys are
+// made, compared with the word before and looked up as numbers, with no
+// copy and no call.
+[[gnu::always_inline]] inline void count_word(Tally& tally, StretchWords& stretch, const char* bytes,
+                                              std::size_t length) {
+    if (length >= 2 && bytes[length - 2] == '\'' && (bytes[length - 1] | 0x20) == 's') length -= 2;
+    if (length == 0) return;
+    bool first = tally.total++ == 0;
+    if (length <= 8) {
+        std::uint64_t key = lowered_key(bytes, length);
+        if (first) stretch.first_word = short_key_text(key, length);
+        if (length == tally.length && key == tally.key_bytes.first) {
+            stretch.doubles.add(short_key_text(key, length));
+            return;
+        }
+        add_short_key(stretch.distinct, key, length);
+        tally.length = length;
+        tally.key_bytes.first = key;
+        return;
+    }
+    if (length <= 16) {
+        MediumSlot key{lowered_key(bytes, 8), lowered_key(bytes + 8, length - 8)};
+        if (first) stretch.first_word = key_text(length, key, nullptr);
+        if (length == tally.length && key.first == tally.key_bytes.first && key.rest == tally.key_bytes.rest) {
+            stretch.doubles.add(key_text(length, key, nullptr));
+            return;
+        }
+        add_medium_key(stretch.distinct, key, length);
+        tally.length = length;
+        tally.key_bytes = key;
+        return;
+    }
+    // A longer key is made in the spare buffer, which then holds the last word.
+    lowered_copy(tally.spare, bytes, length);
+    if (first) stretch.first_word.assign(tally.spare, length);
+    if (length == tally.length && std::memcmp(tally.spare, tally.text, length) == 0) {
+        stretch.doubles.add(std::string(tally.spare, length));
+        return;
+    }
+    add_distinct(stretch.distinct, tally.spare, length);
+    std::swap(tally.spare, tally.text);
+    tally.length = length;
+}
+
 // The words of a stretch. The places of the words are asked for only when
-// the reading has a boundary to stop at.
+// the reading has a boundary to stop at. Most words are taken many at a
+// time straight from the stream's buffer; read_word takes the others.
 template <bool bounded> void read_stretch(InFile& doc, StretchWords& stretch) {
     char buffer_a[max_word_length + 1 + key_slack];
     char buffer_b[max_word_length + 1 + key_slack];
-    char* current = buffer_a;
-    char* previous = buffer_b;
-    previous[0] = '\0';
-    std::size_t current_length = 0, previous_length = 0;
+    char key[max_word_length + 1 + key_slack];
+    Tally tally;
+    tally.text = buffer_a;
+    tally.spare = buffer_b;
+    std::size_t key_length = 0;
     std::uint64_t start = 0;
+    constexpr std::size_t batch = 64;
+    HeldWord held[batch];
     ScanState state = stretch.start, at_start;
     if (stretch.from == text_end) return;
     if constexpr (bounded) in_seek(doc, stretch.from);
-    while (read_word(doc, state, current, &current_length, bounded ? &start : nullptr, bounded ? &at_start : nullptr) ==
-           WordScan::word) {
+    for (;;) {
+        std::size_t taken = take_held_words(doc, state, held, batch, bounded ? stretch.until : text_end);
+        for (std::size_t i = 0; i < taken; ++i)
+            count_word(tally, stretch, reinterpret_cast<const char*>(held[i].bytes), held[i].length);
+        if (taken == batch) continue;
+        if (read_word(doc, state, key, &key_length, bounded ? &start : nullptr, bounded ? &at_start : nullptr) !=
+            WordScan::word)
+            break;
         if (bounded && start >= stretch.until) {
             stretch.next = start;
             stretch.at_next = at_start;
             break;
         }
-        cut_possessive(current, current_length);
-        if (current_length == 0) continue;
-        if (stretch.total++ == 0) stretch.first_word.assign(current, current_length);
-        if (!same_as_previous(current, current_length, previous, previous_length)) {
-            add_distinct(stretch.distinct, current, current_length);
-            std::swap(current, previous);
-            previous_length = current_length;
-        } else {
-            stretch.doubles.add(current);
-        }
+        count_word(tally, stretch, key, key_length);
     }
-    stretch.last_word.assign(previous, previous_length);
+    stretch.total = tally.total;
+    stretch.last_word = key_text(tally.length, tally.key_bytes, tally.text);
     drop_tables(stretch.distinct);
     stretch.sorted = sorted_words(stretch.distinct.store);
 }

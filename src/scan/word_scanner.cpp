@@ -634,6 +634,169 @@ WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_
     return read_word_by<SkipRules::markdown>(in, state, buffer, key_length, word_start, state_at_start);
 }
 
+namespace {
+
+// Bytes beyond a block that the walk may look at: the byte after a word's
+// end, and the eight-byte loads of the pass's keys.
+constexpr std::size_t block_margin = 16;
+
+// The walk of take_held_words over one block of bytes, from its byte `from`:
+// the words it takes and where it stopped.
+struct BlockWalk {
+    std::size_t taken = 0; // words
+    std::size_t at = 0;    // the first byte of the block not taken
+    bool stopped = false;  // at what read_word must take (else at the block's end or a word it cuts)
+};
+
+// What the byte after a word's letters lets the walk of a block do: stop
+// (read_word takes the word), take the word, or take it when a delimiter
+// follows the byte (a closing mark).
+enum HeldEnd : unsigned char { stop_end, taken_end, closing_mark_end };
+
+struct HeldEndTable {
+    HeldEnd end[256];
+};
+
+constexpr HeldEndTable make_held_end_table(SkipRules rules) {
+    HeldEndTable table{};
+    const ByteTable& bytes = byte_tables[static_cast<int>(rules)];
+    for (int c = 0; c < 256; ++c)
+        table.end[c] = bytes.end[c] == delimiter_end ? taken_end
+                       : bytes.end[c] == closing_end ? closing_mark_end
+                                                     : stop_end;
+    return table;
+}
+
+// In the order of SkipRules.
+constexpr HeldEndTable held_end_tables[] = {make_held_end_table(SkipRules::every_word),
+                                            make_held_end_table(SkipRules::plain)};
+
+constexpr std::uint64_t bit_at(std::size_t i) { return std::uint64_t{1} << i; }
+
+// Walks the words of a block from the bits of its bytes, the block's
+// first byte no part of a word taken before. The words' first and last
+// letters are the bits of two numbers, and each word costs a clearing of
+// their lowest bits: no word waits for the word before it to be found
+// (walking from one word's end to the next word's start made each word wait
+// for the one before: three dependent steps of several cycles each). The
+// byte after a word's letters (its end, taken with it) and the blanks and
+// quotes (is_between_byte) before
+// the next word are all that may lie between them; anything else, and a word
+// that the careful way must judge, stops the walk for read_word.
+template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits,
+                                                std::size_t last_start, bool& token_start, HeldWord* words,
+                                                std::size_t most) {
+    constexpr bool skipping = rules != SkipRules::every_word;
+    const HeldEndTable& table = held_end_tables[static_cast<int>(rules)];
+    const std::uint64_t word_bits = bits.word;
+    // Bytes that are neither word bytes nor between bytes.
+    const std::uint64_t others = ~(word_bits | bits.between);
+    const std::uint64_t apostrophes = word_bits & ~(bits.capital | bits.small);
+    std::uint64_t firsts = word_bits & ~(word_bits << 1);
+    std::uint64_t lasts = word_bits & ~(word_bits >> 1);
+    // What sends a word to read_word when it lies in the word or in the gap
+    // before it, as one number, so that a word asks one question of it:
+    // the other bytes in a gap, and with the rules a capital right after a
+    // small letter (a name as code writes it) and two apostrophes at a
+    // word's start or end (a TeX quote; the bit of the first of the two).
+    std::uint64_t forbidden = others;
+    if constexpr (skipping) {
+        const std::uint64_t two_apostrophes = apostrophes & (apostrophes >> 1);
+        forbidden |= (bits.capital & (bits.small << 1)) | (two_apostrophes & (firsts | (lasts >> 1)));
+    }
+    bool starts_token = token_start;
+    BlockWalk walk;
+    std::size_t next = 0; // the first byte not taken
+    for (; firsts && walk.taken < most; firsts &= firsts - 1, lasts &= lasts - 1) {
+        auto start = static_cast<std::size_t>(std::countr_zero(firsts));
+        auto last = static_cast<std::size_t>(std::countr_zero(lasts));
+        // The byte after the word's end lies in the block too.
+        if (last + 3 > block_bytes) break;
+        std::uint64_t gap = bit_at(start) - bit_at(next);
+        std::size_t end = last + 1, length = end - start;
+        HeldEnd end_kind = table.end[bytes[end]];
+        bool at_token_start = starts_token || gap != 0;
+        // Summed up as numbers, not tested one by one: each test would be a
+        // branch, and the closing marks alone, after one word in eight,
+        // made one that the processor missed often.
+        unsigned stop = unsigned{(forbidden & (bit_at(end) - bit_at(next))) != 0} | unsigned{start >= last_start} |
+                        unsigned{end_kind == stop_end};
+        if constexpr (skipping) {
+            unsigned open = unsigned{end_kind == closing_mark_end} & unsigned{!keys.delimiter[bytes[end + 1]]};
+            stop |= unsigned{!at_token_start} | open;
+        }
+        if (stop) {
+            // The blanks and quotes before the word are taken all the same.
+            if ((others & gap) == 0) {
+                next = start;
+                starts_token = at_token_start;
+            }
+            walk.stopped = true;
+            break;
+        }
+        starts_token = end_kind == taken_end;
+        // One apostrophe comes off each end; a lone one leaves nothing.
+        bool first_apostrophe = (apostrophes >> start) & 1;
+        bool last_apostrophe = (apostrophes >> last) & 1;
+        std::size_t trimmed = length == 1 && first_apostrophe ? 0 : length - first_apostrophe - last_apostrophe;
+        words[walk.taken++] = {bytes + start + first_apostrophe, trimmed};
+        next = end + 1;
+    }
+    if (!walk.stopped && walk.taken < most) {
+        // Blanks up to the next word, or to the block's end, are taken too;
+        // a word cut by the block's end is walked from the next block.
+        std::size_t until = firsts ? static_cast<std::size_t>(std::countr_zero(firsts)) : block_bytes;
+        std::uint64_t gap =
+            until == block_bytes ? ~std::uint64_t{0} - (bit_at(next) - 1) : bit_at(until) - bit_at(next);
+        if ((others & gap) == 0) {
+            starts_token = starts_token || until > next;
+            next = until;
+        }
+        // A word as long as the block, or anything else, is left to read_word.
+        walk.stopped = next == 0 || (firsts == 0 && next < block_bytes) || (others & gap) != 0;
+    }
+    token_start = starts_token;
+    walk.at = next;
+    return walk;
+}
+
+template <SkipRules rules>
+std::size_t take_held_words_by(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until) {
+    std::size_t taken = 0;
+    bool token_start = state.token_start;
+    // No word that begins at until or after it.
+    std::size_t last_start = until <= in.buf_offset            ? 0
+                             : until - in.buf_offset >= in.len ? in.len
+                                                               : static_cast<std::size_t>(until - in.buf_offset);
+    // Held apart from the words written, which the compiler would otherwise
+    // take to overwrite them.
+    std::size_t pos = in.pos;
+    const std::size_t len = in.len;
+    const unsigned char* buffer = in.buf.data();
+    while (taken < most && pos + block_bytes + block_margin <= len) {
+        const unsigned char* bytes = buffer + pos;
+        std::size_t bound = last_start > pos ? last_start - pos : 0;
+        BlockWalk walk = walk_block<rules>(bytes, block_bits(bytes), bound, token_start, words + taken, most - taken);
+        taken += walk.taken;
+        pos += walk.at;
+        if (walk.stopped || walk.at == 0) break;
+    }
+    in.pos = pos;
+    if constexpr (rules != SkipRules::every_word) state.token_start = token_start;
+    return taken;
+}
+
+} // namespace
+
+std::size_t take_held_words(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until) {
+    switch (state.rules) {
+    case SkipRules::every_word: return take_held_words_by<SkipRules::every_word>(in, state, words, most, until);
+    case SkipRules::plain: return take_held_words_by<SkipRules::plain>(in, state, words, most, until);
+    case SkipRules::markdown: break;
+    }
+    return 0;
+}
+
 WordScan read_word_taking(InFile& in, ScanState& state, std::string& key, std::size_t limit, std::string& taken) {
     char buffer[max_word_length + 1];
     TextSink sink{taken};

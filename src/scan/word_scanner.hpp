@@ -82,6 +82,23 @@ enum class WordScan {
 WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_length = nullptr,
                    std::uint64_t* word_start = nullptr, ScanState* state_at_start = nullptr);
 
+// A word that the reading pass takes from the stream's buffer as it stands:
+// its bytes, ASCII letters and apostrophes with none at either end (its key
+// is each byte with bit 5 set), which hold until the stream is next read.
+struct HeldWord {
+    const unsigned char* bytes;
+    std::size_t length; // 0 for a word of one apostrophe
+};
+
+// The words that read_word would give next, as many as come one after the
+// other in the buffer in the way of most words (blanks and double quotes,
+// then a word all ASCII that its token is, ended by a delimiter or by a
+// closing mark and a delimiter), up to `most` of them and none that begins
+// at or after the file offset until; how many, taken. None under the
+// Markdown rules. The reading pass takes most words of a text this way, a
+// few instructions a word; read_word takes the word that ends the run.
+std::size_t take_held_words(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until);
+
 // The same reading, with every byte it takes appended to taken (what lies
 // before the word, the word, and the byte that ended it) and a key of at most
 // limit characters (1 to max_word_length) in key; but skipped text ends the

@@ -192,6 +192,48 @@ TEST(PipeGuesses, AreTheSuggestersInTheWordsCase) {
     EXPECT_EQ(pipe_guesses(ready_suggester(session), "zat", "zat").size(), most_pipe_guesses);
 }
 
+// A misspelling is guessed at once a session, and each time it comes it is
+// answered in its own case.
+TEST(PipeGuesses, ARepeatedMisspellingIsAnsweredInItsCaseEachTime) {
+    PipeSession session = small_session();
+    EXPECT_EQ(session_output(session, {"^wrold Wrold", "WROLD wrold"}),
+              "& wrold 2 1: world, wold\n& Wrold 2 7: World, Wold\n\n"
+              "& WROLD 2 0: WORLD, WOLD\n& wrold 2 6: world, wold\n\n");
+    EXPECT_EQ(session.guessed.size(), 1u);
+    EXPECT_EQ(session_guesses(session, "wrold", "WrOLD"), (std::vector<std::string>{"World", "Wold"}));
+}
+
+// The answers of a line of many words are written as they come, in pieces
+// of at least answers_written_early bytes, and what they add up to is the
+// answer given whole.
+TEST(PipeAnswers, ALongLinesAnswersAreWrittenAsTheyCome) {
+    std::string line;
+    for (int i = 0; i < 60'000; ++i) line += i % 10 == 0 ? "wrold " : "hello ";
+    PipeSession whole = small_session();
+    std::string expected = answer_line(whole, line).out;
+    PipeSession session = small_session();
+    std::vector<std::string> pieces;
+    PipeAnswer answer = answer_line(session, line, [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    });
+    ASSERT_GE(pieces.size(), 2u);
+    for (const std::string& piece : pieces) EXPECT_GE(piece.size(), answers_written_early);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_FALSE(answer.lost);
+    EXPECT_EQ(joined + answer.out, expected);
+    // A piece that cannot be written ends the line's answers.
+    PipeSession failing = small_session();
+    int calls = 0;
+    PipeAnswer lost = answer_line(failing, line, [&](std::string_view) { return ++calls > 1 ? true : false; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(lost.lost);
+    EXPECT_EQ(lost.out, "");
+    // Short lines wait for nothing: their answers come whole.
+    EXPECT_EQ(answer_line(session, "^hello", [](std::string_view) { return false; }).out, "*\n\n");
+}
+
 // Saving the words kept in the session: "#" merges them into the pair, which
 // another process then reads.
 class PipeSaves : public TempDirTest {

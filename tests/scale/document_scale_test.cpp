@@ -54,15 +54,21 @@ struct Measure {
     int status = -1;
 };
 
-// One run of the program on the file, its output thrown away: the wall time
-// and the peak resident memory of the program alone.
-Measure run_once(const std::string& mode, const fs::path& file) {
+// One run of the program with the arguments, standard input read from
+// input when one is named, its output thrown away: the wall time and the
+// peak resident memory of the program alone.
+Measure run_measured(const std::vector<std::string>& args, const fs::path& input = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    std::string input_path = input.string();
+    if (!input_path.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = LEXTRON_BINARY, path = file.string();
-    std::vector<char*> argv = {program.data(), const_cast<char*>(mode.c_str()), path.data(), nullptr};
+    std::string program = LEXTRON_BINARY;
+    std::vector<std::string> owned = args;
+    std::vector<char*> argv = {program.data()};
+    for (std::string& arg : owned) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     auto started = std::chrono::steady_clock::now();
     pid_t pid = -1;
     Measure run;
@@ -76,6 +82,8 @@ Measure run_once(const std::string& mode, const fs::path& file) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
+
+Measure run_once(const std::string& mode, const fs::path& file) { return run_measured({mode, file.string()}); }
 
 // The best of three runs: the machine is shared, and a run slowed by others
 // is no figure of the program's. The peak is the largest of them.
@@ -305,5 +313,66 @@ TEST_P(DocumentScaleDistinctAgainstProse, DISABLED_TwoMillionWordsInFiveTimesPro
 
 INSTANTIATE_TEST_SUITE_P(Modes, DocumentScaleDistinctAgainstProse, ::testing::Values("--list", "--report"),
                          [](const auto& info) { return std::string(info.param + 2); });
+
+// The pipe protocol answers a line at a time. A text sent as one line of
+// millions of words is answered in the time a MB of the same text in short
+// lines takes, and holds the line and little more: not a record of each of
+// its words.
+TEST(PipeScale, OneLineOfMillionsOfWordsTakesTheTimeAndMemoryOfShortLines) {
+    if (sanitized) GTEST_SKIP() << "times and memory under the sanitizers are not the program's";
+    ScratchDirectory dir("pipe-scale");
+    const std::string unit = "the cat sat on a mat and teh dog ";
+    fs::path one_line = dir.path / "one-line.txt", short_lines = dir.path / "short-lines.txt";
+    write_repeated(one_line, "", block_of(unit), 8 * mb, "\n");
+    std::string lines;
+    while (lines.size() < mb) lines += unit + unit + "\n";
+    write_repeated(short_lines, "", lines, 8 * mb, "");
+    auto best = [](const fs::path& input) {
+        Measure best;
+        best.seconds = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            Measure run = run_measured({"-a"}, input);
+            EXPECT_EQ(run.status, 0);
+            best.seconds = std::min(best.seconds, run.seconds);
+            best.peak_mib = std::max(best.peak_mib, run.peak_mib);
+        }
+        return best;
+    };
+    Measure line = best(one_line), many = best(short_lines);
+    std::printf("-a: one line of 8 MB %.2f s (%.1f MiB at most), 8 MB of short lines %.2f s (%.1f MiB)\n", line.seconds,
+                line.peak_mib, many.seconds, many.peak_mib);
+    EXPECT_LE(line.seconds, 2 * many.seconds);
+    // The line is held as it comes in and once more as the text it is read from.
+    EXPECT_LE(line.peak_mib, many.peak_mib + 4 * 8);
+}
+
+// A misspelling that a text repeats is guessed at once: a text whose only
+// unknown word comes two hundred thousand times is answered about as fast
+// as the same text with a known word in its place.
+TEST(PipeScale, ARepeatedMisspellingCostsNoMoreThanAKnownWord) {
+    if (sanitized) GTEST_SKIP() << "times and memory under the sanitizers are not the program's";
+    ScratchDirectory dir("pipe-repeats");
+    fs::path misspelt = dir.path / "misspelt.txt", known = dir.path / "known.txt";
+    std::string misspelt_lines, known_lines;
+    for (int i = 0; i < 20'000; ++i) {
+        misspelt_lines += "Teh teh TEH wrold teh recieve teh teh definately teh\n";
+        known_lines += "The the THE world the receive the the definitely the\n";
+    }
+    write_repeated(misspelt, "", misspelt_lines, misspelt_lines.size(), "");
+    write_repeated(known, "", known_lines, known_lines.size(), "");
+    auto best = [](const fs::path& input) {
+        double seconds = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            Measure run = run_measured({"-a"}, input);
+            EXPECT_EQ(run.status, 0);
+            seconds = std::min(seconds, run.seconds);
+        }
+        return seconds;
+    };
+    double with_misspellings = best(misspelt), all_known = best(known);
+    std::printf("-a: 200,000 misspellings %.2f s, known words %.2f s\n", with_misspellings, all_known);
+    // Guessing each occurrence anew took a minute.
+    EXPECT_LE(with_misspellings, 2 * all_known + 0.5);
+}
 
 } // namespace

@@ -98,4 +98,24 @@ TEST(ByteRuns, ABlankRunStopsAtCtrlZ) {
     EXPECT_EQ(blank_run(reinterpret_cast<const unsigned char*>(text.data()), text.size()), 20u);
 }
 
+// Every byte value at every place of a block, among bytes of every kind.
+TEST(ByteRuns, ABlocksBitsAreTheSameSixteenAtATimeAsOneAtATime) {
+    const std::string mix = "aZ' \n\x1a\"-.9\x80\xff@`{[";
+    for (int c = 0; c < 256; ++c)
+        for (std::size_t at = 0; at < block_bytes; ++at) {
+            unsigned char bytes[block_bytes];
+            for (std::size_t i = 0; i < block_bytes; ++i)
+                bytes[i] = static_cast<unsigned char>(mix[(i * 7 + static_cast<std::size_t>(c)) % mix.size()]);
+            bytes[at] = static_cast<unsigned char>(c);
+            BlockBits plain = block_bits_plain(bytes), fast = block_bits(bytes);
+            ASSERT_EQ(plain.word, fast.word) << c << " at " << at;
+            ASSERT_EQ(plain.between, fast.between) << c << " at " << at;
+            ASSERT_EQ(plain.capital, fast.capital) << c << " at " << at;
+            ASSERT_EQ(plain.small, fast.small) << c << " at " << at;
+            std::uint64_t bit = std::uint64_t{1} << at;
+            ASSERT_EQ((plain.word & bit) != 0, is_word_byte(static_cast<unsigned char>(c)));
+            ASSERT_EQ((plain.between & bit) != 0, (c <= ' ' && c != 26) || c == '"');
+        }
+}
+
 } // namespace

@@ -25,11 +25,30 @@ std::vector<std::string> sorted_texts(const WordStore& store) {
     return texts;
 }
 
-// Keys that differ only past eight bytes, or only in length, around the
-// length where a key stops being its own slot.
-const std::vector<std::string> near_keys = {"a",         "a'",        "abcdefg",   "abcdefgh", "abcdefghi",
-                                            "abcdefgha", "abcdefgh'", "abcdefghb", "bcdefgh",  "abcdefg'",
-                                            "'",         "''",        "zz",        "z",        "abcdefghij"};
+// Keys that differ only past eight or sixteen bytes, or only in length,
+// around the lengths where a key changes tables.
+const std::vector<std::string> near_keys = {"a",
+                                            "a'",
+                                            "abcdefg",
+                                            "abcdefgh",
+                                            "abcdefghi",
+                                            "abcdefgha",
+                                            "abcdefgh'",
+                                            "abcdefghb",
+                                            "bcdefgh",
+                                            "abcdefg'",
+                                            "'",
+                                            "''",
+                                            "zz",
+                                            "z",
+                                            "abcdefghij",
+                                            "abcdefghijklmno",
+                                            "abcdefghijklmnop",
+                                            "abcdefghijklmnoq",
+                                            "abcdefghijklmnopq",
+                                            "abcdefghijklmnop'",
+                                            "bbcdefghijklmnop",
+                                            "abcdefghijklmno'"};
 
 TEST(DistinctWords, EachKeyIsNewOnceAndHeldAfter) {
     DistinctWords words;
@@ -48,7 +67,7 @@ TEST(DistinctWords, ManyKeysOfEveryLengthAreHeldOnce) {
     std::set<std::string> keys;
     DistinctWords words;
     for (int i = 0; i < 60000; ++i) {
-        std::size_t length = 1 + random() % (i % 100 == 0 ? 512 : 14);
+        std::size_t length = 1 + random() % (i % 100 == 0 ? 512 : 20);
         std::string key;
         for (std::size_t k = 0; k < length; ++k) key += "ab'cz"[random() % 5];
         ASSERT_EQ(add(words, key), keys.insert(key).second) << key;
