@@ -4,6 +4,7 @@
 #include "suggest/phonetic_key.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -34,7 +35,8 @@ constexpr std::size_t longest_searched_one_way = 5;
 // it is made two ways, a word found both ways counting twice, when the
 // search made them two ways.
 std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_view written, const std::string& sound,
-                                         const SuggestModel& model, std::vector<TrieHit>& hits) {
+                                         const SuggestModel& model, std::vector<TrieHit>& hits,
+                                         std::vector<TrieHit>& sounds) {
     std::optional<std::size_t> two_way_hits;
     if (written.size() <= longest_searched_one_way) {
         find_within_edits(index.words, written, near_edits, hits);
@@ -43,7 +45,7 @@ std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_
         two_way_hits = hits.size();
     }
     if (!model.sound_alike_words) return two_way_hits;
-    std::vector<TrieHit> sounds;
+    sounds.clear();
     find_within_edits(index.sounds, sound, sound.size() >= sound_key_with_neighbours ? 1 : 0, sounds);
     // The bounds hold in every index made; a damaged file's may not.
     for (const TrieHit& s : sounds) {
@@ -58,7 +60,8 @@ std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_
 
 // The hits of the search within two edits made two ways.
 std::size_t two_way_hits(const SuggestIndex& index, std::string_view written) {
-    std::vector<TrieHit> hits;
+    thread_local std::vector<TrieHit> hits; // kept, as a Scratch is
+    hits.clear();
     find_within_edits_two_ways(index.words, index.backwards, written, near_edits, hits);
     return hits.size();
 }
@@ -84,9 +87,10 @@ bool looks_farther(const Suggester& suggester, std::string_view written, const S
 }
 
 // A candidate word, the index it is in, and how many edits from the word
-// as written it lies at the least. Its letters are read only for the words
-// that are priced: a short word has hundreds of candidates, and reading the
-// letters of each is a read of memory that no cache holds at a run's start.
+// as written it lies at the least. Its letters are read when it is ranked:
+// a short word has hundreds of candidates, and their first two letters,
+// which tell whether it takes a slip at the first letter, spare the
+// pricing of far more of them than reading them costs.
 struct IndexWord {
     const SuggestIndex* index;
     std::uint32_t number;
@@ -111,30 +115,51 @@ void add_distinct_words(const SuggestIndex& index, std::vector<TrieHit>& hits, s
     }
 }
 
+// A candidate yet to be priced: its score is at least lowest.
+struct Unpriced {
+    double lowest;
+    std::size_t place;
+};
+
+// What finding and ranking a word's candidates fill, kept by each thread
+// from one word to the next: a thread guesses thousands of words, and
+// vectors of their own for each would be allocated and let go again in
+// the heap that the threads share, each waiting on the others' turns.
+struct Scratch {
+    std::vector<TrieHit> master_hits, personal_hits, sounds;
+    std::vector<IndexWord> words;
+    std::vector<Unpriced> unpriced;
+    WrittenText priced;
+};
+
 // The words that may be meant: those within two edits, those that sound
 // alike, and when these are fewer than a few, those some edits farther;
 // each once, ascending by byte as the two indexes' words together are.
-std::vector<IndexWord> candidate_words(const Suggester& suggester, std::string_view written,
-                                       const SuggestModel& model) {
+void find_candidate_words(const Suggester& suggester, std::string_view written, const SuggestModel& model,
+                          Scratch& scratch) {
     std::string sound = model.sound_alike_words ? phonetic_key(written) : std::string();
-    std::vector<TrieHit> master_hits, personal_hits;
-    std::optional<std::size_t> master_two_way = add_near_hits(suggester.master, written, sound, model, master_hits);
+    std::vector<TrieHit>& master_hits = scratch.master_hits;
+    std::vector<TrieHit>& personal_hits = scratch.personal_hits;
+    master_hits.clear();
+    personal_hits.clear();
+    std::optional<std::size_t> master_two_way =
+        add_near_hits(suggester.master, written, sound, model, master_hits, scratch.sounds);
     std::optional<std::size_t> personal_two_way =
-        add_near_hits(suggester.personal, written, sound, model, personal_hits);
+        add_near_hits(suggester.personal, written, sound, model, personal_hits, scratch.sounds);
     if (looks_farther(suggester, written, model, master_hits, master_two_way, personal_hits, personal_two_way)) {
         find_within_edits_two_ways(suggester.master.words, suggester.master.backwards, written, model.farther_edits,
                                    master_hits);
         find_within_edits_two_ways(suggester.personal.words, suggester.personal.backwards, written, model.farther_edits,
                                    personal_hits);
     }
-    std::vector<IndexWord> words;
+    std::vector<IndexWord>& words = scratch.words;
+    words.clear();
     add_distinct_words(suggester.master, master_hits, words);
     std::size_t from_master = words.size();
     add_distinct_words(suggester.personal, personal_hits, words);
     if (words.size() > from_master)
         std::inplace_merge(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from_master), words.end(),
                            [](const IndexWord& a, const IndexWord& b) { return a.text() < b.text(); });
-    return words;
 }
 
 // A candidate: a word or two, and where it stands among the candidates
@@ -149,12 +174,6 @@ bool ranks_before(const Candidate& a, const Candidate& b) {
     return a.score != b.score ? a.score < b.score : a.place < b.place;
 }
 
-// A candidate yet to be priced: its score is at least lowest.
-struct Unpriced {
-    double lowest;
-    std::size_t place;
-};
-
 // The best candidates, at most count of them. Pricing a word (its typing
 // cost) is most of the work, and most candidates of a short word cannot
 // rank among the few best: they are priced from the likeliest by their
@@ -166,7 +185,8 @@ struct Ranking {
     std::string_view written;
     const SuggestModel& model;
     std::size_t count;
-    std::vector<IndexWord> words;
+    Scratch& scratch;
+    const std::vector<IndexWord>& words; // the scratch's
     std::vector<Candidate> splits;
     std::vector<Candidate> best; // sorted, at most count
 
@@ -205,12 +225,22 @@ struct Ranking {
     // best; the margin keeps rounding from ever leaving one out.
     bool out_of_reach(double lowest) const { return best.size() == count && lowest - 1e-6 > best.back().score; }
 
+    // What a word of the given frequency bits may cost to type and still
+    // rank among the best: priced beyond it, it is no longer priced. The
+    // margin is out_of_reach's.
+    double limit_of_typing(double bits) const {
+        if (best.size() < count) return std::numeric_limits<double>::infinity();
+        return best.back().score - bits + 1e-6;
+    }
+
     void rank() {
-        const double per_edit = cheapest_edit(model.typing);
-        std::vector<Unpriced> unpriced;
-        unpriced.reserve(words.size() + splits.size());
+        const WrittenText& priced = prepare_written_text(scratch.priced, written, model.typing);
+        std::vector<Unpriced>& unpriced = scratch.unpriced;
+        unpriced.clear();
         for (std::size_t k = 0; k < words.size(); ++k)
-            unpriced.push_back({per_edit * words[k].edits + frequency_bits(*words[k].index, words[k].number), k});
+            unpriced.push_back({least_typing_cost(priced, words[k].text(), words[k].edits) +
+                                    frequency_bits(*words[k].index, words[k].number),
+                                k});
         for (const Candidate& split : splits) unpriced.push_back({split.score, split.place});
         std::sort(unpriced.begin(), unpriced.end(),
                   [](const Unpriced& a, const Unpriced& b) { return a.lowest < b.lowest; });
@@ -222,7 +252,8 @@ struct Ranking {
             }
             const IndexWord& word = words[u.place];
             std::string_view text = word.text();
-            double score = typing_cost(written, text, model.typing) + frequency_bits(*word.index, word.number);
+            double bits = frequency_bits(*word.index, word.number);
+            double score = typing_cost(priced, text, limit_of_typing(bits)) + bits;
             if (best.size() < count || ranks_before({score, u.place, {}}, best.back()))
                 offer({score, u.place, std::string(text)});
         }
@@ -262,7 +293,9 @@ std::vector<std::string> suggest_words(const Suggester& suggester, std::string_v
                                        const SuggestModel& model) {
     std::string_view written = without_quotes(key);
     if (written.empty() || count == 0 || is_suggest_word(suggester, written)) return {};
-    Ranking ranking{suggester, written, model, count, candidate_words(suggester, written, model), {}, {}};
+    thread_local Scratch scratch;
+    find_candidate_words(suggester, written, model, scratch);
+    Ranking ranking{suggester, written, model, count, scratch, scratch.words, {}, {}};
     if (model.split_words) ranking.find_splits();
     ranking.rank();
     std::vector<std::string> best;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -15,19 +17,39 @@ constexpr std::array<std::string_view, 26> keys_around = {
     "bhjm", "iklp", "ol",   "wa",     "edft", "awedxz", "rfgy",   "yhji",   "cfgb", "qase",   "zsdc",  "tghu", "asx",
 };
 
-bool are_neighbour_keys(char a, char b) {
-    if (a < 'a' || a > 'z') return false;
-    return keys_around[a - 'a'].find(b) != std::string_view::npos;
-}
-
 // Consonants that stand for the same sound in some words.
 constexpr std::string_view sound_alike_pairs[] = {"ck", "cs", "sz", "kq", "gj", "fv", "dt", "bp", "mn", "cq", "xz"};
 
-bool sound_alike(char a, char b) {
-    for (std::string_view pair : sound_alike_pairs)
-        if ((pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a)) return true;
-    return false;
+// For each letter, bit k set where letter 'a' + k is one of its kind: a
+// look-up in place of a search of the lists, as a word is priced against
+// hundreds of candidates and each of their cells asks.
+using LetterSets = std::array<std::uint32_t, 26>;
+
+constexpr LetterSets neighbour_sets = [] {
+    LetterSets sets{};
+    for (std::size_t a = 0; a < 26; ++a)
+        for (char b : keys_around[a])
+            if (b >= 'a' && b <= 'z') sets[a] |= std::uint32_t{1} << (b - 'a');
+    return sets;
+}();
+
+constexpr LetterSets sound_alike_sets = [] {
+    LetterSets sets{};
+    for (std::string_view pair : sound_alike_pairs) {
+        sets[pair[0] - 'a'] |= std::uint32_t{1} << (pair[1] - 'a');
+        sets[pair[1] - 'a'] |= std::uint32_t{1} << (pair[0] - 'a');
+    }
+    return sets;
+}();
+
+bool in_letter_set(const LetterSets& sets, char a, char b) {
+    if (a < 'a' || a > 'z' || b < 'a' || b > 'z') return false;
+    return (sets[a - 'a'] >> (b - 'a')) & 1;
 }
+
+bool are_neighbour_keys(char a, char b) { return in_letter_set(neighbour_sets, a, b); }
+
+bool sound_alike(char a, char b) { return in_letter_set(sound_alike_sets, a, b); }
 
 char at(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
@@ -38,7 +60,9 @@ char at(std::string_view text, std::size_t i) { return i < text.size() ? text[i]
 bool is_silent(std::string_view w, std::size_t j) {
     char c = w[j], before = j > 0 ? w[j - 1] : '\0', next = at(w, j + 1);
     switch (c) {
-    case 'h': return j == 0 || std::string_view("cgprstw").find(before) != std::string_view::npos;
+    case 'h':
+        return j == 0 || before == 'c' || before == 'g' || before == 'p' || before == 'r' || before == 's' ||
+               before == 't' || before == 'w';
     case 'e': return j + 1 == w.size() && j > 0;
     case 'k': return next == 'n';
     case 'w': return next == 'r';
@@ -87,13 +111,36 @@ const std::vector<Rule>& spelling_rules() {
 }
 
 // The places where part ends in text.
-void note_ends(std::string_view text, std::string_view part, std::vector<std::size_t>& ends) {
-    ends.clear();
+void note_ends(std::string_view text, std::string_view part, std::vector<std::uint32_t>& ends) {
     for (std::size_t end = part.size(); end <= text.size(); ++end) {
         std::size_t k = 0;
         while (k < part.size() && text[end - part.size() + k] == part[k]) ++k;
-        if (k == part.size()) ends.push_back(end);
+        if (k == part.size()) ends.push_back(static_cast<std::uint32_t>(end));
     }
+}
+
+// The rules whose word's side begins with each byte: a word is looked
+// through once for the sides that begin at each of its letters, in place of
+// once for each rule.
+const std::array<std::vector<std::uint8_t>, 256>& rules_by_first_letter() {
+    static const std::array<std::vector<std::uint8_t>, 256> by_letter = [] {
+        std::array<std::vector<std::uint8_t>, 256> all;
+        for (std::size_t r = 0; r < spelling_rules().size(); ++r)
+            all[static_cast<unsigned char>(spelling_rules()[r].meant[0])].push_back(static_cast<std::uint8_t>(r));
+        return all;
+    }();
+    return by_letter;
+}
+
+// The most letters of written text that one step of the alignment takes:
+// a rule's written side, or the two letters of a swap.
+std::size_t longest_step() {
+    static const std::size_t longest = [] {
+        std::size_t most = 2;
+        for (const Rule& rule : spelling_rules()) most = std::max(most, rule.written.size());
+        return most;
+    }();
+    return longest;
 }
 
 // One way a rule applies: the written letters ending at i stand for the
@@ -107,9 +154,8 @@ struct Slips {
     std::string_view written, meant;
     const TypingCosts& costs;
 
-    // The word's letter at j typed as c.
-    double substituted(std::size_t j, char c) const {
-        char m = meant[j];
+    // The word's letter m typed as c.
+    double substituted(char m, char c) const {
         if (is_vowel(m) && is_vowel(c)) return costs.vowel_for_vowel;
         double best = costs.other_letter;
         if (are_neighbour_keys(m, c)) best = std::min(best, costs.neighbour_key);
@@ -117,13 +163,13 @@ struct Slips {
         return best;
     }
 
-    // The word's letter at j left out.
-    double left_out(std::size_t j) const {
+    // The word's letter at j left out, silent or not.
+    double left_out(std::size_t j, bool silent) const {
         char m = meant[j];
         if ((j > 0 && meant[j - 1] == m) || at(meant, j + 1) == m) return costs.double_written_once;
         if (m == '\'') return costs.apostrophe_left_out;
         double best = is_vowel(m) ? costs.vowel_left_out : costs.left_out;
-        if (is_silent(meant, j)) best = std::min(best, costs.silent_left_out);
+        if (silent) best = std::min(best, costs.silent_left_out);
         return best;
     }
 
@@ -140,58 +186,160 @@ struct Slips {
 
 } // namespace
 
+WrittenText written_text(std::string_view written, const TypingCosts& costs) {
+    WrittenText text;
+    prepare_written_text(text, written, costs);
+    return text;
+}
+
+WrittenText& prepare_written_text(WrittenText& text, std::string_view written, const TypingCosts& costs) {
+    text.written = written;
+    text.costs = costs;
+    text.per_edit = cheapest_edit(costs);
+    const std::size_t n = written.size();
+    const Slips slips{written, {}, costs};
+    // A silent letter is as easily added at the end (dum).
+    text.added_there.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        text.added_there[2 * i] = slips.added(i);
+        text.added_there[2 * i + 1] = text.added_there[2 * i] + (is_silent(written, i) ? 0.0 : costs.past_the_end);
+    }
+    text.typed_for.resize(n * 26);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t m = 0; m < 26; ++m)
+            text.typed_for[i * 26 + m] = slips.substituted(static_cast<char>('a' + m), written[i]);
+    text.rule_ends.clear();
+    text.rule_end_starts.assign(1, 0);
+    for (const Rule& rule : spelling_rules()) {
+        note_ends(written, rule.written, text.rule_ends);
+        text.rule_end_starts.push_back(static_cast<std::uint32_t>(text.rule_ends.size()));
+    }
+    return text;
+}
+
+double typing_cost(std::string_view written, std::string_view meant, const TypingCosts& costs) {
+    return typing_cost(written_text(written, costs), meant);
+}
+
+// Every step of an alignment that starts in the first row or column is a
+// slip at the first letter, but for a match and the swap of the first two:
+// when neither can start it, one such slip adds its cost to the edits'.
+// (A cost below 0 makes per_edit 0, and the edits then bound nothing.)
+double least_typing_cost(const WrittenText& text, std::string_view meant, std::size_t edits) {
+    if (text.per_edit <= 0) return 0;
+    const std::string_view written = text.written;
+    double least = text.per_edit * static_cast<double>(edits);
+    if (written.empty() || meant.empty() || written[0] == meant[0]) return least;
+    bool first_two_swapped = written.size() >= 2 && meant.size() >= 2 && written[0] == meant[1] &&
+                             written[1] == meant[0] && written[1] != written[0];
+    return first_two_swapped ? least : least + text.costs.at_first_letter;
+}
+
+namespace {
+
+// Whether part stands in text from k on; letter by letter, as the parts
+// are a few letters, shorter than a call to compare them.
+bool begins_at(std::string_view text, std::size_t k, std::string_view part) {
+    if (part.size() > text.size() - k) return false;
+    for (std::size_t p = 0; p < part.size(); ++p)
+        if (text[k + p] != part[p]) return false;
+    return true;
+}
+
+// The cost of the word's letter m typed as the text's letter at i: from
+// the text's table for a letter of the alphabet.
+double typed_for(const WrittenText& text, std::size_t i, char m, const Slips& slips) {
+    if (m >= 'a' && m <= 'z') return text.typed_for[i * 26 + static_cast<std::size_t>(m - 'a')];
+    return slips.substituted(m, text.written[i]);
+}
+
+// Where each rule's word's side ends in meant, with the places its written
+// side ends in the text: every way the rule applies.
+void note_rule_uses(const WrittenText& text, std::string_view meant, std::vector<RuleUse>& uses) {
+    const TypingCosts& costs = text.costs;
+    uses.clear();
+    for (std::size_t k = 0; k < meant.size(); ++k)
+        for (std::uint8_t r : rules_by_first_letter()[static_cast<unsigned char>(meant[k])]) {
+            const Rule& rule = spelling_rules()[r];
+            if (!begins_at(meant, k, rule.meant)) continue;
+            std::size_t j = k + rule.meant.size(), from_j = k;
+            double cost = rule.ending ? costs.ending : costs.spelling;
+            for (std::uint32_t e = text.rule_end_starts[r]; e < text.rule_end_starts[r + 1]; ++e) {
+                std::size_t i = text.rule_ends[e], from_i = i - rule.written.size();
+                uses.push_back(
+                    {i, j, from_i, from_j, cost + (from_i == 0 || from_j == 0 ? costs.at_first_letter : 0.0)});
+            }
+        }
+    std::sort(uses.begin(), uses.end(),
+              [](const RuleUse& a, const RuleUse& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
+}
+
+// The least that the last cell can hold, from the least that a way through
+// each row made up to i costs.
+double least_ahead(const std::vector<double>& row_least, std::size_t i) {
+    double least = row_least[i];
+    for (std::size_t k = 1; k < longest_step() && k <= i; ++k) least = std::min(least, row_least[i - k]);
+    return least;
+}
+
+} // namespace
+
 // An alignment of the two: cell (i, j) holds the cheapest way to write the
 // first j letters of meant as the first i of written. The costs that depend
-// on one side only are worked out once, before the cells.
-double typing_cost(std::string_view written, std::string_view meant, const TypingCosts& costs) {
+// on one side only are worked out once, before the cells; those of the
+// written text once for every word it is priced against.
+//
+// No step of the alignment takes more than longest_step() rows, so every
+// way to the last cell passes through one of the last longest_step() rows
+// made: when no cost is below 0 and no way through those rows costs at most
+// limit, the last cell holds more, and the rows below are not made.
+// Most candidates of a short word are priced only to learn that they cost
+// too much to rank among the best.
+double typing_cost(const WrittenText& text, std::string_view meant, double limit) {
+    const std::string_view written = text.written;
+    const TypingCosts& costs = text.costs;
     const std::size_t n = written.size(), m = meant.size();
     const Slips slips{written, meant, costs};
-    thread_local std::vector<double> dropped, added_there, cells;
+    thread_local std::vector<double> dropped, cells, row_least;
     thread_local std::vector<RuleUse> uses;
-    thread_local std::vector<std::size_t> meant_ends, written_ends;
-    // A silent letter is as easily dropped or added at the end (develope, dum).
+    // A silent letter is as easily dropped at the end (develope).
     dropped.resize(2 * m);
     for (std::size_t j = 0; j < m; ++j) {
-        dropped[2 * j] = slips.left_out(j);
-        dropped[2 * j + 1] = dropped[2 * j] + (is_silent(meant, j) ? 0.0 : costs.past_the_end);
+        bool silent = is_silent(meant, j);
+        dropped[2 * j] = slips.left_out(j, silent);
+        dropped[2 * j + 1] = dropped[2 * j] + (silent ? 0.0 : costs.past_the_end);
     }
-    added_there.resize(2 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        added_there[2 * i] = slips.added(i);
-        added_there[2 * i + 1] = added_there[2 * i] + (is_silent(written, i) ? 0.0 : costs.past_the_end);
-    }
+    const std::vector<double>& added_there = text.added_there;
     // A slip that starts at the first letter of either.
     auto placed = [&](std::size_t from_i, std::size_t from_j) {
         return from_i == 0 || from_j == 0 ? costs.at_first_letter : 0.0;
     };
-    uses.clear();
-    for (const Rule& rule : spelling_rules()) {
-        note_ends(meant, rule.meant, meant_ends);
-        if (meant_ends.empty()) continue;
-        note_ends(written, rule.written, written_ends);
-        double cost = rule.ending ? costs.ending : costs.spelling;
-        for (std::size_t j : meant_ends)
-            for (std::size_t i : written_ends) {
-                std::size_t from_i = i - rule.written.size(), from_j = j - rule.meant.size();
-                uses.push_back({i, j, from_i, from_j, cost + placed(from_i, from_j)});
-            }
-    }
-    std::sort(uses.begin(), uses.end(),
-              [](const RuleUse& a, const RuleUse& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
+    note_rule_uses(text, meant, uses);
     cells.resize((n + 1) * (m + 1));
+    row_least.resize(n + 1);
     auto cell = [&](std::size_t i, std::size_t j) -> double& { return cells[i * (m + 1) + j]; };
+    // The rest of the two that differ in length by d are at least d edits
+    // apart, and cost at least d times the cheapest edit (which counts only
+    // when no cost is below 0).
+    auto still_to_come = [&](std::size_t i, std::size_t j) {
+        std::size_t rest_written = n - i, rest_meant = m - j;
+        std::size_t apart = rest_written > rest_meant ? rest_written - rest_meant : rest_meant - rest_written;
+        return text.per_edit * static_cast<double>(apart);
+    };
     std::size_t next_use = 0;
     for (std::size_t i = 0; i <= n; ++i) {
+        double least = std::numeric_limits<double>::infinity();
         for (std::size_t j = 0; j <= m; ++j) {
             if (i == 0 && j == 0) {
                 cell(0, 0) = 0;
+                least = still_to_come(0, 0);
                 continue;
             }
             double best = 1e9;
             if (i > 0 && j > 0) {
                 double step = written[i - 1] == meant[j - 1]
                                   ? 0
-                                  : slips.substituted(j - 1, written[i - 1]) + placed(i - 1, j - 1);
+                                  : typed_for(text, i - 1, meant[j - 1], slips) + placed(i - 1, j - 1);
                 best = std::min(best, cell(i - 1, j - 1) + step);
             }
             if (j > 0) best = std::min(best, cell(i, j - 1) + dropped[2 * (j - 1) + (i == n)] + placed(i, j - 1));
@@ -203,7 +351,11 @@ double typing_cost(std::string_view written, std::string_view meant, const Typin
             for (; next_use < uses.size() && uses[next_use].i == i && uses[next_use].j == j; ++next_use)
                 best = std::min(best, cell(uses[next_use].from_i, uses[next_use].from_j) + uses[next_use].cost);
             cell(i, j) = best;
+            least = std::min(least, best + still_to_come(i, j));
         }
+        row_least[i] = least;
+        if (text.per_edit > 0 && i < n && limit < std::numeric_limits<double>::infinity())
+            if (double ahead = least_ahead(row_least, i); ahead > limit) return ahead;
     }
     return cell(n, m);
 }

@@ -5,7 +5,10 @@
 // letters swapped, a silent letter left out, -ible for -able.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 // What each kind of slip costs, in bits. The defaults are the model; a
 // benchmark may price one kind like an ordinary slip to see what it gains.
@@ -44,6 +47,32 @@ struct TypingCosts {
 // The cost of writing meant (a dictionary word) as written; both are lower
 // case ASCII letters and apostrophes.
 double typing_cost(std::string_view written, std::string_view meant, const TypingCosts& costs = {});
+
+// What typing_cost works out from the written text alone, once for all the
+// words that it is priced against.
+struct WrittenText {
+    std::string_view written;
+    TypingCosts costs;
+    double per_edit = 0;                        // cheapest_edit: above 0 only when no cost is below 0
+    std::vector<double> typed_for;              // each letter of the text typed for each letter a to z of a word
+    std::vector<double> added_there;            // each letter added: inside the word, then after its end
+    std::vector<std::uint32_t> rule_ends;       // where the written side of each spelling rule ends
+    std::vector<std::uint32_t> rule_end_starts; // rule r's ends from rule_end_starts[r] to [r + 1]
+};
+WrittenText written_text(std::string_view written, const TypingCosts& costs = {});
+// The same made in text, whose vectors are used again; text is returned.
+WrittenText& prepare_written_text(WrittenText& text, std::string_view written, const TypingCosts& costs = {});
+
+// The least that typing_cost of meant as the text can be, when they are at
+// least edits apart: cheapest_edit for each, and a slip at the first
+// letter when their first letters differ and are not the two first
+// swapped. Only meant's first two letters are read.
+double least_typing_cost(const WrittenText& text, std::string_view meant, std::size_t edits);
+
+// typing_cost of meant as the text; or, once it is plain that the cost is
+// above limit, some value above limit that is at most the cost.
+double typing_cost(const WrittenText& text, std::string_view meant,
+                   double limit = std::numeric_limits<double>::infinity());
 
 // The least that each edit costs: typing_cost of two texts d edits apart
 // (insertions, deletions, substitutions and swaps of neighbours, each letter

@@ -1,6 +1,7 @@
 #include "suggest/word_trie.hpp"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <string>
 
@@ -183,27 +184,40 @@ struct EditSearch {
     }
 };
 
+// Texts this long or shorter are searched in bits, within at most
+// most_edits_in_bits edits.
+constexpr std::size_t longest_text_in_bits = 63;
+constexpr int most_edits_in_bits = 4;
+
 // The same search for a text of at most 63 characters, a row at a time in
 // bits instead of a cell at a time: for each count of edits e, the columns j
 // whose cell holds at most e are the set bits of one word (bit j: the
 // text's first j characters). A row then takes a few shifts, ands and ors
 // for each e, without a branch, where the cells took a comparison or more
 // each. What it finds, and in what order, is what EditSearch finds.
-struct BitSearch {
+//
+// The count of edits is known when it is compiled: the loops over e unroll
+// and the rows lie in a fixed array, each a few words, with no indexing
+// through a vector (the search of short words visits thousands of nodes,
+// and a node's row is most of its work).
+template <int max_edits> struct BitSearch {
+    // A prefix within reach is at most max_edits longer than the text: its
+    // row reaches no deeper.
+    static constexpr std::size_t depths = longest_text_in_bits + max_edits + 2;
+    using Row = std::array<std::uint64_t, max_edits + 1>;
+
     const WordTrie& trie;
     std::string_view text;
-    int max_edits;
-    int head_edits;
-    std::uint64_t head;    // the columns before head_columns
-    std::uint64_t columns; // 0 to the text's length
+    std::size_t head_edits; // at most max_edits
+    std::uint64_t head;     // the columns before head_columns
+    std::uint64_t columns;  // 0 to the text's length
+    std::size_t deepest;    // the depth below which no row is within reach, or the trie's deepest
     std::vector<TrieHit>& hits;
     // Bit j set where the text's character j - 1 is the byte: a cell that
     // can come from the one diagonally above without an edit.
     std::uint64_t after[256] = {};
-    std::vector<std::uint64_t> rows; // the max_edits + 1 words of depth d at d * (max_edits + 1)
-    std::vector<char> path;          // the letters of the prefix
-
-    std::uint64_t* row(std::size_t depth) { return rows.data() + depth * (max_edits + 1); }
+    Row rows[depths] = {};  // the row of each depth
+    char path[depths] = {}; // the letters of the prefix
 
     // The columns from low to high, as far as the text goes.
     std::uint64_t between(int low, int high) const {
@@ -216,85 +230,169 @@ struct BitSearch {
     // A search that holds the head columns to head_edits has them out of
     // reach at more edits: they keep the columns of head_edits.
     void first_row() {
-        std::uint64_t* words = row(0);
+        Row& words = rows[0];
         for (int e = 0; e <= max_edits; ++e)
-            words[e] = e > head_edits ? (between(0, e) & ~head) | (words[head_edits] & head) : between(0, e);
+            words[e] = static_cast<std::size_t>(e) > head_edits ? (between(0, e) & ~head) | (words[head_edits] & head)
+                                                                : between(0, e);
     }
 
-    // Row i for the prefix ending at node; true when its branch is within
-    // reach: a cell of e edits in a column whose rest of the text needs at
-    // most max_edits - e more below node.
-    bool fill_row(const TrieNode& node, std::size_t i) {
-        const std::uint64_t* above = row(i - 1);
-        const std::uint64_t* two_above = i >= 2 ? row(i - 2) : nullptr;
-        std::uint64_t* words = row(i);
-        const std::uint64_t same = after[static_cast<unsigned char>(node.letter)];
-        // A swap: the letter stands in the text before the one of the
-        // prefix before it.
-        const std::uint64_t swapped = two_above ? (same << 1) & after[static_cast<unsigned char>(path[i - 2])] : 0;
-        words[0] = (above[0] << 1) & same;
-        for (int e = 1; e <= max_edits; ++e) {
-            std::uint64_t w = ((above[e] << 1) & same) | (above[e - 1] << 1) | above[e - 1] | (words[e - 1] << 1);
-            if (two_above) w |= (two_above[e - 1] << 2) & swapped;
-            words[e] = w & columns;
-            // Held before the next count takes its insertions from it.
-            if (e > head_edits) words[e] = (words[e] & ~head) | (words[head_edits] & head);
-        }
+    // The columns within reach: a cell of e edits in a column whose rest of
+    // the text needs at most max_edits - e more below node (the rest, of
+    // n - j characters, runs to between shortest_rest and longest_rest
+    // letters at one edit for each letter of difference). A column out of
+    // reach at a node is out of reach at every node below it: the search
+    // follows only the others. It notes the fewest edits of those, and the
+    // columns of max_edits.
+    struct Reach {
+        int fewest;          // -1 when no column is within reach
+        std::uint64_t spent; // the columns of max_edits within reach
+    };
+
+    template <int least> Reach within_reach(const Row& words, const TrieNode& node) const {
         const int n = static_cast<int>(text.size());
-        std::uint64_t reachable = 0;
-        for (int e = 0; e <= max_edits; ++e) {
-            int more = max_edits - e;
-            reachable |= words[e] & between(n - node.longest_rest - more, n - node.shortest_rest + more);
+        const int low = n - node.longest_rest, high = n - node.shortest_rest;
+        Reach reach{-1, words[max_edits] & between(low, high)};
+        for (int e = max_edits - 1; e >= least; --e)
+            if (words[e] & between(low - (max_edits - e), high + (max_edits - e))) reach.fewest = e;
+        if (reach.fewest < 0 && reach.spent != 0) reach.fewest = max_edits;
+        return reach;
+    }
+
+    // Row i for the prefix ending at node, and its columns within reach,
+    // when no column within reach above it holds fewer than least edits:
+    // the cells of fewer are left empty, as no way down from them comes
+    // within reach.
+    template <int least> Reach fill_row(const TrieNode& node, std::size_t i) {
+        const Row& above = rows[i - 1];
+        Row& words = rows[i];
+        const std::uint64_t same = after[static_cast<unsigned char>(node.letter)];
+        for (int e = 0; e < least; ++e) words[e] = 0;
+        hold_head(words, least, (above[least] << 1) & same & columns);
+        if (i >= 2) {
+            const Row& two_above = rows[i - 2];
+            // A swap: the letter stands in the text before the one of the
+            // prefix before it.
+            const std::uint64_t swapped = (same << 1) & after[static_cast<unsigned char>(path[i - 2])];
+            for (int e = least + 1; e <= max_edits; ++e) {
+                std::uint64_t w = ((above[e] << 1) & same) | (above[e - 1] << 1) | above[e - 1] | (words[e - 1] << 1) |
+                                  ((two_above[e - 1] << 2) & swapped);
+                hold_head(words, e, w & columns);
+            }
+        } else {
+            for (int e = least + 1; e <= max_edits; ++e) {
+                std::uint64_t w = ((above[e] << 1) & same) | (above[e - 1] << 1) | above[e - 1] | (words[e - 1] << 1);
+                hold_head(words, e, w & columns);
+            }
         }
-        return reachable != 0;
+        return within_reach<least>(words, node);
+    }
+
+    // Held before the next count takes its insertions from it.
+    void hold_head(Row& words, int e, std::uint64_t w) const {
+        words[e] = static_cast<std::size_t>(e) > head_edits ? (w & ~head) | (words[head_edits] & head) : w;
     }
 
     // The fewest edits of the whole text, when at most max_edits.
-    int edits_at_end(std::size_t depth) {
-        const std::uint64_t* words = row(depth);
+    int edits_at_end(const Row& words) const {
         const std::uint64_t end = std::uint64_t{1} << text.size();
         for (int e = 0; e <= max_edits; ++e)
             if (words[e] & end) return e;
         return -1;
     }
 
-    // As EditSearch::walk.
-    void walk(const TrieNode& node, std::size_t depth) {
-        if (depth >= trie.deepest || !children_within(trie, node)) return;
+    // As EditSearch::walk, below a prefix whose columns within reach hold
+    // at least least edits.
+    template <int least> void walk(const TrieNode& node, std::size_t depth) {
+        if (depth >= deepest || !children_within(trie, node)) return;
         read_ahead(trie, node);
+        const TrieNode* children = trie.nodes.data() + node.first_child;
         for (std::uint32_t c = 0; c < node.child_count; ++c) {
-            const TrieNode& child = trie.nodes[node.first_child + c];
-            if (c > 0 && static_cast<unsigned char>(child.letter) <=
-                             static_cast<unsigned char>(trie.nodes[node.first_child + c - 1].letter))
+            const TrieNode& child = children[c];
+            if (c > 0 && static_cast<unsigned char>(child.letter) <= static_cast<unsigned char>(children[c - 1].letter))
                 return;
             path[depth] = child.letter;
-            if (fill_row(child, depth + 1)) {
-                int edits = edits_at_end(depth + 1);
-                if (child.word != no_trie_word && edits >= 0)
+            Reach reach = fill_row<least>(child, depth + 1);
+            if (reach.fewest < 0) continue;
+            if (child.word != no_trie_word)
+                if (int edits = edits_at_end(rows[depth + 1]); edits >= 0)
                     hits.push_back({child.word, static_cast<std::uint8_t>(edits)});
-                walk(child, depth + 1);
-            }
+            int fewest = swaps_in_below(child, depth + 1, reach.fewest) ? least : reach.fewest;
+            walk_from<least>(child, depth + 1, fewest, reach.spent);
+        }
+    }
+
+    // Whether a swap may take a cell of fewer than fewest edits from the row
+    // above node's to the rows below it, past node's own: a letter of the
+    // text that is node's may follow such a cell's column. The walk then
+    // keeps the cells of fewer.
+    bool swaps_in_below(const TrieNode& node, std::size_t i, int fewest) const {
+        return fewest > 0 && ((rows[i - 1][fewest - 1] << 2) & after[static_cast<unsigned char>(node.letter)]) != 0;
+    }
+
+    // The walk below node, whose columns within reach hold at least fewest
+    // edits (at least least), with the rows of fewer left out: the deeper a
+    // prefix, the more edits its columns have spent, and the fewer the
+    // counts its rows are made for.
+    template <int least> void walk_from(const TrieNode& node, std::size_t depth, int fewest, std::uint64_t spent) {
+        if (fewest == max_edits) return walk_spent(node, depth, spent);
+        if constexpr (least < max_edits) {
+            if (fewest > least) return walk_from<least + 1>(node, depth, fewest, spent);
+            walk<least>(node, depth);
+        }
+    }
+
+    // The walk below a prefix whose columns within reach all hold
+    // max_edits, and to which no swap comes from above: no edit is left, so
+    // the rest of a word found is the rest of the text after one of those
+    // columns, letter for letter, and its edits are max_edits. A child
+    // keeps the columns before its letter, moved on by one, in place of a
+    // row: most prefixes that a search visits lie below such a one, and
+    // most of their children end there.
+    void walk_spent(const TrieNode& node, std::size_t depth, std::uint64_t spent) {
+        if (depth >= deepest || !children_within(trie, node)) return;
+        const int n = static_cast<int>(text.size());
+        const TrieNode* children = trie.nodes.data() + node.first_child;
+        for (std::uint32_t c = 0; c < node.child_count; ++c) {
+            const TrieNode& child = children[c];
+            if (c > 0 && static_cast<unsigned char>(child.letter) <= static_cast<unsigned char>(children[c - 1].letter))
+                return;
+            std::uint64_t next = (spent << 1) & after[static_cast<unsigned char>(child.letter)];
+            if (next == 0) continue;
+            next &= between(n - child.longest_rest, n - child.shortest_rest);
+            if (next == 0) continue;
+            if (child.word != no_trie_word && ((next >> n) & 1) != 0)
+                hits.push_back({child.word, static_cast<std::uint8_t>(max_edits)});
+            walk_spent(child, depth + 1, next);
         }
     }
 };
 
-// Texts this long or shorter are searched in bits.
-constexpr std::size_t longest_text_in_bits = 63;
-
-void search_trie_in_bits(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
-                         int head_edits, std::vector<TrieHit>& hits) {
-    BitSearch search{trie, text, max_edits, std::min(head_edits, max_edits), 0, 0, hits, {}, {}, {}};
+template <int max_edits> void search_trie_in_bits(const WordTrie& trie, std::string_view text, std::size_t head_columns,
+                                                  int head_edits, std::vector<TrieHit>& hits) {
+    BitSearch<max_edits> search{trie, text, static_cast<std::size_t>(std::clamp(head_edits, 0, max_edits)), 0, 0,
+                                0,    hits};
     search.head = head_columns == 0 ? 0 : search.between(0, static_cast<int>(head_columns) - 1);
     search.columns = search.between(0, static_cast<int>(text.size()));
+    search.deepest = std::min(trie.deepest, text.size() + max_edits);
     for (std::size_t j = 1; j <= text.size(); ++j)
         search.after[static_cast<unsigned char>(text[j - 1])] |= std::uint64_t{1} << j;
-    search.rows.assign((trie.deepest + 2) * (max_edits + 1), 0);
-    search.path.resize(trie.deepest + 1);
     search.first_row();
-    int edits = search.edits_at_end(0);
+    int edits = search.edits_at_end(search.rows[0]);
     if (trie.nodes[0].word != no_trie_word && edits >= 0)
         hits.push_back({trie.nodes[0].word, static_cast<std::uint8_t>(edits)});
-    search.walk(trie.nodes[0], 0);
+    search.template walk<0>(trie.nodes[0], 0);
+}
+
+// The search in bits for the count of edits.
+void search_trie_in_bits(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
+                         int head_edits, std::vector<TrieHit>& hits) {
+    switch (max_edits) {
+    case 0: return search_trie_in_bits<0>(trie, text, head_columns, head_edits, hits);
+    case 1: return search_trie_in_bits<1>(trie, text, head_columns, head_edits, hits);
+    case 2: return search_trie_in_bits<2>(trie, text, head_columns, head_edits, hits);
+    case 3: return search_trie_in_bits<3>(trie, text, head_columns, head_edits, hits);
+    default: return search_trie_in_bits<4>(trie, text, head_columns, head_edits, hits);
+    }
 }
 
 void search_trie_by_cells(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
@@ -315,7 +413,7 @@ void search_trie_by_cells(const WordTrie& trie, std::string_view text, int max_e
 void search_trie(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns, int head_edits,
                  std::vector<TrieHit>& hits, bool by_cells = false) {
     if (trie.nodes.empty() || max_edits < 0) return;
-    if (!by_cells && text.size() <= longest_text_in_bits && max_edits < 64)
+    if (!by_cells && text.size() <= longest_text_in_bits && max_edits <= most_edits_in_bits)
         search_trie_in_bits(trie, text, max_edits, head_columns, head_edits, hits);
     else
         search_trie_by_cells(trie, text, max_edits, head_columns, head_edits, hits);
@@ -343,6 +441,9 @@ void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwa
     const std::size_t middle = text.size() / 2;
     const int head_edits = max_edits / 2;
     search_trie(forwards, text, max_edits, middle, head_edits, hits);
-    std::string reversed(text.rbegin(), text.rend());
+    // Kept by the thread: a string of its own each time is an allocation
+    // in a heap that guessing threads share.
+    thread_local std::string reversed;
+    reversed.assign(text.rbegin(), text.rend());
     search_trie(backwards, reversed, max_edits, text.size() - middle, head_edits, hits);
 }

@@ -70,8 +70,8 @@ void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwa
 
 // The search of find_within_edits with the text's first head_columns
 // characters held to head_edits (see find_within_edits_two_ways), in bits
-// as texts of up to 63 characters are searched, or by_cells as longer ones
-// are. The tests hold the two to each other: the same hits, in the same
+// as texts of up to 63 characters within up to 4 edits are searched, or
+// by_cells as others are. The tests hold the two to each other: the same hits, in the same
 // order.
 void find_held_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
                             int head_edits, std::vector<TrieHit>& hits, bool by_cells = false);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,80 @@ TEST(TypingCost, LongTextsAreAligned) {
     std::string word(300, 'a'), written = word;
     written[150] = 'e';
     EXPECT_DOUBLE_EQ(typing_cost(written, word), TypingCosts{}.vowel_for_vowel);
+}
+
+// The restricted Damerau-Levenshtein distance, as the suggester's search
+// counts the edits of its candidates.
+std::size_t edits_apart(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// Words near each other, over letters that the slips and the spelling
+// rules treat in every way (vowels, neighbour keys, sounds alike, silent
+// letters, ph, ck, tion, able and ible, apostrophes).
+std::string random_word(std::mt19937& random) {
+    static const std::vector<std::string> pieces = {"a",    "e",    "i",    "b",    "l", "ph", "f", "ck", "k", "c",
+                                                    "tion", "sion", "able", "ible", "h", "s",  "t", "'",  "n", "gh"};
+    std::uniform_int_distribution<std::size_t> count(0, 4), piece(0, pieces.size() - 1);
+    std::string word;
+    for (std::size_t n = count(random); n > 0; --n) word += pieces[piece(random)];
+    return word;
+}
+
+// A text made once and priced against many words prices each as the text
+// given each time does; with a limit, a word dearer than the limit is
+// priced above it and at most at its cost, and any other at its cost.
+TEST(TypingCost, ALimitCutsOnlyWhatCostsMore) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 3000; ++round) {
+        std::string written = random_word(random), meant = random_word(random);
+        double cost = typing_cost(written, meant);
+        WrittenText text = written_text(written);
+        EXPECT_EQ(typing_cost(text, meant), cost) << written << " " << meant;
+        for (double limit : {0.0, 1.5, cost - 0.25, cost, cost + 0.25, 8.0}) {
+            double priced = typing_cost(text, meant, limit);
+            if (cost <= limit) {
+                EXPECT_EQ(priced, cost) << written << " " << meant << " " << limit;
+            } else {
+                EXPECT_GT(priced, limit) << written << " " << meant << " " << limit;
+                EXPECT_LE(priced, cost) << written << " " << meant << " " << limit;
+            }
+        }
+    }
+}
+
+// The least cost is a bound the pricing never goes below, at the
+// first letter as elsewhere, and is met where it can be.
+TEST(TypingCost, TheLeastCostBoundsTheCost) {
+    std::mt19937 random(19);
+    for (int round = 0; round < 3000; ++round) {
+        std::string written = random_word(random), meant = random_word(random);
+        WrittenText text = written_text(written);
+        EXPECT_LE(least_typing_cost(text, meant, edits_apart(written, meant)), typing_cost(written, meant))
+            << written << " " << meant;
+    }
+    TypingCosts c;
+    EXPECT_DOUBLE_EQ(least_typing_cost(written_text("xat"), "cat", 1), cheapest_edit() + c.at_first_letter);
+    EXPECT_DOUBLE_EQ(least_typing_cost(written_text("hte"), "the", 1), cheapest_edit());
+    EXPECT_DOUBLE_EQ(least_typing_cost(written_text("cst"), "cat", 1), cheapest_edit());
+}
+
+// Costs below 0 bound nothing: neither the least cost nor a limit cuts.
+TEST(TypingCost, CostsBelowZeroAreNeverCut) {
+    TypingCosts odd;
+    odd.added = -1;
+    WrittenText text = written_text("catss", odd);
+    EXPECT_EQ(least_typing_cost(text, "cat", 2), 0);
+    EXPECT_EQ(typing_cost(text, "cat", -5), typing_cost("catss", "cat", odd));
 }
 
 } // namespace

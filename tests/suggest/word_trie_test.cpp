@@ -127,6 +127,50 @@ TEST(WordTrie, TheSearchInBitsIsTheSearchByCells) {
                 }
 }
 
+// The search in bits leaves out the rows of counts of edits that no column
+// within reach holds, and follows a prefix that has spent every edit
+// letter for letter: long words over more letters, most of them spelt
+// near each other, and texts of up to 20 letters with swaps, reach deep
+// below such prefixes, where a swap from a row above may still bring a
+// column back within reach.
+TEST(WordTrie, TheSearchInBitsIsTheSearchByCellsDeepBelowSpentPrefixes) {
+    std::mt19937 random(23);
+    std::vector<std::string> words;
+    std::uniform_int_distribution<std::size_t> length(1, 16);
+    std::uniform_int_distribution<int> letter(0, 6), change(0, 9);
+    for (int k = 0; k < 1500; ++k) {
+        std::string w;
+        for (std::size_t n = length(random); n > 0; --n) w += "abcdeg'"[letter(random)];
+        words.push_back(w);
+    }
+    std::vector<std::string> texts;
+    for (int k = 0; k < 150; ++k) {
+        std::string t = words[static_cast<std::size_t>(k) * 7 % words.size()];
+        for (std::size_t i = 0; i + 1 < t.size(); ++i)
+            if (change(random) == 0)
+                std::swap(t[i], t[i + 1]);
+            else if (change(random) == 0)
+                t[i] = "abcdeg'"[letter(random)];
+        texts.push_back(t + (k % 3 == 0 ? "ab" : ""));
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    Tries t = tries_of(words);
+    for (const std::string& text : texts)
+        for (int max_edits = 0; max_edits <= 4; ++max_edits)
+            for (std::size_t head_columns : {std::size_t{0}, text.size() / 2, text.size() - text.size() / 2})
+                for (const WordTrie* trie : {&t.forwards, &t.backwards}) {
+                    std::vector<TrieHit> bits, cells;
+                    find_held_within_edits(*trie, text, max_edits, head_columns, max_edits / 2, bits);
+                    find_held_within_edits(*trie, text, max_edits, head_columns, max_edits / 2, cells, true);
+                    ASSERT_EQ(bits.size(), cells.size()) << text << " " << max_edits << " " << head_columns;
+                    for (std::size_t k = 0; k < bits.size(); ++k) {
+                        ASSERT_EQ(bits[k].word, cells[k].word) << text << " " << max_edits << " " << head_columns;
+                        ASSERT_EQ(bits[k].edits, cells[k].edits) << text << " " << max_edits << " " << head_columns;
+                    }
+                }
+}
+
 // Texts longer than a word of bits are searched by cells.
 TEST(WordTrie, ALongTextIsFoundAsAShortOne) {
     std::string long_word(70, 'a');
