@@ -1,5 +1,7 @@
 #include "suggest/typing_cost.hpp"
 
+#include "suggest/word_trie.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -360,24 +362,7 @@ double typing_cost(const WrittenText& text, std::string_view meant, double limit
     return cell(n, m);
 }
 
-namespace {
-
-// The edits between the two sides of a spelling rule (restricted
-// Damerau-Levenshtein, as the suggester's search counts them).
-std::size_t edits_between(std::string_view a, std::string_view b) {
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i)
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
-} // namespace
+namespace {} // namespace
 
 // Every step of typing_cost's alignment is one slip over letters that no
 // other step touches, and the edits of the whole are at most the sum of the
@@ -391,7 +376,7 @@ double cheapest_edit(const TypingCosts& costs) {
                              costs.neighbour_added, costs.silent_added, costs.swap});
     static const std::vector<std::size_t> rule_edits = [] {
         std::vector<std::size_t> edits;
-        for (const Rule& rule : spelling_rules()) edits.push_back(edits_between(rule.meant, rule.written));
+        for (const Rule& rule : spelling_rules()) edits.push_back(edit_distance(rule.meant, rule.written));
         return edits;
     }();
     for (std::size_t k = 0; k < rule_edits.size(); ++k)

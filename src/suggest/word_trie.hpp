@@ -76,5 +76,10 @@ void find_within_edits_two_ways(const WordTrie& forwards, const WordTrie& backwa
 void find_held_within_edits(const WordTrie& trie, std::string_view text, int max_edits, std::size_t head_columns,
                             int head_edits, std::vector<TrieHit>& hits, bool by_cells = false);
 
+// The edits between two texts as the searches count them (restricted
+// Damerau-Levenshtein), cell by cell: for what is measured once, such as
+// the sides of a spelling rule, and for the tests to hold the searches to.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+
 // The bytes the trie holds.
 inline std::size_t trie_bytes(const WordTrie& trie) { return trie.nodes.size_bytes(); }

@@ -8,6 +8,7 @@
 //
 // Input: byte 0 chooses the buffer size, byte 1 the rules (every word, the
 // plain skip rules, Markdown's), byte 2 the readers; the rest is the file.
+#include "../support/plain_reading.hpp"
 #include "files/byte_file.hpp"
 #include "fuzz_file.hpp"
 #include "scan/document_pass.hpp"
@@ -22,48 +23,22 @@
 
 namespace {
 
-struct Reading {
-    std::uint64_t total = 0;
-    std::vector<std::string> ascending;
-    std::array<std::string, double_word_slots> doubles;
-    bool operator==(const Reading&) const = default;
-};
-
-// The pass written out plainly: a possessive's "'s" cut off, empty keys no
-// words, a word equal to the one before it a double word, the doubles in
-// turn in the slots 0 to 98.
-Reading word_by_word(const std::string& path, SkipRules rules, std::size_t buffer) {
+PlainReading word_by_word(const std::string& path, SkipRules rules, std::size_t buffer) {
     InFile in;
     if (!in_open(in, path, buffer, ctrl_z)) std::abort();
-    Reading reading;
-    std::set<std::string> distinct;
-    std::string previous;
-    std::uint64_t doubles = 0;
-    static char key[max_word_length + 1];
-    std::size_t length = 0;
-    ScanState state{rules};
-    while (read_word(in, state, key, &length) == WordScan::word) {
-        std::string word(key, length);
-        if (word.size() >= 2 && word[word.size() - 2] == '\'' && word.back() == 's') word.resize(word.size() - 2);
-        if (word.empty()) continue;
-        ++reading.total;
-        if (word == previous) reading.doubles[doubles++ % (double_word_slots - 1)] = word;
-        previous = word;
-        distinct.insert(word);
-    }
+    PlainReading reading = read_word_by_word(in, rules);
     in_close(in);
-    reading.ascending.assign(distinct.begin(), distinct.end());
     return reading;
 }
 
-Reading by_the_pass(const std::string& path, SkipRules rules, std::size_t buffer, PassShare share) {
+PlainReading by_the_pass(const std::string& path, SkipRules rules, std::size_t buffer, PassShare share) {
     InFile in;
     if (!in_open(in, path, buffer, ctrl_z)) std::abort();
     DocumentWords words;
     read_document(in, words, rules, share);
     in_close(in);
     if (words.unique_words != words.ascending.size()) std::abort();
-    return {words.total_words, {words.ascending.begin(), words.ascending.end()}, words.double_words};
+    return reading_of(words);
 }
 
 } // namespace
@@ -77,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PassShare share{1u + data[2] % 4, 1u + data[2] / 4 % 64};
     std::string path = fuzz_file("document.txt", data + 3, size - 3);
     if (path.empty()) return 0;
-    Reading expected = word_by_word(path, rules, buffer);
+    PlainReading expected = word_by_word(path, rules, buffer);
     if (!(by_the_pass(path, rules, buffer, {1, 1}) == expected)) std::abort();
     if (!(by_the_pass(path, rules, buffer, share) == expected)) std::abort();
     return 0;

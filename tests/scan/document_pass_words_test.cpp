@@ -7,6 +7,7 @@
 #include "scan/document_pass.hpp"
 #include "scan/word_scanner.hpp"
 #include "support/flow.hpp"
+#include "support/plain_reading.hpp"
 #include "support/random_text.hpp"
 
 #include <gtest/gtest.h>
@@ -19,52 +20,22 @@
 
 namespace {
 
-struct Reading {
-    std::uint64_t total = 0;
-    std::vector<std::string> ascending;
-    std::array<std::string, double_word_slots> doubles;
-    bool operator==(const Reading&) const = default;
-    friend void PrintTo(const Reading& r, std::ostream* os) {
-        *os << r.total << " words, " << r.ascending.size() << " distinct, doubles";
-        for (int i = 0; i < 4; ++i) *os << " '" << r.doubles[static_cast<std::size_t>(i)] << "'";
-    }
-};
-
-// The pass written out plainly over read_word: a possessive's "'s" cut
-// off, empty keys no words, a word equal to the one before it a double
-// word, the doubles in turn in the slots 0 to 98.
-Reading word_by_word(const std::string& path, SkipRules rules, std::size_t buffer) {
+PlainReading word_by_word(const std::string& path, SkipRules rules, std::size_t buffer) {
     InFile in;
     EXPECT_TRUE(in_open(in, path, buffer, ctrl_z));
-    Reading reading;
-    std::set<std::string> distinct;
-    std::string previous;
-    std::uint64_t doubles = 0;
-    char key[max_word_length + 1];
-    std::size_t length = 0;
-    ScanState state{rules};
-    while (read_word(in, state, key, &length) == WordScan::word) {
-        std::string word(key, length);
-        if (word.size() >= 2 && word[word.size() - 2] == '\'' && word.back() == 's') word.resize(word.size() - 2);
-        if (word.empty()) continue;
-        ++reading.total;
-        if (word == previous) reading.doubles[doubles++ % (double_word_slots - 1)] = word;
-        previous = word;
-        distinct.insert(word);
-    }
+    PlainReading reading = read_word_by_word(in, rules);
     in_close(in);
-    reading.ascending.assign(distinct.begin(), distinct.end());
     return reading;
 }
 
-Reading by_the_pass(const std::string& path, SkipRules rules, std::size_t buffer, PassShare share) {
+PlainReading by_the_pass(const std::string& path, SkipRules rules, std::size_t buffer, PassShare share) {
     InFile in;
     EXPECT_TRUE(in_open(in, path, buffer, ctrl_z));
     DocumentWords words;
     read_document(in, words, rules, share);
     in_close(in);
     EXPECT_EQ(words.unique_words, words.ascending.size());
-    return {words.total_words, {words.ascending.begin(), words.ascending.end()}, words.double_words};
+    return reading_of(words);
 }
 
 class PassWords : public TempDirTest {
@@ -76,7 +47,7 @@ class PassWords : public TempDirTest {
         std::string path = (dir / "doc.txt").string();
         for (SkipRules rules : {SkipRules::every_word, SkipRules::plain, SkipRules::markdown}) {
             for (std::size_t buffer : buffers) {
-                Reading expected = word_by_word(path, rules, buffer);
+                PlainReading expected = word_by_word(path, rules, buffer);
                 std::string where =
                     what + ", rules " + std::to_string(static_cast<int>(rules)) + ", buffer " + std::to_string(buffer);
                 ASSERT_EQ(by_the_pass(path, rules, buffer, {1, 1}), expected) << where;

@@ -1,4 +1,5 @@
 #include "suggest/typing_cost.hpp"
+#include "suggest/word_trie.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,21 +83,6 @@ TEST(TypingCost, LongTextsAreAligned) {
     EXPECT_DOUBLE_EQ(typing_cost(written, word), TypingCosts{}.vowel_for_vowel);
 }
 
-// The restricted Damerau-Levenshtein distance, as the suggester's search
-// counts the edits of its candidates.
-std::size_t edits_apart(const std::string& a, const std::string& b) {
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i)
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
 // Words near each other, over letters that the slips and the spelling
 // rules treat in every way (vowels, neighbour keys, sounds alike, silent
 // letters, ph, ck, tion, able and ible, apostrophes).
@@ -138,7 +124,7 @@ TEST(TypingCost, TheLeastCostBoundsTheCost) {
     for (int round = 0; round < 3000; ++round) {
         std::string written = random_word(random), meant = random_word(random);
         WrittenText text = written_text(written);
-        EXPECT_LE(least_typing_cost(text, meant, edits_apart(written, meant)), typing_cost(written, meant))
+        EXPECT_LE(least_typing_cost(text, meant, edit_distance(written, meant)), typing_cost(written, meant))
             << written << " " << meant;
     }
     TypingCosts c;

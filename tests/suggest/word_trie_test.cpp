@@ -10,21 +10,6 @@
 
 namespace {
 
-// The restricted Damerau-Levenshtein distance, cell by cell: what the
-// trie's search must agree with.
-int edit_distance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
-    for (std::size_t i = 1; i <= a.size(); ++i)
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
 // Random words over a few letters, so that many lie near each other.
 std::vector<std::string> random_words(std::mt19937& random, std::size_t count, std::size_t longest) {
     std::uniform_int_distribution<std::size_t> length(1, longest);
@@ -76,6 +61,20 @@ std::map<std::uint32_t, int> as_map(const std::vector<TrieHit>& hits) {
     return found;
 }
 
+// The plain distance that the searches are held to: a swap of neighbours is
+// one edit, and a letter takes part in one edit at most.
+TEST(EditDistance, CountsInsertionsDeletionsSubstitutionsAndSwaps) {
+    struct Case {
+        const char* a;
+        const char* b;
+        std::size_t edits;
+    };
+    for (const Case& c :
+         {Case{"", "", 0}, Case{"", "abc", 3}, Case{"abc", "", 3}, Case{"teh", "the", 1}, Case{"ab", "ba", 1},
+          Case{"kitten", "sitting", 3}, Case{"ca", "abc", 3}, Case{"recieve", "receive", 1}, Case{"abcd", "badc", 2}})
+        EXPECT_EQ(edit_distance(c.a, c.b), c.edits) << c.a << " " << c.b;
+}
+
 TEST(WordTrie, FindsExactlyTheWordsWithinReachWithTheirEdits) {
     std::mt19937 random(7);
     Tries t = tries_of(random_words(random, 400, 7));
@@ -85,7 +84,7 @@ TEST(WordTrie, FindsExactlyTheWordsWithinReachWithTheirEdits) {
             find_within_edits(t.forwards, text, max_edits, hits);
             std::map<std::uint32_t, int> want;
             for (std::uint32_t k = 0; k < t.words.size(); ++k) {
-                int d = edit_distance(text, t.words[k]);
+                int d = static_cast<int>(edit_distance(text, t.words[k]));
                 if (d <= max_edits) want[k] = d;
             }
             EXPECT_EQ(hits.size(), want.size()) << text << " " << max_edits; // each word once
