@@ -215,20 +215,10 @@ std::vector<Stretch> read_round(const std::vector<StretchPlace>& places, std::ui
 // early by a Ctrl-Z) is read again from where that one ended, here.
 void give_round(std::vector<Stretch>& round, InFile& doc, const SoughtWords& sought, Joined& joined,
                 const std::function<void(const Occurrence&)>& found) {
-    for (Stretch& stretch : round) {
-        // The reading before went on through a stretch without a start
-        // of its own.
-        if (stretch.from == no_start && !stretch.failure) continue;
-        if (stretch.from != joined.next || !same_reading_state(stretch.start, joined.at_next)) {
-            Stretch again;
-            again.start = joined.at_next;
-            again.from = joined.next;
-            again.until = stretch.until;
-            read_stretch_keeping_failure(doc, sought, again);
-            stretch = std::move(again);
-        }
-        give(stretch, joined, found);
-    }
+    for (Stretch& stretch : round)
+        if (stretch_as_joined(stretch, joined.next, joined.at_next,
+                              [&](Stretch& again) { read_stretch_keeping_failure(doc, sought, again); }))
+            give(stretch, joined, found);
 }
 
 // The readers each take a stretch, a round of them at a time, and the round

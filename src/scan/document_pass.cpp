@@ -223,19 +223,10 @@ void read_in_stretches(InFile& doc, DocumentWords& words, SkipRules rules, Reade
     });
     Joined joined;
     joined.at_next = ScanState{rules};
-    for (StretchWords& stretch : stretches) {
-        // The reading before went on through a stretch without a start of its own.
-        if (stretch.from == no_start && !stretch.failure) continue;
-        if (stretch.from != joined.next || !same_reading_state(stretch.start, joined.at_next)) {
-            StretchWords again;
-            again.start = joined.at_next;
-            again.from = joined.next;
-            again.until = stretch.until;
-            read_stretch_keeping_failure<true>(doc, again);
-            stretch = std::move(again);
-        }
-        join(stretch, joined, words, sorted);
-    }
+    for (StretchWords& stretch : stretches)
+        if (stretch_as_joined(stretch, joined.next, joined.at_next,
+                              [&](StretchWords& again) { read_stretch_keeping_failure<true>(doc, again); }))
+            join(stretch, joined, words, sorted);
 }
 
 void read_whole(InFile& doc, DocumentWords& words, SkipRules rules, std::vector<std::vector<SortedWord>>& sorted) {

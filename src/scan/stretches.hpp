@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 #include <vector>
 
 constexpr std::uint64_t text_end = UINT64_MAX;     // where a reading that met the end of the text stops
@@ -49,6 +50,28 @@ std::vector<StretchPlace> stretch_places(std::vector<InFile>& probes, std::uint6
 // the plain rules only the judging of the token in progress depends on what
 // came before.
 bool same_reading_state(const ScanState& a, const ScanState& b);
+
+// A stretch read side by side as one reading from the start meets it, once
+// the stretches before it are joined and that reading stands at next in the
+// state at_next: false when it has no start of its own and the reading
+// before went on through it; else true, the stretch read again from there
+// by read_again(stretch) when its reader began elsewhere (a word or piece
+// that ran over the boundary, a text ended early by a Ctrl-Z) or in another
+// state. A Stretch has start, from, until and failure, as the readings'
+// records have.
+template <typename Stretch, typename ReadAgain>
+bool stretch_as_joined(Stretch& stretch, std::uint64_t next, const ScanState& at_next, ReadAgain read_again) {
+    if (stretch.from == no_start && !stretch.failure) return false;
+    if (stretch.from != next || !same_reading_state(stretch.start, at_next)) {
+        Stretch again;
+        again.start = at_next;
+        again.from = next;
+        again.until = stretch.until;
+        read_again(again);
+        stretch = std::move(again);
+    }
+    return true;
+}
 
 // The size of the document behind a stream when it is a regular file that a
 // second stream can read at the same time, else 0.
