@@ -93,8 +93,11 @@ static std::optional<WordSet> imaged_words(const std::string& master_path, std::
         std::string path = dir.empty() ? std::string(master_image_name) : dir + "/" + std::string(master_image_name);
         // Mapped without reading ahead: a file of any size under the name
         // costs a page until its header fits.
+        // The words are taken only when the file was as it was mapped until
+        // they were copied: its fingerprint was then of the words copied.
         if (std::optional<MappedFile> image = map_file(path))
-            if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size()))
+            if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size());
+                words && mapping_intact(*image))
                 return words;
     }
     return std::nullopt;

@@ -2,8 +2,18 @@
 
 #include <cerrno>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace {
+
+// As identity_of, without the streams: the tools that map the build's
+// files have no screen for a stream's progress.
+bool identity_now(int fd, FileIdentity& id) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -42,7 +52,7 @@ bool settled_identity_of(int fd, FileIdentity& id) {
         // The clock is read before the file: a write between the two is
         // then stamped no earlier than the clock read.
         timespec clock = write_clock();
-        if (!identity_of(fd, id)) return false;
+        if (!identity_now(fd, id)) return false;
         if (before(last_time_it_keeps(id), clock) || waited >= longest_wait_ms) return true;
         timespec millisecond{0, 1000000};
         while (::nanosleep(&millisecond, &millisecond) != 0 && errno == EINTR) {
@@ -52,5 +62,5 @@ bool settled_identity_of(int fd, FileIdentity& id) {
 
 bool file_unchanged(int fd, const FileIdentity& then) {
     FileIdentity now;
-    return identity_of(fd, now) && unchanged_since(then, now);
+    return identity_now(fd, now) && unchanged_since(then, now);
 }

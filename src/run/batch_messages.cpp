@@ -40,6 +40,20 @@ std::string master_not_found() {
            " (LEXTRON may name the directory that holds it)";
 }
 
+std::vector<std::string> passed_over_lines(const Suggester& suggester) {
+    std::vector<std::string> lines;
+    for (const DamagedTable& table : suggester.passed_over)
+        lines.push_back("lextron: " + shown(table.path) +
+                        " is not a sound table of word frequencies (it goes wrong at byte " +
+                        std::to_string(table.offset) + "); it is passed over, and the guesses are ranked without it");
+    return lines;
+}
+
+std::string index_changed_line(const Suggester& suggester) {
+    return "lextron: " + shown(suggester.master.mapped.path) +
+           " changed while it was in use; it is used no more, and the guesses are made without it";
+}
+
 std::string why_unopened(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);

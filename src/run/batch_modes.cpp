@@ -532,7 +532,16 @@ int report_mode(const CommandLine& line) {
     ListGuesses guesses;
     if (list.count > 0 && line.guesses > 0) {
         suggester = make_suggester(d);
+        for (const std::string& note : passed_over_lines(*suggester)) complain(note);
         guesses = guess_every_word(list, *suggester, line.guesses);
+        // Guesses read from an index whose file changed meanwhile are
+        // whatever its new bytes spell: they are made again without it.
+        if (!suggester_intact(*suggester)) {
+            complain(index_changed_line(*suggester));
+            suggester = built_suggester(d);
+            for (const std::string& note : passed_over_lines(*suggester)) complain(note);
+            guesses = guess_every_word(list, *suggester, line.guesses);
+        }
         // The guesses are kept as text: the index they were found in, whose
         // megabytes of pages they read, is let go before the second reading
         // needs memory of its own, so that the two never add up.

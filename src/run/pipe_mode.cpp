@@ -25,6 +25,7 @@
 #include <new>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -163,6 +164,7 @@ PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t 
     });
     if (written) answer.out += "\n";
     answer.lost = !written;
+    answer.err += std::exchange(session.notices, {});
     return answer;
 }
 
@@ -348,10 +350,31 @@ std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_vi
     return guesses_for(suggester, key, written, most_pipe_guesses);
 }
 
+namespace {
+
+void note_passed_over(PipeSession& session) {
+    for (const std::string& line : passed_over_lines(*session.suggester)) session.notices += line + "\n";
+}
+
+// The guesses of the key, from the files as they were when the suggester
+// was made.
+std::vector<std::string> trusted_guesses(PipeSession& session, std::string_view key) {
+    std::vector<std::string> guesses = suggest_words(ready_suggester(session), key, most_pipe_guesses);
+    if (suggester_intact(*session.suggester)) return guesses;
+    session.notices += index_changed_line(*session.suggester) + "\n";
+    session.suggester = built_suggester(session.dictionaries);
+    note_passed_over(session);
+    return suggest_words(*session.suggester, key, most_pipe_guesses);
+}
+
+} // namespace
+
 const Suggester& ready_suggester(PipeSession& session) {
-    if (!session.suggester)
+    if (!session.suggester) {
         session.suggester = session.suggester_being_made.valid() ? session.suggester_being_made.get()
                                                                  : make_suggester(session.dictionaries);
+        note_passed_over(session);
+    }
     return *session.suggester;
 }
 
@@ -360,9 +383,7 @@ std::vector<std::string> session_guesses(PipeSession& session, std::string_view 
     auto found = session.guessed.find(held);
     if (found == session.guessed.end()) {
         if (session.guessed.size() >= most_remembered_guesses) session.guessed.clear();
-        found =
-            session.guessed.emplace(std::move(held), suggest_words(ready_suggester(session), key, most_pipe_guesses))
-                .first;
+        found = session.guessed.emplace(std::move(held), trusted_guesses(session, key)).first;
     }
     std::vector<std::string> cased;
     cased.reserve(found->second.size());

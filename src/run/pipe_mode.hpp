@@ -52,8 +52,13 @@ struct PipeSession {
     // repeats its misspellings, and a word's guesses cost a tenth of a
     // millisecond and more, where the answers of known words cost next to
     // nothing. Nothing a session does changes them: the suggester is made
-    // once. At most most_remembered_guesses keys are held.
+    // once (and made again, without its index's file, when that file
+    // changes under the session; the guesses held were made from the file
+    // as it was). At most most_remembered_guesses keys are held.
     std::unordered_map<std::string, std::vector<std::string>> guessed;
+    // Lines for standard error, each ended, that the session has yet to
+    // write: what the making of the suggester passed over.
+    std::string notices;
 };
 
 constexpr std::size_t most_remembered_guesses = std::size_t{1} << 14;
@@ -84,10 +89,14 @@ constexpr std::size_t most_pipe_guesses = 10;
 std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_view key, std::string_view written);
 
 // The session's suggester once it is made: taken from the thread that makes
-// it, or made now from the dictionaries when none does.
+// it, or made now from the dictionaries when none does. What its making
+// passed over is added to the notices.
 const Suggester& ready_suggester(PipeSession& session);
 
-// pipe_guesses of the session's suggester, remembered for the key.
+// pipe_guesses of the session's suggester, remembered for the key. When the
+// file of the suggester's index changed while the guesses were made, they
+// are made again by a suggester made without it, which serves from then on,
+// and the notices say so.
 std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written);
 
 // The answer line of one word, without its line end; "" when terse mode
