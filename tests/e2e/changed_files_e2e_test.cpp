@@ -3,16 +3,20 @@
 // or rewritten while a run uses them. The run never reports a changed
 // document clean, never dies of it, and never offers what a changed file's
 // bytes happen to spell.
+#include "conversation.hpp"
 #include "e2e_support.hpp"
 #include "pipe_run.hpp"
 #include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <string>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -35,8 +39,8 @@ PipeResult finish_piped(PipedChild& child) {
     return result;
 }
 
-// Waits until a file is closed by a reader; false after the timeout.
-bool wait_for_close(int notes, int timeout_ms) {
+// Waits for an event of the watch; false after the timeout.
+bool wait_for_event(int notes, int timeout_ms) {
     pollfd fd{notes, POLLIN, 0};
     if (::poll(&fd, 1, timeout_ms) <= 0) return false;
     char events[4096];
@@ -84,7 +88,7 @@ TEST_P(DocumentRewritten, BetweenTheReportsReadingsIsAnErrorNamingIt) {
     ASSERT_GE(notes, 0);
     ASSERT_GE(::inotify_add_watch(notes, (dir / "doc.txt").c_str(), IN_CLOSE_NOWRITE), 0);
     PipedChild child = start_piped({LEXTRON_BINARY, "--report", "--guesses", "5", "doc.txt"}, options);
-    bool closed = wait_for_close(notes, 60000);
+    bool closed = wait_for_event(notes, 60000);
     ::close(notes);
     GetParam().change(dir / "doc.txt", text);
     PipeResult r = finish_piped(child);
@@ -131,5 +135,130 @@ TEST_F(ChangedDocument, ADocumentLeftAloneIsReportedWhole) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(document_words.size()));
     EXPECT_EQ(r.err, "20000 unrecognized words, 20000 distinct, in 1 file\n");
 }
+
+// The data files that the build makes, beside a master.dic of their own in
+// the LEXTRON directory, where a run finds them first.
+class ChangedDataFile : public ChangedDocument {
+  protected:
+    void SetUp() override {
+        ChangedDocument::SetUp();
+        fs::create_directory(home);
+        fs::copy_file(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic", home / "master.dic");
+        for (const char* made : {"suggest-index.dat", "master-words.dat"})
+            fs::copy_file(std::string(LEXTRON_BUILD_DIR) + "/data/" + made, home / made);
+        options.env = {"LEXTRON=" + home.string(), "HOME=" + home.string()};
+        options.unset.clear();
+    }
+    fs::path home = dir / "home";
+    fs::path index = home / "suggest-index.dat";
+};
+
+struct TruncationCase {
+    const char* name;
+    int after_ms; // after the run opens the index
+    friend void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IndexCutShort : public ChangedDataFile, public ::testing::WithParamInterface<TruncationCase> {};
+
+// Before, a report whose index was cut short while it guessed ended by
+// SIGBUS, with status 135, no message and the report cut short.
+TEST_P(IndexCutShort, WhileAReportGuessesGivesTheSameReport) {
+    scratch.write("doc.txt", e2e::text_of(document_words));
+    std::vector<std::string> report = {LEXTRON_BINARY, "--report", "--guesses", "3", "doc.txt"};
+    PipeResult untouched = pipe_run(report, options);
+    ASSERT_EQ(untouched.status, 1) << untouched.err;
+    int notes = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(notes, 0);
+    ASSERT_GE(::inotify_add_watch(notes, index.c_str(), IN_OPEN), 0);
+    PipedChild child = start_piped(report, options);
+    bool opened = wait_for_event(notes, 60000);
+    ::close(notes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().after_ms));
+    fs::resize_file(index, 0);
+    PipeResult r = finish_piped(child);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(r.out == untouched.out) << "the guesses are those of the index as it was";
+    // Cut short before it was mapped, the index is passed over as any that
+    // does not fit; once mapped, it is dropped with a message.
+    std::string said = "lextron: " + index.string() +
+                       " changed while it was in use; it is used no more, and the guesses are made without it\n";
+    std::string rest = r.err.starts_with(said) ? r.err.substr(said.size()) : r.err;
+    EXPECT_EQ(rest, untouched.err) << r.err;
+}
+
+const TruncationCase truncation_cases[] = {
+    {"at_once", 0},
+    {"after_a_millisecond", 1},
+    {"after_five_milliseconds", 5},
+    {"after_twenty_milliseconds", 20},
+};
+
+INSTANTIATE_TEST_SUITE_P(Times, IndexCutShort, ::testing::ValuesIn(truncation_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SessionChangeCase {
+    const char* name;
+    void (*change)(const fs::path& index);
+    friend void PrintTo(const SessionChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IndexChangedInASession : public ChangedDataFile, public ::testing::WithParamInterface<SessionChangeCase> {};
+
+const std::string banner = "@(#) International Ispell Version 3.1.20 (but really LEXTRON 5.01)\n";
+const std::string first_lines = "Teh recieve leter\n";
+const std::string later_lines = "wich adn definately\nseperate occured aboutthe\nTeh\n";
+
+// Before, the session ended by SIGBUS (the index cut short) or answered
+// with guesses that lost their words or spelt the file's new bytes (the
+// index rewritten in place), status 0.
+TEST_P(IndexChangedInASession, AnswersAsBeforeAndSaysSoOnce) {
+    options.input = first_lines + later_lines;
+    PipeResult untouched = pipe_run({LEXTRON_BINARY, "-a"}, options);
+    options.input.clear();
+    ASSERT_EQ(untouched.status, 0) << untouched.err;
+    ASSERT_EQ(untouched.err, "");
+    Conversation talk;
+    start_conversation(talk, {LEXTRON_BINARY, "-a"}, options);
+    std::string out = read_until(talk, banner);
+    say(talk, first_lines);
+    out += read_until(talk, "\n\n");
+    GetParam().change(index);
+    say(talk, later_lines);
+    int status = end_conversation(talk);
+    out += talk.out;
+    EXPECT_EQ(status, 0) << talk.err;
+    EXPECT_EQ(out, untouched.out);
+    EXPECT_EQ(talk.err, "lextron: " + index.string() +
+                            " changed while it was in use; it is used no more, and the guesses are made without it\n");
+}
+
+void write_tables(const fs::path& index, char (*byte)(std::size_t)) {
+    std::fstream file(index, std::ios::in | std::ios::out | std::ios::binary);
+    constexpr std::size_t header = 264;
+    std::string bytes(fs::file_size(index) - header, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = byte(i);
+    file.seekp(header);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const SessionChangeCase session_change_cases[] = {
+    {"cut_to_nothing", [](const fs::path& index) { fs::resize_file(index, 0); }},
+    {"cut_in_half", [](const fs::path& index) { fs::resize_file(index, fs::file_size(index) / 2); }},
+    {"tables_rewritten_with_letters",
+     [](const fs::path& index) { write_tables(index, [](std::size_t i) { return static_cast<char>('a' + i % 26); }); }},
+    {"another_file_copied_over_it",
+     [](const fs::path& index) {
+         std::ifstream in(index.parent_path() / "master-words.dat", std::ios::binary);
+         std::string other((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         std::ofstream out(index, std::ios::binary | std::ios::in);
+         out.seekp(264);
+         out << other;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, IndexChangedInASession, ::testing::ValuesIn(session_change_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
