@@ -42,7 +42,7 @@ std::string master_not_found() {
 
 std::vector<std::string> passed_over_lines(const Suggester& suggester) {
     std::vector<std::string> lines;
-    for (const DamagedTable& table : suggester.passed_over)
+    for (const DamagedFrequencyTable& table : suggester.passed_over)
         lines.push_back("lextron: " + shown(table.path) +
                         " is not a sound table of word frequencies (it goes wrong at byte " +
                         std::to_string(table.offset) + "); it is passed over, and the guesses are ranked without it");

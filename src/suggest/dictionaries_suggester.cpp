@@ -56,7 +56,7 @@ std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
 }
 
 Suggester built_suggester(const Dictionaries& dictionaries) {
-    std::vector<DamagedTable> passed_over;
+    std::vector<DamagedFrequencyTable> passed_over;
     std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order(), &passed_over);
     std::vector<std::string_view> words = words_of(dictionaries.master.words);
     Suggester suggester =

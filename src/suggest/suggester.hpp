@@ -27,7 +27,7 @@ struct Suggester {
     // The tables of word frequencies that were found damaged, and passed
     // over, while it was made: the guesses rank otherwise than they would
     // with them, which the user is to be told.
-    std::vector<DamagedTable> passed_over;
+    std::vector<DamagedFrequencyTable> passed_over;
 };
 
 // Whether every guess given so far came from the indexes as they were made:

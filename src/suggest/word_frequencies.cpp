@@ -67,7 +67,7 @@ std::optional<WordFrequencies> load_word_frequencies(const std::string& path, st
 }
 
 std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs,
-                                                        std::vector<DamagedTable>* passed_over) {
+                                                        std::vector<DamagedFrequencyTable>* passed_over) {
     for (const std::string& dir : dirs) {
         std::string path = (dir.empty() ? std::string() : dir + "/") + std::string(word_frequencies_name);
         std::size_t bad_offset = SIZE_MAX;

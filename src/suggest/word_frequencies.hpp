@@ -31,7 +31,7 @@ std::optional<WordFrequencies> decode_word_frequencies(std::span<const unsigned 
 std::optional<WordFrequencies> load_word_frequencies(const std::string& path, std::size_t* bad_offset = nullptr);
 
 // A file of word frequencies that was read and does not decode.
-struct DamagedTable {
+struct DamagedFrequencyTable {
     std::string path;
     std::size_t offset = 0; // where it goes wrong
 };
@@ -41,7 +41,7 @@ struct DamagedTable {
 // several; nothing when none does. The files met before it that do not
 // decode are added to passed_over, when it is given.
 std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs,
-                                                        std::vector<DamagedTable>* passed_over = nullptr);
+                                                        std::vector<DamagedFrequencyTable>* passed_over = nullptr);
 
 // The cost of a word, nothing when the table has no entry for it.
 std::optional<std::uint8_t> frequency_cost(const WordFrequencies& table, std::string_view word);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -260,5 +261,24 @@ const SessionChangeCase session_change_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, IndexChangedInASession, ::testing::ValuesIn(session_change_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged table of word frequencies in the LEXTRON directory: the guesses
+// rank without it, and the user is told once, in every form that guesses.
+// Before, it was passed over without a word.
+TEST_F(ChangedDataFile, ADamagedTableOfWordFrequenciesIsNamedOnce) {
+    scratch.write("home/word-frequencies.dat", "LEXTRON word frequencies 1\n\x01");
+    std::string said = "lextron: " + (home / "word-frequencies.dat").string() +
+                       " is not a sound table of word frequencies (it goes wrong at byte 27); it is passed over, "
+                       "and the guesses are ranked without it\n";
+    scratch.write("doc.txt", "Teh recieve leter wich adn\n");
+    PipeResult report = pipe_run({LEXTRON_BINARY, "--report", "doc.txt"}, options);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.err, said + "5 unrecognized words, 5 distinct, in 1 file\n");
+    options.input = "Teh recieve\nleter wich\nadn\n";
+    PipeResult session = pipe_run({LEXTRON_BINARY, "-a"}, options);
+    EXPECT_EQ(session.status, 0);
+    EXPECT_EQ(session.err, said);
+    EXPECT_EQ(std::count(session.out.begin(), session.out.end(), '&'), 5) << session.out;
+}
 
 } // namespace
