@@ -56,18 +56,20 @@ static std::vector<std::string> default_made_data_dirs() {
 std::vector<std::string> master_search_dirs = default_master_search_dirs();
 std::vector<std::string> made_data_dirs = default_made_data_dirs();
 
-// The LEXTRON directory, the current directory, then where the build put its
-// data. An empty LEXTRON names no directory.
+// The LEXTRON directory, the current directory (where it is searched), then
+// where the build put its data. An empty LEXTRON names no directory.
 std::string dictionary_directory() {
     const char* dir = std::getenv("LEXTRON");
     return dir ? dir : "";
 }
 
+CurrentDirectorySearch current_directory_search = CurrentDirectorySearch::searched;
+
 std::vector<std::string> master_search_order() {
     std::vector<std::string> order;
     std::string home = dictionary_directory();
     if (!home.empty()) order.push_back(home);
-    order.push_back("");
+    if (current_directory_search == CurrentDirectorySearch::searched) order.push_back("");
     for (const std::string& dir : master_search_dirs)
         if (!dir.empty()) order.push_back(dir);
     return order;

@@ -36,8 +36,10 @@ std::string places_searched() {
 } // namespace
 
 std::string master_not_found() {
+    std::string current =
+        current_directory_search == CurrentDirectorySearch::searched ? "" : "; LEXTRON=. names the current directory";
     return "lextron: master.dic was not found in " + places_searched() +
-           " (LEXTRON may name the directory that holds it)";
+           " (LEXTRON may name the directory that holds it" + current + ")";
 }
 
 std::vector<std::string> passed_over_lines(const Suggester& suggester) {

@@ -582,6 +582,7 @@ int run_batch_mode(const CommandLine& line) {
         complain(line.complaint);
         return batch_failed;
     }
+    SearchOnlyWhenNamed search;
     try {
         try {
             if (line.form == CommandForm::make_dictionary) return make_dictionary_mode(line);

@@ -437,6 +437,7 @@ int run_pipe_mode(const CommandLine& line) {
         std::string text = std::string(pipe_version_line) + "\n";
         return write_out(text) ? pipe_status_ok : pipe_status_failed;
     }
+    SearchOnlyWhenNamed search;
     try {
         try {
             return line.form == CommandForm::pipe ? pipe_mode(line) : list_words_mode(line);
