@@ -59,6 +59,12 @@ struct PipeSession {
     // Lines for standard error, each ended, that the session has yet to
     // write: what the making of the suggester passed over.
     std::string notices;
+    // A line too long to be held, answered a piece at a time: whether one
+    // is under way, its command character, and the characters of it
+    // answered so far, which the offsets of its later words count.
+    bool line_in_progress = false;
+    char line_command = '\0';
+    std::size_t line_characters = 0;
 };
 
 constexpr std::size_t most_remembered_guesses = std::size_t{1} << 14;
@@ -123,6 +129,24 @@ constexpr std::size_t answers_written_early = std::size_t{1} << 16;
 // of many words has its answers handed to early as they come, so that they
 // are never held whole; false from it ends the line's answers, lost.
 PipeAnswer answer_line(PipeSession& session, std::string_view line, const EarlyAnswers& early = {});
+
+// A line longer than this is not held whole: it is answered a piece at a
+// time as it comes.
+constexpr std::size_t longest_line_held = std::size_t{1} << 20;
+
+// The piece of a line to answer now, of the bytes of it held: up to the
+// last byte that ends a token, so that no word and no token that the rules
+// judge is cut in two; the bytes held, less a UTF-8 character cut short,
+// when all of them are one token.
+std::string_view line_piece(std::string_view held);
+
+// Answers a piece of a line as answer_line answers the line: its command is
+// the line's first byte, its words' offsets count from the line's first
+// byte, and the blank line follows the answers of the piece that ends the
+// line (line_ends). A line answered in pieces gets the answers that it
+// would get whole.
+PipeAnswer answer_line_piece(PipeSession& session, std::string_view piece, bool line_ends,
+                             const EarlyAnswers& early = {});
 
 // The pair that the session keeps words in when no -p names one: personal in
 // the LEXTRON directory, else .lextron in the home directory; "" when

@@ -12,6 +12,14 @@
 
 namespace {
 
+// A bus error that nothing handles: under AddressSanitizer it reports it
+// and exits.
+#if defined(__SANITIZE_ADDRESS__)
+#define EXPECT_BUS_ERROR(statement) EXPECT_DEATH(statement, "AddressSanitizer: BUS")
+#else
+#define EXPECT_BUS_ERROR(statement) EXPECT_EXIT(statement, ::testing::KilledBySignal(SIGBUS), "")
+#endif
+
 class Mapped : public TempDirTest {};
 
 // Some pages of bytes that are not zeros.
@@ -115,15 +123,13 @@ TEST_F(Mapped, AnyOtherBusErrorStillEndsTheProgram) {
     write_file("plain.dat", text);
     std::optional<MappedFile> guarded = map_file("guarded.dat");
     ASSERT_TRUE(guarded);
-    EXPECT_EXIT(
-        {
-            int fd = ::open("plain.dat", O_RDONLY);
-            void* at = ::mmap(nullptr, text.size(), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (::ftruncate(::open("plain.dat", O_WRONLY), 0) != 0) ::_exit(3);
-            std::_Exit(*static_cast<const volatile char*>(at));
-        },
-        ::testing::KilledBySignal(SIGBUS), "");
-    EXPECT_EXIT(::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    EXPECT_BUS_ERROR({
+        int fd = ::open("plain.dat", O_RDONLY);
+        void* at = ::mmap(nullptr, text.size(), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (::ftruncate(::open("plain.dat", O_WRONLY), 0) != 0) ::_exit(3);
+        std::_Exit(*static_cast<const volatile char*>(at));
+    });
+    EXPECT_BUS_ERROR(::raise(SIGBUS));
 }
 
 } // namespace
