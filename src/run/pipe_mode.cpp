@@ -48,6 +48,11 @@ std::string_view without_possessive(std::string_view key) {
 std::size_t characters_in(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size(); ++count) {
+        // Most text is ASCII, a byte a character.
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         std::size_t length = decode_utf8(text.substr(at)).length;
         at += length ? length : 1;
     }
