@@ -64,3 +64,13 @@ bool file_unchanged(int fd, const FileIdentity& then) {
     FileIdentity now;
     return identity_now(fd, now) && unchanged_since(then, now);
 }
+
+bool bytes_unchanged(int fd, const FileIdentity& then) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    FileIdentity now{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    if (unchanged_since(then, now)) return true;
+    // Taking a name moves the time of last change, and nothing else.
+    now.ctime = then.ctime;
+    return st.st_nlink == 0 && unchanged_since(then, now);
+}

@@ -20,3 +20,9 @@ bool settled_identity_of(int fd, FileIdentity& id);
 
 // Whether the open file is still as then describes it.
 bool file_unchanged(int fd, const FileIdentity& then);
+
+// Whether the open file still holds the bytes it held then: it is as then
+// describes it, or only its last name has been taken from it (another file
+// renamed over it, as an install or an upgrade puts a new one in place),
+// after which no program can open it to write it.
+bool bytes_unchanged(int fd, const FileIdentity& then);

@@ -132,5 +132,5 @@ std::optional<MappedFile> map_file(const std::string& path, MappedUse use) {
 bool mapping_intact(const MappedFile& file) {
     if (!file.data) return true;
     if (file.guard < 0 || guarded[file.guard].lost.load(std::memory_order_acquire)) return false;
-    return file_unchanged(file.fd, file.as_mapped);
+    return bytes_unchanged(file.fd, file.as_mapped);
 }

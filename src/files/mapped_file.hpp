@@ -52,5 +52,6 @@ inline std::string_view bytes_of(const MappedFile& file) { return {file.data, fi
 
 // Whether every byte read from the mapping so far is the file's as it was
 // when it was mapped: no page of it was lost, and the file has not been
-// written, cut short or grown since.
+// written, cut short or grown since. A file that another was renamed over
+// keeps its bytes for the mapping, and stays intact.
 bool mapping_intact(const MappedFile& file);

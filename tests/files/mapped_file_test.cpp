@@ -99,6 +99,23 @@ const ChangeCase change_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, MappedChanged, ::testing::ValuesIn(change_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An install that puts a new file in place by a rename leaves the mapped
+// file's bytes as they were: it stays intact, and a new mapping holds the
+// new file.
+TEST_F(Mapped, AFileRenamedOverStaysIntact) {
+    std::string text = pages_of_text(4), other = pages_of_text(2);
+    write_file("data.dat", text);
+    std::optional<MappedFile> file = map_file("data.dat");
+    ASSERT_TRUE(file);
+    write_file("new.dat", other);
+    ASSERT_EQ(::rename("new.dat", "data.dat"), 0);
+    EXPECT_EQ(bytes_of(*file), text);
+    EXPECT_TRUE(mapping_intact(*file));
+    std::optional<MappedFile> again = map_file("data.dat");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(bytes_of(*again), other);
+}
+
 // Lost pages read as zeros; the pages of other guarded mappings keep their
 // bytes.
 TEST_F(Mapped, ALostPageReadsAsZeroAndOtherMappingsKeepTheirBytes) {
