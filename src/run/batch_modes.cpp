@@ -395,7 +395,11 @@ bool open_report_file(ReportFile& file, ReportTotals& totals) {
 // find it still is: rewritten between the two, the second reading would
 // find none of the words the first one listed, and report the file clean.
 bool note_file_read(ReportFile& file, ReportTotals& totals) {
-    if (settled_identity_of(file.doc.fd, file.read_as)) return true;
+    // Standard input's spool is the run's own, and no name leads to it:
+    // nothing else writes it, and nothing is waited for.
+    if (file.name == standard_input_name ? identity_of(file.doc.fd, file.read_as)
+                                         : settled_identity_of(file.doc.fd, file.read_as))
+        return true;
     complain("lextron: " + shown(file.name) + ": cannot be read: " + std::strerror(errno));
     totals.failed = true;
     return false;
