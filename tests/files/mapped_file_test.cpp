@@ -134,6 +134,8 @@ TEST_F(Mapped, ALostPageReadsAsZeroAndOtherMappingsKeepTheirBytes) {
 // The guard answers for guarded mappings only: any other bus error ends the
 // program as it always did, before a mapping is guarded and after.
 TEST_F(Mapped, AnyOtherBusErrorStillEndsTheProgram) {
+    // The program has threads of its own by now: the child starts afresh.
+    std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string text = pages_of_text(4);
     write_file("guarded.dat", text);
@@ -147,6 +149,7 @@ TEST_F(Mapped, AnyOtherBusErrorStillEndsTheProgram) {
         std::_Exit(*static_cast<const volatile char*>(at));
     });
     EXPECT_BUS_ERROR(::raise(SIGBUS));
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
