@@ -70,7 +70,7 @@ class ChangedDocument : public ::testing::Test {
 // at after its first reading (some milliseconds a word), before it reads
 // the document again for where they stand. It is small enough to be read
 // by one reader, so that its first close ends the first reading.
-const std::vector<std::string> document_words = e2e::unknown_words(20000);
+const std::vector<std::string> document_words = e2e::unknown_words(50000);
 
 struct RewriteCase {
     const char* name;
@@ -134,7 +134,7 @@ TEST_F(ChangedDocument, ADocumentLeftAloneIsReportedWhole) {
     PipeResult r = pipe_run({LEXTRON_BINARY, "--report", "--guesses", "5", "doc.txt"}, options);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(document_words.size()));
-    EXPECT_EQ(r.err, "20000 unrecognized words, 20000 distinct, in 1 file\n");
+    EXPECT_EQ(r.err, "50000 unrecognized words, 50000 distinct, in 1 file\n");
 }
 
 // The data files that the build makes, beside a master.dic of their own in
