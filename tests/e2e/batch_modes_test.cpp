@@ -494,6 +494,17 @@ TEST_F(Batch, ControlBytesInANameAreShownAsEscapes) {
     EXPECT_NE(r.err.find("lextron: no\\x0ane.txt: cannot be read"), std::string::npos) << r.err;
 }
 
+// Nor can it turn the terminal's line around: the controls of bidirectional
+// text are shown as escapes too, in the report's lines and on standard error.
+TEST_F(Batch, BidirectionalControlsInANameAreShownAsEscapes) {
+    write("x\u202Etxt.exe", "teh\n");
+    PipeResult r = lextron({"--report", "x\u202Etxt.exe", "y\u2067gpj.txt"});
+    EXPECT_EQ(r.out, "x\\xe2\\x80\\xaetxt.exe:1:1: teh -> the\n");
+    EXPECT_NE(r.err.find("lextron: y\\xe2\\x81\\xa7gpj.txt: cannot be read"), std::string::npos) << r.err;
+    PipeResult list = lextron({"--list", "\u202Dz\u202C.txt"});
+    EXPECT_EQ(list.err, "lextron: \\xe2\\x80\\xadz\\xe2\\x80\\xac.txt: cannot be read: No such file or directory\n");
+}
+
 // --make-dictionary: a plain list of words, one a line, made into the pair
 // that --dictionary then reads.
 class MakeDictionary : public Batch {
