@@ -21,6 +21,9 @@ void stop_read_error(const std::string& path, int error) {
 void stop_work_file_refused(const std::string& path, const std::string& reason) {
     end(Ending::work_file_refused, status_fatal, path, reason);
 }
+void stop_document_refused(const std::string& path, const std::string& reason) {
+    end(Ending::document_refused, status_fatal, path, reason);
+}
 void stop_list_file_refused(const std::string& path, const std::string& reason) {
     end(Ending::list_file_refused, status_write_failed, path, reason);
 }

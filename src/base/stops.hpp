@@ -21,6 +21,7 @@ enum class Ending {
     disk_full,               // a write to the output file failed: it is deleted
     read_failed,             // a read or seek failed: subject is the file, detail the error
     work_file_refused,       // the work file (subject) cannot be created
+    document_refused,        // the document (subject) is no text to check: detail says why
     list_file_refused,       // the list file (subject) cannot be created (detail: why, or empty)
     rename_failed,           // subject: where the original is; detail: where the corrected text is
     sync_failed,             // the files were renamed but the disk did not confirm it
@@ -57,6 +58,8 @@ struct ProgramEnd {
 [[noreturn]] void stop_read_error(const std::string& path, int error);
 // reason: a line that says why, or empty.
 [[noreturn]] void stop_work_file_refused(const std::string& path, const std::string& reason = {});
+// reason: a line that says why.
+[[noreturn]] void stop_document_refused(const std::string& path, const std::string& reason);
 // reason: a line that says why, or empty.
 [[noreturn]] void stop_list_file_refused(const std::string& path, const std::string& reason = {});
 [[noreturn]] void stop_rename_failed(const std::string& original_at, const std::string& corrected_at);

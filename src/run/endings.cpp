@@ -143,6 +143,15 @@ void show_work_file_refused(const ProgramEnd& end) {
     if (!end.detail.empty()) console_err(end.detail + "\n");
 }
 
+// As the work file's refusal: nothing has been drawn yet, and the lines go
+// to the error stream too.
+void show_document_refused(const ProgramEnd& end) {
+    clear_screen();
+    set_cursor(5, 0);
+    console_err("Unable to open the input file " + end.subject + "\n");
+    console_err(end.detail + "\n");
+}
+
 // Drawn on the results menu, which stays on the screen.
 void show_list_file_refused(const ProgramEnd& end) {
     std::string name = fitted_cells(end.subject, screen_cols - 15);
@@ -382,6 +391,7 @@ int end_run(const ProgramEnd& end) {
         show_read_failed(end);
         break;
     case Ending::work_file_refused: show_work_file_refused(end); break;
+    case Ending::document_refused: show_document_refused(end); break;
     case Ending::list_file_refused: show_list_file_refused(end); break;
     case Ending::rename_failed: show_rename_failed(end); break;
     case Ending::sync_failed: show_sync_failed(end); break;

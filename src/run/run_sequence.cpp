@@ -10,6 +10,7 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "files/binary_files.hpp"
 #include "files/file_picker.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
@@ -59,6 +60,12 @@ void open_document(const char* named) {
         if (get_key() == key_esc) end_session();
         run.input_path = file_picker();
     }
+    // A binary file (a .gz, an image) would be read as words and could be
+    // "corrected" into a damaged file.
+    if (in_begins_binary(run.doc_stream))
+        stop_document_refused(run.input_path, "It is a binary file (a NUL byte in its first " +
+                                                  std::to_string(binary_probe_bytes) +
+                                                  " bytes), so it is not checked.");
     identity_of(run.doc_stream.fd, run.doc_identity);
     // The work file lies beside the file that is corrected, so that it can
     // take that file's name: beside a link's target, not beside the link.

@@ -193,6 +193,27 @@ TEST_F(RunSequence, AFifoIsNoDocumentNorDictionary) {
     EXPECT_EQ(cells_text(5, 0, 53), "Unable to open the personal dictionary file words.dic");
 }
 
+// A binary document (an image, a .gz) is refused, named or picked from the
+// menu, before a dictionary is read or a key asked for: its bytes would be
+// taken for words, and a correction would damage the file.
+TEST_F(RunSequence, ABinaryDocumentIsRefusedNamedOrPicked) {
+    const std::string image("\x89PNG\r\n\x1a\n\0\0\0\rIHDR teh", 20);
+    write_file("image.png", image);
+    const std::string reason = "It is a binary file (a NUL byte in its first 4096 bytes), so it is not checked.";
+    for (bool picked : {false, true}) {
+        script_reset();
+        if (picked) script_keys({key_enter});
+        EXPECT_EQ(run_flow(picked ? std::vector<std::string>{} : std::vector<std::string>{"image.png"}), status_fatal)
+            << picked;
+        EXPECT_EQ(script.stderr_text, "Unable to open the input file image.png\n" + reason + "\n");
+        expect_screen({{5, 0, 7, "Unable to open the input file image.png"}, {6, 0, 7, reason}});
+        EXPECT_TRUE(script.tones.empty());
+        EXPECT_EQ(script_keys_left(), 0);
+        EXPECT_EQ(read_file("image.png"), image);
+        EXPECT_FALSE(exists("image.$lx"));
+    }
+}
+
 TEST_F(RunSequence, ADocumentWithoutWordsEndsWithThanksAndNoWorkFile) {
     write_file("empty.txt", "");
     write_file("digits.txt", "123 456\n-- ''\n");
