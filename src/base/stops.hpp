@@ -10,6 +10,7 @@
 
 constexpr int status_ok = 0;
 constexpr int status_write_failed = 1;
+constexpr int status_output_lost = 2; // what the run printed to standard output was lost
 constexpr int status_fatal = 255;
 
 enum class Ending {
@@ -36,6 +37,7 @@ enum class Ending {
     picker_left,             // ESC on the document picker's template entry: a blank screen
     signal,                  // an end signal: the output being written is removed; no screen
     signal_after_correction, // an end signal came once the document (subject) had been corrected
+    output_lost,             // standard output did not take what was printed (detail: the system's reason)
     no_terminal,             // a key was needed without a terminal (detail: the message)
 };
 
@@ -52,6 +54,8 @@ struct ProgramEnd {
 [[noreturn]] void end_all_clear();
 [[noreturn]] void end_with_information();
 [[noreturn]] void stop_usage(const std::string& complaint = {});
+// error is the errno of the write or flush that failed.
+[[noreturn]] void stop_output_lost(int error);
 [[noreturn]] void stop_out_of_memory();
 [[noreturn]] void stop_disk_full();
 // error is the errno of the failed call.

@@ -375,6 +375,10 @@ std::string help_text() {
     return usage_text() + std::string(help_forms) + master_places() + std::string(help_statuses);
 }
 
+std::string output_lost_line(const std::string& reason) {
+    return "lextron: standard output cannot be written" + (reason.empty() ? "" : ": " + reason) + "\n";
+}
+
 int end_run(const ProgramEnd& end) {
     switch (end.ending) {
     case Ending::session: show_session_end(end); break;
@@ -410,6 +414,7 @@ int end_run(const ProgramEnd& end) {
         show_dictionary_write_failed("Original personal dictionary has not been changed.");
         break;
     case Ending::signal: discard_output_file(); break;
+    case Ending::output_lost: backend_write_stderr(output_lost_line(end.detail)); break;
     case Ending::no_terminal:
         discard_output_file();
         backend_write_stderr(end.detail);

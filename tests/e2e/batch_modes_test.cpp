@@ -251,17 +251,53 @@ TEST_F(Batch, NothingIsWrittenBesideTheDocuments) {
     EXPECT_EQ(names(), before);
 }
 
-TEST_F(Batch, AFailedWriteToStandardOutputIsStatus2) {
+// Every form that prints to standard output: when the output is lost (a
+// full disk), the run says so and fails, so that a script never takes a
+// lost answer for a good one. --make-dictionary prints nothing there; the
+// usage text goes to standard error and fails anyway.
+struct LostOutputCase {
+    const char* name;
+    std::string args;  // for the shell
+    std::string input; // standard input
+    int status;
+    friend void PrintTo(const LostOutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LostOutput : public Batch, public ::testing::WithParamInterface<LostOutputCase> {};
+
+TEST_P(LostOutput, FailsTheRun) {
     write("doc.txt", with_unknowns);
+    write("known.txt", all_known);
+    write("digits.txt", "123 456\n");
+    write("words.txt", "zorbly\n");
     options.cwd = dir;
     options.unset = {"LEXTRON"};
-    for (const char* mode : {"--list", "--report"}) {
-        std::string command = std::string("exec '") + LEXTRON_BINARY + "' " + mode + " doc.txt >/dev/full";
-        PipeResult r = pipe_run({"/bin/sh", "-c", command}, options);
-        EXPECT_EQ(r.status, 2) << mode;
-        EXPECT_NE(r.err.find("standard output cannot be written"), std::string::npos) << r.err;
-    }
+    options.input = GetParam().input;
+    std::string command = std::string("exec '") + LEXTRON_BINARY + "' " + GetParam().args + " >/dev/full";
+    PipeResult r = pipe_run({"/bin/sh", "-c", command}, options);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    bool said =
+        r.err.find("lextron: standard output cannot be written: No space left on device\n") != std::string::npos;
+    EXPECT_EQ(said, GetParam().status == 2) << r.err;
 }
+
+const LostOutputCase lost_output_cases[] = {
+    {"list", "--list doc.txt", "", 2},
+    {"report", "--report doc.txt", "", 2},
+    {"version", "--version", "", 2},
+    {"help", "--help", "", 2},
+    {"h", "-h", "", 2},
+    {"pipe_banner", "-vv", "", 2},
+    {"pipe", "-a", "teh\n", 2},
+    {"pipe_list", "-l", "teh\n", 2},
+    {"all_clear_closing_text", "known.txt", "", 2},
+    {"closing_text_of_a_document_without_words", "digits.txt", "", 2},
+    {"make_dictionary", "--make-dictionary mine words.txt", "", 0},
+    {"usage", "'?'", "", 255},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LostOutput, ::testing::ValuesIn(lost_output_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each document checked interactively, its list written with L, and the
 // same document listed by --list: the bytes are the same.

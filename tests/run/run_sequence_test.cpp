@@ -94,6 +94,28 @@ TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("LEXTRON v 5.01\n", 0), 0u);
 }
 
+// The closing text is the output of a run that needs no key: lost, it
+// turns a good end into status 2; an end that failed keeps its own status.
+TEST_F(RunSequence, AClosingTextThatIsLostFailsARunThatEndedWell) {
+    write_file("known.txt", "The cat.\n");
+    write_file("teh.txt", "Teh cat.\n");
+    write_file("image.png", std::string("\x89PNG\0", 5));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    for (const Case& c : {Case{{"known.txt"}, status_output_lost}, Case{{"teh.txt"}, status_output_lost},
+                          Case{{"image.png"}, status_fatal}, Case{{"?"}, status_fatal}}) {
+        script_reset();
+        script_keys({'Q'});
+        script.closing_text_lost = true;
+        EXPECT_EQ(run_flow(c.args), c.status) << c.args[0];
+        script_reset();
+        script_keys({'Q'});
+        EXPECT_EQ(run_flow(c.args), c.status == status_output_lost ? status_ok : c.status) << c.args[0];
+    }
+}
+
 TEST_F(RunSequence, ADocumentThatCannotBeOpenedOffersTheMenuOrESC) {
     script_keys({key_esc});
     EXPECT_EQ(run_flow({"missing.txt"}), status_ok);
