@@ -11,6 +11,7 @@
 #include "dict/personal_choice.hpp"
 #include "engine/checker.hpp"
 #include "engine/messages.hpp"
+#include "files/binary_files.hpp"
 #include "files/tree_walk.hpp"
 #include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
@@ -120,7 +121,7 @@ bool copy_standard_input(InFile& doc) {
 // Opens a document named on the command line ("-" is standard input, read
 // as it comes when read_twice is false); the line for standard error when it
 // cannot, else "".
-std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+std::string open_named(InFile& doc, const std::string& name, bool read_twice) {
     if (name == standard_input_name) {
         if (!read_twice) {
             in_adopt(doc, STDIN_FILENO, name, document_buffer, ctrl_z);
@@ -131,6 +132,24 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
     }
     if (in_open(doc, name, document_buffer, ctrl_z)) return {};
     return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
+}
+
+// As open_named, and a binary file (a .gz, an image), which the walks leave
+// out, is not read as text when it is named either, nor when it comes on
+// standard input: its bytes would be taken for words.
+std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+    if (std::string failure = open_named(doc, name, read_twice); !failure.empty()) return failure;
+    try {
+        if (!in_begins_binary(doc)) return {};
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::read_failed) throw;
+        in_close(doc);
+        return message_of(end);
+    }
+    in_close(doc);
+    std::string what = name == standard_input_name ? "standard input" : shown(name);
+    return "lextron: " + what + " is a binary file (a NUL byte in its first " + std::to_string(binary_probe_bytes) +
+           " bytes); it is not checked";
 }
 
 // Standard output is checked once, at the end, as every output file is.
@@ -423,26 +442,48 @@ UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& 
     return check_words(words.ascending, d);
 }
 
+// The lines for what the walks met on the way: what they could not read
+// (the report fails), the links that lead to no file (it goes on as it was)
+// and the --include patterns that let in no file (it fails: a mistyped
+// pattern would check nothing and pass).
+void tell_what_the_walks_met(const CommandLine& line, const std::vector<TreeFiles>& walks, ReportTotals& totals) {
+    for (const TreeFiles& tree : walks) {
+        for (const TreeProblem& problem : tree.problems) {
+            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
+            totals.failed = true;
+        }
+        for (const std::string& link : tree.dangling_links)
+            complain("lextron: " + shown(link) + " is a link to no file; it is passed by");
+    }
+    for (std::size_t i = 0; i < line.include.size(); ++i) {
+        bool let_in = false;
+        for (const TreeFiles& tree : walks) let_in = let_in || tree.included[i] > 0;
+        if (let_in) continue;
+        complain("lextron: --include " + shown(line.include[i]) +
+                 (walks.empty() ? " names no file: it narrows the walks of directories, and no directory is named"
+                                : " names no file in the directories walked"));
+        totals.failed = true;
+    }
+}
+
 // A directory stands for the files of its walk; any other name (standard
-// input, a file, a name that cannot be had) is read as it is given, a file
-// that looks binary included. What the walks cannot read is named.
+// input, a file, a name that cannot be had) is read as it is given.
 std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& totals) {
     TreePatterns patterns{line.include, line.exclude};
     std::vector<std::string> names;
+    std::vector<TreeFiles> walks;
     for (const std::string& name : line.files) {
         struct stat st {};
         if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             names.push_back(name);
             continue;
         }
-        TreeFiles tree = walk_tree(name, patterns);
-        for (const TreeProblem& problem : tree.problems) {
-            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
-            totals.failed = true;
-        }
+        TreeFiles& tree = walks.emplace_back(walk_tree(name, patterns));
         for (std::string& file : tree.files) names.push_back(std::move(file));
+        std::vector<std::string>().swap(tree.files);
         totals.binary_files += tree.binary_files;
     }
+    tell_what_the_walks_met(line, walks, totals);
     return names;
 }
 

@@ -391,7 +391,9 @@ std::string default_personal_path() {
 int run_pipe_mode(const CommandLine& line) {
     if (line.form == CommandForm::pipe_banner) {
         std::string text = std::string(pipe_version_line) + "\n";
-        return write_out(text) ? pipe_status_ok : pipe_status_failed;
+        if (write_out(text)) return pipe_status_ok;
+        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+        return pipe_status_failed;
     }
     try {
         try {
