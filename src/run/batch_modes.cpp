@@ -9,8 +9,9 @@
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "engine/checker.hpp"
+#include "engine/messages.hpp"
 #include "files/tree_walk.hpp"
-#include "run/batch_messages.hpp"
 #include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
@@ -58,33 +59,15 @@ std::string message_of(const ProgramEnd& end) {
     }
 }
 
-// The personal dictionary named, read into d; the line for standard error
-// when it cannot be had, else "".
-std::string read_personal(Dictionaries& d, const std::string& named) {
-    std::string path;
-    PersonalReading reading = read_named_dictionary(named, path);
-    switch (reading.state) {
-    case PairState::lextron: d.personal.push_back(PersonalWords{path, std::move(reading.words)}); return {};
-    case PairState::absent:
-        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + std::strerror(ENOENT);
-    case PairState::unreadable:
-        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + why_unopened(path);
-    case PairState::foreign: break;
+// The checker of the settings; the line for standard error when it cannot
+// be had, else "".
+std::string open_checker_into(std::optional<Checker>& checker, const CheckSettings& settings) {
+    try {
+        checker = open_checker(settings);
+        return {};
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
     }
-    return "lextron: " + shown(reading.problem) +
-           "; it is not used (lextron --make-dictionary NAME FILE makes a dictionary from a list of words)";
-}
-
-// The line for standard error when a dictionary cannot be had, else "".
-// The personal dictionaries are read in the order they are named; a word is
-// known when any of them holds it.
-std::string open_dictionaries(Dictionaries& d, const std::vector<std::string>& named) {
-    std::optional<MasterWords> master = find_master_dictionary();
-    if (!master) return master_not_found();
-    d.master = std::move(*master);
-    for (const std::string& name : named)
-        if (std::string failure = read_personal(d, name); !failure.empty()) return failure;
-    return {};
 }
 
 // Standard input spooled into a file of its own in the temporary directory,
@@ -159,8 +142,8 @@ std::string finish_output() {
 
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();
-    Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -170,7 +153,7 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    read_document(doc, words, skip_rules_for(line.files[0], line.every_word, line.markdown), {threads_to_use()});
+    read_document(doc, words, rules_for(line.settings, line.files[0]), {threads_to_use()});
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -185,7 +168,7 @@ int list_mode(const CommandLine& line) {
         };
         std::vector<PartLines> parts(threads_to_use());
         check_in_parts(
-            words.ascending, d, threads_to_use(),
+            words.ascending, checker->dictionaries, threads_to_use(),
             [&](std::size_t slot, const char* word) {
                 parts[slot].text.append(word).push_back('\n');
                 ++parts[slot].count;
@@ -468,8 +451,8 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
 }
 
 int report_mode(const CommandLine& line) {
-    Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -484,10 +467,11 @@ int report_mode(const CommandLine& line) {
     std::vector<ReportFile> files(names.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].name = std::move(names[i]);
-        files[i].rules = skip_rules_for(files[i].name, line.every_word, line.markdown);
+        files[i].rules = rules_for(line.settings, files[i].name);
     }
     DocumentWords one_file_words;
     AllWords every_file_words;
+    const Dictionaries& d = checker->dictionaries;
     UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
                                        : check_every_file(files, d, totals, every_file_words);
     // The list's words live as long as the words it was checked from.
@@ -498,15 +482,13 @@ int report_mode(const CommandLine& line) {
     std::vector<const char*>().swap(keys);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
-    std::optional<Suggester> suggester;
     ListGuesses guesses;
-    if (list.count > 0 && line.guesses > 0) {
-        suggester = make_suggester(d);
-        guesses = guess_every_word(list, *suggester, line.guesses);
+    if (list.count > 0 && line.settings.guesses > 0) {
+        guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
         // The guesses are kept as text: the index they were found in, whose
         // megabytes of pages they read, is let go before the second reading
         // needs memory of its own, so that the two never add up.
-        suggester.reset();
+        checker->suggester.reset();
     }
     ReportWords index;
     index_report_words(index, list, guesses);

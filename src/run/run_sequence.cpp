@@ -90,12 +90,12 @@ void run_sequence(const CommandLine& line) {
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
     refuse_work_file_in_the_way();
     run.dictionaries.master = open_master_dictionary();
-    if (std::optional<PersonalWords> personal =
-            choose_personal_dictionary(line.dictionaries.empty() ? nullptr : line.dictionaries[0].c_str(), run))
+    if (std::optional<PersonalWords> personal = choose_personal_dictionary(
+            line.settings.dictionaries.empty() ? nullptr : line.settings.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
     show_input_file();
     draw_lines(reading_line);
-    run.word_rules = skip_rules_for(run.input_path, line.every_word, line.markdown);
+    run.word_rules = rules_for(line.settings, run.input_path);
     read_document(run.doc_stream, run, run.word_rules, {threads_to_share()});
     if (run.total_words == 0) end_session();
     draw_lines(working_line);

@@ -1,4 +1,4 @@
-#include "run/batch_messages.hpp"
+#include "engine/messages.hpp"
 
 #include "console/cp437.hpp"
 #include "dict/master_dictionary.hpp"
@@ -36,8 +36,7 @@ std::string places_searched() {
 } // namespace
 
 std::string master_not_found() {
-    return "lextron: master.dic was not found in " + places_searched() +
-           " (LEXTRON may name the directory that holds it)";
+    return "master.dic was not found in " + places_searched() + " (LEXTRON may name the directory that holds it)";
 }
 
 std::string why_unopened(const std::string& path) {
