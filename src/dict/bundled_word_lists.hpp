@@ -65,9 +65,9 @@ struct WordListFault {
 };
 
 struct BundledListReading {
-    std::optional<WordSet> words;        // none when the file cannot be read or is out of form
-    std::optional<WordListFault> fault;  // why a file that was read is no list
-    std::string problem;                 // the whole reason, for a message: "cannot be read: ..."
+    std::optional<WordSet> words;       // none when the file cannot be read or is out of form
+    std::optional<WordListFault> fault; // why a file that was read is no list
+    std::string problem;                // the whole reason, for a message: "cannot be read: ..."
 };
 
 // The words of a list's bytes, checked in every byte: each line a key of

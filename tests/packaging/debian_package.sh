@@ -20,7 +20,9 @@ for f in ./usr/bin/lextron ./usr/share/lextron/master.dic ./usr/share/lextron/wo
          ./usr/share/lextron/en_GB-ize/suggest-index.dat ./usr/share/lextron/en_GB-ize/master-words.dat \
          ./usr/share/lextron/en_CA/master.dic ./usr/share/lextron/en_CA/suggest-index.dat \
          ./usr/share/lextron/en_CA/master-words.dat ./usr/share/lextron/en_AU/master.dic \
-         ./usr/share/lextron/en_AU/suggest-index.dat ./usr/share/lextron/en_AU/master-words.dat; do
+         ./usr/share/lextron/en_AU/suggest-index.dat ./usr/share/lextron/en_AU/master-words.dat \
+         ./usr/share/lextron/words/computing.txt ./usr/share/lextron/words/python.txt \
+         ./usr/share/lextron/words/LICENSES.txt; do
     echo "$contents" | grep -qx "$f" || { echo "FAIL: the package has no $f" >&2; exit 1; }
 done
 # lintian refuses nothing for running as root; it only warns about it.

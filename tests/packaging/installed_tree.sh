@@ -17,6 +17,11 @@ for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat
     [ -f "$top/prefix/$f" ] || fail "the install has no $f"
 done
 [ -x "$top/prefix/bin/lextron" ] || fail "bin/lextron is not executable"
+for list in computing c-cpp python shell yaml LICENSES; do
+    [ -f "$top/prefix/share/lextron/words/$list.txt" ] || fail "the install has no share/lextron/words/$list.txt"
+done
+grep -q "Street Side Software" "$top/prefix/share/doc/lextron/copyright" ||
+    fail "the copyright file does not carry the word lists' notices"
 for variant in en_GB en_GB-ize en_CA en_AU; do
     for f in master.dic suggest-index.dat master-words.dat; do
         [ -f "$top/prefix/share/lextron/$variant/$f" ] || fail "the install has no share/lextron/$variant/$f"
