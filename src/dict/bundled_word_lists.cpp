@@ -118,20 +118,24 @@ std::optional<std::string> find_bundled_list(const BundledWordList& list, const 
     return std::nullopt;
 }
 
-BundledListReading decode_bundled_list(std::string_view bytes) {
+namespace {
+
+// The words of a list whose bytes become the set's pool: a list is read at
+// every start, so it is checked and framed in one pass over bytes it owns.
+BundledListReading decode_owned(std::string bytes) {
     // A word's start is kept in 32 bits.
     if (bytes.size() > UINT32_MAX) return faulty(UINT32_MAX, "a list of more than 4 GiB");
     WordSet set;
-    set.pool.assign(bytes);
     set.starts.clear();
     set.starts.reserve(bytes.size() / 6 + 2);
+    const std::size_t size = bytes.size();
     std::string_view previous;
     std::size_t begin = 0;
-    while (begin < bytes.size()) {
+    while (begin < size) {
         std::size_t end = begin;
-        while (end < bytes.size() && is_key_char(bytes[end])) ++end;
-        std::string_view key = bytes.substr(begin, end - begin);
-        if (end == bytes.size()) return faulty(end, "the last line has no line end");
+        while (end < size && is_key_char(bytes[end])) ++end;
+        std::string_view key(bytes.data() + begin, end - begin);
+        if (end == size) return faulty(end, "the last line has no line end");
         if (bytes[end] != '\n') {
             char c = bytes[end];
             bool shown = c > ' ' && c < 127;
@@ -146,15 +150,20 @@ BundledListReading decode_bundled_list(std::string_view bytes) {
             return faulty(begin, "a word that begins or ends with an apostrophe");
         if (!set.starts.empty() && !(previous < key)) return faulty(begin, "a word not above the one before");
         set.starts.push_back(static_cast<std::uint32_t>(begin));
-        set.pool[end] = '\0';
+        bytes[end] = '\0';
         previous = key;
         begin = end + 1;
     }
-    set.starts.push_back(static_cast<std::uint32_t>(bytes.size()));
+    set.starts.push_back(static_cast<std::uint32_t>(size));
+    set.pool = std::move(bytes);
     BundledListReading reading;
     reading.words = std::move(set);
     return reading;
 }
+
+} // namespace
+
+BundledListReading decode_bundled_list(std::string_view bytes) { return decode_owned(std::string(bytes)); }
 
 BundledListReading read_bundled_list(const std::string& path) {
     BundledListReading failed;
@@ -185,5 +194,5 @@ BundledListReading read_bundled_list(const std::string& path) {
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return decode_bundled_list(bytes);
+    return decode_owned(std::move(bytes));
 }
