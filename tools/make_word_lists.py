@@ -37,7 +37,9 @@ codespell's list when codespell is installed (Debian package
 codespell). Only their misspellings are read, to leave words out; nothing
 of them is kept.
 
-The same sources give the same bytes.
+It needs npm and node (Debian packages npm and nodejs), perl with
+libb-keywords-perl, cmake, and codespell for its list. The same sources
+give the same bytes.
 """
 import collections
 import gzip
