@@ -4,7 +4,7 @@
 # the folders below it (docs/architecture.md says why this order).
 set -e
 cd "$(dirname "$0")/.."
-order="base console files scan dict suggest correct maint run"
+order="base console files scan dict suggest engine correct maint run"
 rank() {
     i=0
     for f in $order; do

@@ -6,6 +6,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "dict/english_variants.hpp"
 #include "dict/master_image.hpp"
 #include "files/byte_file.hpp"
 #include "files/mapped_file.hpp"
@@ -79,10 +80,16 @@ static constexpr const char* master_name = "master.dic";
 // master.dic is read in one gulp.
 static constexpr std::size_t master_read_size = std::size_t{1} << 18;
 
+// What the build makes from a variant's master.dic lies in the variant's
+// directory under the build's data/, as the variant's master.dic lies in
+// its directory beside master.dic.
 std::vector<std::string> made_file_dirs(const std::string& master_path) {
     std::vector<std::string> dirs = {std::filesystem::path(master_path).parent_path().string()};
-    for (const std::string& dir : made_data_dirs)
+    const EnglishVariant* variant = variant_of_master_path(master_path);
+    for (std::string dir : made_data_dirs) {
+        if (variant) dir += "/" + std::string(variant->directory);
         if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    }
     return dirs;
 }
 

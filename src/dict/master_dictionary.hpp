@@ -20,7 +20,8 @@ extern std::vector<std::string> made_data_dirs;
 
 // Where a file that the build makes from master.dic is looked for, first to
 // last: the directory of the master.dic read ("" for the current one), then
-// made_data_dirs.
+// made_data_dirs; for the master.dic of an English variant, which lies in
+// the variant's directory, that directory in each of made_data_dirs.
 std::vector<std::string> made_file_dirs(const std::string& master_path);
 
 // The directory that LEXTRON names for master.dic and the personal

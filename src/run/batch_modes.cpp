@@ -9,9 +9,11 @@
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "engine/checker.hpp"
+#include "engine/messages.hpp"
+#include "files/binary_files.hpp"
 #include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
-#include "run/batch_messages.hpp"
 #include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
@@ -59,33 +61,15 @@ std::string message_of(const ProgramEnd& end) {
     }
 }
 
-// The personal dictionary named, read into d; the line for standard error
-// when it cannot be had, else "".
-std::string read_personal(Dictionaries& d, const std::string& named) {
-    std::string path;
-    PersonalReading reading = read_named_dictionary(named, path);
-    switch (reading.state) {
-    case PairState::lextron: d.personal.push_back(PersonalWords{path, std::move(reading.words)}); return {};
-    case PairState::absent:
-        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + std::strerror(ENOENT);
-    case PairState::unreadable:
-        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + why_unopened(path);
-    case PairState::foreign: break;
+// The checker of the settings; the line for standard error when it cannot
+// be had, else "".
+std::string open_checker_into(std::optional<Checker>& checker, const CheckSettings& settings) {
+    try {
+        checker = open_checker(settings);
+        return {};
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
     }
-    return "lextron: " + shown(reading.problem) +
-           "; it is not used (lextron --make-dictionary NAME FILE makes a dictionary from a list of words)";
-}
-
-// The line for standard error when a dictionary cannot be had, else "".
-// The personal dictionaries are read in the order they are named; a word is
-// known when any of them holds it.
-std::string open_dictionaries(Dictionaries& d, const std::vector<std::string>& named) {
-    std::optional<MasterWords> master = find_master_dictionary();
-    if (!master) return master_not_found();
-    d.master = std::move(*master);
-    for (const std::string& name : named)
-        if (std::string failure = read_personal(d, name); !failure.empty()) return failure;
-    return {};
 }
 
 // Standard input spooled into a file of its own in the temporary directory,
@@ -138,7 +122,7 @@ bool copy_standard_input(InFile& doc) {
 // Opens a document named on the command line ("-" is standard input, read
 // as it comes when read_twice is false); the line for standard error when it
 // cannot, else "".
-std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+std::string open_named(InFile& doc, const std::string& name, bool read_twice) {
     if (name == standard_input_name) {
         if (!read_twice) {
             in_adopt(doc, STDIN_FILENO, name, document_buffer, ctrl_z);
@@ -151,6 +135,24 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
     return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
 }
 
+// As open_named, and a binary file (a .gz, an image), which the walks leave
+// out, is not read as text when it is named either, nor when it comes on
+// standard input: its bytes would be taken for words.
+std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+    if (std::string failure = open_named(doc, name, read_twice); !failure.empty()) return failure;
+    try {
+        if (!in_begins_binary(doc)) return {};
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::read_failed) throw;
+        in_close(doc);
+        return message_of(end);
+    }
+    in_close(doc);
+    std::string what = name == standard_input_name ? "standard input" : shown(name);
+    return "lextron: " + what + " is a binary file (a NUL byte in its first " + std::to_string(binary_probe_bytes) +
+           " bytes); it is not checked";
+}
+
 // Standard output is checked once, at the end, as every output file is.
 std::string finish_output() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
@@ -160,8 +162,8 @@ std::string finish_output() {
 
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();
-    Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -171,7 +173,7 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    read_document(doc, words, skip_rules_for(line.files[0], line.every_word, line.markdown), {threads_to_use()});
+    read_document(doc, words, rules_for(line.settings, line.files[0]), {threads_to_use()});
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -186,7 +188,7 @@ int list_mode(const CommandLine& line) {
         };
         std::vector<PartLines> parts(threads_to_use());
         check_in_parts(
-            words.ascending, d, threads_to_use(),
+            words.ascending, checker->dictionaries, threads_to_use(),
             [&](std::size_t slot, const char* word) {
                 parts[slot].text.append(word).push_back('\n');
                 ++parts[slot].count;
@@ -474,26 +476,48 @@ UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& 
     return check_words(words.ascending, d);
 }
 
+// The lines for what the walks met on the way: what they could not read
+// (the report fails), the links that lead to no file (it goes on as it was)
+// and the --include patterns that let in no file (it fails: a mistyped
+// pattern would check nothing and pass).
+void tell_what_the_walks_met(const CommandLine& line, const std::vector<TreeFiles>& walks, ReportTotals& totals) {
+    for (const TreeFiles& tree : walks) {
+        for (const TreeProblem& problem : tree.problems) {
+            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
+            totals.failed = true;
+        }
+        for (const std::string& link : tree.dangling_links)
+            complain("lextron: " + shown(link) + " is a link to no file; it is passed by");
+    }
+    for (std::size_t i = 0; i < line.include.size(); ++i) {
+        bool let_in = false;
+        for (const TreeFiles& tree : walks) let_in = let_in || tree.included[i] > 0;
+        if (let_in) continue;
+        complain("lextron: --include " + shown(line.include[i]) +
+                 (walks.empty() ? " names no file: it narrows the walks of directories, and no directory is named"
+                                : " names no file in the directories walked"));
+        totals.failed = true;
+    }
+}
+
 // A directory stands for the files of its walk; any other name (standard
-// input, a file, a name that cannot be had) is read as it is given, a file
-// that looks binary included. What the walks cannot read is named.
+// input, a file, a name that cannot be had) is read as it is given.
 std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& totals) {
     TreePatterns patterns{line.include, line.exclude};
     std::vector<std::string> names;
+    std::vector<TreeFiles> walks;
     for (const std::string& name : line.files) {
         struct stat st {};
         if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             names.push_back(name);
             continue;
         }
-        TreeFiles tree = walk_tree(name, patterns);
-        for (const TreeProblem& problem : tree.problems) {
-            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
-            totals.failed = true;
-        }
+        TreeFiles& tree = walks.emplace_back(walk_tree(name, patterns));
         for (std::string& file : tree.files) names.push_back(std::move(file));
+        std::vector<std::string>().swap(tree.files);
         totals.binary_files += tree.binary_files;
     }
+    tell_what_the_walks_met(line, walks, totals);
     return names;
 }
 
@@ -502,8 +526,8 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
 }
 
 int report_mode(const CommandLine& line) {
-    Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -518,10 +542,11 @@ int report_mode(const CommandLine& line) {
     std::vector<ReportFile> files(names.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].name = std::move(names[i]);
-        files[i].rules = skip_rules_for(files[i].name, line.every_word, line.markdown);
+        files[i].rules = rules_for(line.settings, files[i].name);
     }
     DocumentWords one_file_words;
     AllWords every_file_words;
+    const Dictionaries& d = checker->dictionaries;
     UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
                                        : check_every_file(files, d, totals, every_file_words);
     // The list's words live as long as the words it was checked from.
@@ -532,24 +557,22 @@ int report_mode(const CommandLine& line) {
     std::vector<const char*>().swap(keys);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
-    std::optional<Suggester> suggester;
     ListGuesses guesses;
-    if (list.count > 0 && line.guesses > 0) {
-        suggester = make_suggester(d);
-        for (const std::string& note : passed_over_lines(*suggester)) complain(note);
-        guesses = guess_every_word(list, *suggester, line.guesses);
+    if (list.count > 0 && line.settings.guesses > 0) {
+        guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
+        for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
         // Guesses read from an index whose file changed meanwhile are
         // whatever its new bytes spell: they are made again without it.
-        if (!suggester_intact(*suggester)) {
-            complain(index_changed_line(*suggester));
-            suggester = built_suggester(d);
-            for (const std::string& note : passed_over_lines(*suggester)) complain(note);
-            guesses = guess_every_word(list, *suggester, line.guesses);
+        if (!suggester_intact(*checker->suggester)) {
+            complain(index_changed_line(*checker->suggester));
+            checker->suggester = built_suggester(d);
+            for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
+            guesses = guess_every_word(list, *checker->suggester, line.settings.guesses);
         }
         // The guesses are kept as text: the index they were found in, whose
         // megabytes of pages they read, is let go before the second reading
         // needs memory of its own, so that the two never add up.
-        suggester.reset();
+        checker->suggester.reset();
     }
     ReportWords index;
     index_report_words(index, list, guesses);

@@ -3,6 +3,8 @@
 // report forms run the same passes without a screen, for scripts.
 #pragma once
 
+#include "engine/check_settings.hpp"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -24,18 +26,17 @@ enum class CommandForm {
 
 struct CommandLine {
     CommandForm form = CommandForm::interactive;
-    std::vector<std::string> files;        // the document (interactive: none or one), the files and
-                                           // directories to check, or the word list to make a dictionary of
-    std::vector<std::string> dictionaries; // the personal dictionaries named, in order (at most one but for
-                                           // --report and -a); --make-dictionary: the one to write
-    std::vector<std::string> include;      // --report: the --include patterns, in order
-    std::vector<std::string> exclude;      // --report: the --exclude patterns, in order
-    std::size_t guesses = 1;               // --report: the guesses shown after a word, at most
-    std::string complaint;                 // usage and wrong: a line that says what is wrong, or ""
-    std::string personal_pair{};           // -p FILE: the pair a client's words are kept in, or ""
-    bool run_together = false;             // -C: two known words run together are a word
-    bool every_word = false;               // --every-word: no text is skipped, every run of letters is a word
-    bool markdown = false;                 // --markdown: the documents are Markdown, whatever their names
+    std::vector<std::string> files;   // the document (interactive: none or one), the files and
+                                      // directories to check, or the word list to make a dictionary of
+    std::vector<std::string> include; // --report: the --include patterns, in order
+    std::vector<std::string> exclude; // --report: the --exclude patterns, in order
+    std::string complaint;            // usage and wrong: a line that says what is wrong, or ""
+    std::string personal_pair{};      // -p FILE: the pair a client's words are kept in, or ""
+    bool run_together = false;        // -C: two known words run together are a word
+    // How to check: --every-word, --markdown, --guesses, and the personal
+    // dictionaries named, in order (at most one but for --report and -a;
+    // --make-dictionary: the one to write).
+    CheckSettings settings;
 };
 
 CommandLine read_command_line(int argc, char** argv);

@@ -3,10 +3,10 @@
 #include "base/stops.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/word_list.hpp"
+#include "engine/messages.hpp"
 #include "files/byte_file.hpp"
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
-#include "run/batch_messages.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -106,7 +106,7 @@ std::size_t new_words(const std::vector<std::string>& words, const PersonalReadi
 }
 
 int make_dictionary(const CommandLine& line) {
-    const std::string& name = line.dictionaries[0];
+    const std::string& name = line.settings.dictionaries[0];
     const std::string& list_name = line.files[0];
     std::string dic_path;
     PersonalReading existing;

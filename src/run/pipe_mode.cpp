@@ -3,15 +3,15 @@
 #include "base/heap_blocks.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
-#include "correct/pieces.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/personal_words.hpp"
+#include "engine/messages.hpp"
+#include "engine/text_words.hpp"
 #include "files/byte_file.hpp"
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
-#include "run/batch_messages.hpp"
 #include "scan/word_scanner.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
@@ -35,29 +35,6 @@ constexpr int pipe_status_failed = 2;
 // The shortest part of a run-together word that counts as a word of it:
 // with shorter ones nearly any misspelling would split into two.
 constexpr std::size_t shortest_compound_part = 3;
-
-// The possessive's apostrophe and s are no part of the word that the check
-// looks up, as the reading pass cuts them.
-std::string_view without_possessive(std::string_view key) {
-    if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.remove_suffix(2);
-    return key;
-}
-
-// The characters of text as an editor counts them: a well-formed UTF-8
-// character counts one, and so does every other byte.
-std::size_t characters_in(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) {
-        // Most text is ASCII, a byte a character.
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
-            continue;
-        }
-        std::size_t length = decode_utf8(text.substr(at)).length;
-        at += length ? length : 1;
-    }
-    return count;
-}
 
 bool is_compound(const PipeSession& session, std::string_view key) {
     auto holds_part = [&](std::string_view part) {
@@ -213,13 +190,13 @@ void read_named_pair(PipeSession& session, const std::string& named) {
 // be had, else "".
 std::string open_session(PipeSession& session, const CommandLine& line) {
     std::optional<MasterWords> master = find_master_dictionary();
-    if (!master) return master_not_found();
+    if (!master) return "lextron: " + master_not_found();
     session.dictionaries.master = std::move(*master);
-    for (const std::string& named : line.dictionaries) read_named_pair(session, named);
+    for (const std::string& named : line.settings.dictionaries) read_named_pair(session, named);
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
-    session.rules = skip_rules_for("-", line.every_word, line.markdown);
+    session.rules = rules_for(line.settings, "-");
     return read_personal_pair_of(session);
 }
 
@@ -318,7 +295,7 @@ int list_words_mode(const CommandLine& line) {
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
     Piece piece;
-    ScanState reading{skip_rules_for("-", line.every_word, line.markdown)};
+    ScanState reading{rules_for(line.settings, "-")};
     while (next_piece(doc, reading, piece, max_word_length)) {
         std::string key(without_possessive(piece.key_word));
         if (key.empty() || passes_check(session.dictionaries, key)) continue;
@@ -344,23 +321,18 @@ std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, Ski
 void for_each_line_word(std::string_view line, std::size_t from, SkipRules rules,
                         const std::function<void(LineWord&)>& visit) {
     if (from >= line.size()) return;
-    InFile in;
-    in_adopt_text(in, line.substr(from), "-");
-    Piece piece;
     ScanState reading{rules};
-    std::size_t piece_at = from, counted_to = 0, characters = 0;
-    while (next_piece(in, reading, piece, max_word_length)) {
-        std::size_t at = piece_at;
-        piece_at += piece.piece_text.size();
-        std::string key(without_possessive(piece.key_word));
-        if (key.empty()) continue;
-        PieceParts parts = split_piece(piece.piece_text, key);
-        std::size_t word_at = at + parts.lead.size();
-        characters += characters_in(line.substr(counted_to, word_at - counted_to));
-        counted_to = word_at;
-        LineWord word{std::move(key), std::move(parts.shown_word), characters};
-        visit(word);
-    }
+    // A long line's characters are counted once, from one word to the next.
+    std::size_t counted_to = 0, characters = 0;
+    for_each_text_word(
+        line.substr(from), reading,
+        [&](TextWord& found) {
+            characters += characters_in(line.substr(counted_to, found.offset - counted_to));
+            counted_to = found.offset;
+            LineWord word{std::move(found.key), std::move(found.written), characters};
+            visit(word);
+        },
+        from);
 }
 
 bool pipe_knows(const PipeSession& session, std::string_view key) {
@@ -484,7 +456,9 @@ std::string default_personal_path() {
 int run_pipe_mode(const CommandLine& line) {
     if (line.form == CommandForm::pipe_banner) {
         std::string text = std::string(pipe_version_line) + "\n";
-        return write_out(text) ? pipe_status_ok : pipe_status_failed;
+        if (write_out(text)) return pipe_status_ok;
+        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+        return pipe_status_failed;
     }
     SearchOnlyWhenNamed search;
     try {

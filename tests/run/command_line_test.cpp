@@ -33,7 +33,7 @@ TEST_P(ReadCommandLine, GivesTheFormAndItsNames) {
     CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
-    EXPECT_EQ(line.dictionaries, c.dictionaries);
+    EXPECT_EQ(line.settings.dictionaries, c.dictionaries);
     EXPECT_EQ(line.complaint, c.complaint);
     EXPECT_EQ(line.include, c.include);
     EXPECT_EQ(line.exclude, c.exclude);
@@ -207,8 +207,8 @@ TEST_P(WordOptions, AreTakenInEveryForm) {
     CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
-    EXPECT_EQ(line.every_word, c.every_word);
-    EXPECT_EQ(line.markdown, c.markdown);
+    EXPECT_EQ(line.settings.every_word, c.every_word);
+    EXPECT_EQ(line.settings.markdown, c.markdown);
 }
 
 const WordOptionCase word_option_cases[] = {
@@ -250,7 +250,7 @@ TEST_P(GuessesOption, SaysHowManyGuessesTheReportShows) {
     EXPECT_EQ(line.files, c.files);
     EXPECT_EQ(line.complaint, c.complaint);
     if (c.form == F::report) {
-        EXPECT_EQ(line.guesses, c.guesses);
+        EXPECT_EQ(line.settings.guesses, c.guesses);
     }
 }
 

@@ -1,7 +1,7 @@
 // A session's data files changing under it, as an editor's session that
 // lasts for days meets them: the answers stay those of the files as they
 // were, and the client is told once.
-#include "run/batch_messages.hpp"
+#include "engine/messages.hpp"
 #include "run/pipe_mode.hpp"
 
 #include "suggest/dictionaries_suggester.hpp"

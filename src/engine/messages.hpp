@@ -16,8 +16,8 @@ std::string shown(std::string_view name);
 // Writes the line, and a line end, to standard error.
 void complain(const std::string& line);
 
-// The message for a master.dic that no directory of the search holds,
-// naming them in their order.
+// Why no master.dic could be had, naming the directories searched in their
+// order (without the program's name before it).
 std::string master_not_found();
 
 // The lines (without their ends) that say which tables of word frequencies

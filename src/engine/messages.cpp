@@ -1,4 +1,4 @@
-#include "run/batch_messages.hpp"
+#include "engine/messages.hpp"
 
 #include "console/cp437.hpp"
 #include "dict/master_dictionary.hpp"
@@ -38,8 +38,8 @@ std::string places_searched() {
 std::string master_not_found() {
     std::string current =
         current_directory_search == CurrentDirectorySearch::searched ? "" : "; LEXTRON=. names the current directory";
-    return "lextron: master.dic was not found in " + places_searched() +
-           " (LEXTRON may name the directory that holds it" + current + ")";
+    return "master.dic was not found in " + places_searched() + " (LEXTRON may name the directory that holds it" +
+           current + ")";
 }
 
 std::vector<std::string> passed_over_lines(const Suggester& suggester) {
