@@ -12,6 +12,7 @@
 #include "engine/checker.hpp"
 #include "engine/messages.hpp"
 #include "files/binary_files.hpp"
+#include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
 #include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
@@ -291,6 +292,7 @@ struct ReportFile {
     SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
+    FileIdentity read_as; // the file as it was before its first reading
 };
 
 // What the report has for each unrecognized word, found by the key of an
@@ -391,6 +393,30 @@ bool open_report_file(ReportFile& file, ReportTotals& totals) {
     return false;
 }
 
+// The file as it stands before its first reading, which the second must
+// find it still is: rewritten between the two, the second reading would
+// find none of the words the first one listed, and report the file clean.
+bool note_file_read(ReportFile& file, ReportTotals& totals) {
+    // Standard input's spool is the run's own, and no name leads to it:
+    // nothing else writes it, and nothing is waited for.
+    if (file.name == standard_input_name ? identity_of(file.doc.fd, file.read_as)
+                                         : settled_identity_of(file.doc.fd, file.read_as))
+        return true;
+    complain("lextron: " + shown(file.name) + ": cannot be read: " + std::strerror(errno));
+    totals.failed = true;
+    return false;
+}
+
+// Whether the file is still as its first reading found it; the line for
+// standard error when it is not.
+bool still_as_read(const ReportFile& file, ReportTotals& totals) {
+    if (file_unchanged(file.doc.fd, file.read_as)) return true;
+    complain("lextron: " + shown(file.name) +
+             ": changed while it was being checked, so its report is not complete; check it again");
+    totals.failed = true;
+    return false;
+}
+
 void close_report_file(ReportFile& file) {
     if (file.name == standard_input_name) return;
     in_close(file.doc);
@@ -406,6 +432,10 @@ struct AllWords {
 // The reading pass over one file, its distinct words added to all.
 void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
+    if (!note_file_read(file, totals)) {
+        close_report_file(file);
+        return;
+    }
     file.words_read = reading(totals, [&] {
         DocumentWords words;
         read_document(file.doc, words, file.rules, {threads_to_use()});
@@ -436,6 +466,10 @@ UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d
 // checking pass (and the list, which shares their texts) instead of copied.
 UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
+    if (!note_file_read(file, totals)) {
+        close_report_file(file);
+        return {};
+    }
     file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules, {threads_to_use()}); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
@@ -526,6 +560,15 @@ int report_mode(const CommandLine& line) {
     ListGuesses guesses;
     if (list.count > 0 && line.settings.guesses > 0) {
         guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
+        for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
+        // Guesses read from an index whose file changed meanwhile are
+        // whatever its new bytes spell: they are made again without it.
+        if (!suggester_intact(*checker->suggester)) {
+            complain(index_changed_line(*checker->suggester));
+            checker->suggester = built_suggester(d);
+            for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
+            guesses = guess_every_word(list, *checker->suggester, line.settings.guesses);
+        }
         // The guesses are kept as text: the index they were found in, whose
         // megabytes of pages they read, is let go before the second reading
         // needs memory of its own, so that the two never add up.
@@ -537,8 +580,10 @@ int report_mode(const CommandLine& line) {
     std::vector<ListGuesses::Place>().swap(guesses.of);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 ||
-            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index); }))
+        if (still_as_read(file, totals) &&
+            (list.count == 0 ||
+             (reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index); }) &&
+              still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};
@@ -564,6 +609,7 @@ int run_batch_mode(const CommandLine& line) {
         complain(line.complaint);
         return batch_failed;
     }
+    SearchOnlyWhenNamed search;
     try {
         try {
             if (line.form == CommandForm::make_dictionary) return make_dictionary_mode(line);

@@ -365,7 +365,7 @@ constexpr std::string_view help_statuses =
 // Where master.dic is looked for, as this program looks.
 std::string master_places() {
     std::string text = "master.dic is looked for in the LEXTRON directory, then in the current\n"
-                       "directory, then in:\n";
+                       "directory (--list, --report, -a and -l only when LEXTRON=. names it), then in:\n";
     for (const std::string& dir : master_search_dirs)
         if (!dir.empty()) text += "  " + dir + "\n";
     return text + "A personal dictionary that is named is looked for in the LEXTRON directory,\n"

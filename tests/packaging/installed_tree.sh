@@ -100,6 +100,6 @@ rm "$top/moved/share/lextron/master.dic"
 status=0
 "$top/moved/bin/lextron" --list letter.txt >/dev/null 2>err.txt || status=$?
 [ "$status" = 2 ] || fail "without master.dic --list ended with $status"
-grep -q "master.dic was not found in the current directory or $top/moved/share/lextron" err.txt ||
+grep -q "master.dic was not found in $top/moved/share/lextron (LEXTRON may name" err.txt ||
     fail "the message does not say where it looked: $(cat err.txt)"
 echo "installed tree: ok"
