@@ -48,6 +48,8 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
             while (old_next != points.end() && old_next->offset < old_offset) ++old_next;
             if (old_next != points.end() && old_next->offset == old_offset && old_next->state == piece.state) {
                 met = static_cast<std::size_t>(old_next - points.begin());
+                // Met at the very point the reading began from: that point is the old one.
+                if (new_points.back().offset == piece.offset) new_points.pop_back();
                 return false;
             }
         }
