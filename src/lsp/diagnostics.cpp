@@ -70,14 +70,19 @@ void write_range(JsonWriter& out, LinePosition start, LinePosition end) {
     end_object(out);
 }
 
-void write_diagnostic(ServerSession& session, JsonWriter& out, const UnknownWord& word, LinePosition start,
-                      LinePosition end) {
+namespace {
+
+// Diagnostics' tails are remembered for this many words at most.
+constexpr std::size_t most_remembered_tails = std::size_t{1} << 15;
+
+// The members of a word's diagnostic after its range, with the comma
+// before them and the closing brace.
+std::string diagnostic_tail(ServerSession& session, const UnknownWord& word) {
     const std::vector<std::string>& guesses = guesses_of(session, word.key);
     std::string message = "Unrecognized word '" + word.written + "'";
     if (!guesses.empty()) message += " (best guess '" + cased_as_written(guesses[0], word.written) + "')";
-    begin_object(out);
-    name(out, "range");
-    write_range(out, start, end);
+    JsonWriter out;
+    out.after_value = true;
     put_number(out, "severity", static_cast<int>(session.settings.severity));
     put_text(out, "code", "unrecognized-word");
     put_text(out, "source", "lextron");
@@ -86,7 +91,26 @@ void write_diagnostic(ServerSession& session, JsonWriter& out, const UnknownWord
     begin_object(out);
     put_text(out, "key", word.key);
     end_object(out);
-    end_object(out);
+    out.text += '}';
+    return std::move(out.text);
+}
+
+const std::string& remembered_tail(ServerSession& session, const UnknownWord& word) {
+    auto found = session.diagnostic_tails.find(word.written);
+    if (found != session.diagnostic_tails.end()) return found->second;
+    if (session.diagnostic_tails.size() >= most_remembered_tails) session.diagnostic_tails.clear();
+    return session.diagnostic_tails.emplace(word.written, diagnostic_tail(session, word)).first->second;
+}
+
+} // namespace
+
+void write_diagnostic(ServerSession& session, JsonWriter& out, const UnknownWord& word, LinePosition start,
+                      LinePosition end) {
+    begin_object(out);
+    name(out, "range");
+    write_range(out, start, end);
+    out.text += remembered_tail(session, word);
+    out.after_value = true;
 }
 
 void write_diagnostics(ServerSession& session, const OpenDocument& doc, JsonWriter& out) {

@@ -100,8 +100,11 @@ std::optional<Frame> next_body(FrameReader& reader) {
         return bad_message(std::move(body), "a message's Content-Length ran over the next message, which is read");
     }
     if (reader.pending.size() >= need) {
-        std::string body = reader.pending.substr(0, static_cast<std::size_t>(need));
-        reader.pending.erase(0, static_cast<std::size_t>(need));
+        // The body keeps the bytes read (megabytes for a document's text);
+        // only what came after it is copied.
+        std::string body = std::move(reader.pending);
+        reader.pending.assign(body, static_cast<std::size_t>(need));
+        body.resize(static_cast<std::size_t>(need));
         reader.body_bytes.reset();
         reader.searched = 0;
         return Frame{FrameKind::message, std::move(body), {}};
@@ -161,6 +164,8 @@ std::optional<Frame> next_header(FrameReader& reader) {
         }
         reader.body_bytes = length;
         reader.searched = 0;
+        // A body of megabytes grows its buffer once, not by doubling.
+        reader.pending.reserve(static_cast<std::size_t>(length) + 4096);
         return std::nullopt;
     }
 }

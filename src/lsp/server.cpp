@@ -2,6 +2,7 @@
 
 #include "base/stops.hpp"
 #include "dict/personal_words.hpp"
+#include "dict/word_set.hpp"
 #include "engine/messages.hpp"
 #include "lsp/session_parts.hpp"
 
@@ -193,6 +194,10 @@ bool open_session_checker(ServerSession& session, std::string& failure) {
         else if (reading.state == PairState::unreadable)
             tell_user(session, 2, "the personal dictionary " + shown(pair) + " cannot be read");
     }
+    // A document asks for each of its words: the words' hash index answers
+    // in a look or two where a search of the sorted words takes twenty.
+    index_words(checker->dictionaries.master.words);
+    for (PersonalWords& personal : checker->dictionaries.personal) index_words(personal.words);
     session.checker.reset();
     session.checker.emplace(std::move(*checker));
     return true;
@@ -209,6 +214,7 @@ void take_configuration(ServerSession& session, const Json* configuration) {
     bool guesses_changed = next.check.guesses != session.settings.check.guesses;
     bool shown_changed = guesses_changed || next.severity != session.settings.severity;
     session.settings = std::move(next);
+    if (check_changed || shown_changed) session.diagnostic_tails.clear();
     if (check_changed) {
         std::string failure;
         if (!open_session_checker(session, failure)) tell_user(session, 1, failure);
@@ -595,13 +601,20 @@ void publish_changed(ServerSession& session) {
         if (!doc.to_publish) continue;
         doc.to_publish = false;
         if (session.client.pull_diagnostics) continue;
+        // Written whole in one text: the diagnostics of a long document take
+        // megabytes, which are not copied again.
         JsonWriter out;
+        begin_object(out);
+        put_text(out, "jsonrpc", "2.0");
+        put_text(out, "method", "textDocument/publishDiagnostics");
+        name(out, "params");
         begin_object(out);
         put_text(out, "uri", doc.uri);
         put_number(out, "version", doc.version);
         name(out, "diagnostics");
         write_diagnostics(session, doc, out);
         end_object(out);
-        send_notification(session, "textDocument/publishDiagnostics", out.text);
+        end_object(out);
+        session.outbox.push_back(std::move(out.text));
     }
 }

@@ -66,6 +66,10 @@ struct ServerSession {
     // The guesses made so far, lower case, by key: a document repeats its
     // misspellings, and a word's guesses cost tens of microseconds.
     std::unordered_map<std::string, std::vector<std::string>> guessed;
+    // The JSON of a diagnostic after its range, by the word as written: the
+    // same for each time the word comes, and the same from one publication to
+    // the next; emptied when the settings change what it says.
+    std::unordered_map<std::string, std::string> diagnostic_tails;
     std::deque<Json> queue;                  // messages read and not yet handled
     std::vector<std::string> cancelled;      // ids (as JSON) of queued requests the client cancelled
     std::int64_t next_request_id = 1;        // of the requests the server sends
