@@ -64,7 +64,8 @@ std::vector<const UnknownWord*> words_fixed(const ServerSession& session, const 
     std::uint64_t first_line = position_of(doc.text, doc.lines, range.from, session.units).line;
     std::uint64_t last_line = position_of(doc.text, doc.lines, range.to, session.units).line;
     std::uint64_t line_start = doc.lines.starts[first_line];
-    std::uint64_t line_end = last_line + 1 < doc.lines.starts.size() ? doc.lines.starts[last_line + 1] : doc.text.size();
+    std::uint64_t line_end =
+        last_line + 1 < doc.lines.starts.size() ? doc.lines.starts[last_line + 1] : doc.text.size();
     for (auto it = from(line_start); it != words.end() && it->offset < line_end && fixed.size() < most_words_fixed;
          ++it)
         if (it->offset + it->length > line_start && shown_word(doc, *it) &&
@@ -213,9 +214,9 @@ Answer add_word(ServerSession& session, const Json* arguments) {
     std::optional<std::string> key = key_named(element(arguments, 0));
     if (!key) return error_answer(rpc_error::invalid_params, std::string(add_word_command) + " needs a word");
     if (key->size() > static_cast<std::size_t>(max_dict_word))
-        return error_answer(rpc_error::invalid_params,
-                            shown(*key) + " is longer than a personal dictionary's words (at most " +
-                                std::to_string(max_dict_word) + " letters)");
+        return error_answer(rpc_error::invalid_params, shown(*key) +
+                                                           " is longer than a personal dictionary's words (at most " +
+                                                           std::to_string(max_dict_word) + " letters)");
     std::string pair = personal_pair_of(session);
     if (pair.empty())
         return error_answer(rpc_error::request_failed,
@@ -247,7 +248,8 @@ Answer ignore_word(ServerSession& session, const Json* arguments) {
     std::optional<std::string_view> uri = text_of(element(arguments, 0));
     std::optional<std::string> key = key_named(element(arguments, 1));
     if (!uri || !key)
-        return error_answer(rpc_error::invalid_params, std::string(ignore_word_command) + " needs a document and a word");
+        return error_answer(rpc_error::invalid_params,
+                            std::string(ignore_word_command) + " needs a document and a word");
     auto found = session.documents.find(std::string(*uri));
     if (found == session.documents.end()) return error_answer(rpc_error::invalid_params, shown(*uri) + " is not open");
     found->second.ignored.insert(*key);

@@ -36,8 +36,9 @@ void guess_all(ServerSession& session, const std::vector<const std::string*>& ke
     for (const std::string* key : keys)
         if (!session.guessed.contains(*key)) wanted.push_back(key);
     std::sort(wanted.begin(), wanted.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    wanted.erase(std::unique(wanted.begin(), wanted.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
-                 wanted.end());
+    wanted.erase(
+        std::unique(wanted.begin(), wanted.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+        wanted.end());
     if (wanted.size() < keys_worth_sharing || session.settings.check.guesses == 0 || !session.checker) return;
     if (session.guessed.size() + wanted.size() > most_remembered_keys) session.guessed.clear();
     const Suggester& suggester = make_suggester_of(*session.checker);

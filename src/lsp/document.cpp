@@ -74,7 +74,8 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
     std::size_t end = met ? *met : points.size();
     for (std::size_t i = end; i < points.size(); ++i)
         points[i].offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(points[i].offset) + shift);
-    points.erase(points.begin() + static_cast<std::ptrdiff_t>(start), points.begin() + static_cast<std::ptrdiff_t>(end));
+    points.erase(points.begin() + static_cast<std::ptrdiff_t>(start),
+                 points.begin() + static_cast<std::ptrdiff_t>(end));
     points.insert(points.begin() + static_cast<std::ptrdiff_t>(start), new_points.begin(), new_points.end());
 }
 

@@ -45,16 +45,16 @@ using KnownWord = std::function<bool(std::string_view key)>;
 
 struct OpenDocument {
     std::string uri;
-    std::string language;             // the client's languageId
-    std::int64_t version = 0;         // the client's version of the text
-    std::string text;                 // UTF-8
-    LineStarts lines;                 // where text's lines begin
-    std::optional<SkipRules> rules;   // how its words are read; none: it is not checked
-    DocumentReading reading;          // what the check found, under rules
+    std::string language;                    // the client's languageId
+    std::int64_t version = 0;                // the client's version of the text
+    std::string text;                        // UTF-8
+    LineStarts lines;                        // where text's lines begin
+    std::optional<SkipRules> rules;          // how its words are read; none: it is not checked
+    DocumentReading reading;                 // what the check found, under rules
     std::unordered_set<std::string> ignored; // keys the user chose to ignore in it
-    bool out_of_step = false;         // a change could not be applied: the text is not the client's
-    bool to_publish = false;          // its diagnostics changed since they were last sent
-    std::uint64_t result_id = 0;      // counts the changes of its diagnostics (the pull model's result)
+    bool out_of_step = false;                // a change could not be applied: the text is not the client's
+    bool to_publish = false;                 // its diagnostics changed since they were last sent
+    std::uint64_t result_id = 0;             // counts the changes of its diagnostics (the pull model's result)
 };
 
 // Reads the whole text again under its rules (nothing when it has none).

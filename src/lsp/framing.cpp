@@ -109,7 +109,9 @@ std::optional<Frame> next_body(FrameReader& reader) {
         reader.searched = 0;
         return Frame{FrameKind::message, std::move(body), {}};
     }
-    reader.searched = header != std::string::npos ? header : reader.pending.size() > 64 ? reader.pending.size() - 64 : 0;
+    reader.searched = header != std::string::npos  ? header
+                      : reader.pending.size() > 64 ? reader.pending.size() - 64
+                                                   : 0;
     return std::nullopt;
 }
 

@@ -23,11 +23,11 @@ constexpr std::uint64_t most_message_bytes = std::uint64_t{64} << 20;
 constexpr std::size_t most_header_line = 8192;
 
 struct FrameReader {
-    std::string pending;                     // bytes received and not yet framed
-    std::optional<std::uint64_t> body_bytes; // the header is read: the body's length
+    std::string pending;                        // bytes received and not yet framed
+    std::optional<std::uint64_t> body_bytes;    // the header is read: the body's length
     std::optional<std::uint64_t> header_length; // a Content-Length line of the header being read
-    std::uint64_t skipping = 0;              // bytes of a message too large, still to be dropped
-    std::size_t searched = 0;                // bytes of pending already searched for a header in a body
+    std::uint64_t skipping = 0;                 // bytes of a message too large, still to be dropped
+    std::size_t searched = 0;                   // bytes of pending already searched for a header in a body
 };
 
 enum class FrameKind {

@@ -45,7 +45,8 @@ void update_line_starts(LineStarts& lines, std::string_view text, std::uint64_t 
     for (std::uint64_t at = std::max<std::uint64_t>(from, 1); at <= new_last && at <= text.size(); ++at)
         if (begins_line(text, at)) fresh.push_back(at);
     std::int64_t shift = static_cast<std::int64_t>(inserted) - static_cast<std::int64_t>(removed);
-    for (auto it = last; it != starts.end(); ++it) *it = static_cast<std::uint64_t>(static_cast<std::int64_t>(*it) + shift);
+    for (auto it = last; it != starts.end(); ++it)
+        *it = static_cast<std::uint64_t>(static_cast<std::int64_t>(*it) + shift);
     auto at = starts.erase(first, last);
     starts.insert(at, fresh.begin(), fresh.end());
 }

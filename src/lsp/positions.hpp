@@ -45,8 +45,8 @@ struct PositionCounter {
     std::string_view text;
     const LineStarts* lines = nullptr;
     PositionUnits units = PositionUnits::utf16;
-    std::uint64_t line = 0;     // of the last offset asked
-    std::uint64_t offset = 0;   // the last offset asked
+    std::uint64_t line = 0;      // of the last offset asked
+    std::uint64_t offset = 0;    // the last offset asked
     std::uint64_t character = 0; // its character
     bool started = false;
 };

@@ -114,8 +114,8 @@ KnownWord knower(const ServerSession& session) {
 
 // The languages whose documents are prose throughout, as clients name them.
 constexpr std::string_view prose_languages[] = {
-    "plaintext", "text", "txt",      "gitcommit", "git-commit", "mail", "email", "rst", "restructuredtext",
-    "org",       "asciidoc", "tex", "latex",     "fundamental", "",
+    "plaintext",        "text", "txt",      "gitcommit", "git-commit", "mail",        "email", "rst",
+    "restructuredtext", "org",  "asciidoc", "tex",       "latex",      "fundamental", "",
 };
 constexpr std::string_view markdown_languages[] = {"markdown", "md", "rmd", "quarto"};
 
@@ -136,8 +136,7 @@ std::optional<SkipRules> document_rules(const ServerSettings& settings, std::str
     if (std::find(std::begin(markdown_languages), std::end(markdown_languages), language) !=
         std::end(markdown_languages))
         check.markdown = true;
-    else if (std::find(std::begin(prose_languages), std::end(prose_languages), language) ==
-             std::end(prose_languages))
+    else if (std::find(std::begin(prose_languages), std::end(prose_languages), language) == std::end(prose_languages))
         return std::nullopt;
     return rules_for(check, uri_name(uri));
 }
@@ -190,7 +189,8 @@ bool open_session_checker(ServerSession& session, std::string& failure) {
         if (reading.state == PairState::lextron)
             checker->dictionaries.personal.push_back(PersonalWords{pair, std::move(reading.words)});
         else if (reading.state == PairState::foreign)
-            tell_user(session, 2, shown(reading.problem) + "; words are not added to it (personalDictionary names another)");
+            tell_user(session, 2,
+                      shown(reading.problem) + "; words are not added to it (personalDictionary names another)");
         else if (reading.state == PairState::unreadable)
             tell_user(session, 2, "the personal dictionary " + shown(pair) + " cannot be read");
     }
@@ -240,7 +240,7 @@ bool offers(const Json* list, std::string_view what) {
 
 void read_client_abilities(ServerSession& session, const Json* capabilities) {
     session.units = offers(member_at(capabilities, {"general", "positionEncodings"}), "utf-8") ? PositionUnits::utf8
-                                                                                              : PositionUnits::utf16;
+                                                                                               : PositionUnits::utf16;
     session.client.configuration = boolean_of(member_at(capabilities, {"workspace", "configuration"})).value_or(false);
     session.client.pull_diagnostics = is_object(member_at(capabilities, {"textDocument", "diagnostic"}));
     session.client.diagnostic_refresh =
@@ -321,7 +321,8 @@ Answer shutdown(ServerSession& session, const Json*) {
 // --- Text ---
 
 void open_document(ServerSession& session, Json* params) {
-    Json* item = params && params->is_object() && params->contains("textDocument") ? &(*params)["textDocument"] : nullptr;
+    Json* item =
+        params && params->is_object() && params->contains("textDocument") ? &(*params)["textDocument"] : nullptr;
     std::optional<std::string_view> uri = text_of(member(item, "uri"));
     if (!uri || !text_of(member(item, "text"))) {
         session.complaints.push_back("a didOpen without a document's uri and text was ignored");
@@ -478,7 +479,8 @@ void handle_request(ServerSession& session, const Json& message, const Json* id,
         return;
     }
     if (session.stage == SessionStage::shut_down) {
-        send_answer(session, id, error_answer(rpc_error::invalid_request, "the server is shut down: only exit is taken"));
+        send_answer(session, id,
+                    error_answer(rpc_error::invalid_request, "the server is shut down: only exit is taken"));
         return;
     }
     for (const RequestMethod& known_method : request_methods) {
@@ -517,8 +519,8 @@ void handle_response(ServerSession& session, const Json& message) {
     std::string method = std::move(asked->second);
     session.asked.erase(asked);
     if (const Json* error = member(&message, "error")) {
-        session.complaints.push_back("the client answered " + method + " with an error: " +
-                                     shown(text_of(member(error, "message")).value_or("")));
+        session.complaints.push_back("the client answered " + method +
+                                     " with an error: " + shown(text_of(member(error, "message")).value_or("")));
         return;
     }
     if (method == "workspace/configuration" && session.stage == SessionStage::running)

@@ -58,11 +58,11 @@ struct ServerSession {
     PositionUnits units = PositionUnits::utf16;
     ClientAbilities client;
     ServerSettings base = default_server_settings(); // what the command line set, under everything
-    Json initial_options;                    // initializationOptions, over base, under every later configuration
+    Json initial_options; // initializationOptions, over base, under every later configuration
     ServerSettings settings = default_server_settings(); // in force
-    std::optional<Checker> checker;          // made at initialize
-    std::unordered_set<std::string> added;   // keys added to the personal pair in this session
-    std::map<std::string, OpenDocument> documents; // by URI
+    std::optional<Checker> checker;                      // made at initialize
+    std::unordered_set<std::string> added;               // keys added to the personal pair in this session
+    std::map<std::string, OpenDocument> documents;       // by URI
     // The guesses made so far, lower case, by key: a document repeats its
     // misspellings, and a word's guesses cost tens of microseconds.
     std::unordered_map<std::string, std::vector<std::string>> guessed;
@@ -70,14 +70,14 @@ struct ServerSession {
     // same for each time the word comes, and the same from one publication to
     // the next; emptied when the settings change what it says.
     std::unordered_map<std::string, std::string> diagnostic_tails;
-    std::deque<Json> queue;                  // messages read and not yet handled
-    std::vector<std::string> cancelled;      // ids (as JSON) of queued requests the client cancelled
-    std::int64_t next_request_id = 1;        // of the requests the server sends
+    std::deque<Json> queue;                    // messages read and not yet handled
+    std::vector<std::string> cancelled;        // ids (as JSON) of queued requests the client cancelled
+    std::int64_t next_request_id = 1;          // of the requests the server sends
     std::map<std::int64_t, std::string> asked; // requests sent and not answered: their methods
-    std::vector<std::string> outbox;         // messages to send, each its JSON
-    std::vector<std::string> complaints;     // lines for standard error, without the program's name
-    std::uint64_t results = 0;               // diagnostics' changes so far, which name pull results
-    std::optional<int> exit_status;          // exit came: the status to end with
+    std::vector<std::string> outbox;           // messages to send, each its JSON
+    std::vector<std::string> complaints;       // lines for standard error, without the program's name
+    std::uint64_t results = 0;                 // diagnostics' changes so far, which name pull results
+    std::optional<int> exit_status;            // exit came: the status to end with
 };
 
 // Takes what the framing gave: a message is queued (a cancellation marks

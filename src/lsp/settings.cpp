@@ -57,11 +57,8 @@ struct SeverityName {
 };
 
 constexpr SeverityName severity_names[] = {
-    {"error", Severity::error},
-    {"warning", Severity::warning},
-    {"information", Severity::information},
-    {"info", Severity::information},
-    {"hint", Severity::hint},
+    {"error", Severity::error},      {"warning", Severity::warning}, {"information", Severity::information},
+    {"info", Severity::information}, {"hint", Severity::hint},
 };
 
 void read_severity(const Json* section, ServerSettings& settings, std::vector<std::string>& problems) {

@@ -27,8 +27,8 @@ constexpr std::size_t most_server_guesses = 50;
 enum class Severity { error = 1, warning = 2, information = 3, hint = 4 };
 
 struct ServerSettings {
-    CheckSettings check;                     // the words known and the text read as words
-    std::string personal_pair;               // the .dic words are added to; "" for the default pair
+    CheckSettings check;                       // the words known and the text read as words
+    std::string personal_pair;                 // the .dic words are added to; "" for the default pair
     Severity severity = Severity::information; // of each diagnostic
 };
 

@@ -16,11 +16,49 @@ bool even_known(std::string_view key) { return key.size() % 2 == 0; }
 // joined words, Markdown's fences, spans and comments, skipped tokens,
 // CR LF, a Unicode hyphen, an occasional Ctrl-Z.
 const char* const fragments[] = {
-    "word ",  "teh ",   "Wrold ", "re-\n",   "cieve ",  "\n",       "\r\n",    "\n\n",     "```\n",     "~~~\n",
-    "`code` ", "`",     "<!-- ",  " -->",   "<b>",     "</b> ",    "[link](http://x.org/y) ", "https://exmaple.com/a ",
-    "x86_64 ", "    indented\n", "- item ", "caf\xC3\xA9 ", "\xE2\x80\x90\n", "''quote'' ", "don't ", "a-b ", "\x1a",
-    "#heading\n", "> quote ", "*emph* ", "0xdeadbeef ", "qzx ", "'tis ", "teh/", "wrold", ".md ", "/x",
-    "user@", "example.org ", "]", "(", ")", "getElementById ",
+    "word ",
+    "teh ",
+    "Wrold ",
+    "re-\n",
+    "cieve ",
+    "\n",
+    "\r\n",
+    "\n\n",
+    "```\n",
+    "~~~\n",
+    "`code` ",
+    "`",
+    "<!-- ",
+    " -->",
+    "<b>",
+    "</b> ",
+    "[link](http://x.org/y) ",
+    "https://exmaple.com/a ",
+    "x86_64 ",
+    "    indented\n",
+    "- item ",
+    "caf\xC3\xA9 ",
+    "\xE2\x80\x90\n",
+    "''quote'' ",
+    "don't ",
+    "a-b ",
+    "\x1a",
+    "#heading\n",
+    "> quote ",
+    "*emph* ",
+    "0xdeadbeef ",
+    "qzx ",
+    "'tis ",
+    "teh/",
+    "wrold",
+    ".md ",
+    "/x",
+    "user@",
+    "example.org ",
+    "]",
+    "(",
+    ")",
+    "getElementById ",
 };
 
 std::string random_text(std::mt19937& random, std::size_t size, bool with_stop) {
@@ -77,8 +115,10 @@ TEST_P(DocumentChanges, LeaveTheReadingOfTheWholeText) {
             std::uint64_t from = random() % (doc.text.size() + 1);
             const std::vector<ReadingPoint>& points = doc.reading.points;
             if (random() % 2 == 0 && !points.empty())
-                from = std::min<std::uint64_t>(doc.text.size(), points[random() % points.size()].offset + random() % 64);
-            std::uint64_t removed = std::min<std::uint64_t>(doc.text.size() - from, random() % 3 == 0 ? random() % 9000 : random() % 12);
+                from =
+                    std::min<std::uint64_t>(doc.text.size(), points[random() % points.size()].offset + random() % 64);
+            std::uint64_t removed =
+                std::min<std::uint64_t>(doc.text.size() - from, random() % 3 == 0 ? random() % 9000 : random() % 12);
             std::string inserted = random() % 4 == 0 ? std::string() : random_text(random, random() % 40, c.with_stop);
             if (random() % 5 == 0) inserted = inserted.substr(0, 1);
             change_document(doc, from, removed, inserted, even_known);

@@ -53,15 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"M:{}"}},
         FramingCase{"lines ended by LF alone", "Content-Length: 2\n\n{}", {"M:{}"}},
         FramingCase{"a length too short: the rest is junk until the next header",
-                    "Content-Length: 3\r\n\r\n{\"a\":1}" + framed("{}"), {"M:{\"a", "C", "M:{}"}},
+                    "Content-Length: 3\r\n\r\n{\"a\":1}" + framed("{}"),
+                    {"M:{\"a", "C", "M:{}"}},
         FramingCase{"a length too long: the next header ends the body",
-                    "Content-Length: 40\r\n\r\n{\"a\":1}" + framed("{}"), {"B:{\"a\":1}", "M:{}"}},
+                    "Content-Length: 40\r\n\r\n{\"a\":1}" + framed("{}"),
+                    {"B:{\"a\":1}", "M:{}"}},
         FramingCase{"junk before a header", "garbage\r\n" + framed("{}"), {"C", "M:{}"}},
         FramingCase{"a header without a length is skipped", "X-Other: 1\r\n\r\n" + framed("{}"), {"M:{}"}},
         FramingCase{"a length that is no number", "Content-Length: ten\r\n\r\n" + framed("{}"), {"C", "M:{}"}},
         FramingCase{"an empty body", framed("") + framed("{}"), {"M:", "M:{}"}},
         FramingCase{"a header, and at once the next message",
-                    "Content-Length: 5\r\n\r\n" + framed("{}"), {"B:", "M:{}"}, true}),
+                    "Content-Length: 5\r\n\r\n" + framed("{}"),
+                    {"B:", "M:{}"},
+                    true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

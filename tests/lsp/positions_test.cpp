@@ -29,13 +29,12 @@ TEST_P(Places, CountTheUnitsAgreedAndComeBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, Places,
-                         testing::Values(PlaceCase{0, {0, 0}, {0, 0}},
-                                         PlaceCase{1, {0, 1}, {0, 1}},  // before the emoji
-                                         PlaceCase{5, {0, 3}, {0, 5}},  // after it: two UTF-16 units
-                                         PlaceCase{6, {0, 4}, {0, 6}},  // the line's end, before CR LF
-                                         PlaceCase{8, {1, 0}, {1, 0}},  // after CR LF
-                                         PlaceCase{10, {1, 1}, {1, 2}}, // after é
-                                         PlaceCase{12, {2, 0}, {2, 0}}, // a CR alone ends a line
+                         testing::Values(PlaceCase{0, {0, 0}, {0, 0}}, PlaceCase{1, {0, 1}, {0, 1}}, // before the emoji
+                                         PlaceCase{5, {0, 3}, {0, 5}},    // after it: two UTF-16 units
+                                         PlaceCase{6, {0, 4}, {0, 6}},    // the line's end, before CR LF
+                                         PlaceCase{8, {1, 0}, {1, 0}},    // after CR LF
+                                         PlaceCase{10, {1, 1}, {1, 2}},   // after é
+                                         PlaceCase{12, {2, 0}, {2, 0}},   // a CR alone ends a line
                                          PlaceCase{14, {3, 0}, {3, 0}})); // the empty last line
 
 struct BadPosition {

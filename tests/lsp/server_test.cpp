@@ -42,9 +42,8 @@ struct Client {
     std::string pair() const { return (scratch.path / "mine.dic").string(); }
     Json initialize(Json capabilities = Json::object(), Json options = Json::object()) {
         if (!options.contains("personalDictionary")) options["personalDictionary"] = pair();
-        Json answer = request("initialize", {{"processId", nullptr},
-                                             {"capabilities", capabilities},
-                                             {"initializationOptions", options}});
+        Json answer = request(
+            "initialize", {{"processId", nullptr}, {"capabilities", capabilities}, {"initializationOptions", options}});
         notify("initialized", Json::object());
         return answer;
     }
@@ -110,33 +109,51 @@ const Json doc = {{"uri", uri}};
 INSTANTIATE_TEST_SUITE_P(
     Table, Requests,
     testing::Values(
-        Exchange{"an unknown method", "textDocument/hover", {{"textDocument", doc}, {"position", position(0, 0)}},
+        Exchange{"an unknown method",
+                 "textDocument/hover",
+                 {{"textDocument", doc}, {"position", position(0, 0)}},
                  rpc_error::method_not_found},
-        Exchange{"code actions", "textDocument/codeAction",
+        Exchange{"code actions",
+                 "textDocument/codeAction",
                  {{"textDocument", doc}, {"range", range(0, 6, 0, 11)}, {"context", {{"diagnostics", Json::array()}}}},
                  0},
-        Exchange{"code actions of a document never opened", "textDocument/codeAction",
-                 {{"textDocument", {{"uri", "file:///never.txt"}}}, {"range", range(0, 0, 0, 1)}, {"context", Json::object()}},
+        Exchange{"code actions of a document never opened",
+                 "textDocument/codeAction",
+                 {{"textDocument", {{"uri", "file:///never.txt"}}},
+                  {"range", range(0, 0, 0, 1)},
+                  {"context", Json::object()}},
                  rpc_error::invalid_params},
-        Exchange{"code actions past the end", "textDocument/codeAction",
+        Exchange{"code actions past the end",
+                 "textDocument/codeAction",
                  {{"textDocument", doc}, {"range", range(0, 0, 9, 0)}, {"context", Json::object()}},
                  rpc_error::invalid_params},
-        Exchange{"code actions between an emoji's two units", "textDocument/codeAction",
+        Exchange{"code actions between an emoji's two units",
+                 "textDocument/codeAction",
                  {{"textDocument", doc}, {"range", range(0, 14, 0, 15)}, {"context", Json::object()}},
                  rpc_error::invalid_params},
-        Exchange{"code actions without a range", "textDocument/codeAction",
-                 {{"textDocument", doc}, {"context", Json::object()}}, rpc_error::invalid_params},
-        Exchange{"a range that ends before it starts", "textDocument/codeAction",
+        Exchange{"code actions without a range",
+                 "textDocument/codeAction",
+                 {{"textDocument", doc}, {"context", Json::object()}},
+                 rpc_error::invalid_params},
+        Exchange{"a range that ends before it starts",
+                 "textDocument/codeAction",
                  {{"textDocument", doc}, {"range", range(0, 5, 0, 1)}, {"context", Json::object()}},
                  rpc_error::invalid_params},
         Exchange{"pull diagnostics", "textDocument/diagnostic", {{"textDocument", doc}}, 0},
-        Exchange{"pull diagnostics of a document never opened", "textDocument/diagnostic",
-                 {{"textDocument", {{"uri", "file:///never.txt"}}}}, rpc_error::invalid_params},
-        Exchange{"an unknown command", "workspace/executeCommand", {{"command", "rm"}, {"arguments", Json::array()}},
+        Exchange{"pull diagnostics of a document never opened",
+                 "textDocument/diagnostic",
+                 {{"textDocument", {{"uri", "file:///never.txt"}}}},
                  rpc_error::invalid_params},
-        Exchange{"a command without its word", "workspace/executeCommand",
-                 {{"command", "lextron.addWord"}, {"arguments", Json::array()}}, rpc_error::invalid_params},
-        Exchange{"ignore in a document never opened", "workspace/executeCommand",
+        Exchange{"an unknown command",
+                 "workspace/executeCommand",
+                 {{"command", "rm"}, {"arguments", Json::array()}},
+                 rpc_error::invalid_params},
+        Exchange{"a command without its word",
+                 "workspace/executeCommand",
+                 {{"command", "lextron.addWord"}, {"arguments", Json::array()}},
+                 rpc_error::invalid_params},
+        Exchange{"ignore in a document never opened",
+                 "workspace/executeCommand",
                  {{"command", "lextron.ignoreWord"}, {"arguments", {"file:///never.txt", "teh"}}},
                  rpc_error::invalid_params},
         Exchange{"a second initialize", "initialize", {{"capabilities", Json::object()}}, rpc_error::invalid_request},
@@ -169,9 +186,10 @@ TEST(Lifecycle, UTF8IsChosenWhenOfferedAndUTF16Otherwise) {
         Json encodings;
         const char* chosen;
     };
-    for (const Offer& offer : {Offer{Json::array({"utf-8", "utf-16"}), "utf-8"}, Offer{Json::array({"utf-16", "utf-8"}), "utf-8"},
-                               Offer{Json::array({"utf-16"}), "utf-16"}, Offer{Json::array({"utf-32"}), "utf-16"},
-                               Offer{nullptr, "utf-16"}}) {
+    for (const Offer& offer :
+         {Offer{Json::array({"utf-8", "utf-16"}), "utf-8"}, Offer{Json::array({"utf-16", "utf-8"}), "utf-8"},
+          Offer{Json::array({"utf-16"}), "utf-16"}, Offer{Json::array({"utf-32"}), "utf-16"},
+          Offer{nullptr, "utf-16"}}) {
         Client client;
         Json caps = Json::object();
         if (!offer.encodings.is_null()) caps["general"]["positionEncodings"] = offer.encodings;
@@ -245,15 +263,15 @@ TEST_P(BadMessages, AreAnsweredWithAnErrorAndTheSessionGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadMessages,
-    testing::Values(BadMessage{"no JSON", "{not json", rpc_error::parse_error},
-                    BadMessage{"cut short", R"({"jsonrpc":"2.0","id":1,"method":"shut)", rpc_error::parse_error},
-                    BadMessage{"an array", R"([{"jsonrpc":"2.0","id":1,"method":"shutdown"}])", rpc_error::invalid_request},
-                    BadMessage{"a number", "42", rpc_error::invalid_request},
-                    BadMessage{"neither request nor answer", R"({"jsonrpc":"2.0","id":5})", rpc_error::invalid_request},
-                    BadMessage{"an id that is an object", R"({"jsonrpc":"2.0","id":{},"method":"shutdown"})",
-                               rpc_error::invalid_request},
-                    BadMessage{"a lone surrogate", R"({"jsonrpc":"2.0","method":"x","params":"\ud800"})",
-                               rpc_error::parse_error}),
+    testing::Values(
+        BadMessage{"no JSON", "{not json", rpc_error::parse_error},
+        BadMessage{"cut short", R"({"jsonrpc":"2.0","id":1,"method":"shut)", rpc_error::parse_error},
+        BadMessage{"an array", R"([{"jsonrpc":"2.0","id":1,"method":"shutdown"}])", rpc_error::invalid_request},
+        BadMessage{"a number", "42", rpc_error::invalid_request},
+        BadMessage{"neither request nor answer", R"({"jsonrpc":"2.0","id":5})", rpc_error::invalid_request},
+        BadMessage{"an id that is an object", R"({"jsonrpc":"2.0","id":{},"method":"shutdown"})",
+                   rpc_error::invalid_request},
+        BadMessage{"a lone surrogate", R"({"jsonrpc":"2.0","method":"x","params":"\ud800"})", rpc_error::parse_error}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -285,8 +303,8 @@ TEST(BadInput, BytesThatAreNoUTF8AreReadAsReplacementCharacters) {
 TEST(BadInput, AChangeToADocumentNeverOpenedIsToldAndIgnored) {
     Client client;
     client.initialize();
-    client.notify("textDocument/didChange",
-                  {{"textDocument", {{"uri", "file:///never.txt"}, {"version", 2}}}, {"contentChanges", {{{"text", "x"}}}}});
+    client.notify("textDocument/didChange", {{"textDocument", {{"uri", "file:///never.txt"}, {"version", 2}}},
+                                             {"contentChanges", {{{"text", "x"}}}}});
     EXPECT_EQ(client.sent.size(), 1u);
     ASSERT_FALSE(client.session.complaints.empty());
     EXPECT_NE(client.session.complaints.back().find("not open"), std::string::npos);
@@ -317,19 +335,18 @@ TEST_P(BadChanges, LeaveTheDocumentOutOfStepUntilItsWholeTextComes) {
     EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"wrold"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadChanges,
-    testing::Values(BadChange{"past the end", {{"range", range(5, 0, 5, 0)}, {"text", "x"}}},
-                    BadChange{"inside an emoji", {{"range", range(0, 3, 0, 3)}, {"text", "x"}}},
-                    BadChange{"backwards", {{"range", range(0, 4, 0, 1)}, {"text", "x"}}},
-                    BadChange{"without its text", {{"range", range(0, 0, 0, 0)}}},
-                    BadChange{"a negative line", {{"range", range(-1, 0, 0, 0)}, {"text", "x"}}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, BadChanges,
+                         testing::Values(BadChange{"past the end", {{"range", range(5, 0, 5, 0)}, {"text", "x"}}},
+                                         BadChange{"inside an emoji", {{"range", range(0, 3, 0, 3)}, {"text", "x"}}},
+                                         BadChange{"backwards", {{"range", range(0, 4, 0, 1)}, {"text", "x"}}},
+                                         BadChange{"without its text", {{"range", range(0, 0, 0, 0)}}},
+                                         BadChange{"a negative line", {{"range", range(-1, 0, 0, 0)}, {"text", "x"}}}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 // --- Diagnostics ---
 
@@ -382,10 +399,10 @@ TEST(Diagnostics, ChangesAreAppliedInTheirOrder) {
     Client client;
     client.initialize();
     client.open(uri, "abc\n");
-    client.notify("textDocument/didChange",
-                  {{"textDocument", {{"uri", uri}, {"version", 2}}},
-                   {"contentChanges",
-                    {{{"range", range(0, 3, 0, 3)}, {"text", " teh"}}, {{"range", range(0, 0, 0, 3)}, {"text", "wrold"}}}}});
+    client.notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                                             {"contentChanges",
+                                              {{{"range", range(0, 3, 0, 3)}, {"text", " teh"}},
+                                               {{"range", range(0, 0, 0, 3)}, {"text", "wrold"}}}}});
     EXPECT_EQ(client.session.documents[uri].text, "wrold teh\n");
     EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"wrold", "teh"}));
 }
@@ -397,15 +414,14 @@ TEST(Diagnostics, AVersionThatALaterChangeReplacedIsNeverPublished) {
     std::size_t published = client.count("textDocument/publishDiagnostics");
     // Two changes read before either is handled: one publication, of the second.
     for (int version : {2, 3})
-        take_frame(client.session,
-                   Frame{FrameKind::message,
-                         Json{{"jsonrpc", "2.0"},
-                              {"method", "textDocument/didChange"},
-                              {"params",
-                               {{"textDocument", {{"uri", uri}, {"version", version}}},
-                                {"contentChanges", {{{"text", version == 2 ? "teh\n" : "wrold\n"}}}}}}}
-                             .dump(),
-                         {}});
+        take_frame(client.session, Frame{FrameKind::message,
+                                         Json{{"jsonrpc", "2.0"},
+                                              {"method", "textDocument/didChange"},
+                                              {"params",
+                                               {{"textDocument", {{"uri", uri}, {"version", version}}},
+                                                {"contentChanges", {{{"text", version == 2 ? "teh\n" : "wrold\n"}}}}}}}
+                                             .dump(),
+                                         {}});
     client.settle();
     EXPECT_EQ(client.count("textDocument/publishDiagnostics"), published + 1);
     EXPECT_EQ((*client.published(uri))["version"], 3);
@@ -445,10 +461,13 @@ TEST(Diagnostics, ThePullModelAnswersAndPublishesNothing) {
     Json full = client.request("textDocument/diagnostic", {{"textDocument", doc}});
     EXPECT_EQ(full["result"]["kind"], "full");
     ASSERT_EQ(full["result"]["items"].size(), 1u);
-    Json same = client.request("textDocument/diagnostic", {{"textDocument", doc}, {"previousResultId", full["result"]["resultId"]}});
+    Json same = client.request("textDocument/diagnostic",
+                               {{"textDocument", doc}, {"previousResultId", full["result"]["resultId"]}});
     EXPECT_EQ(same["result"]["kind"], "unchanged");
-    client.notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 2}}}, {"contentChanges", {{{"text", "ok\n"}}}}});
-    Json changed = client.request("textDocument/diagnostic", {{"textDocument", doc}, {"previousResultId", full["result"]["resultId"]}});
+    client.notify("textDocument/didChange",
+                  {{"textDocument", {{"uri", uri}, {"version", 2}}}, {"contentChanges", {{{"text", "ok\n"}}}}});
+    Json changed = client.request("textDocument/diagnostic",
+                                  {{"textDocument", doc}, {"previousResultId", full["result"]["resultId"]}});
     EXPECT_EQ(changed["result"]["kind"], "full");
     EXPECT_TRUE(changed["result"]["items"].empty());
 }
@@ -459,10 +478,13 @@ TEST(Cancellation, AQueuedRequestIsAnsweredAsCancelled) {
     Client client;
     client.initialize();
     client.open(uri, "teh\n");
-    Json request = {{"jsonrpc", "2.0"}, {"id", 9}, {"method", "textDocument/diagnostic"}, {"params", {{"textDocument", doc}}}};
+    Json request = {
+        {"jsonrpc", "2.0"}, {"id", 9}, {"method", "textDocument/diagnostic"}, {"params", {{"textDocument", doc}}}};
     take_frame(client.session, Frame{FrameKind::message, request.dump(), {}});
     take_frame(client.session,
-               Frame{FrameKind::message, Json{{"jsonrpc", "2.0"}, {"method", "$/cancelRequest"}, {"params", {{"id", 9}}}}.dump(), {}});
+               Frame{FrameKind::message,
+                     Json{{"jsonrpc", "2.0"}, {"method", "$/cancelRequest"}, {"params", {{"id", 9}}}}.dump(),
+                     {}});
     client.settle();
     EXPECT_EQ(client.sent.back()["id"], 9);
     EXPECT_EQ(client.sent.back()["error"]["code"], rpc_error::request_cancelled);
@@ -494,8 +516,9 @@ TEST(CodeActions, OfferTheGuessesTheFileTheDictionaryAndTheDocument) {
     Client client;
     client.initialize();
     client.open(uri, "Teh cat and teh dog\n");
-    Json answer = client.request("textDocument/codeAction", {{"textDocument", doc}, {"range", range(0, 1, 0, 1)},
-                                                             {"context", {{"diagnostics", Json::array()}}}});
+    Json answer = client.request(
+        "textDocument/codeAction",
+        {{"textDocument", doc}, {"range", range(0, 1, 0, 1)}, {"context", {{"diagnostics", Json::array()}}}});
     const Json& actions = answer["result"];
     std::vector<std::string> t = titles(actions);
     ASSERT_GE(t.size(), 4u);
@@ -507,7 +530,8 @@ TEST(CodeActions, OfferTheGuessesTheFileTheDictionaryAndTheDocument) {
     for (std::size_t i = 1; i < actions.size(); ++i) EXPECT_FALSE(actions[i].contains("isPreferred")) << t[i];
     EXPECT_EQ(t[t.size() - 3], "Replace every 'Teh' in this file");
     EXPECT_EQ(actions[t.size() - 3]["edit"]["changes"][uri],
-              Json::array({{{"range", range(0, 0, 0, 3)}, {"newText", "The"}}, {{"range", range(0, 12, 0, 15)}, {"newText", "the"}}}));
+              Json::array({{{"range", range(0, 0, 0, 3)}, {"newText", "The"}},
+                           {{"range", range(0, 12, 0, 15)}, {"newText", "the"}}}));
     EXPECT_EQ(t[t.size() - 2], "Add 'Teh' to the dictionary");
     EXPECT_EQ(actions[t.size() - 2]["command"]["command"], "lextron.addWord");
     EXPECT_EQ(actions[t.size() - 2]["command"]["arguments"], Json::array({"teh"}));
@@ -520,19 +544,23 @@ TEST(CodeActions, TrustTheirOwnPlacesOverTheClientsColumns) {
     client.initialize();
     client.open(uri, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80 teh cat\n");
     // The client's diagnostic counts bytes (9): the server's range is what counts.
-    Json diagnostic = {{"range", range(0, 9, 0, 12)}, {"source", "lextron"}, {"message", "x"}, {"data", {{"key", "teh"}}}};
-    Json answer = client.request("textDocument/codeAction", {{"textDocument", doc}, {"range", range(0, 6, 0, 6)},
-                                                             {"context", {{"diagnostics", {diagnostic}}}}});
+    Json diagnostic = {
+        {"range", range(0, 9, 0, 12)}, {"source", "lextron"}, {"message", "x"}, {"data", {{"key", "teh"}}}};
+    Json answer = client.request(
+        "textDocument/codeAction",
+        {{"textDocument", doc}, {"range", range(0, 6, 0, 6)}, {"context", {{"diagnostics", {diagnostic}}}}});
     ASSERT_FALSE(answer["result"].empty());
     EXPECT_EQ(answer["result"][0]["edit"]["changes"][uri][0]["range"], range(0, 5, 0, 8));
     // With the cursor elsewhere on the line, the context's data names the word.
-    Json elsewhere = client.request("textDocument/codeAction", {{"textDocument", doc}, {"range", range(0, 10, 0, 10)},
-                                                                {"context", {{"diagnostics", {diagnostic}}}}});
+    Json elsewhere = client.request(
+        "textDocument/codeAction",
+        {{"textDocument", doc}, {"range", range(0, 10, 0, 10)}, {"context", {{"diagnostics", {diagnostic}}}}});
     ASSERT_FALSE(elsewhere["result"].empty());
     EXPECT_EQ(elsewhere["result"][0]["title"], "Replace with the");
     // Without it, a cursor on no word gets nothing.
-    Json nothing = client.request("textDocument/codeAction", {{"textDocument", doc}, {"range", range(0, 10, 0, 10)},
-                                                              {"context", {{"diagnostics", Json::array()}}}});
+    Json nothing = client.request(
+        "textDocument/codeAction",
+        {{"textDocument", doc}, {"range", range(0, 10, 0, 10)}, {"context", {{"diagnostics", Json::array()}}}});
     EXPECT_TRUE(nothing["result"].empty());
 }
 
@@ -542,8 +570,9 @@ TEST(CodeActions, OnlyQuickFixesAreOffered) {
     client.open(uri, "teh\n");
     for (auto [only, some] : {std::pair{Json::array({"quickfix"}), true}, std::pair{Json::array({"refactor"}), false},
                               std::pair{Json::array({"source.organizeImports"}), false}}) {
-        Json answer = client.request("textDocument/codeAction",
-                                     {{"textDocument", doc}, {"range", range(0, 0, 0, 3)}, {"context", {{"only", only}}}});
+        Json answer =
+            client.request("textDocument/codeAction",
+                           {{"textDocument", doc}, {"range", range(0, 0, 0, 3)}, {"context", {{"only", only}}}});
         EXPECT_EQ(!answer["result"].empty(), some) << only.dump();
     }
 }
@@ -552,8 +581,8 @@ TEST(CodeActions, AJoinedWordIsReplacedWhole) {
     Client client;
     client.initialize();
     client.open(uri, "a re-\ncieve b\n");
-    Json answer = client.request("textDocument/codeAction", {{"textDocument", doc}, {"range", range(1, 2, 1, 2)},
-                                                             {"context", Json::object()}});
+    Json answer = client.request("textDocument/codeAction",
+                                 {{"textDocument", doc}, {"range", range(1, 2, 1, 2)}, {"context", Json::object()}});
     ASSERT_FALSE(answer["result"].empty());
     EXPECT_EQ(answer["result"][0]["title"], "Replace with receive");
     EXPECT_EQ(answer["result"][0]["edit"]["changes"][uri][0]["range"], range(0, 2, 1, 5));
@@ -566,7 +595,8 @@ TEST(Commands, AddAWordToThePairAndCheckEveryDocumentAgain) {
     client.initialize();
     client.open(uri, "qzxlextron and teh\n");
     client.open("file:///other.txt", "more qzxlextron\n");
-    Json answer = client.request("workspace/executeCommand", {{"command", "lextron.addWord"}, {"arguments", {"qzxlextron"}}});
+    Json answer =
+        client.request("workspace/executeCommand", {{"command", "lextron.addWord"}, {"arguments", {"qzxlextron"}}});
     EXPECT_TRUE(answer.contains("result")) << answer.dump();
     EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"teh"});
     EXPECT_TRUE(client.published_words("file:///other.txt").empty());
@@ -580,9 +610,11 @@ TEST(Commands, AddAWordToThePairAndCheckEveryDocumentAgain) {
 
 TEST(Commands, AWordThatCannotBeWrittenIsAnError) {
     Client client;
-    client.initialize(Json::object(), {{"personalDictionary", (client.scratch.path / "no" / "such" / "dir" / "x.dic").string()}});
+    client.initialize(Json::object(),
+                      {{"personalDictionary", (client.scratch.path / "no" / "such" / "dir" / "x.dic").string()}});
     client.open(uri, "qzxlextron\n");
-    Json answer = client.request("workspace/executeCommand", {{"command", "lextron.addWord"}, {"arguments", {"qzxlextron"}}});
+    Json answer =
+        client.request("workspace/executeCommand", {{"command", "lextron.addWord"}, {"arguments", {"qzxlextron"}}});
     EXPECT_EQ(answer["error"]["code"], rpc_error::request_failed) << answer.dump();
     EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"qzxlextron"});
 }
@@ -605,7 +637,8 @@ TEST(Configuration, ChangesTakeEffectWithoutARestart) {
     client.initialize();
     client.open(uri, "teh https://exmaple.com\n");
     EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"teh"});
-    client.notify("workspace/didChangeConfiguration", {{"settings", {{"lextron", {{"everyWord", true}, {"severity", "error"}}}}}});
+    client.notify("workspace/didChangeConfiguration",
+                  {{"settings", {{"lextron", {{"everyWord", true}, {"severity", "error"}}}}}});
     EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"teh", "https", "exmaple"}));
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["severity"], 1);
     client.notify("workspace/didChangeConfiguration", {{"settings", {{"lextron", {{"guesses", 0}}}}}});
@@ -647,7 +680,8 @@ TEST(Configuration, ANamedDictionaryIsCheckedWith) {
     other.initialize(Json::object(), {{"dictionaries", {client.pair()}}});
     other.open(uri, "qzxlextron teh\n");
     EXPECT_EQ(other.published_words(uri), std::vector<std::string>{"teh"});
-    other.notify("workspace/didChangeConfiguration", {{"settings", {{"dictionaries", {(client.scratch.path / "absent").string()}}}}});
+    other.notify("workspace/didChangeConfiguration",
+                 {{"settings", {{"dictionaries", {(client.scratch.path / "absent").string()}}}}});
     EXPECT_EQ(other.published_words(uri), (std::vector<std::string>{"qzxlextron", "teh"}));
     EXPECT_EQ(other.count("window/showMessage"), 1u);
 }
