@@ -39,9 +39,10 @@ class Framing : public testing::TestWithParam<FramingCase> {};
 
 TEST_P(Framing, FindsTheMessagesWhateverThePiecesTheBytesComeIn) {
     const FramingCase& c = GetParam();
-    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 20})
-        if (!c.at_once || piece > c.bytes.size())
-            EXPECT_EQ(frames_of(c.bytes, piece), c.expected) << c.name << ", pieces of " << piece;
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 20}) {
+        if (c.at_once && piece <= c.bytes.size()) continue;
+        EXPECT_EQ(frames_of(c.bytes, piece), c.expected) << c.name << ", pieces of " << piece;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -33,8 +33,9 @@ def notify(method, params=None):
 
 
 INIT = request(1, "initialize", {"capabilities": {}}) + notify("initialized", {})
-# The server publishes once no message is waiting: the pause after the
-# opening lets it.
+# The server publishes once no message is waiting: waiting for the
+# diagnostics after the opening lets it.
+PUBLISHED = object()
 OPEN = notify("textDocument/didOpen", {"textDocument": {"uri": "file:///t.txt", "languageId": "plaintext",
                                                          "version": 1, "text": "teh wrold\n"}})
 SHUTDOWN_EXIT = request(99, "shutdown") + notify("exit")
@@ -73,9 +74,9 @@ def run(name, chunks, want_status, check, timeout=30, most_memory_mb=None):
     start = time.time()
     try:
         for chunk in chunks:
-            if isinstance(chunk, (int, float)):
-                end = time.time() + chunk
-                while time.time() < end:
+            if chunk is PUBLISHED or isinstance(chunk, (int, float)):
+                end = time.time() + (10 if chunk is PUBLISHED else chunk)
+                while time.time() < end and not (chunk is PUBLISHED and b"publishDiagnostics" in out):
                     ready, _, _ = select.select([p.stdout, p.stderr], [], [], max(0.0, end - time.time()))
                     for f in ready:
                         data = os.read(f.fileno(), 1 << 20)
@@ -163,22 +164,22 @@ def both(*checks):
 
 NEXT = request(2, "textDocument/diagnostic", {"textDocument": {"uri": "file:///t.txt"}})
 
-run("a body that is no JSON", [INIT, OPEN, 0.3, b"Content-Length: 9\r\n\r\n{not json", SHUTDOWN_EXIT], 0,
+run("a body that is no JSON", [INIT, OPEN, PUBLISHED, b"Content-Length: 9\r\n\r\n{not json", SHUTDOWN_EXIT], 0,
     with_error(-32700))
-run("a Content-Length too short", [INIT, OPEN, 0.3, b'Content-Length: 4\r\n\r\n{"jsonrpc":"2.0","method":"x"}',
+run("a Content-Length too short", [INIT, OPEN, PUBLISHED, b'Content-Length: 4\r\n\r\n{"jsonrpc":"2.0","method":"x"}',
                                    SHUTDOWN_EXIT], 0, with_error(-32700))
 run("a Content-Length too long, with a message after it",
-    [INIT, OPEN, 0.3, b'Content-Length: 400\r\n\r\n{"jsonrpc":"2.0","method":"x"}', SHUTDOWN_EXIT], 0,
+    [INIT, OPEN, PUBLISHED, b'Content-Length: 400\r\n\r\n{"jsonrpc":"2.0","method":"x"}', SHUTDOWN_EXIT], 0,
     with_error(-32700))
-run("a Content-Length too long, the client waiting", [INIT, OPEN, 0.3, b'Content-Length: 400\r\n\r\n{"a":1}', 3.0,
+run("a Content-Length too long, the client waiting", [INIT, OPEN, PUBLISHED, b'Content-Length: 400\r\n\r\n{"a":1}', 3.0,
                                                       SHUTDOWN_EXIT], 0,
     both(with_error(-32700), said("stopped before its Content-Length")))
-run("junk between messages", [INIT, OPEN, 0.3, b"hello there\r\n\r\n", b"\x00\xff\xfe garbage", SHUTDOWN_EXIT], 0,
+run("junk between messages", [INIT, OPEN, PUBLISHED, b"hello there\r\n\r\n", b"\x00\xff\xfe garbage", SHUTDOWN_EXIT], 0,
     both(ok_shutdown, said("no message")))
-run("a header without a length", [INIT, OPEN, 0.3, b"Content-Type: x\r\n\r\n", SHUTDOWN_EXIT], 0, ok_shutdown)
+run("a header without a length", [INIT, OPEN, PUBLISHED, b"Content-Type: x\r\n\r\n", SHUTDOWN_EXIT], 0, ok_shutdown)
 run("bytes that are no UTF-8 in a text",
-    [INIT, 0.3, b'Content-Length: 119\r\n\r\n{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":'
-           b'{"uri":"file:///t.txt","text":"caf\xe9 teh\\n"}}}', SHUTDOWN_EXIT], 0,
+    [INIT, b'Content-Length: 119\r\n\r\n{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":'
+           b'{"uri":"file:///t.txt","text":"caf\xe9 teh\\n"}}}', PUBLISHED, SHUTDOWN_EXIT], 0,
     both(ok_shutdown, said("no UTF-8")))
 
 
@@ -189,18 +190,18 @@ def big_message_check(msgs, err):
 
 
 big = b'{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"x":"' + b"a" * (100 << 20) + b'"}}'
-run("a message of 100 MB", [INIT, OPEN, 0.3, b"Content-Length: %d\r\n\r\n" % len(big), big, SHUTDOWN_EXIT], 0,
+run("a message of 100 MB", [INIT, OPEN, PUBLISHED, b"Content-Length: %d\r\n\r\n" % len(big), big, SHUTDOWN_EXIT], 0,
     both(with_error(-32700), big_message_check), timeout=120, most_memory_mb=60)
 del big
 
-run("the input ends inside a header", [INIT, OPEN, 0.3, b"Content-Length: 50\r\n"], 1,
+run("the input ends inside a header", [INIT, OPEN, PUBLISHED, b"Content-Length: 50\r\n"], 1,
     both(said("after a message's header"), said("without exit")))
-run("the input ends inside a body", [INIT, OPEN, 0.3, b'Content-Length: 50\r\n\r\n{"jsonrpc"'], 1,
+run("the input ends inside a body", [INIT, OPEN, PUBLISHED, b'Content-Length: 50\r\n\r\n{"jsonrpc"'], 1,
     said("inside a message"))
 run("the input ends without exit", [INIT, OPEN], 1, said("without exit"))
-run("exit without shutdown", [INIT, OPEN, 0.3, notify("exit")], 1, lambda m, e: None)
-run("shutdown and exit", [INIT, OPEN, 0.3, SHUTDOWN_EXIT], 0, ok_shutdown)
-run("messages before initialize", [NEXT, INIT, OPEN, 0.3, SHUTDOWN_EXIT], 0,
+run("exit without shutdown", [INIT, OPEN, PUBLISHED, notify("exit")], 1, lambda m, e: None)
+run("shutdown and exit", [INIT, OPEN, PUBLISHED, SHUTDOWN_EXIT], 0, ok_shutdown)
+run("messages before initialize", [NEXT, INIT, OPEN, PUBLISHED, SHUTDOWN_EXIT], 0,
     lambda m, e: None if answered(m, 2) and answered(m, 2)[0]["error"]["code"] == -32002 else "no -32002: %r" % m[:2])
 
 
@@ -211,7 +212,7 @@ def cancelled(msgs, err):
     return ok_shutdown(msgs, err)
 
 
-run("a request cancelled at once", [INIT, OPEN, 0.3, NEXT + notify("$/cancelRequest", {"id": 2}), SHUTDOWN_EXIT], 0,
+run("a request cancelled at once", [INIT, OPEN, PUBLISHED, NEXT + notify("$/cancelRequest", {"id": 2}), SHUTDOWN_EXIT], 0,
     cancelled)
 
 # --stdio, which some clients add, and the answer to initialize soon after the start.
