@@ -648,7 +648,7 @@ TEST(Configuration, ChangesTakeEffectWithoutARestart) {
 TEST(Configuration, IsAskedOfAClientThatAnswersIt) {
     Client client;
     client.initialize({{"workspace", {{"configuration", true}}}});
-    const Json& asked = client.sent.back();
+    Json asked = client.sent.back();
     ASSERT_EQ(asked["method"], "workspace/configuration");
     EXPECT_EQ(asked["params"]["items"][0]["section"], "lextron");
     client.open(uri, "teh\n");
@@ -656,7 +656,7 @@ TEST(Configuration, IsAskedOfAClientThatAnswersIt) {
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["severity"], 4);
     // A change asks again; an answer of null leaves the initialization options.
     client.notify("workspace/didChangeConfiguration", {{"settings", nullptr}});
-    const Json& again = client.sent.back();
+    Json again = client.sent.back();
     ASSERT_EQ(again["method"], "workspace/configuration");
     client.send(Json{{"jsonrpc", "2.0"}, {"id", again["id"]}, {"result", {nullptr}}});
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["severity"], 3);
