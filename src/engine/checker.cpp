@@ -7,6 +7,7 @@
 #include "suggest/dictionaries_suggester.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -42,6 +43,11 @@ Checker open_checker(const CheckSettings& settings) {
     return checker;
 }
 
+void add_personal_dictionary(Checker& checker, const std::string& named) {
+    read_personal(checker.dictionaries, named);
+    checker.suggester.reset();
+}
+
 bool known(const Checker& checker, std::string_view key) { return passes_check(checker.dictionaries, key); }
 
 const Suggester& make_suggester_of(Checker& checker) {
@@ -52,4 +58,12 @@ const Suggester& make_suggester_of(Checker& checker) {
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                                       std::size_t count) {
     return suggest_as_written(suggester, key, written, count);
+}
+
+std::string default_personal_pair() {
+    std::string dir = dictionary_directory();
+    if (!dir.empty()) return dir + "/personal.dic";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.lextron.dic";
+    return {};
 }

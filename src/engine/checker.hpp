@@ -30,6 +30,11 @@ struct CheckerUnavailable : std::runtime_error {
 // CheckerUnavailable when one cannot be had, naming it.
 Checker open_checker(const CheckSettings& settings);
 
+// Adds the personal dictionary named (found as the command line finds it)
+// to the checker's. Throws CheckerUnavailable when it cannot be had, naming
+// it; the checker is then as it was.
+void add_personal_dictionary(Checker& checker, const std::string& named);
+
 // Whether the check counts the key as known.
 bool known(const Checker& checker, std::string_view key);
 
@@ -40,3 +45,8 @@ const Suggester& make_suggester_of(Checker& checker);
 // first, each in the case of the word as written (Teh gives The, TEH THE).
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                                       std::size_t count);
+
+// The pair that a mode keeps a user's words in when none is named: personal
+// in the LEXTRON directory, else .lextron in the home directory (the path of
+// its .dic); "" when neither is set.
+std::string default_personal_pair();

@@ -7,6 +7,7 @@
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/personal_words.hpp"
+#include "engine/checker.hpp"
 #include "engine/messages.hpp"
 #include "engine/text_words.hpp"
 #include "files/byte_file.hpp"
@@ -445,13 +446,7 @@ PipeAnswer answer_line_piece(PipeSession& session, std::string_view piece, bool 
     return answer;
 }
 
-std::string default_personal_path() {
-    std::string dir = dictionary_directory();
-    if (!dir.empty()) return dir + "/personal.dic";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.lextron.dic";
-    return {};
-}
+std::string default_personal_path() { return default_personal_pair(); }
 
 int run_pipe_mode(const CommandLine& line) {
     if (line.form == CommandForm::pipe_banner) {

@@ -14,6 +14,7 @@
 #include "files/file_picker.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
+#include "lsp/language_server.hpp"
 #include "run/batch_modes.hpp"
 #include "run/command_line.hpp"
 #include "run/endings.hpp"
@@ -123,6 +124,7 @@ int run_program(int argc, char** argv) {
         return run_batch_mode(line);
     if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
         return run_pipe_mode(line);
+    if (line.form == CommandForm::language_server) return run_language_server(line.settings);
     int status = status_ok;
     try {
         try {
