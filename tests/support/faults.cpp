@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,16 @@ int __real_link(const char* from, const char* to);
 int __real_fchmod(int fd, mode_t mode);
 int __real_fsync(int fd);
 int __real_fchown(int fd, uid_t owner, gid_t group);
+int __real_rename(const char* from, const char* to);
+
+int __wrap_rename(const char* from, const char* to) {
+    std::string_view target(to), refused(faults.rename_refused);
+    if (!refused.empty() && target.ends_with(refused)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_rename(from, to);
+}
 
 int __wrap_fchown(int fd, uid_t owner, gid_t group) {
     if (faults.fchown_fails) {

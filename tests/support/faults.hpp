@@ -20,6 +20,7 @@ struct FaultPlan {
     bool fchown_fails = false;         // fchown() fails with EPERM, as for a user who may not give a file away
     bool directory_sync_fails = false; // fsync() of a directory fails with EIO
     std::string open_refused;          // open() of exactly this path fails with EACCES, as for a file of mode 000
+    std::string rename_refused;        // rename() to a path that ends in this fails with EIO
 };
 
 extern FaultPlan faults;

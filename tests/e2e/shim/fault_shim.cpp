@@ -21,6 +21,9 @@
 //                                takes MS milliseconds longer
 //   LEXTRON_FAULT_SYNC=K         fsync() of the Kth file created fails with
 //                                EIO, as when the disk cannot confirm a write
+//   LEXTRON_FAULT_DIR_SYNC=N     the Nth fsync() of a directory fails with
+//                                EIO, as when the disk cannot confirm the
+//                                renames made in it
 //   LEXTRON_FAULT_CLOSE=K        close() of the Kth file created fails with
 //                                EIO after closing it, as a network file
 //                                system reports a write it could not make,
@@ -60,6 +63,8 @@ struct Plan {
     long full_bytes = 0;
     bool no_links = false;
     int sync_fails_file = 0;
+    int directory_sync_fails = 0; // ordinal among the fsyncs of directories; 0 for none
+    int directory_syncs = 0;
     int close_fails_file = 0;
     char slow_name[256] = {};
     int slow_read_ms = 0;
@@ -115,6 +120,7 @@ void read_plan() {
         if (const char* colon = std::strchr(v, ':')) plan.slow_write_ms = std::atoi(colon + 1);
     }
     if (const char* v = std::getenv("LEXTRON_FAULT_SYNC")) plan.sync_fails_file = std::atoi(v);
+    if (const char* v = std::getenv("LEXTRON_FAULT_DIR_SYNC")) plan.directory_sync_fails = std::atoi(v);
     if (const char* v = std::getenv("LEXTRON_FAULT_CLOSE")) plan.close_fails_file = std::atoi(v);
     if (const char* v = std::getenv("LEXTRON_FAULT_NO_LINKS")) plan.no_links = *v == '1';
     if (const char* v = std::getenv("LEXTRON_FAULT_KILL")) {
@@ -280,6 +286,12 @@ int unlink(const char* path) {
 int fsync(int fd) {
     read_plan();
     if (fd >= 0 && fd < most_fds && fds[fd].created && fds[fd].created == plan.sync_fails_file) {
+        errno = EIO;
+        return -1;
+    }
+    struct stat st {};
+    if (plan.directory_sync_fails > 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+        ++plan.directory_syncs == plan.directory_sync_fails) {
         errno = EIO;
         return -1;
     }
