@@ -1,6 +1,7 @@
 #include "dict/word_list.hpp"
 
 #include "base/latin_letters.hpp"
+#include "base/utf8.hpp"
 #include "dict/master_words.hpp"
 
 namespace {
@@ -61,20 +62,116 @@ std::string word_problem(std::string_view word, const std::string& key) {
 
 } // namespace
 
-WordListReading read_word_list(std::string_view text) {
-    WordListReading reading;
-    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
-    for (std::size_t number = 1; !text.empty(); ++number) {
-        std::size_t end = text.find('\n');
-        std::string_view line = without_blanks(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        std::string key = scanner_key(line);
-        if (std::string why = word_problem(line, key); !why.empty()) {
-            reading.problems.push_back({number, std::string(line), std::move(why)});
+namespace {
+
+// What a line keeps at most: enough for a key of 79 characters written in
+// any letters, with room to see what follows it.
+constexpr std::size_t kept_bytes = 4096;
+
+// The first characters of text, as many as a problem shows.
+std::string shown_part(std::string_view text, bool& cut) {
+    std::size_t at = 0, characters = 0;
+    while (at < text.size() && characters < shown_line_characters) {
+        Utf8Char c = decode_utf8(text.substr(at));
+        at += c.length ? c.length : 1;
+        ++characters;
+    }
+    cut = at < text.size();
+    return std::string(text.substr(0, at));
+}
+
+// The text without a character that the bound cut short at its end.
+std::string_view without_cut_end(std::string_view text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back)
+        if (is_cut_utf8(text.substr(text.size() - back))) return text.substr(0, text.size() - back);
+    return text;
+}
+
+void add_problem(WordListReader& reader, std::string_view line, bool longer, std::string why) {
+    WordListReading& reading = reader.reading;
+    ++reading.problem_count;
+    if (reading.problems.size() >= reader.most_problems) return;
+    WordListProblem problem{reader.line, {}, false, std::move(why)};
+    problem.text = shown_part(line, problem.cut);
+    problem.cut = problem.cut || longer;
+    reading.problems.push_back(std::move(problem));
+}
+
+// Judges the line that ends now and makes ready for the next.
+void end_line(WordListReader& reader) {
+    std::string_view line = reader.kept;
+    if (reader.line == 1 && line.starts_with(byte_order_mark)) line = without_blanks(line.substr(3));
+    if (!line.empty() && line.front() != '#' && !reader.comment) {
+        if (reader.over) {
+            // Only the start of the line is kept: a character in it that is
+            // no letter says what is wrong, and otherwise the line is a word
+            // far too long.
+            std::string_view start = without_cut_end(line);
+            std::string_view stranger = first_stranger(start);
+            std::string why = stranger.empty() ? "it is longer than " + std::to_string(max_dict_word) + " characters"
+                                               : word_problem(start, scanner_key(start));
+            add_problem(reader, line, true, std::move(why));
+        } else {
+            std::string key = scanner_key(line);
+            if (std::string why = word_problem(line, key); !why.empty())
+                add_problem(reader, line, false, std::move(why));
+            else
+                reader.reading.words.push_back(std::move(key));
+        }
+    }
+    ++reader.line;
+    reader.kept.clear();
+    reader.blanks.clear();
+    reader.blanks_over = false;
+    reader.over = false;
+    reader.comment = false;
+}
+
+void keep_byte(WordListReader& reader, char c) {
+    if (reader.kept.size() < kept_bytes)
+        reader.kept.push_back(c);
+    else
+        reader.over = true;
+}
+
+} // namespace
+
+void feed_word_list(WordListReader& reader, std::string_view bytes) {
+    for (char c : bytes) {
+        if (c == '\n') {
+            end_line(reader);
             continue;
         }
-        reading.words.push_back(std::move(key));
+        if (reader.comment) continue;
+        if (is_blank(c)) {
+            // Blanks count only once something that is not blank follows.
+            if (reader.kept.empty()) continue;
+            if (reader.blanks.size() < kept_bytes)
+                reader.blanks.push_back(c);
+            else
+                reader.blanks_over = true;
+            continue;
+        }
+        if (reader.kept.empty() && c == '#') {
+            reader.comment = true;
+            continue;
+        }
+        for (char blank : reader.blanks) keep_byte(reader, blank);
+        if (reader.blanks_over) reader.over = true;
+        reader.blanks.clear();
+        reader.blanks_over = false;
+        keep_byte(reader, c);
     }
-    return reading;
+}
+
+void end_word_list(WordListReader& reader) {
+    if (!reader.kept.empty() || reader.over || reader.comment) end_line(reader);
+}
+
+WordListReading read_word_list(std::string_view text, std::size_t most_problems) {
+    WordListReader reader;
+    reader.most_problems = most_problems;
+    feed_word_list(reader, text);
+    end_word_list(reader);
+    return std::move(reader.reading);
 }

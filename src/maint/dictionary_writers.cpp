@@ -194,7 +194,7 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
     for (;;) {
         std::optional<std::string> name = ask_dictionary_name();
         if (!name) return;
-        std::string asc_path = compose_path(".asc", dir.empty() ? *name : dir + "/" + *name);
+        std::string asc_path = compose_path(".asc", within_directory(dir, *name));
         std::string dic_path = compose_path(".dic", asc_path);
         // Create never replaces a file: a LEXTRON pair of that name may be
         // added to instead, anything else keeps its name and contents.
