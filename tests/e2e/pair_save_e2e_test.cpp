@@ -205,6 +205,34 @@ TEST_P(EndedAtAStep, LeavesAPairTheNextRunTakesAndTheNextSaveCompletes) {
 INSTANTIATE_TEST_SUITE_P(Steps, EndedAtAStep, ::testing::ValuesIn(every_step()),
                          [](const auto& info) { return name_of(info.param); });
 
+// A session whose master.dic has no index beside it makes one in a thread
+// of its own while it answers. An end signal then still comes to the thread
+// that saves, which finishes the save before it ends.
+TEST_F(PairSave, ASignalWhileTheIndexIsMadeWaitsForTheSave) {
+    // Another master.dic than the one the build made an index of: the
+    // shipped one without its last entry.
+    std::ifstream in(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic", std::ios::binary);
+    std::string master((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t last = master.size();
+    while (last > 0 && !(master[last - 1] >= '0' && master[last - 1] < 'a')) --last;
+    ASSERT_GT(last, 2u);
+    fs::create_directory(dir / "dicts");
+    scratch.write("dicts/master.dic", master.substr(0, last - 1));
+    make_old_pair("pw");
+    const char* const steps[] = {"rename:1:before", "rename:1:after", "rename:2:before", "fsync:1:after"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const std::string step = steps[i], word = "qzxnew" + letters_of(i);
+        std::vector<std::string> faults = {"LEXTRON=" + (dir / "dicts").string(),
+                                           std::string("LEXTRON_FAULT_KILL=") + step + ":15"};
+        PipeResult ended = lextron({"-a", "-p", "pw"}, "*" + word + "\n#\n", faults);
+        EXPECT_EQ(ended.status, 128 + SIGTERM) << step << ": " << ended.err;
+        EXPECT_TRUE(pair("pw").settled) << step;
+        Words now = words_of_pair("pw");
+        EXPECT_TRUE(std::binary_search(now.begin(), now.end(), word)) << step;
+        EXPECT_EQ(names(), (std::set<std::string>{"dicts", "home", "pw.asc", "pw.dic"})) << step;
+    }
+}
+
 // ---- Pairs that a save cut short ----------------------------------------------
 
 struct CutShort {

@@ -227,6 +227,20 @@ TEST_F(DictionaryWriters, CreateOnALextronPairAsksForAnotherNameWhenTheUserSaysN
     EXPECT_EQ(read_file("other.asc"), "alpha\n");
 }
 
+// A lone .asc that LEXTRON could have written is a new pair whose save was
+// cut short: its name is offered for adding to, and Y completes the pair.
+TEST_F(DictionaryWriters, CreateOnALoneAscOfLextronsOffersToAddAndCompletesThePair) {
+    write_file("mine.asc", "beta\ndelta\n");
+    accept({"alpha"});
+    script_text("mine");
+    script_keys({key_enter, 'y'});
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words, {}); }), -1);
+    EXPECT_EQ(cells_text(22, 10, 44), "MINE.ASC exists: add the words to it? (Y/N) ");
+    EXPECT_EQ(read_file("mine.asc"), "alpha\nbeta\ndelta\n");
+    EXPECT_EQ(dic_words("mine.dic"), (Words{"alpha", "beta", "delta"}));
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+}
+
 // Anything else under the names keeps its name and contents: the user is
 // told and types another name (ESC here, which writes nothing).
 struct TakenCase {
