@@ -613,6 +613,28 @@ TEST_F(MakeDictionary, ALineThatIsNoWordIsNamedAndNothingIsWritten) {
 // However long a line that is no word, and however many of them, standard
 // error shows at most 80 characters of a line and 20 lines, then a count, in
 // memory that does not grow with the line.
+// The peak resident memory, in KB, of --make-dictionary of the list in
+// list_name, with standard error into err.txt; its status in status.
+long make_dictionary_peak(const std::filesystem::path& dir, const std::string& list_name, int& status) {
+    std::string program = LEXTRON_BINARY;
+    std::vector<std::string> args = {program, "--make-dictionary", "proj", list_name};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string err_path = (dir / "err.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return usage.ru_maxrss;
+}
+
 TEST_F(MakeDictionary, BadLinesAreShownInPartAndCounted) {
     {
         // Written a piece at a time: the peak below counts this process's
@@ -624,26 +646,14 @@ TEST_F(MakeDictionary, BadLinesAreShownInPartAndCounted) {
         out << "\n";
         for (int i = 0; i < 30; ++i) out << "bad" << i << "\n";
     }
-    write("err.txt", "");
-    std::string program = LEXTRON_BINARY;
-    std::vector<std::string> args = {program, "--make-dictionary", "proj", "words.txt"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string err_path = (dir / "err.txt").string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
-    // Held whole, the line alone would take 50 MB.
-    EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "KB at the peak: the long line was held";
+    write("short.txt", "good\n-x\n");
+    int status = -1;
+    long plain_kb = make_dictionary_peak(dir, "short.txt", status);
+    EXPECT_EQ(status, 2);
+    long long_kb = make_dictionary_peak(dir, "words.txt", status);
+    EXPECT_EQ(status, 2);
+    // Held whole, the line alone would take 50 MB more.
+    EXPECT_LT(long_kb, plain_kb + 20 * 1024) << "KB at the peak, against " << plain_kb << ": the long line was held";
     std::istringstream lines(read("err.txt"));
     std::vector<std::string> said;
     for (std::string line; std::getline(lines, line);) said.push_back(line);
@@ -654,7 +664,7 @@ TEST_F(MakeDictionary, BadLinesAreShownInPartAndCounted) {
     EXPECT_EQ(said[19], "lextron: words.txt:21: \"bad18\" is no dictionary word: \"1\" is no letter or apostrophe");
     EXPECT_EQ(said[20], "lextron: words.txt: 11 more lines are no dictionary words");
     EXPECT_EQ(said[21], "lextron: proj.dic is not written");
-    EXPECT_EQ(names(), (std::set<std::string>{"err.txt", "words.txt"}));
+    EXPECT_EQ(names(), (std::set<std::string>{"err.txt", "short.txt", "words.txt"}));
 }
 
 // An absolute name is the pair it names, wherever LEXTRON points.

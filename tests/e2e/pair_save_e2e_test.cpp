@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -94,12 +93,20 @@ class PairSave : public ::testing::Test {
         for (const auto& entry : fs::directory_iterator(dir)) all.insert(entry.path().filename().string());
         return all;
     }
-    // The names that are no temporary file of a run.
+    // The names that are no temporary file of a run (".lxPID-N").
     std::set<std::string> lasting_names() {
-        static const std::regex temporary(R"(\.lx[0-9]+-[0-9]+)");
+        auto temporary = [](std::string_view name) {
+            if (!name.starts_with(".lx")) return false;
+            name.remove_prefix(3);
+            std::size_t dash = name.find('-');
+            auto digits = [](std::string_view part) {
+                return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+            };
+            return dash != std::string_view::npos && digits(name.substr(0, dash)) && digits(name.substr(dash + 1));
+        };
         std::set<std::string> lasting;
         for (const std::string& name : names())
-            if (!std::regex_match(name, temporary)) lasting.insert(name);
+            if (!temporary(name)) lasting.insert(name);
         return lasting;
     }
     void make_old_pair(const std::string& name) {
