@@ -10,12 +10,6 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::string_view without_blanks(std::string_view line) {
-    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-    while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
-    return line;
-}
-
 // The first character of text that is no letter or apostrophe, as its bytes
 // (one byte when it is no well-formed UTF-8); empty when there is none.
 std::string_view first_stranger(std::string_view text) {
@@ -100,7 +94,6 @@ void add_problem(WordListReader& reader, std::string_view line, bool longer, std
 // Judges the line that ends now and makes ready for the next.
 void end_line(WordListReader& reader) {
     std::string_view line = reader.kept;
-    if (reader.line == 1 && line.starts_with(byte_order_mark)) line = without_blanks(line.substr(3));
     if (!line.empty() && line.front() != '#' && !reader.comment) {
         if (reader.over) {
             // Only the start of the line is kept: a character in it that is
@@ -134,37 +127,57 @@ void keep_byte(WordListReader& reader, char c) {
         reader.over = true;
 }
 
+// The next byte of the list.
+void take_byte(WordListReader& reader, char c) {
+    if (c == '\n') {
+        end_line(reader);
+        return;
+    }
+    if (reader.comment) return;
+    if (is_blank(c)) {
+        // Blanks count only once something that is not blank follows.
+        if (reader.kept.empty()) return;
+        if (reader.blanks.size() < kept_bytes)
+            reader.blanks.push_back(c);
+        else
+            reader.blanks_over = true;
+        return;
+    }
+    if (reader.kept.empty() && c == '#') {
+        reader.comment = true;
+        return;
+    }
+    for (char blank : reader.blanks) keep_byte(reader, blank);
+    if (reader.blanks_over) reader.over = true;
+    reader.blanks.clear();
+    reader.blanks_over = false;
+    keep_byte(reader, c);
+}
+
+// The bytes held as the start of a byte order mark were none: they are read
+// as any others.
+void give_back_mark(WordListReader& reader) {
+    reader.past_mark = true;
+    for (std::size_t i = 0; i < reader.mark_bytes; ++i) take_byte(reader, byte_order_mark[i]);
+}
+
 } // namespace
 
 void feed_word_list(WordListReader& reader, std::string_view bytes) {
     for (char c : bytes) {
-        if (c == '\n') {
-            end_line(reader);
-            continue;
+        if (!reader.past_mark) {
+            if (c == byte_order_mark[reader.mark_bytes]) {
+                reader.past_mark = ++reader.mark_bytes == byte_order_mark.size();
+                continue;
+            }
+            give_back_mark(reader);
         }
-        if (reader.comment) continue;
-        if (is_blank(c)) {
-            // Blanks count only once something that is not blank follows.
-            if (reader.kept.empty()) continue;
-            if (reader.blanks.size() < kept_bytes)
-                reader.blanks.push_back(c);
-            else
-                reader.blanks_over = true;
-            continue;
-        }
-        if (reader.kept.empty() && c == '#') {
-            reader.comment = true;
-            continue;
-        }
-        for (char blank : reader.blanks) keep_byte(reader, blank);
-        if (reader.blanks_over) reader.over = true;
-        reader.blanks.clear();
-        reader.blanks_over = false;
-        keep_byte(reader, c);
+        take_byte(reader, c);
     }
 }
 
 void end_word_list(WordListReader& reader) {
+    if (!reader.past_mark) give_back_mark(reader);
     if (!reader.kept.empty() || reader.over || reader.comment) end_line(reader);
 }
 

@@ -38,12 +38,14 @@ struct WordListReading {
 struct WordListReader {
     WordListReading reading;
     std::size_t most_problems = problems_kept;
-    std::size_t line = 1;     // the number of the line being read
-    std::string kept;         // the line from its first byte that is not blank, to a bound
-    std::string blanks;       // blanks read after what is kept, not yet known to stand inside the line
-    bool blanks_over = false; // more of them than blanks can hold
-    bool over = false;        // the line holds more than kept can
-    bool comment = false;     // the line is a comment: its bytes are passed over
+    std::size_t line = 1;       // the number of the line being read
+    std::string kept;           // the line from its first byte that is not blank, to a bound
+    std::string blanks;         // blanks read after what is kept, not yet known to stand inside the line
+    bool blanks_over = false;   // more of them than blanks can hold
+    bool over = false;          // the line holds more than kept can
+    bool comment = false;       // the line is a comment: its bytes are passed over
+    std::size_t mark_bytes = 0; // bytes of a byte order mark at the list's start, held back
+    bool past_mark = false;     // the list's first bytes are known to be a mark or none
 };
 
 // Reads the lines of text (LF or CR LF ends). Blank lines, and lines whose

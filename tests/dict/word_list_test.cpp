@@ -43,6 +43,12 @@ const ListCase list_cases[] = {
     {"cr_lf_line_ends", "one\r\ntwo\r\n", {"one", "two"}, {}},
     {"a_last_line_without_its_end", "one\ntwo", {"one", "two"}, {}},
     {"a_byte_order_mark_before_the_first_word", "\xEF\xBB\xBFone\n", {"one"}, {}},
+    // Only at the very start of the list is it a mark.
+    {"a_byte_order_mark_after_a_blank",
+     "\r\xEF\xBB\xBF\r\n",
+     {},
+     {{1, "\xEF\xBB\xBF", "\"\xEF\xBB\xBF\"" + not_a_letter}}},
+    {"a_byte_order_mark_cut_short", "\xEF\xBBone\n", {}, {{1, "\xEF\xBBone", "\"\xEF\xBB\"" + not_a_letter}}},
     {"nothing_at_all", "", {}, {}},
     {"latin_letters_folded",
      "Caf\xC3\xA9\nStra\xC3\x9F"
