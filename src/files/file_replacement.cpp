@@ -167,11 +167,6 @@ void abandon_replacement(FileReplacement& replacement) {
     replacement.temporary.clear();
 }
 
-bool finish_new_file(FileReplacement& replacement) {
-    if (!ready_replacement(replacement) || !put_in_place(replacement, Placing::only_new)) return false;
-    return sync_directory_of(replacement.target) == 0;
-}
-
 DirectoryLock::~DirectoryLock() {
     if (fd >= 0) ::close(fd);
 }

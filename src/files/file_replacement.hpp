@@ -85,11 +85,6 @@ bool put_in_place(FileReplacement& replacement, Placing placing);
 // Closes and removes the temporary file; the old file is as it was.
 void abandon_replacement(FileReplacement& replacement);
 
-// As finish_replacement, for a file that must not exist: the contents take
-// the name only while nothing has it, so a file that appeared meanwhile is
-// never replaced (false, and the temporary file is removed).
-bool finish_new_file(FileReplacement& replacement);
-
 // Holds an exclusive lock on a directory while it lives, so that two
 // processes that read, merge and rewrite a file in it take turns and neither
 // loses what the other wrote. A directory that cannot be locked is not
