@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using Words = std::vector<std::string>;
 
 // A word of letters only for each number: 0 is "a", 1 "b", ...
@@ -392,6 +394,19 @@ Seen read_once(PairSave& test, int kind, const Words& asked, const std::string& 
             if (std::size_t at = line.rfind(": "); at != std::string::npos && line.starts_with(doc))
                 unknown.insert(line.substr(at + 2, line.find(' ', at + 2) - at - 2));
         if (r.status != 0 && r.status != 1) seen.wrong = "--report: status " + std::to_string(r.status);
+    } else if (kind == 3) {
+        // A save of no new word reads the pair under the lock and writes it
+        // again: a writer between the others' saves.
+        r = test.lextron({"--make-dictionary", "sh", "-"});
+        const std::string start = "sh.dic: 0 new words, ", end = " in all\n";
+        if (r.status != 0 || !r.err.starts_with(start) || !r.err.ends_with(end)) {
+            seen.wrong = "--make-dictionary: status " + std::to_string(r.status) + " said: " + r.err;
+            std::replace(seen.wrong.begin(), seen.wrong.end(), '\n', '|');
+            return seen;
+        }
+        std::size_t in_all = std::stoul(r.err.substr(start.size()));
+        seen.known = static_cast<int>(in_all - old_words.size());
+        return seen;
     } else {
         std::string line = "^";
         for (const std::string& w : asked) line += w + " ";
@@ -425,11 +440,11 @@ unsigned long env_number(const char* name, unsigned long otherwise) {
 
 // Saves one after another, each of one word and each with its renames made
 // slow, so that readers meet every state a save passes through, while
-// readers of every kind run again and again in processes of their own: each
-// reader takes the pair (never status 2, never a message), knows the words
-// saved before it and none saved after, and never knows fewer than the
-// reader before it in its own process; and no word that a save reported is
-// lost. LEXTRON_PAIR_SAVES and LEXTRON_PAIR_READERS set the figures.
+// readers of every kind (and a writer that adds no word) run again and again
+// in processes of their own: each reader takes the pair (never status 2,
+// never a message), knows the words saved before it and none saved after,
+// and never knows fewer than the reader before it in its own process; and no
+// word that a save reported is lost. LEXTRON_PAIR_SAVES and LEXTRON_PAIR_READERS set the figures.
 TEST_F(PairSave, ReadersDuringSavesSeeThePairAsSomeSaveLeftIt) {
     const std::size_t saves = env_number("LEXTRON_PAIR_SAVES", 30);
     const std::size_t least_reads = env_number("LEXTRON_PAIR_READERS", 300);
@@ -449,22 +464,32 @@ TEST_F(PairSave, ReadersDuringSavesSeeThePairAsSomeSaveLeftIt) {
         }
         std::ofstream out(dir / ("reader-" + std::to_string(r) + ".txt"));
         while (!fs::exists(dir / "stop")) {
-            Seen seen = read_once(*this, r % 3, added, doc);
+            Seen seen = read_once(*this, r % 4, added, doc);
             out << seen.known << " " << seen.wrong << "\n" << std::flush;
         }
         ::_exit(0);
     }
-    std::size_t reported = 0;
-    for (std::size_t i = 0; i < saves; ++i) {
-        PipeResult saved = lextron({"--make-dictionary", "sh", "-"}, added[i] + "\n", {"LEXTRON_FAULT_SLOW_RENAME=15"});
-        EXPECT_EQ(saved.status, 0) << saved.err;
-        if (saved.status == 0) ++reported;
-    }
-    // Every reader runs at least once more after the last save.
     auto reads_of = [&](int r) {
         std::ifstream in(dir / ("reader-" + std::to_string(r) + ".txt"));
         return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
     };
+    auto all_reads = [&] {
+        std::size_t reads = 0;
+        for (int r = 0; r < reader_processes; ++r) reads += reads_of(r);
+        return reads;
+    };
+    // The saves keep pace with the readers, however fast the machine runs
+    // them, so that the reads fall among the saves.
+    std::size_t reported = 0;
+    auto started = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < saves; ++i) {
+        PipeResult saved = lextron({"--make-dictionary", "sh", "-"}, added[i] + "\n", {"LEXTRON_FAULT_SLOW_RENAME=15"});
+        EXPECT_EQ(saved.status, 0) << saved.err;
+        if (saved.status == 0) ++reported;
+        while (all_reads() < (i + 1) * least_reads / saves && std::chrono::steady_clock::now() - started < 120s)
+            ::usleep(1000);
+    }
+    // Every reader runs at least once more after the last save.
     std::size_t during = 0;
     std::vector<std::size_t> at_the_end;
     for (int r = 0; r < reader_processes; ++r) {
