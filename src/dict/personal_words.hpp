@@ -1,10 +1,11 @@
 // A personal dictionary read into memory, and the test that a pair of files
 // is one: a .dic of entries (a count byte, 48 + the characters shared with
 // the word before, then the rest of the word; a line break only between
-// entries) and, beside it, the .asc list of the same words one a line.
-// Nothing is ever read as a dictionary, or written over, unless it decodes
-// so in every byte: a spelling list of another program under a .dic name, or
-// a document or key under an .asc name, is not LEXTRON's to use or replace.
+// entries) and, beside it, the .asc list of its words one a line (or of more
+// or fewer of them, as a save cut short leaves it). Nothing is ever read as
+// a dictionary, or written over, unless it decodes so in every byte: a
+// spelling list of another program under a .dic name, or a document or key
+// under an .asc name, is not LEXTRON's to use or replace.
 #pragma once
 
 #include "dict/word_set.hpp"

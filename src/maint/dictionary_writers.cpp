@@ -158,14 +158,12 @@ PairNames taken_names(const std::string& dic_path) {
     stop_dictionary_add_failed(result.path);
 }
 
-// The pair that dic_path names as a writer finds it under the directory's
-// lock; a pair that cannot be read or is not LEXTRON's ends the run.
-PersonalReading pair_to_add_to(const std::string& dic_path) {
-    PersonalReading reading = read_personal_pair(dic_path);
+// A pair that a writer found under the directory's lock and may not add to
+// (gone, unreadable, not LEXTRON's) ends the run.
+void refuse_unless_lextron(const PersonalReading& reading, const std::string& dic_path) {
     if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
     if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.problem);
     if (reading.state == PairState::foreign) stop_dictionary_unopened(dic_path, reading.problem);
-    return reading;
 }
 
 // An end signal held back while the pair was saved ends the run now, with
@@ -181,7 +179,8 @@ void notice_end_signal() {
 // LEXTRON's is never written; one whose last save was cut short is
 // completed with its words.
 void merge_into_pair(const std::string& dic_path, const AcceptedWords& words) {
-    PersonalReading reading = pair_to_add_to(dic_path);
+    PersonalReading reading = read_personal_pair(dic_path);
+    refuse_unless_lextron(reading, dic_path);
     PairSaveResult result = save_pair(dic_path, merge_marked_words(reading.words, words), taken_names(dic_path));
     if (result.outcome != PairSaved::saved) stop_unsaved(result, dic_path, true);
     notice_end_signal();
@@ -256,11 +255,12 @@ PairCounts write_words_into_pair(const std::string& dic_path, std::vector<std::s
     PairCounts counts;
     bool adding = names.dic_taken;
     if (adding || names.asc_taken) {
+        PersonalReading reading = read_personal_pair(dic_path);
         // An .asc alone is a list of someone's unless LEXTRON could have
         // written it; a new pair would replace it.
-        if (!adding && read_personal_pair(dic_path).state == PairState::absent)
+        if (!adding && reading.state == PairState::absent)
             stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
-        PersonalReading reading = pair_to_add_to(dic_path);
+        refuse_unless_lextron(reading, dic_path);
         adding = true;
         counts.before = word_count(reading.words);
         for (std::string_view word : words_of(reading.words)) words.emplace_back(word);
