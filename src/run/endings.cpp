@@ -245,6 +245,15 @@ void show_dictionary_failed(const ProgramEnd& end) {
     set_cursor(row + 1, 0);
 }
 
+// The words are kept, but a power cut could still take the new names back.
+void show_dictionary_unconfirmed(const ProgramEnd& end) {
+    int row = draw_failed_file("The personal dictionary holds the words, but the disk did not confirm it:", end);
+    const ScreenLine again[] = {
+        {row + 1, 0, Role::normal, "Check the disk; the dictionary is read as it stands by the next run."}};
+    draw_lines(again);
+    set_cursor(row + 2, 0);
+}
+
 void show_dictionary_unopened(const ProgramEnd& end) {
     int row = draw_failed_file("Unable to open the dictionary file, so no word has been kept in it:", end);
     row = draw_document_state(row + 1);
@@ -419,6 +428,7 @@ int end_run(const ProgramEnd& end) {
     case Ending::dictionary_add_failed:
         show_dictionary_write_failed("Original personal dictionary has not been changed.");
         break;
+    case Ending::dictionary_unconfirmed: show_dictionary_unconfirmed(end); break;
     case Ending::signal: discard_output_file(); break;
     case Ending::output_lost: backend_write_stderr(output_lost_line(end.detail)); break;
     case Ending::no_terminal:

@@ -11,6 +11,7 @@
 #include "engine/messages.hpp"
 #include "engine/text_words.hpp"
 #include "files/byte_file.hpp"
+#include "files/end_signals.hpp"
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
 #include "scan/word_scanner.hpp"
@@ -96,12 +97,11 @@ void accept_words(PipeSession& session, std::string_view line, std::size_t from)
     for (std::string& key : keys_of(line, from)) session.session_words.insert(std::move(key));
 }
 
-// Why a save ended, as the line for the client says it.
+// A save that ended before it was made, as the line for the client says it:
+// the pair is as it was.
 std::string save_failure(const ProgramEnd& end) {
     switch (end.ending) {
     case Ending::dictionary_unopened: return shown(end.subject) + " cannot be written: " + shown(end.detail);
-    case Ending::dictionary_failed:
-        return shown(end.subject) + " could not be replaced; its words and the new ones are in " + shown(end.detail);
     case Ending::new_dictionary_failed:
     case Ending::dictionary_add_failed: return shown(end.subject) + " could not be written (is the disk full?)";
     case Ending::read_failed: return shown(end.subject) + " cannot be read: " + shown(end.detail);
@@ -110,8 +110,24 @@ std::string save_failure(const ProgramEnd& end) {
     }
 }
 
+// A save that was made but not finished, as the line for the client says
+// it; "" for a save that ended before it was made. The words stay waiting,
+// so that the next save finishes it.
+std::string save_unfinished(const ProgramEnd& end) {
+    switch (end.ending) {
+    case Ending::dictionary_failed:
+        return "lextron: the words are saved in " + shown(end.detail) + ", which is read as the dictionary, but " +
+               shown(end.subject) + " could not be replaced; the next save brings it up to date\n";
+    case Ending::dictionary_unconfirmed:
+        return "lextron: the personal dictionary " + shown(end.subject) +
+               " holds the words, but the disk did not confirm it: " + shown(end.detail) +
+               "; the next save writes them again\n";
+    default: return {};
+    }
+}
+
 // "#": the words kept since the last save, merged into the pair. A failure
-// leaves the pair as it was and the words waiting for the next save.
+// says what the disk holds and leaves the words waiting for the next save.
 void save_words(PipeSession& session, PipeAnswer& answer) {
     if (session.unsaved.empty()) return;
     if (session.personal_path.empty()) {
@@ -126,6 +142,10 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
             stop_out_of_memory();
         }
     } catch (const ProgramEnd& end) {
+        if (std::string unfinished = save_unfinished(end); !unfinished.empty()) {
+            answer.err += unfinished;
+            return;
+        }
         answer.err += "lextron: the personal dictionary was not saved: " + save_failure(end) +
                       "; the words wait for the next save\n";
         return;
@@ -170,7 +190,7 @@ std::string read_personal_pair_of(PipeSession& session) {
         return {};
     case PairState::unreadable:
         return "lextron: the personal dictionary " + shown(session.personal_path) +
-               " cannot be read: " + std::strerror(reading.error);
+               " cannot be read: " + shown(reading.problem);
     case PairState::foreign: break;
     }
     return "lextron: " + shown(reading.problem) + "; it is not used (-p names another)";
@@ -194,6 +214,8 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
     if (!master) return "lextron: " + master_not_found();
     session.dictionaries.master = std::move(*master);
     for (const std::string& named : line.settings.dictionaries) read_named_pair(session, named);
+    if (!line.personal_pair.empty() && !names_a_dictionary_file(line.personal_pair))
+        return "lextron: -p " + shown(line.personal_pair) + " names no dictionary file (it names a directory)";
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
@@ -267,8 +289,12 @@ int pipe_mode(const CommandLine& line) {
     // the dictionaries from here on, so the thread may read them, and the
     // session outlives it, since the future's end waits for the thread.
     session.suggester = mapped_suggester(session.dictionaries);
-    if (!session.suggester)
+    if (!session.suggester) {
+        // The thread starts with the end signals held and keeps them so: an
+        // end signal comes to this thread, which holds it back while it saves.
+        EndSignalsHeld held;
         session.suggester_being_made = std::async(std::launch::async, built_suggester, std::cref(session.dictionaries));
+    }
     int status = pipe_loop(session);
     if (status != pipe_status_ok && std::ferror(stdout))
         complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));

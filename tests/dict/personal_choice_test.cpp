@@ -76,6 +76,39 @@ const NamedCase named_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NamedDictionary, ::testing::ValuesIn(named_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An absolute name is the file it names: never looked for under LEXTRON,
+// where the joined name would be another file.
+TEST_F(PersonalChoice, AnAbsoluteNameIsUsedAsItIs) {
+    std::string absolute = (dir / "abs" / "mine").string();
+    place("abs/mine.dic", "wanted");
+    place("home" + absolute + ".dic", "decoy");
+    set_lextron((dir / "home").string());
+    EXPECT_EQ(choose(absolute.c_str()), -1);
+    EXPECT_EQ(run.personal_name, absolute + ".dic");
+    EXPECT_EQ(first_word(), "wanted");
+}
+
+// A pair that a save cut short is taken at once, with the larger set, and
+// no screen says anything of it.
+TEST_F(PersonalChoice, APairThatASaveCutShortIsTakenWithoutAScreen) {
+    const std::pair<std::string, std::string> pairs[][2] = {
+        {{"mine.dic", "0alpha"}, {"mine.asc", "alpha\nbeta\n"}},
+        {{"mine.dic", "0alpha0beta"}, {"mine.asc", "alpha\n"}},
+        {{"mine.asc", "alpha\nbeta\n"}, {"", ""}},
+    };
+    for (const auto& files : pairs) {
+        fs::remove(dir / "mine.dic");
+        fs::remove(dir / "mine.asc");
+        for (const auto& [name, bytes] : files)
+            if (!name.empty()) write_file(name, bytes);
+        EXPECT_EQ(choose("mine"), -1) << files[0].second;
+        EXPECT_TRUE(run.personal_in_use);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(words_of(chosen->words), (std::vector<std::string_view>{"alpha", "beta"})) << files[0].second;
+        EXPECT_EQ(screen_text(), "") << files[0].second;
+    }
+}
+
 TEST_F(PersonalChoice, ANamedDictionaryNotFoundShowsTheFailureScreen) {
     script_keys({});
     choose_until_out_of_keys("nowhere");
