@@ -1,6 +1,6 @@
 #include "engine/messages.hpp"
 
-#include "console/cp437.hpp"
+#include "base/visible_text.hpp"
 #include "dict/master_dictionary.hpp"
 
 #include <cerrno>

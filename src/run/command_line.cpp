@@ -1,6 +1,6 @@
 #include "run/command_line.hpp"
 
-#include "console/cp437.hpp"
+#include "base/visible_text.hpp"
 
 #include <algorithm>
 #include <optional>
