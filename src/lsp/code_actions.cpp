@@ -5,9 +5,9 @@
 // only their data, which names the word, is trusted.
 #include "base/stops.hpp"
 #include "dict/master_words.hpp"
+#include "dict/pair_save.hpp"
 #include "engine/messages.hpp"
 #include "lsp/session_parts.hpp"
-#include "maint/dictionary_writers.hpp"
 #include "suggest/suggester.hpp"
 
 #include <algorithm>

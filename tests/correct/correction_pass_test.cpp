@@ -4,7 +4,7 @@
 #include "correct/correction_pass.hpp"
 #include "correct/pieces.hpp"
 #include "files/path_compose.hpp"
-#include "run/run_state.hpp"
+#include "interactive/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 #include "support/master_files.hpp"
