@@ -12,8 +12,10 @@
 #include "suggest/suggest_index.hpp"
 #include "suggest/typing_cost.hpp"
 #include "suggest/word_frequencies.hpp"
+#include "suggest/word_pairs.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +26,19 @@
 struct Suggester {
     SuggestIndex master;   // master.dic's words
     SuggestIndex personal; // the personal dictionaries' words that master.dic lacks
+    // The words around a word and the words that other lists know
+    // (word_pairs.hpp); none without the file, and the guesses are then
+    // ranked by the word alone.
+    std::optional<WordPairs> pairs;
+};
+
+// The words around a word in its text, as keys (lower case, as the scanner
+// keys them); "" where there is none: at the text's start or end, or where
+// anything but blanks stands between the two (a stop, a comma, a blank
+// line), since the model's pairs are counted only so.
+struct WordContext {
+    std::string_view before;
+    std::string_view after;
 };
 
 // The suggester of master.dic's words and the personal dictionary's, with
@@ -51,7 +66,54 @@ struct SuggestModel {
     double run_together = 4.0;      // the cost of the missing space, in bits
     std::size_t few_candidates = 3; // fewer candidates than this are looked for farther,
     int farther_edits = 3;          // within this many edits
+    // The words around (WordContext): a candidate's score loses
+    // context_weight times the bits by which the words before and after it
+    // make it likelier than it is alone, log2 of P(word | before) / P(word)
+    // and of P(word | after) / P(word) as the model of word pairs has them.
+    // The best context_pool candidates without context are ranked again
+    // with it.
+    double context_weight = 0.3;
+    std::size_t context_pool = 12;
+    // Whether the best guess is likely (judge_guesses): the word taken as
+    // meant as written scores unknown_word_bits when no text or list knows
+    // it (the cut: the one number that trades guesses shown on real
+    // misspellings against those shown on names and terms), the texts' cost
+    // of it times frequency_weight when they write it, rare_word_bits times
+    // frequency_weight when the larger word lists hold it (the cost of their
+    // words in the word frequencies' estimate); less name_capital_bits when
+    // its first letter is a capital, abbreviation_bits when it is written as
+    // an abbreviation or a name in mixed case.
+    double unknown_word_bits = 15.0;
+    double rare_word_bits = 29.5;
+    double name_capital_bits = 5.0;
+    double abbreviation_bits = 10.0;
 };
+
+// A guess and what it scored: the lower, the likelier.
+struct RankedGuess {
+    std::string text;  // lower case; two words run together as "about the"
+    double score = 0;  // bits: -log2 P(written | word) + weight x -log2 P(word)
+    double typing = 0; // of those, the slips': -log2 P(written | word)
+};
+
+// The best guesses for key as suggest_words finds them, with their
+// scores, ranked again by the words around when the suggester has the
+// model of them.
+std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_view key, std::size_t count,
+                                      const WordContext& context = {}, const SuggestModel& model = {});
+
+// The guesses for a word and whether the best is likely enough the word
+// meant to be offered unasked: when its score is below that of the word
+// taken as written, a real word that the dictionaries lack (a name, a
+// term). A word that the texts or the larger word lists know costs its
+// frequency; any other costs unknown_word_bits.
+struct JudgedGuesses {
+    std::vector<RankedGuess> guesses; // best first
+    bool likely = false;
+    double as_written = 0; // the bits of the word taken as written
+};
+JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                            std::size_t count, const WordContext& context = {}, const SuggestModel& model = {});
 
 // The dictionary words that key most likely stands for, best first, at most
 // count of them, in lower case; two words run together come as "about the".
