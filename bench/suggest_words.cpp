@@ -166,8 +166,8 @@ int main(int argc, char** argv) try {
             model.context_weight = std::stod(argv[++a]);
         else if (arg == "--capital-bits" && a + 2 < argc)
             model.name_capital_bits = std::stod(argv[a + 1]), model.abbreviation_bits = std::stod(argv[a + 2]), a += 2;
-        else if (arg == "--rare-word-bits" && a + 1 < argc)
-            model.rare_word_bits = std::stod(argv[++a]);
+        else if (arg == "--known-word-bits" && a + 1 < argc)
+            model.known_word_bits = std::stod(argv[++a]);
         else if (arg == "--unknown-word-bits" && a + 1 < argc)
             model.unknown_word_bits = std::stod(argv[++a]);
         else
@@ -184,7 +184,10 @@ int main(int argc, char** argv) try {
     std::optional<WordFrequencies> frequencies = load_word_frequencies(data + "/" + std::string(word_frequencies_name));
     if (!frequencies) throw std::runtime_error("cannot read " + data + "/" + std::string(word_frequencies_name));
     Suggester suggester = make_suggester(views, *frequencies);
-    if (pairs) suggester.pairs = load_word_pairs_in({data});
+    if (pairs) {
+        suggester.pairs = load_word_pairs_in({data});
+        suggester.known = load_known_words_in({data});
+    }
     double built = seconds_since(start);
 
     if (!context_set.empty()) {
@@ -232,7 +235,7 @@ int main(int argc, char** argv) try {
                 std::string key;
                 for (char c : word) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                 JudgedGuesses judged = judge_guesses(suggester, key, word, guesses, {}, model);
-                std::printf("%s\t%s %.2f", word.c_str(), judged.likely ? "likely" : "unlikely", judged.as_written);
+                std::printf("%s\t%s %.2f", word.c_str(), judged.likely ? "likely" : "unlikely", judged.margin);
                 for (const RankedGuess& g : judged.guesses)
                     std::printf("\t%s %.2f %.2f", g.text.c_str(), g.score, g.typing);
                 std::printf("\n");

@@ -1,31 +1,35 @@
 #!/usr/bin/env python3
-"""Builds data/word-pairs.dat, the suggester's model of the words around a
-word, from public texts and word lists that Debian packages.
+"""Builds the suggester's models of the words around a word and of the words
+a document may mean as written, from public texts and word lists that Debian
+packages.
 
-    tools/make_word_pairs.py SCOWL_DIR EXTRA_WORDS OUT
+    tools/make_word_pairs.py SCOWL_DIR EXTRA_WORDS PAIRS_OUT KNOWN_OUT
 
 EXTRA_WORDS is data/extra-words.txt: with SCOWL's lists of sizes up to 60
-it makes master.dic's words. The file holds:
+it makes master.dic's words. The texts are six (tools/public_texts.py: the
+King James Bible, Jane Austen's novels, The Devil's Dictionary, the Jargon
+File, WordNet's glosses and examples, the prose of Python's documentation),
+each word keyed as the scanner keys a word.
 
-  - the words of six public texts (tools/public_texts.py: the King James
-    Bible, Jane Austen's novels, The Devil's Dictionary, the Jargon File,
-    WordNet's glosses and examples, the prose of Python's documentation),
-    each keyed as the scanner keys a word, with how often the texts write
-    it, for every word written at least twice;
-  - the pairs of those words that the texts write side by side, with only
-    blanks between them (no punctuation, no line left empty), at least
-    twice, with how often, and for each word how many distinct words the
-    texts write right after it and right before it (every pair counted,
-    even one seen once);
-  - the words of SCOWL's larger lists (sizes 70 and 80, English and
-    American, every category) that master.dic lacks: real words, names and
-    abbreviations that a document may mean as written.
+PAIRS_OUT (data/word-pairs.dat) gets the words that the texts write at least
+twice (the 65,535 most written when there are more), each with how often
+they write it and how many distinct words they write right after it and
+right before it (every pair counted, even one seen once); and the pairs of
+those words that the texts write side by side, with only blanks between them
+(no punctuation, no line left empty), at least twice, with how often.
 
-The same packages always give the same bytes. The format, little-endian
-throughout, is what src/suggest/word_pairs.hpp reads: a header of 256 bytes
-(its fingerprint, the mark, the file's size, the count of words in the
-texts, the counts of each table and where each lies), then the tables, each
-starting at a multiple of 8.
+KNOWN_OUT (data/known-words.dat) gets the words that master.dic lacks and
+that a document may mean as written: those of SCOWL's larger lists (sizes
+70 and 80, English and American, every category: rare words, names,
+abbreviations) and those the texts write at least twice.
+
+The same packages always give the same bytes. Both formats, little-endian
+throughout, are what src/suggest/word_pairs.hpp reads: a header (its
+fingerprint, the mark, the file's size, counts, and where each table lies),
+then the tables, each at a multiple of 8. Words are found by their hash
+(64-bit FNV-1a) in tables of a power of two slots, not by their letters,
+which neither file holds: a lookup reads a slot or two, and a run maps few
+pages.
 """
 import collections
 import glob
@@ -39,11 +43,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_word_frequencies import key_of, sizes_of_words  # noqa: E402
 from public_texts import austen, devil, jargon, kjv, python_docs, wordnet  # noqa: E402
 
-MAGIC = b"LEXTRON pairs 1\0"
+PAIRS_MAGIC = b"LEXTRON pairs 2\0"
+KNOWN_MAGIC = b"LEXTRON known 1\0"
 HEADER_BYTES = 256
 LEAST_COUNT = 2
+MOST_WORDS = 65535
 RARE_SIZES = (70, 80)
-RARE_BLOCK = 16
 LIST_NAME = re.compile(r"(english|american)-[a-z-]+\.(\d+)")
 # A word, or a run of what lies between two words.
 TOKEN = re.compile(r"[A-Za-z\u00c0-\u024f'\u2019\u02bc]+|[^A-Za-z\u00c0-\u024f'\u2019\u02bc]+")
@@ -111,7 +116,34 @@ def rare_words(scowl_dir, master):
                 key = key_of(line.strip())
                 if key and key not in master and len(key) < 256:
                     found.add(key)
-    return sorted(found, key=lambda w: w.encode("ascii"))
+    return found
+
+
+def fnv1a(word):
+    """The 64-bit FNV-1a hash of a word's bytes, as src/suggest/word_pairs.cpp takes it."""
+    h = 0xcbf29ce484222325
+    for b in word.encode("ascii"):
+        h = ((h ^ b) * 0x100000001b3) & MASK
+    return h
+
+
+def slot_count(n):
+    """The slots of a table for n entries: a power of two, at most 3/4 full."""
+    size = 1
+    while size * 3 < n * 4:
+        size *= 2
+    return size
+
+
+def hashed(entries, size):
+    """Each entry (its hash, its value, never 0) in the first free slot from its hash on."""
+    slots = [0] * size
+    for h, value in entries:
+        at = h & (size - 1)
+        while slots[at]:
+            at = (at + 1) & (size - 1)
+        slots[at] = value
+    return slots
 
 
 def pair_entry(next_word, count):
@@ -126,85 +158,87 @@ def count_code(count):
     return min(255, 128 + round(16 * math.log2(count / 128)))
 
 
-def aligned(out):
+def packed(kind, values):
+    return struct.pack(f"<{len(values)}{kind}", *values)
+
+
+def with_header(magic, counts, tables):
+    """The file: the header (fingerprint, magic, size, counts as 64-bit
+    numbers, then each table's offset and length) and the tables."""
+    out = bytearray(HEADER_BYTES)
+    places = []
+    for data in tables:
+        out += bytes((-len(out)) % 8)
+        places.append((len(out), len(data)))
+        out += data
     out += bytes((-len(out)) % 8)
-    return len(out)
+    header = bytearray(magic) + struct.pack("<Q", len(out))
+    header += b"".join(struct.pack("<Q", n) for n in counts)
+    header += b"".join(struct.pack("<QQ", offset, length) for offset, length in places)
+    header += bytes(HEADER_BYTES - 8 - len(header))
+    out[0:HEADER_BYTES] = struct.pack("<Q", fingerprint_of(bytes(8) + bytes(header))) + header
+    return bytes(out)
 
 
-def encoded(words, pairs, rare):
-    vocabulary = sorted((w for w, c in words.items() if c >= LEAST_COUNT), key=lambda w: w.encode("ascii"))
+def pairs_file(words, pairs):
+    # The most written words, as many as 16 bits number.
+    common = sorted((w for w, c in words.items() if c >= LEAST_COUNT), key=lambda w: (-words[w], w))
+    vocabulary = sorted(common[:MOST_WORDS], key=lambda w: w.encode("ascii"))
     number = {w: k for k, w in enumerate(vocabulary)}
     follow = collections.defaultdict(list)
     for (a, b), c in pairs.items():
         if c >= LEAST_COUNT and a in number and b in number:
             follow[number[a]].append((number[b], c))
-    total = sum(words.values())
-
-    letters = b"".join(w.encode("ascii") for w in vocabulary)
-    starts, at = [], 0
-    for w in vocabulary:
-        starts.append(at)
-        at += len(w)
-    starts.append(at)
-    counts = [words[w] for w in vocabulary]
     followers = collections.Counter(a for (a, b) in pairs)
     leaders = collections.Counter(b for (a, b) in pairs)
-    distinct_after = [followers[w] for w in vocabulary]
-    distinct_before = [leaders[w] for w in vocabulary]
     pair_starts, entries = [], []
     for k in range(len(vocabulary)):
         pair_starts.append(len(entries))
         entries.extend(pair_entry(b, c) for b, c in sorted(follow.get(k, [])))
     pair_starts.append(len(entries))
-    # The rare words in blocks: each block's first word whole, the others
-    # as the count of letters shared with the word before, the count of
-    # those that follow, and those letters.
-    rare_bytes, block_starts, before = bytearray(), [], b""
-    for k, w in enumerate(rare):
-        w = w.encode("ascii")
-        if k % RARE_BLOCK == 0:
-            block_starts.append(len(rare_bytes))
-            before = b""
-        shared = 0
-        while shared < min(len(before), len(w), 255) and before[shared] == w[shared]:
-            shared += 1
-        rare_bytes += bytes([shared, len(w) - shared]) + w[shared:]
-        before = w
-    block_starts.append(len(rare_bytes))
+    # Each slot: the hash's top 16 bits and the word's number + 1 in the low
+    # 16, 0 for none.
+    slots = hashed([(fnv1a(w), (fnv1a(w) >> 48) << 16 | (k + 1)) for k, w in enumerate(vocabulary)],
+                   slot_count(len(vocabulary)))
+    tables = [packed("I", slots), packed("I", [words[w] for w in vocabulary]),
+              packed("I", [followers[w] for w in vocabulary]), packed("I", [leaders[w] for w in vocabulary]),
+              packed("I", pair_starts), packed("I", entries)]
+    return with_header(PAIRS_MAGIC, [sum(words.values()), len(vocabulary), len(entries)], tables), \
+        len(vocabulary), len(entries)
 
-    out = bytearray(HEADER_BYTES)
-    sections = []
-    for data in (letters, struct.pack(f"<{len(starts)}I", *starts), struct.pack(f"<{len(counts)}I", *counts),
-                 struct.pack(f"<{len(distinct_after)}I", *distinct_after),
-                 struct.pack(f"<{len(distinct_before)}I", *distinct_before),
-                 struct.pack(f"<{len(pair_starts)}I", *pair_starts), struct.pack(f"<{len(entries)}I", *entries),
-                 struct.pack(f"<{len(block_starts)}I", *block_starts), bytes(rare_bytes)):
-        offset = aligned(out)
-        out += data
-        sections.append((offset, len(data)))
-    aligned(out)
-    header = bytearray(MAGIC)
-    header += struct.pack("<QQIIII", len(out), total, len(vocabulary), len(entries), len(rare), RARE_BLOCK)
-    for offset, length in sections:
-        header += struct.pack("<QQ", offset, length)
-    header += bytes(HEADER_BYTES - 8 - len(header))
-    fingerprint = fingerprint_of(bytes(8) + bytes(header))
-    out[0:HEADER_BYTES] = struct.pack("<Q", fingerprint) + header
-    return bytes(out), len(vocabulary), len(entries)
+
+def known_file(known, words):
+    """Each slot of 16 bits, found from the hash's high half on: the hash's
+    low 12 bits (1 for 0) over the word's class, 0 for none. The class is 0
+    for a word of the larger lists that the texts write less than twice,
+    otherwise how many times the texts write it in doublings (1 to 15)."""
+    def slot(w):
+        h = fnv1a(w)
+        count = words.get(w, 0)
+        klass = min(15, int(math.log2(count))) if count >= LEAST_COUNT else 0
+        return h >> 32, ((h & 0xFFF) or 1) << 4 | klass
+    slots = hashed([slot(w) for w in known], slot_count(len(known)))
+    return with_header(KNOWN_MAGIC, [len(known), sum(words.values())], [packed("H", slots)])
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("Usage: make_word_pairs.py SCOWL_DIR EXTRA_WORDS OUT")
-    scowl_dir, extra_path, out_path = sys.argv[1:]
+    if len(sys.argv) != 5:
+        sys.exit("Usage: make_word_pairs.py SCOWL_DIR EXTRA_WORDS PAIRS_OUT KNOWN_OUT")
+    scowl_dir, extra_path, pairs_path, known_path = sys.argv[1:]
     master = set(sizes_of_words(scowl_dir))
     with open(extra_path, encoding="utf-8") as f:
         master.update(k for k in map(key_of, f.read().split()) if k)
     words, pairs = count_texts([kjv(), austen(), devil(), jargon(), wordnet(), python_docs()])
-    data, vocabulary, entries = encoded(words, pairs, rare_words(scowl_dir, master))
-    with open(out_path, "wb") as out:
+    data, vocabulary, entries = pairs_file(words, pairs)
+    with open(pairs_path, "wb") as out:
         out.write(data)
-    print(f"{out_path}: {vocabulary} words, {entries} pairs, {len(data)} bytes")
+    print(f"{pairs_path}: {vocabulary} words, {entries} pairs, {len(data)} bytes")
+    known = set(rare_words(scowl_dir, master))
+    known.update(w for w, c in words.items() if c >= LEAST_COUNT and w not in master)
+    data = known_file(sorted(known), words)
+    with open(known_path, "wb") as out:
+        out.write(data)
+    print(f"{known_path}: {len(known)} words, {len(data)} bytes")
 
 
 if __name__ == "__main__":

@@ -403,24 +403,17 @@ WrittenShape shape_of(std::string_view written) {
     return first ? WrittenShape::first_capital : WrittenShape::plain;
 }
 
-// The bits of the word taken as meant as written: the texts' frequency of
-// it, a word of the larger lists, or one that nothing knows; less when it is
-// written as a name or an abbreviation is.
-double as_written_bits(const Suggester& suggester, std::string_view word, std::string_view written,
-                       const SuggestModel& model) {
-    double bits = model.unknown_word_bits;
-    if (suggester.pairs) {
-        const WordPairs& pairs = *suggester.pairs;
-        if (std::uint32_t k = pair_word_number(pairs, word); k != no_pair_word)
-            bits = std::min(bits, model.frequency_weight * -std::log2(text_chance(pairs, k)));
-        if (is_rare_word(pairs, word)) bits = std::min(bits, model.frequency_weight * model.rare_word_bits);
-    }
-    switch (shape_of(written)) {
-    case WrittenShape::plain: break;
-    case WrittenShape::first_capital: bits -= model.name_capital_bits; break;
-    case WrittenShape::capitals: bits -= model.abbreviation_bits; break;
-    }
-    return bits;
+// The bits of the word taken as meant as written: a word that the larger
+// lists or the texts know, or one that nothing knows.
+double as_written_bits(const Suggester& suggester, std::string_view word, const SuggestModel& model) {
+    if (!suggester.known) return model.unknown_word_bits;
+    KnownWord found = known_word(*suggester.known, word);
+    if (!found.known) return model.unknown_word_bits;
+    double bits = model.known_word_bits;
+    // A word that the texts write costs their frequency of it, when that is less.
+    if (found.doublings > 0)
+        bits = std::min(bits, std::log2(static_cast<double>(suggester.known->total)) - found.doublings);
+    return std::min(model.unknown_word_bits, model.frequency_weight * bits);
 }
 
 } // namespace
@@ -438,13 +431,31 @@ JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, st
     std::string_view word = without_quotes(key);
     if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return judged;
     judged.guesses = ranked(suggester, word, count, context, model);
-    judged.as_written = as_written_bits(suggester, word, written, model);
+    if (judged.guesses.empty()) return judged;
+    // A guess that scores above a word that nothing knows is never likely:
+    // the model need not be asked about the word.
+    double as_written = model.unknown_word_bits;
+    if (judged.guesses.front().score < as_written) as_written = as_written_bits(suggester, word, model);
     // The words around weigh the word as written as they weigh the guesses.
     if (suggester.pairs && model.context_weight > 0)
         if (ContextNumbers around = numbers_of(*suggester.pairs, context); around.any())
-            judged.as_written -= model.context_weight * context_bits(*suggester.pairs, word, around);
-    judged.likely = !judged.guesses.empty() && judged.guesses.front().score < judged.as_written;
+            as_written -= model.context_weight * context_bits(*suggester.pairs, word, around);
+    judged.margin = as_written - judged.guesses.front().score;
+    judged.likely = likely_as_written(judged.margin, written, model);
     return judged;
+}
+
+double written_shape_bits(std::string_view written, const SuggestModel& model) {
+    switch (shape_of(written)) {
+    case WrittenShape::plain: break;
+    case WrittenShape::first_capital: return model.name_capital_bits;
+    case WrittenShape::capitals: return model.abbreviation_bits;
+    }
+    return 0;
+}
+
+bool likely_as_written(double margin, std::string_view written, const SuggestModel& model) {
+    return margin > written_shape_bits(written, model);
 }
 
 std::vector<std::string> suggest_words(const Suggester& suggester, std::string_view key, std::size_t count,

@@ -26,10 +26,12 @@
 struct Suggester {
     SuggestIndex master;   // master.dic's words
     SuggestIndex personal; // the personal dictionaries' words that master.dic lacks
-    // The words around a word and the words that other lists know
-    // (word_pairs.hpp); none without the file, and the guesses are then
-    // ranked by the word alone.
+    // The words around a word (word_pairs.hpp); none without the file, and
+    // the guesses are then ranked by the word alone.
     std::optional<WordPairs> pairs;
+    // The words that a document may mean as written; none without the file,
+    // and every word is then judged as one that nothing knows.
+    std::optional<KnownWords> known;
 };
 
 // The words around a word in its text, as keys (lower case, as the scanner
@@ -75,16 +77,16 @@ struct SuggestModel {
     double context_weight = 0.3;
     std::size_t context_pool = 12;
     // Whether the best guess is likely (judge_guesses): the word taken as
-    // meant as written scores unknown_word_bits when no text or list knows
-    // it (the cut: the one number that trades guesses shown on real
-    // misspellings against those shown on names and terms), the texts' cost
-    // of it times frequency_weight when they write it, rare_word_bits times
-    // frequency_weight when the larger word lists hold it (the cost of their
-    // words in the word frequencies' estimate); less name_capital_bits when
-    // its first letter is a capital, abbreviation_bits when it is written as
-    // an abbreviation or a name in mixed case.
+    // meant as written scores unknown_word_bits when nothing knows it (the
+    // cut: the one number that trades guesses shown on real misspellings
+    // against those shown on names and terms), and frequency_weight times
+    // known_word_bits when the larger word lists hold it (the cost of their
+    // words in the word frequencies' estimate) or the texts' cost of it when
+    // they write it and that is less; less name_capital_bits when its first letter is a capital,
+    // abbreviation_bits when it is written as an abbreviation or a name in
+    // mixed case.
     double unknown_word_bits = 15.0;
-    double rare_word_bits = 29.5;
+    double known_word_bits = 29.5;
     double name_capital_bits = 5.0;
     double abbreviation_bits = 10.0;
 };
@@ -104,16 +106,28 @@ std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_vi
 
 // The guesses for a word and whether the best is likely enough the word
 // meant to be offered unasked: when its score is below that of the word
-// taken as written, a real word that the dictionaries lack (a name, a
-// term). A word that the texts or the larger word lists know costs its
-// frequency; any other costs unknown_word_bits.
+// taken as meant as written, a real word that the dictionaries lack (a
+// name, a term). That word costs what SuggestModel says: less when the
+// larger word lists hold it or the texts write it; and less when it is written as names and
+// abbreviations are (written_shape_bits). written decides only that.
 struct JudgedGuesses {
     std::vector<RankedGuess> guesses; // best first
+    double margin = 0;                // the bits by which the best scores below the word as written, its shape aside
     bool likely = false;
-    double as_written = 0; // the bits of the word taken as written
 };
 JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                             std::size_t count, const WordContext& context = {}, const SuggestModel& model = {});
+
+// The bits by which a word written so is likelier meant as written:
+// name_capital_bits for a first capital, abbreviation_bits for the capitals
+// of an abbreviation (two to five letters, all capitals) or of a name in
+// mixed case (a capital after a small letter), otherwise none.
+double written_shape_bits(std::string_view written, const SuggestModel& model = {});
+
+// Whether guesses of that margin are likely for a word written so: a mode
+// that judges a word once and writes it in several places (the report)
+// asks this at each.
+bool likely_as_written(double margin, std::string_view written, const SuggestModel& model = {});
 
 // The dictionary words that key most likely stands for, best first, at most
 // count of them, in lower case; two words run together come as "about the".

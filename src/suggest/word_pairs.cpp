@@ -3,12 +3,17 @@
 #include "base/fingerprint.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr char file_magic[16] = {'L', 'E', 'X', 'T', 'R', 'O', 'N', ' ', 'p', 'a', 'i', 'r', 's', ' ', '1', '\0'};
+constexpr char pairs_magic[16] = {'L', 'E', 'X', 'T', 'R', 'O', 'N', ' ', 'p', 'a', 'i', 'r', 's', ' ', '2', '\0'};
+constexpr char known_magic[16] = {'L', 'E', 'X', 'T', 'R', 'O', 'N', ' ', 'k', 'n', 'o', 'w', 'n', ' ', '1', '\0'};
 
 // The file is little-endian whatever the machine, and its numbers need not
 // lie on their own alignment.
@@ -22,131 +27,175 @@ std::uint32_t u32_at(std::span<const unsigned char> table, std::size_t k) {
     return static_cast<std::uint32_t>(little_endian(table.data() + 4 * k, 4));
 }
 
-enum SectionName : std::size_t {
-    letters_section,
-    starts_section,
-    counts_section,
-    followers_section,
-    leaders_section,
-    pair_starts_section,
-    pairs_section,
-    rare_blocks_section,
-    rare_words_section,
-    section_count
-};
-
-// The header's fields, where each lies.
-constexpr std::size_t fingerprint_at = 0, magic_at = 8, size_at = 24, total_at = 32, words_at = 40, pair_count_at = 44,
-                      rare_count_at = 48, rare_block_at = 52, sections_at = 56;
-static_assert(sections_at + 16 * section_count <= word_pairs_header_bytes);
-
-bool header_is_sound(const unsigned char* header, std::size_t file_size) {
-    unsigned char copy[word_pairs_header_bytes];
-    std::memcpy(copy, header, sizeof copy);
-    std::memset(copy, 0, 8);
-    std::uint64_t fingerprint = fingerprint_of(std::string_view(reinterpret_cast<const char*>(copy), sizeof copy));
-    return little_endian(header + fingerprint_at, 8) == fingerprint &&
-           std::memcmp(header + magic_at, file_magic, sizeof file_magic) == 0 &&
-           little_endian(header + size_at, 8) == file_size;
+std::uint32_t u16_at(std::span<const unsigned char> table, std::size_t k) {
+    return static_cast<std::uint32_t>(little_endian(table.data() + 2 * k, 2));
 }
 
-// A table of the file, when it lies within it.
-bool take_section(const MappedFile& file, const unsigned char* header, SectionName name,
-                  std::span<const unsigned char>& table) {
-    std::uint64_t offset = little_endian(header + sections_at + 16 * name, 8);
-    std::uint64_t length = little_endian(header + sections_at + 16 * name + 8, 8);
-    if (offset < word_pairs_header_bytes || offset > file.size || length > file.size - offset) return false;
-    table = {reinterpret_cast<const unsigned char*>(file.data) + offset, static_cast<std::size_t>(length)};
-    return true;
-}
+// The header: its fingerprint (of the header with this field 0), the mark,
+// the file's size, counts, then each table's offset and length.
+constexpr std::size_t magic_at = 8, size_at = 24, counts_at = 32;
 
-// Word k of the texts; empty when its offsets are not within the letters
-// (only a damaged file has such).
-std::string_view pair_word_at(const WordPairs& model, std::size_t k) {
-    std::uint32_t from = u32_at(model.starts, k), to = u32_at(model.starts, k + 1);
-    if (from > to || to > model.letters.size()) return {};
-    return {reinterpret_cast<const char*>(model.letters.data()) + from, to - from};
-}
+// A file's header and tables, as the header says they lie.
+struct DataFile {
+    std::array<unsigned char, word_data_header_bytes> header{};
+    const unsigned char* bytes = nullptr; // the mapping
+    std::size_t size = 0;
+    std::size_t count_fields = 0;
 
-// A block of rare words read one word at a time, every length checked.
-struct RareBlock {
-    std::span<const unsigned char> bytes;
-    std::size_t at = 0;
-    std::string word;
+    std::uint64_t count(std::size_t k) const { return little_endian(header.data() + counts_at + 8 * k, 8); }
 
-    // The next word into word; false at the end of the block or a damaged entry.
-    bool next() {
-        if (bytes.size() - at < 2) return false;
-        std::size_t shared = bytes[at], rest = bytes[at + 1];
-        if (shared > word.size() || rest > bytes.size() - at - 2) return false;
-        word.resize(shared);
-        word.append(reinterpret_cast<const char*>(bytes.data()) + at + 2, rest);
-        at += 2 + rest;
+    // Table k, when it lies within the file.
+    bool table(std::size_t k, std::span<const unsigned char>& into) const {
+        std::size_t at = counts_at + 8 * count_fields + 16 * k;
+        if (at + 16 > word_data_header_bytes) return false;
+        std::uint64_t offset = little_endian(header.data() + at, 8), length = little_endian(header.data() + at + 8, 8);
+        if (offset < word_data_header_bytes || offset > size || length > size - offset) return false;
+        into = {bytes + offset, static_cast<std::size_t>(length)};
         return true;
     }
 };
 
-RareBlock rare_block(const WordPairs& model, std::size_t b) {
-    std::uint32_t from = u32_at(model.rare_blocks, b), to = u32_at(model.rare_blocks, b + 1);
-    if (from > to || to > model.rare_words.size()) return {};
-    RareBlock block;
-    block.bytes = model.rare_words.subspan(from, to - from);
-    return block;
+// The file's tables, when header (its first bytes) is sound in every byte.
+std::optional<DataFile> data_file(const MappedFile& file, std::span<const unsigned char> header,
+                                  const char (&magic)[16], std::size_t count_fields) {
+    if (file.size < word_data_header_bytes || header.size() < word_data_header_bytes) return std::nullopt;
+    DataFile data;
+    std::memcpy(data.header.data(), header.data(), word_data_header_bytes);
+    std::array<unsigned char, word_data_header_bytes> unsigned_copy = data.header;
+    std::memset(unsigned_copy.data(), 0, 8);
+    std::uint64_t fingerprint =
+        fingerprint_of(std::string_view(reinterpret_cast<const char*>(unsigned_copy.data()), unsigned_copy.size()));
+    if (little_endian(data.header.data(), 8) != fingerprint ||
+        std::memcmp(data.header.data() + magic_at, magic, sizeof magic) != 0 ||
+        little_endian(data.header.data() + size_at, 8) != file.size)
+        return std::nullopt;
+    data.bytes = reinterpret_cast<const unsigned char*>(file.data);
+    data.size = file.size;
+    data.count_fields = count_fields;
+    return data;
+}
+
+std::span<const unsigned char> mapped_header(const MappedFile& file) {
+    return {reinterpret_cast<const unsigned char*>(file.data), std::min(file.size, word_data_header_bytes)};
+}
+
+// The first bytes of the file at path, read rather than taken from a
+// mapping: a page of the mapping touched maps the page cache's whole folio
+// around it, which may be the whole file, and a run that never looks a word
+// up in it should hold none of it.
+std::optional<std::array<unsigned char, word_data_header_bytes>> read_header(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::array<unsigned char, word_data_header_bytes> header{};
+    std::size_t got = 0;
+    while (got < header.size()) {
+        ssize_t n = ::pread(fd, header.data() + got, header.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got < header.size()) return std::nullopt;
+    return header;
+}
+
+// The 64-bit FNV-1a hash of a word, as tools/make_word_pairs.py takes it.
+std::uint64_t hash_of(std::string_view word) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return h;
+}
+
+// A table of hashed slots: a power of two of them, each of width bytes.
+bool is_slot_table(std::span<const unsigned char> table, std::size_t width) {
+    std::size_t slots = table.size() / width;
+    return table.size() % width == 0 && slots > 0 && (slots & (slots - 1)) == 0;
+}
+
+// Calls found(value) with each filled slot's value from the slot of hash on,
+// until it returns true or an empty slot ends the run; every slot at most
+// once, so a table without an empty slot ends too.
+template <std::size_t width, typename Found>
+void probe(std::span<const unsigned char> table, std::uint64_t hash, Found found) {
+    std::size_t slots = table.size() / width;
+    for (std::size_t n = 0, at = hash & (slots - 1); n < slots; ++n, at = (at + 1) & (slots - 1)) {
+        std::uint32_t value = width == 4 ? u32_at(table, at) : u16_at(table, at);
+        if (value == 0 || found(value)) return;
+    }
+}
+
+template <typename Model, typename Mapper>
+std::optional<Model> load_in(const std::vector<std::string>& dirs, std::string_view name, Mapper mapper) {
+    for (const std::string& dir : dirs) {
+        std::string path = dir.empty() ? std::string(name) : dir + "/" + std::string(name);
+        std::optional<std::array<unsigned char, word_data_header_bytes>> header = read_header(path);
+        if (!header) continue;
+        if (std::optional<MappedFile> file = map_file(path))
+            if (std::optional<Model> model = mapper(std::move(*file), *header)) return model;
+    }
+    return std::nullopt;
+}
+
+std::optional<WordPairs> pairs_of(MappedFile file, std::span<const unsigned char> header) {
+    std::optional<DataFile> data = data_file(file, header, pairs_magic, 3);
+    if (!data) return std::nullopt;
+    WordPairs model;
+    model.total = data->count(0);
+    model.words = static_cast<std::size_t>(std::min<std::uint64_t>(data->count(1), 0xFFFF));
+    model.pair_count = static_cast<std::size_t>(std::min<std::uint64_t>(data->count(2), SIZE_MAX / 4));
+    if (!data->table(0, model.word_slots) || !data->table(1, model.counts) || !data->table(2, model.followers) ||
+        !data->table(3, model.leaders) || !data->table(4, model.pair_starts) || !data->table(5, model.pairs))
+        return std::nullopt;
+    // The tables' lengths agree with the counts; their bytes are checked
+    // where they are read.
+    if (model.words != data->count(1) || model.counts.size() != 4 * model.words ||
+        model.followers.size() != 4 * model.words || model.leaders.size() != 4 * model.words ||
+        model.pair_starts.size() != 4 * (model.words + 1) || model.pairs.size() != 4 * model.pair_count ||
+        !is_slot_table(model.word_slots, 4) || model.total == 0)
+        return std::nullopt;
+    model.mapped = std::move(file);
+    return model;
+}
+
+std::optional<KnownWords> known_of(MappedFile file, std::span<const unsigned char> header) {
+    std::optional<DataFile> data = data_file(file, header, known_magic, 2);
+    if (!data) return std::nullopt;
+    KnownWords known;
+    known.total = data->count(1);
+    if (!data->table(0, known.slots) || !is_slot_table(known.slots, 2) || known.total == 0) return std::nullopt;
+    known.mapped = std::move(file);
+    return known;
 }
 
 } // namespace
 
 std::optional<WordPairs> mapped_word_pairs(MappedFile file) {
-    if (file.size < word_pairs_header_bytes) return std::nullopt;
-    const auto* header = reinterpret_cast<const unsigned char*>(file.data);
-    if (!header_is_sound(header, file.size)) return std::nullopt;
-    WordPairs model;
-    model.total = little_endian(header + total_at, 8);
-    model.words = static_cast<std::size_t>(little_endian(header + words_at, 4));
-    model.pair_count = static_cast<std::size_t>(little_endian(header + pair_count_at, 4));
-    if (!take_section(file, header, letters_section, model.letters) ||
-        !take_section(file, header, starts_section, model.starts) ||
-        !take_section(file, header, counts_section, model.counts) ||
-        !take_section(file, header, followers_section, model.followers) ||
-        !take_section(file, header, leaders_section, model.leaders) ||
-        !take_section(file, header, pair_starts_section, model.pair_starts) ||
-        !take_section(file, header, pairs_section, model.pairs) ||
-        !take_section(file, header, rare_blocks_section, model.rare_blocks) ||
-        !take_section(file, header, rare_words_section, model.rare_words))
-        return std::nullopt;
-    // The tables' lengths agree with the counts; their bytes are checked
-    // where they are read.
-    if (model.starts.size() != 4 * (model.words + 1) || model.counts.size() != 4 * model.words ||
-        model.followers.size() != 4 * model.words || model.leaders.size() != 4 * model.words ||
-        model.pair_starts.size() != 4 * (model.words + 1) || model.pairs.size() != 4 * model.pair_count ||
-        model.total == 0)
-        return std::nullopt;
-    std::uint64_t rare = little_endian(header + rare_count_at, 4), block = little_endian(header + rare_block_at, 4);
-    if (block == 0 || model.rare_blocks.size() != 4 * ((rare + block - 1) / block + 1)) return std::nullopt;
-    model.rare_block_count = model.rare_blocks.size() / 4 - 1;
-    model.mapped = std::move(file);
-    return model;
+    std::span<const unsigned char> header = mapped_header(file);
+    return pairs_of(std::move(file), header);
+}
+
+std::optional<KnownWords> mapped_known_words(MappedFile file) {
+    std::span<const unsigned char> header = mapped_header(file);
+    return known_of(std::move(file), header);
 }
 
 std::optional<WordPairs> load_word_pairs_in(const std::vector<std::string>& dirs) {
-    for (const std::string& dir : dirs)
-        if (std::optional<MappedFile> file =
-                map_file(dir.empty() ? std::string(word_pairs_name) : dir + "/" + std::string(word_pairs_name)))
-            if (std::optional<WordPairs> model = mapped_word_pairs(std::move(*file))) return model;
-    return std::nullopt;
+    return load_in<WordPairs>(dirs, word_pairs_name, pairs_of);
+}
+
+std::optional<KnownWords> load_known_words_in(const std::vector<std::string>& dirs) {
+    return load_in<KnownWords>(dirs, known_words_name, known_of);
 }
 
 std::uint32_t pair_word_number(const WordPairs& model, std::string_view word) {
-    std::size_t low = 0, high = model.words;
-    while (low < high) {
-        std::size_t mid = low + (high - low) / 2;
-        if (pair_word_at(model, mid) < word)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    if (low < model.words && pair_word_at(model, low) == word) return static_cast<std::uint32_t>(low);
-    return no_pair_word;
+    std::uint64_t hash = hash_of(word);
+    std::uint32_t check = static_cast<std::uint32_t>(hash >> 48), number = no_pair_word;
+    probe<4>(model.word_slots, hash, [&](std::uint32_t value) {
+        std::uint32_t k = (value & 0xFFFF) - 1;
+        if ((value >> 16) == check && k < model.words) number = k;
+        return number != no_pair_word;
+    });
+    return number;
 }
 
 std::uint64_t word_count_in_texts(const WordPairs& model, std::uint32_t k) {
@@ -182,22 +231,14 @@ std::uint64_t pair_count(const WordPairs& model, std::uint32_t a, std::uint32_t 
     return 0;
 }
 
-bool is_rare_word(const WordPairs& model, std::string_view word) {
-    // The last block whose first word is not after the word holds it, if any does.
-    std::size_t low = 0, high = model.rare_block_count;
-    while (low < high) {
-        std::size_t mid = low + (high - low) / 2;
-        RareBlock block = rare_block(model, mid);
-        if (block.next() && block.word <= word)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    if (low == 0) return false;
-    RareBlock block = rare_block(model, low - 1);
-    while (block.next()) {
-        if (block.word == word) return true;
-        if (std::string_view(block.word) > word) return false;
-    }
-    return false;
+KnownWord known_word(const KnownWords& known, std::string_view word) {
+    std::uint64_t hash = hash_of(word);
+    std::uint32_t mark = (hash & 0xFFF) == 0 ? 1 : static_cast<std::uint32_t>(hash & 0xFFF);
+    KnownWord found;
+    probe<2>(known.slots, hash >> 32, [&](std::uint32_t value) {
+        if ((value >> 4) != mark) return false;
+        found = {true, static_cast<int>(value & 0xF)};
+        return true;
+    });
+    return found;
 }
