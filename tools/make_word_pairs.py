@@ -6,10 +6,10 @@ packages.
     tools/make_word_pairs.py SCOWL_DIR EXTRA_WORDS PAIRS_OUT KNOWN_OUT
 
 EXTRA_WORDS is data/extra-words.txt: with SCOWL's lists of sizes up to 60
-it makes master.dic's words. The texts are six (tools/public_texts.py: the
+it makes master.dic's words. The texts are eight (tools/public_texts.py: the
 King James Bible, Jane Austen's novels, The Devil's Dictionary, the Jargon
-File, WordNet's glosses and examples, the prose of Python's documentation),
-each word keyed as the scanner keys a word.
+File, WordNet's glosses and examples, the prose of the documentation of
+Python, PostgreSQL and SQLite), each word keyed as the scanner keys a word.
 
 PAIRS_OUT (data/word-pairs.dat) gets the words that the texts write at least
 twice (the 65,535 most written when there are more), each with how often
@@ -41,7 +41,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_word_frequencies import key_of, sizes_of_words  # noqa: E402
-from public_texts import austen, devil, jargon, kjv, python_docs, wordnet  # noqa: E402
+from public_texts import austen, devil, jargon, kjv, postgresql_docs, python_docs, sqlite_docs, wordnet  # noqa: E402
 
 PAIRS_MAGIC = b"LEXTRON pairs 2\0"
 KNOWN_MAGIC = b"LEXTRON known 1\0"
@@ -228,7 +228,8 @@ def main():
     master = set(sizes_of_words(scowl_dir))
     with open(extra_path, encoding="utf-8") as f:
         master.update(k for k in map(key_of, f.read().split()) if k)
-    words, pairs = count_texts([kjv(), austen(), devil(), jargon(), wordnet(), python_docs()])
+    words, pairs = count_texts([kjv(), austen(), devil(), jargon(), wordnet(), python_docs(), postgresql_docs(),
+                                sqlite_docs()])
     data, vocabulary, entries = pairs_file(words, pairs)
     with open(pairs_path, "wb") as out:
         out.write(data)

@@ -13,6 +13,11 @@
   - python_docs(): the prose of Python's documentation, 3.11 (package
     python3.11-doc, its reStructuredText sources; the PSF licence,
     data/LICENSE-Python-docs.txt);
+  - postgresql_docs(): the prose of PostgreSQL's documentation, 15 (package
+    postgresql-doc-15, its HTML pages; the PostgreSQL licence,
+    data/LICENSE-PostgreSQL-docs.txt);
+  - sqlite_docs(): the prose of SQLite's documentation (package sqlite3-doc,
+    its HTML pages; public domain);
   - moby_dick(): Herman Melville's Moby Dick (package r-cran-tokenizers, read
     from its R data file; the text is public domain, the package MIT);
   - harvard_sentences(): the 720 Harvard sentences (package r-cran-stringr,
@@ -20,11 +25,12 @@
 
 bench/make_corpus.py makes the benchmark corpus of the first three and
 tools/make_word_frequencies.py counts their words; tools/make_word_pairs.py
-counts the word pairs of the first six, and bench/make_context_set.py makes
+counts the word pairs of the first eight, and bench/make_context_set.py makes
 sentences to guess in from the last two, which the pairs never saw.
 """
 import glob
 import gzip
+import html.parser
 import os
 import re
 import struct
@@ -32,13 +38,15 @@ import subprocess
 import zlib
 
 PACKAGES = ("bible-kjv", "r-cran-janeaustenr", "dict-devil")
-PAIR_PACKAGES = PACKAGES + ("dict-jargon", "wordnet-base", "python3.11-doc")
+PAIR_PACKAGES = PACKAGES + ("dict-jargon", "wordnet-base", "python3.11-doc", "postgresql-doc-15", "sqlite3-doc")
 HELD_OUT_PACKAGES = ("r-cran-tokenizers", "r-cran-stringr")
 AUSTEN = "/usr/lib/R/site-library/janeaustenr/data/Rdata.rdb"
 DEVIL = "/usr/share/dictd/devil.dict.dz"
 JARGON = "/usr/share/dictd/jargon.dict.dz"
 WORDNET = "/usr/share/wordnet"
 PYTHON_DOCS = "/usr/share/doc/python3.11/html/_sources"
+POSTGRESQL_DOCS = "/usr/share/doc/postgresql-doc-15/html"
+SQLITE_DOCS = "/usr/share/doc/sqlite3"
 MOBY_DICK = "/usr/lib/R/site-library/tokenizers/data/Rdata.rdb"
 HARVARD = "/usr/lib/R/site-library/stringr/data/Rdata.rdb"
 
@@ -139,6 +147,65 @@ def rst_prose(text):
 def python_docs():
     paths = sorted(glob.glob(os.path.join(PYTHON_DOCS, "**", "*.rst.txt"), recursive=True))
     return "".join(rst_prose(open(p, encoding="utf-8", errors="replace").read()) for p in paths)
+
+
+class HtmlProse(html.parser.HTMLParser):
+    """The text of an HTML page's paragraphs, list items, definitions and
+    headings, a line each; code, preformatted text, scripts and styles are
+    breaks, as are the tags that end a block."""
+    BLOCKS = {"p", "li", "dd", "dt", "h1", "h2", "h3", "h4", "h5", "h6", "td", "th", "div", "br", "tr", "table",
+              "blockquote", "title"}
+    BREAKS = {"code", "pre", "tt", "kbd", "samp", "var", "script", "style", "a"}
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.lines, self.line, self.hidden = [], [], 0
+
+    def end_line(self):
+        text = " ".join("".join(self.line).split())
+        if text:
+            self.lines.append(text)
+        self.line = []
+
+    def handle_starttag(self, tag, attrs):
+        if tag in self.BLOCKS:
+            self.end_line()
+        elif tag in self.BREAKS:
+            self.line.append(" | ")
+            if tag in ("pre", "script", "style"):
+                self.hidden += 1
+
+    def handle_endtag(self, tag):
+        if tag in self.BLOCKS:
+            self.end_line()
+        elif tag in self.BREAKS:
+            self.line.append(" | ")
+            if tag in ("pre", "script", "style") and self.hidden:
+                self.hidden -= 1
+
+    def handle_data(self, data):
+        if not self.hidden:
+            self.line.append(data)
+
+
+def html_prose(paths):
+    out = []
+    for path in paths:
+        reader = HtmlProse()
+        opener = gzip.open if path.endswith(".gz") else open
+        with opener(path, "rt", encoding="utf-8", errors="replace") as f:
+            reader.feed(f.read())
+        reader.end_line()
+        out.append("\n\n".join(reader.lines) + "\n\n")
+    return "".join(out)
+
+
+def postgresql_docs():
+    return html_prose(sorted(glob.glob(os.path.join(POSTGRESQL_DOCS, "*.html"))))
+
+
+def sqlite_docs():
+    return html_prose(sorted(p for p in glob.glob(os.path.join(SQLITE_DOCS, "**", "*.html"), recursive=True)))
 
 
 def moby_dick():

@@ -43,7 +43,7 @@ class CorrectionPass : public TempDirTest {
     // pass came back to the results menu with the document replaced.
     static constexpr int returned = -1;
     int pass() {
-        return status_of([] { correction_pass(run, run.unrec_list, committed_master().words, run.word_rules); });
+        return status_of([] { correction_pass(run, run.unrec_list, committed_master(), run.word_rules); });
     }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)
