@@ -382,24 +382,26 @@ std::vector<RankedGuess> ranked(const Suggester& suggester, std::string_view wri
 // abbreviation (GPL, POSIX) or of a name in mixed case (APIs, iPhone).
 enum class WrittenShape { plain, first_capital, capitals };
 
-// A capital after a small letter, or all of two to five letters capitals: a
-// longer word in capitals is a shouted word (a heading, a licence's
-// disclaimer), as likely misspelt as any.
+// A capital after a small letter, or all of two to five letters capitals,
+// but for a plural's s (APIs): a longer word in capitals is a shouted word (a
+// heading, a licence's disclaimer), as likely misspelt as any.
 constexpr std::size_t longest_abbreviation = 5;
 
 WrittenShape shape_of(std::string_view written) {
     std::size_t letters = 0, capitals = 0;
-    bool first = false, small_before = false;
+    bool first = false, small_before = false, plural_s = false;
     for (char c : written) {
         bool capital = c >= 'A' && c <= 'Z', small = c >= 'a' && c <= 'z';
         if (!capital && !small) continue;
         if (capital && small_before) return WrittenShape::capitals;
+        plural_s = c == 's' && letters >= 2 && capitals == letters;
         if (letters == 0) first = capital;
         ++letters;
         capitals += capital ? 1 : 0;
         small_before = small;
     }
-    if (letters >= 2 && letters <= longest_abbreviation && capitals == letters) return WrittenShape::capitals;
+    std::size_t capitals_needed = plural_s ? letters - 1 : letters;
+    if (capitals >= 2 && capitals <= longest_abbreviation && capitals == capitals_needed) return WrittenShape::capitals;
     return first ? WrittenShape::first_capital : WrittenShape::plain;
 }
 
