@@ -202,7 +202,7 @@ TEST(WordPairsFile, TheToolMakesTheCommittedFilesAgain) {
     for (const char* needed : {"/usr/share/dict/scowl/english-words.10", "/usr/bin/bible",
                                "/usr/lib/R/site-library/janeaustenr/data/Rdata.rdb", "/usr/share/dictd/devil.dict.dz",
                                "/usr/share/dictd/jargon.dict.dz", "/usr/share/wordnet/data.noun",
-                               "/usr/share/doc/python3.11/html/_sources/index.rst.txt",
+                               "/usr/share/doc/python3.11/html/_sources/contents.rst.txt",
                                "/usr/share/doc/postgresql-doc-15/html/index.html", "/usr/share/doc/sqlite3/index.html"})
         if (!fs::exists(needed)) GTEST_SKIP() << needed << " is not installed";
     ScratchDir dir;
