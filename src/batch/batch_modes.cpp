@@ -217,12 +217,15 @@ struct ReportTotals {
 // The guesses of the list's words, best first, in lower case, each ended by
 // a zero byte, a word's one after the other: held as text in a few large
 // pieces, not as a vector of strings a word, which for a document of
-// millions of distinct words held hundreds of megabytes.
+// millions of distinct words held hundreds of megabytes. A word's guesses
+// are kept only when they may be likely, with the margin that says for
+// which ways of writing the word they are (likely_as_written).
 struct ListGuesses {
     struct Place {
+        std::uint64_t offset = 0;
         std::uint32_t piece = 0;
         std::uint32_t length = 0;
-        std::uint64_t offset = 0;
+        float margin = 0;
     };
     std::vector<std::string> pieces; // a thread's guesses each
     std::vector<Place> of;           // in the list's order
@@ -231,6 +234,7 @@ struct ListGuesses {
         const Place& place = of[i];
         return std::string_view(pieces[place.piece]).substr(place.offset, place.length);
     }
+    float margin_of(std::size_t i) const { return of[i].margin; }
 };
 
 // Calls take(guess) for each of a word's guesses, best first.
@@ -264,12 +268,16 @@ ListGuesses guess_every_word(const UnrecList& list, const Suggester& suggester, 
             std::string& piece = guesses.pieces[thread];
             for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();) {
                 std::size_t offset = piece.size();
-                for (const std::string& guess : suggest_words(suggester, words[i], count)) {
-                    piece += guess;
-                    piece += '\0';
-                }
-                guesses.of[i] = {static_cast<std::uint32_t>(thread), static_cast<std::uint32_t>(piece.size() - offset),
-                                 offset};
+                // Judged once for every way the word is written: each
+                // occurrence's shape decides at its line.
+                JudgedGuesses judged = judge_guesses(suggester, words[i], words[i], count);
+                if (judged.margin > 0)
+                    for (const RankedGuess& guess : judged.guesses) {
+                        piece += guess.text;
+                        piece += '\0';
+                    }
+                guesses.of[i] = {offset, static_cast<std::uint32_t>(thread),
+                                 static_cast<std::uint32_t>(piece.size() - offset), static_cast<float>(judged.margin)};
             }
         } catch (...) {
             // Only the first failure is kept; the rest stop at the flag.
@@ -302,6 +310,7 @@ struct ReportFile {
 struct ReportWord {
     const char* key;
     std::string_view guesses; // in a ListGuesses
+    float margin = 0;         // the guesses' margin over the word as written
     bool reported = false;
 };
 
@@ -319,15 +328,18 @@ void index_report_words(ReportWords& index, const UnrecList& list, const ListGue
     for (const UnrecEntry* entry = list.head; entry; entry = entry->next, ++i) {
         ReportWord*& slot = index.table.slot(entry->word);
         if (slot) continue;
-        std::string_view of_word = i < guesses.of.size() ? guesses.of_word(i) : std::string_view();
-        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, of_word}));
+        bool guessed = i < guesses.of.size();
+        std::string_view of_word = guessed ? guesses.of_word(i) : std::string_view();
+        float margin = guessed ? guesses.margin_of(i) : 0;
+        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, of_word, margin}));
     }
 }
 
 // The report's line for an occurrence, its guesses cased as the word is
-// written.
+// written, when they are likely for the word as written there.
 void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
-                            std::string_view guesses) {
+                            std::string_view guesses, float margin) {
+    if (!likely_as_written(margin, found.word)) guesses = {};
     char number[24];
     line = file;
     line += ':';
@@ -358,7 +370,8 @@ void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, c
         [&](const Occurrence& found) {
             // Every word sought is in the index: the list gave both.
             ReportWord* word = index.table.find(found.key);
-            append_occurrence_line(line, file, found, word ? word->guesses : std::string_view());
+            append_occurrence_line(line, file, found, word ? word->guesses : std::string_view(),
+                                   word ? word->margin : 0.0f);
             std::fwrite(line.data(), 1, line.size(), stdout);
             totals.occurrences += 1;
             if (word && !word->reported) {

@@ -160,7 +160,7 @@ void results_menu() {
             notice = why_not_correctable();
             if (!notice.empty()) break;
             open_work_file();
-            std::string note = correction_pass(run, run.unrec_list, run.dictionaries.master.words, run.word_rules);
+            std::string note = correction_pass(run, run.unrec_list, run.dictionaries.master, run.word_rules);
             maintenance_menu(run.unrec_list, run, files_of_run());
             end_session_noting(note);
         }

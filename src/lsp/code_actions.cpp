@@ -233,7 +233,7 @@ Answer add_word(ServerSession& session, const Json* arguments) {
         return error_answer(rpc_error::request_failed, "lextron: " + failure);
     }
     session.added.insert(*key);
-    KnownWord known = [&session](std::string_view k) { return session_knows(session, k); };
+    IsKnown known = [&session](std::string_view k) { return session_knows(session, k); };
     for (auto& [uri, doc] : session.documents) {
         std::size_t before = doc.reading.words.size();
         drop_known_words(doc, known);
