@@ -181,13 +181,6 @@ bool try_candidates(const std::string& word, const CandidateTry& try_one) {
 
 namespace {
 
-CandidateLookup master_lookup(const WordSet& master) {
-    return [&master](const std::string& candidate) {
-        Lookup found = lookup_master_word(master, candidate);
-        return found == Lookup::stopped ? Lookup::not_found : found;
-    };
-}
-
 // Hands try_one the ranked guesses, then the families' candidates that
 // lookup finds, each once; a ranked guess's lookup only stops the guessing
 // or lets it go on. try_one returns true when the candidates must stop.
@@ -214,21 +207,6 @@ bool offer_each_once(const std::string& word, const CandidateLookup& lookup, con
 }
 
 } // namespace
-
-std::optional<std::string> first_found_candidate(const std::string& word, const WordSet& master,
-                                                 const std::vector<std::string>& ranked) {
-    return first_found_candidate(word, master_lookup(master), ranked);
-}
-
-std::optional<std::string> first_found_candidate(const std::string& word, const CandidateLookup& lookup,
-                                                 const std::vector<std::string>& ranked) {
-    std::optional<std::string> found;
-    offer_each_once(word, lookup, ranked, [&](const std::string& candidate) {
-        found = candidate;
-        return true;
-    });
-    return found;
-}
 
 std::optional<std::string> guess_replacement(const std::string& word, const WordSet& master,
                                              const std::vector<std::string>& ranked) {

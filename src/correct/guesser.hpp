@@ -45,14 +45,6 @@ using CandidateTry = std::function<bool(const std::string& candidate)>;
 // time, in the six families' order, until it returns true; true when it did.
 bool try_candidates(const std::string& word, const CandidateTry& try_one);
 
-// The candidate that G would offer first, without a screen or a question: the
-// first ranked guess, or else the first candidate of the families that
-// master.dic holds; none when there is none, or a lookup stops first.
-std::optional<std::string> first_found_candidate(const std::string& word, const WordSet& master,
-                                                 const std::vector<std::string>& ranked = {});
-std::optional<std::string> first_found_candidate(const std::string& word, const CandidateLookup& lookup,
-                                                 const std::vector<std::string>& ranked = {});
-
 // Looks the candidate up and offers it when found; returns the candidate when
 // the user accepted it.
 std::optional<std::string> try_candidate(const std::string& candidate, const CandidateLookup& lookup,

@@ -367,10 +367,6 @@ bool pipe_knows(const PipeSession& session, std::string_view key) {
     return !session.session_words.empty() && session.session_words.contains(std::string(key));
 }
 
-std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_view key, std::string_view written) {
-    return guesses_for(suggester, key, written, most_pipe_guesses);
-}
-
 namespace {
 
 void note_passed_over(PipeSession& session) {

@@ -89,17 +89,16 @@ void for_each_line_word(std::string_view line, std::size_t from, SkipRules rules
 // accepted or kept in this session.
 bool pipe_knows(const PipeSession& session, std::string_view key);
 
-// The guesses for an unrecognized key, best first, at most most_pipe_guesses
-// of them, each written in the case of the word (Teh gives The, TEH THE).
+// An unrecognized word is offered at most this many guesses, best first,
+// each written in the case of the word (Teh gives The, TEH THE).
 constexpr std::size_t most_pipe_guesses = 10;
-std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_view key, std::string_view written);
 
 // The session's suggester once it is made: taken from the thread that makes
 // it, or made now from the dictionaries when none does. What its making
 // passed over is added to the notices.
 const Suggester& ready_suggester(PipeSession& session);
 
-// pipe_guesses of the session's suggester, remembered for the key. When the
+// The guesses of the session's suggester for the key, remembered for it. When the
 // file of the suggester's index changed while the guesses were made, they
 // are made again by a suggester made without it, which serves from then on,
 // and the notices say so.

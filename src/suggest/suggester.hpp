@@ -160,13 +160,6 @@ std::string cased_as_written(std::string_view suggestion, std::string_view writt
 std::vector<std::string> suggest_as_written(const Suggester& suggester, std::string_view key, std::string_view written,
                                             std::size_t count, const SuggestModel& model = {});
 
-// What every mode that offers words asks: up to count guesses for the key
-// of a word as written, best first, in its case.
-inline std::vector<std::string> guesses_for(const Suggester& suggester, std::string_view key, std::string_view written,
-                                            std::size_t count) {
-    return suggest_as_written(suggester, key, written, count);
-}
-
 // Whether the suggester holds the word.
 bool is_suggest_word(const Suggester& suggester, std::string_view word);
 

@@ -32,9 +32,6 @@ Lookup fake_lookup(const std::string& word) {
 }
 
 std::optional<std::string> guess_faked(const std::string& word) { return guess_replacement(word, fake_lookup); }
-std::optional<std::string> first_found_faked(const std::string& word, const std::vector<std::string>& ranked = {}) {
-    return first_found_candidate(word, fake_lookup, ranked);
-}
 std::optional<std::string> guess_ranked(const std::string& word, const std::vector<std::string>& ranked) {
     return guess_replacement(word, fake_lookup, ranked);
 }
@@ -133,43 +130,47 @@ TEST_F(Guesser, ATenLetterWordWithFourVowelsCosts423Lookups) {
     EXPECT_EQ(fake.looked_up.size(), 423u);
 }
 
-// The first candidate found, without a question, is the guesser's first
-// offer: the same lookups in the same order, up to the first word found.
+// The first candidate that G offers: the first ranked guess, else the
+// first of the families' candidates that the dictionary holds, with no more
+// lookups than it takes to find it.
 struct FirstFoundCase {
     const char* word;
     std::set<std::string> words;
     int interrupt_at;
     std::optional<std::string> first;
     std::vector<std::string> ranked = {};
+    std::size_t lookups = 0; // the lookups made before the first offer, when not 0
 };
 
 class FirstFound : public Guesser, public ::testing::WithParamInterface<FirstFoundCase> {};
 
-TEST_P(FirstFound, IsTheFirstOfferWithTheSameLookups) {
+TEST_P(FirstFound, IsOfferedFirst) {
     const FirstFoundCase& c = GetParam();
     fake.words = c.words;
     fake.interrupt_at = c.interrupt_at;
-    EXPECT_EQ(first_found_faked(c.word, c.ranked), c.first);
-    std::vector<std::string> silent = fake.looked_up;
-    EXPECT_EQ(questions_asked(), 0);
-
-    fake.looked_up.clear();
     std::string offer;
-    script.at_key_wait = [&](int) { offer = screen_row_text(15).substr(26); };
+    std::size_t lookups_before_offer = 0;
+    script.at_key_wait = [&](int) {
+        offer = trim_trailing(screen_row_text(15).substr(26));
+        lookups_before_offer = fake.looked_up.size();
+    };
     script_keys({key_esc});
     guess_ranked(c.word, c.ranked);
-    EXPECT_EQ(silent, fake.looked_up);
     EXPECT_EQ(offer, c.first.value_or(""));
+    EXPECT_EQ(questions_asked(), c.first ? 1 : 0);
+    if (c.lookups) {
+        EXPECT_EQ(lookups_before_offer, c.lookups);
+    }
 }
 
 const FirstFoundCase first_found_cases[] = {
-    {"teh", {"the", "ten"}, -1, "the"},
-    {"bal", {"ball", "bale"}, -1, "bale"}, // a vowel after the l comes before any consonant
+    {"teh", {"the", "ten"}, -1, "the", {}, 2},             // eth is looked up first, then the
+    {"bal", {"ball", "bale"}, -1, "bale"},                  // a vowel after the l comes before any consonant
     {"zzz", {}, -1, std::nullopt},
-    {"teh", {"the"}, 0, std::nullopt}, // the first lookup stops: nothing more is looked up
+    {"teh", {"the"}, 0, std::nullopt},                      // the first lookup stops: nothing more is looked up
     // The ranked guess comes first, though the families would find another
     // before it; a split of two words is offered as it is.
-    {"teh", {"eth", "the"}, -1, "the", {"the", "eth"}},
+    {"teh", {"eth", "the"}, -1, "the", {"the", "eth"}, 1},
     {"aboutthe", {"about"}, -1, "about the", {"about the"}},
     {"teh", {"the"}, 0, std::nullopt, {"the"}}, // a key pressed before the first ranked guess stops it
 };

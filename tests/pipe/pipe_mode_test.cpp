@@ -171,25 +171,34 @@ const WordCase word_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, LineWords, ::testing::ValuesIn(word_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first guess that the session's answer to a line offers for its one word.
+std::string first_offer(PipeSession& session, const std::string& line) {
+    std::string out = session_output(session, {line});
+    std::size_t colon = out.find(": ");
+    if (!out.starts_with("& ") || colon == std::string::npos) return {};
+    std::size_t end = out.find_first_of(",\n", colon + 2);
+    return out.substr(colon + 2, end - colon - 2);
+}
+
 // The guesses are the ranked suggester's, over the session's dictionaries,
 // in the case of the word as written.
 TEST(PipeGuesses, AreTheSuggestersInTheWordsCase) {
     PipeSession session = small_session();
-    const Suggester& suggester = ready_suggester(session);
-    EXPECT_EQ(pipe_guesses(suggester, "wrold", "wrold")[0], "world");
-    EXPECT_EQ(pipe_guesses(suggester, "wrold", "Wrold")[0], "World");
-    EXPECT_EQ(pipe_guesses(suggester, "teh", "TEH")[0], "THE");
-    EXPECT_TRUE(pipe_guesses(suggester, "qzxq", "qzxq").empty());
+    EXPECT_EQ(first_offer(session, "^wrold"), "world");
+    EXPECT_EQ(first_offer(session, "^Wrold"), "World");
+    EXPECT_EQ(first_offer(session, "^TEH"), "THE");
+    EXPECT_EQ(session_output(session, {"^qzxq"}), "# qzxq 1\n\n");
     // A personal dictionary's words are guesses too.
     session = small_session();
     session.dictionaries.personal.push_back(PersonalWords{"mine.dic", word_set_of({"zorblish"})});
-    EXPECT_EQ(pipe_guesses(ready_suggester(session), "zorblihs", "zorblihs")[0], "zorblish");
+    EXPECT_EQ(first_offer(session, "^zorblihs"), "zorblish");
     // No more than a few, however many words are near.
     session = small_session();
     std::vector<std::string> many;
     for (char c = 'a'; c < 'z'; ++c) many.push_back(std::string(1, c) + "at");
     session.dictionaries.master.words = word_set_of(many);
-    EXPECT_EQ(pipe_guesses(ready_suggester(session), "zat", "zat").size(), most_pipe_guesses);
+    std::string out = session_output(session, {"^zat"});
+    EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), ',')) + 1, most_pipe_guesses) << out;
 }
 
 // A misspelling is guessed at once a session, and each time it comes it is
