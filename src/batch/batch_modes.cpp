@@ -261,34 +261,27 @@ ListGuesses guess_every_word(const UnrecList& list, const Suggester& suggester, 
         std::min<std::size_t>(processors_allowed(), (words.size() + words_a_thread - 1) / words_a_thread);
     guesses.pieces.resize(std::max<std::size_t>(threads, 1));
     std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
     std::atomic<bool> failed{false};
     auto guess_some = [&](std::size_t thread) {
-        try {
-            std::string& piece = guesses.pieces[thread];
-            for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();) {
-                std::size_t offset = piece.size();
-                // Judged once for every way the word is written: each
-                // occurrence's shape decides at its line.
-                JudgedGuesses judged = judge_guesses(suggester, words[i], words[i], count);
-                if (judged.margin > 0)
-                    for (const RankedGuess& guess : judged.guesses) {
-                        piece += guess.text;
-                        piece += '\0';
-                    }
-                guesses.of[i] = {offset, static_cast<std::uint32_t>(thread),
-                                 static_cast<std::uint32_t>(piece.size() - offset), static_cast<float>(judged.margin)};
-            }
-        } catch (...) {
-            // Only the first failure is kept; the rest stop at the flag.
-            if (!failed.exchange(true)) failure = std::current_exception();
+        std::string& piece = guesses.pieces[thread];
+        for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();) {
+            std::size_t offset = piece.size();
+            // Judged once for every way the word is written: each
+            // occurrence's shape decides at its line.
+            JudgedGuesses judged = judge_guesses(suggester, words[i], words[i], count);
+            if (judged.margin > 0)
+                for (const RankedGuess& guess : judged.guesses) {
+                    piece += guess.text;
+                    piece += '\0';
+                }
+            guesses.of[i] = {offset, static_cast<std::uint32_t>(thread),
+                             static_cast<std::uint32_t>(piece.size() - offset), static_cast<float>(judged.margin)};
         }
     };
     // The guesses only compute, in a heap that the threads share: every
     // processor allowed takes a part, not only the readers' eight (the 25 MB
     // benchmark's report: 0.35 s to 0.25 s on 15 processors).
-    side_by_side(threads, guess_some);
-    if (failure) std::rethrow_exception(failure);
+    side_by_side(threads, guess_some, &failed);
     return guesses;
 }
 

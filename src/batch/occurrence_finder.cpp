@@ -228,19 +228,13 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
     std::vector<Stretch> round = read_round(places, 0, sought, rules, readers);
     for (std::uint64_t next = round.size(); !round.empty(); next += round.size()) {
         std::vector<Stretch> next_round;
-        std::exception_ptr failure;
         side_by_side(2, [&](std::size_t part) {
             if (part == 1) {
                 if (next < stretches) next_round = read_round(places, next, sought, rules, readers);
                 return;
             }
-            try {
-                give_round(round, doc, sought, joined, found);
-            } catch (...) {
-                failure = std::current_exception();
-            }
+            give_round(round, doc, sought, joined, found);
         });
-        if (failure) std::rethrow_exception(failure);
         round = std::move(next_round);
     }
 }
