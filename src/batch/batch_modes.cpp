@@ -7,6 +7,7 @@
 #include "base/text_table.hpp"
 #include "batch/dictionary_making.hpp"
 #include "batch/occurrence_finder.hpp"
+#include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
@@ -152,13 +153,6 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
            " bytes); it is not checked";
 }
 
-// Standard output is checked once, at the end, as every output file is.
-std::string finish_output() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return "lextron: standard output cannot be written: " + std::string(std::strerror(errno));
-    return {};
-}
-
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();
     std::optional<Checker> checker;
@@ -199,7 +193,7 @@ int list_mode(const CommandLine& line) {
                 parts[slot].count = 0;
             });
     }
-    if (std::string failure = finish_output(); !failure.empty()) {
+    if (std::string failure = standard_output_failure(); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -536,8 +530,7 @@ int report_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
-    static char out_buffer[1 << 16];
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    buffer_standard_output();
     // The threads allocate little, and a heap of their own each would hold
     // more memory than the report needs for all its words.
     mallopt(M_ARENA_MAX, 1);
@@ -593,7 +586,7 @@ int report_mode(const CommandLine& line) {
         in_close(file.doc);
         file.doc = InFile{};
     }
-    std::string output_failure = finish_output();
+    std::string output_failure = standard_output_failure();
     std::string left_out = totals.binary_files == 0
                                ? ""
                                : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";

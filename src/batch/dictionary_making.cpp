@@ -1,6 +1,7 @@
 #include "batch/dictionary_making.hpp"
 
 #include "base/stops.hpp"
+#include "cli/output.hpp"
 #include "dict/pair_save.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/word_list.hpp"

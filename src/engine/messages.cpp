@@ -16,11 +16,6 @@ std::string shown(std::string_view name) {
     return text;
 }
 
-void complain(const std::string& line) {
-    std::string text = line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
 namespace {
 
 std::string places_searched() {

@@ -13,9 +13,6 @@
 // among them, as visible escapes.
 std::string shown(std::string_view name);
 
-// Writes the line, and a line end, to standard error.
-void complain(const std::string& line);
-
 // Why no master.dic could be had, naming the directories searched in their
 // order (without the program's name before it).
 std::string master_not_found();

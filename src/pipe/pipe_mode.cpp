@@ -3,6 +3,7 @@
 #include "base/heap_blocks.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
+#include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/pair_save.hpp"
@@ -317,8 +318,7 @@ int list_words_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
-    static char out_buffer[1 << 16];
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    buffer_standard_output();
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
     Piece piece;
@@ -330,8 +330,8 @@ int list_words_mode(const CommandLine& line) {
         std::fwrite(written.data(), 1, written.size(), stdout);
     }
     in_close(doc);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+    if (std::string failure = standard_output_failure(); !failure.empty()) {
+        complain(failure);
         return pipe_status_failed;
     }
     return pipe_status_ok;
