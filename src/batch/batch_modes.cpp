@@ -52,13 +52,7 @@ constexpr std::string_view standard_input_name = "-";
 
 // The line for standard error of an end that a batch run meets.
 std::string message_of(const ProgramEnd& end) {
-    switch (end.ending) {
-    case Ending::read_failed: return "lextron: " + shown(end.subject) + ": cannot be read: " + end.detail;
-    case Ending::master_damaged:
-        return "lextron: " + shown(end.subject) + " is not a sound master dictionary: " + end.detail;
-    case Ending::out_of_memory: return "lextron: out of memory";
-    default: return "lextron: the check could not be finished";
-    }
+    return "lextron: " + end_message(end, "the check could not be finished");
 }
 
 // The checker of the settings; the line for standard error when it cannot

@@ -61,3 +61,21 @@ std::string why_unopened(const std::string& path) {
     ::close(fd);
     return "it cannot be opened";
 }
+
+std::string end_message(const ProgramEnd& end, std::string_view fallback) {
+    std::string subject = shown(end.subject);
+    switch (end.ending) {
+    case Ending::read_failed: return subject + ": cannot be read: " + shown(end.detail);
+    case Ending::master_damaged: return subject + " is not a sound master dictionary: " + shown(end.detail);
+    case Ending::out_of_memory: return "out of memory";
+    case Ending::dictionary_unopened: return subject + " cannot be written: " + shown(end.detail);
+    case Ending::new_dictionary_failed: return subject + " could not be written; no dictionary was made";
+    case Ending::dictionary_add_failed: return subject + " could not be written; the dictionary is as it was";
+    case Ending::dictionary_failed:
+        return subject + " could not be replaced, so it holds the old words; all the words are in " +
+               shown(end.detail) + ", which is read in its place until the next save brings " + subject + " up to date";
+    case Ending::dictionary_unconfirmed:
+        return subject + " and its .asc hold the words, but the disk did not confirm it: " + shown(end.detail);
+    default: return std::string(fallback);
+    }
+}

@@ -3,6 +3,8 @@
 // not be had, in the system's words.
 #pragma once
 
+#include "base/stops.hpp"
+
 #include "suggest/suggester.hpp"
 
 #include <string>
@@ -28,3 +30,8 @@ std::string index_changed_line(const Suggester& suggester);
 // Why a file could not be opened for reading: the system's reason, or that
 // the name stands for a directory or for no regular file.
 std::string why_unopened(const std::string& path);
+
+// What an end that a form without a screen meets says, in one line without
+// the program's name: the file it is about and what that file holds now.
+// fallback is the line of an end that has none of its own here.
+std::string end_message(const ProgramEnd& end, std::string_view fallback);
