@@ -17,6 +17,7 @@
 #include "files/binary_files.hpp"
 #include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
+#include "files/whole_file.hpp"
 #include "scan/document_pass.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
@@ -66,24 +67,10 @@ std::string open_checker_into(std::optional<Checker>& checker, const CheckSettin
     }
 }
 
-// Standard input spooled into a file of its own in the temporary directory,
-// which the report can read twice as it reads any document. The file has no
-// name from the start (or loses it at once), so nothing is left behind
-// however the run ends, and the input is held on disk, not in memory. False
-// (errno says why) when it fails.
-int spool_file() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string tmp = dir && *dir ? dir : "/tmp";
-    int fd = ::open(tmp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-    std::string pattern = tmp + "/lextron-input-XXXXXX";
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) ::unlink(pattern.c_str());
-    return fd;
-}
-
+// Standard input spooled into a file of its own, which the report can read
+// twice as it reads any document: the input is held on disk, not in memory.
 bool copy_standard_input(InFile& doc) {
-    int fd = spool_file();
+    int fd = open_spool_file();
     if (fd < 0) return false;
     char bytes[1 << 16];
     for (;;) {

@@ -51,17 +51,6 @@ std::string index_changed_line(const Suggester& suggester) {
            " changed while it was in use; it is used no more, and the guesses are made without it";
 }
 
-std::string why_unopened(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return "it is a directory";
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    return "it cannot be opened";
-}
-
 std::string end_message(const ProgramEnd& end, std::string_view fallback) {
     std::string subject = shown(end.subject);
     switch (end.ending) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/stops.hpp"
+#include "files/whole_file.hpp"
 
 #include "suggest/suggester.hpp"
 
@@ -26,10 +27,6 @@ std::vector<std::string> passed_over_lines(const Suggester& suggester);
 // The line (without its end) that says that the file of the suggester's
 // index changed while it was in use and is no longer used.
 std::string index_changed_line(const Suggester& suggester);
-
-// Why a file could not be opened for reading: the system's reason, or that
-// the name stands for a directory or for no regular file.
-std::string why_unopened(const std::string& path);
 
 // What an end that a form without a screen meets says, in one line without
 // the program's name: the file it is about and what that file holds now.
