@@ -3,6 +3,8 @@
 // report forms run the same passes without a screen, for scripts.
 #pragma once
 
+#include "scan/skip_rules.hpp"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ struct CommandLine {
     bool run_together = false;             // -C: two known words run together are a word
     bool every_word = false;               // --every-word: no text is skipped, every run of letters is a word
     bool markdown = false;                 // --markdown: the documents are Markdown, whatever their names
+    std::string language;                  // --language NAME: the documents' language, whatever their names, or ""
 };
+
+// What the command line says of the rules a document is read by, besides its name.
+inline RuleChoice rule_choice(const CommandLine& line) { return {line.every_word, line.markdown, line.language}; }
 
 CommandLine read_command_line(int argc, char** argv);

@@ -206,7 +206,7 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
-    session.rules = skip_rules_for("-", line.every_word, line.markdown);
+    session.rules = skip_rules_for("-", rule_choice(line));
     return read_personal_pair_of(session);
 }
 
@@ -294,7 +294,7 @@ int list_words_mode(const CommandLine& line) {
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
     Piece piece;
-    ScanState reading{skip_rules_for("-", line.every_word, line.markdown)};
+    ScanState reading{skip_rules_for("-", rule_choice(line))};
     while (next_piece(doc, reading, piece, max_word_length)) {
         std::string key(without_possessive(piece.key_word));
         if (key.empty() || passes_check(session.dictionaries, key)) continue;

@@ -95,7 +95,7 @@ void run_sequence(const CommandLine& line) {
         run.dictionaries.personal.push_back(std::move(*personal));
     show_input_file();
     draw_lines(reading_line);
-    run.word_rules = skip_rules_for(run.input_path, line.every_word, line.markdown);
+    run.word_rules = skip_rules_for(run.input_path, rule_choice(line), in_ahead(run.doc_stream, first_line_lookahead));
     read_document(run.doc_stream, run, run.word_rules, {threads_to_share()});
     if (run.total_words == 0) end_session();
     draw_lines(working_line);

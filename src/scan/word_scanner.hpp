@@ -14,6 +14,8 @@
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/code_rules.hpp"
+#include "scan/distinct_words.hpp"
 #include "scan/markdown_rules.hpp"
 #include "scan/skip_rules.hpp"
 
@@ -35,7 +37,8 @@ enum class PendingSkip : unsigned char { none, rest_of_token, rest_of_line };
 // from a word's start in a second stream takes the state that the word
 // began with.
 struct ScanState {
-    constexpr explicit ScanState(SkipRules rules = SkipRules::plain) : rules(rules) {}
+    explicit ScanState(SkipRules rules = SkipRules::plain)
+        : rules(rules), code(code_start(rules.kind == RuleKind::code ? rules.language : Language::none)) {}
 
     SkipRules rules;
     bool token_start = true; // the last byte taken ended a token (or none was taken): the rules
@@ -44,6 +47,12 @@ struct ScanState {
                              // for the Markdown rules, which alone look at it
     MarkdownState markdown;  // the Markdown rules' account of the lines so far
     PendingSkip pending = PendingSkip::none;
+    CodeState code;          // the code rules': where in the program the reading stands
+    // Where the code rules put the words of the identifiers of the code they
+    // pass by (scan/code_rules.hpp, identifier_words), when anywhere: the
+    // reading pass collects them so that a word of a comment that the
+    // program uses as a name is left out.
+    DistinctWords* identifiers = nullptr;
 };
 
 enum class LineEnd { none, lf, cr_lf };
