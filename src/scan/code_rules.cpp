@@ -48,13 +48,15 @@ std::string_view close_of(const CodeState& s) { return {s.close, s.close_length}
 
 // The fields of a text, cleared when it ends, so that two readings that
 // stand at the same place in the same way compare equal.
+// The closing mark belongs to the outermost string: interpolated code
+// inside it keeps it, and opens no string that needs one of its own.
 void clear_text(CodeState& s) {
     s.kind = TextKind::line;
     s.quote = 0;
     s.quotes = 1;
     s.flags = 0;
     s.depth = 0;
-    set_mark(s.close, s.close_length, {});
+    if (s.nesting == 0) set_mark(s.close, s.close_length, {});
     s.glued = false;
 }
 
@@ -98,7 +100,13 @@ bool begin_interpolation(CodeState& s, char closer) {
 void end_interpolation(CodeState& s) {
     OuterString outer = s.outer[--s.nesting];
     s.outer[s.nesting] = OuterString{};
-    begin_string(s, outer.kind, outer.quote, outer.quotes, outer.flags);
+    s.context = CodeContext::string;
+    s.kind = outer.kind;
+    s.quote = outer.quote;
+    s.quotes = outer.quotes;
+    s.flags = outer.flags;
+    s.depth = 0;
+    s.glued = false;
 }
 
 // A byte of code after which a value has been written: a "/" there divides,
@@ -365,6 +373,10 @@ struct Reader {
     // brackets): its text begins after `open` bytes.
     bool open_delimited(std::size_t open, std::string_view close, CodeContext context = CodeContext::string,
                         TextKind kind = TextKind::delimited) {
+        if (s.nesting > 0) {
+            take_code(1, '"');
+            return false;
+        }
         i += open;
         s.line_blank = false;
         begin_text(s, context, kind);
@@ -447,6 +459,10 @@ struct Reader {
 
     // A bracketed string's text begins after the delimiter at `from`.
     bool open_bracketed(std::size_t from, unsigned char flags) {
+        if (s.nesting > 0) {
+            take_code(1, '"');
+            return false;
+        }
         Byte open = at(ahead(), from);
         i += from + 1;
         s.line_blank = false;
@@ -795,7 +811,8 @@ bool Reader::other(Byte c) {
         }
         break;
     case '<':
-        if ((syntax & heredocs) && byte_or_0(a, 1) == '<' && byte_or_0(a, 2) != '<' && s.pending_length == 0) {
+        if ((syntax & heredocs) && byte_or_0(a, 1) == '<' && byte_or_0(a, 2) != '<' && s.pending_length == 0 &&
+            s.nesting == 0) {
             std::size_t k = 2;
             bool indented = false;
             if (byte_or_0(a, k) == '-' || (s.language != Language::shell && byte_or_0(a, k) == '~')) {
@@ -952,7 +969,9 @@ bool Reader::run() {
             s.last = '\n';
             s.line_blank = true;
             if (s.pending_length) {
-                std::string_view name(s.pending, s.pending_length);
+                char pending[max_close];
+                std::memcpy(pending, s.pending, max_close);
+                std::string_view name(pending, s.pending_length);
                 bool indented = s.pending_flags & indented_end;
                 std::size_t line = heredoc_end_length(ahead(), name, indented);
                 unsigned char flags = s.pending_flags;
