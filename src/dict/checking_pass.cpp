@@ -1,5 +1,7 @@
 #include "dict/checking_pass.hpp"
 
+#include "scan/skip_rules.hpp"
+
 #include "base/arena.hpp"
 #include "base/side_by_side.hpp"
 
@@ -133,3 +135,46 @@ UnrecList check_words(std::span<const char* const> ascending, const Dictionaries
     check_each_word(ascending, dictionaries, [&](const char* word) { append_unrecognized(list, word); });
     return list;
 }
+
+bool is_word_or_slip_of_one(const Dictionaries& dictionaries, std::string_view key) {
+    if (key.empty()) return false;
+    if (is_known(dictionaries, key)) return true;
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz'";
+    std::string edit;
+    auto known = [&](const std::string& word) { return !word.empty() && is_known(dictionaries, word); };
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        edit.assign(key).erase(i, 1);
+        if (known(edit)) return true;
+        if (i + 1 < key.size()) {
+            edit.assign(key);
+            std::swap(edit[i], edit[i + 1]);
+            if (known(edit)) return true;
+        }
+        for (char c : letters) {
+            if (c == key[i]) continue;
+            edit.assign(key);
+            edit[i] = c;
+            if (known(edit)) return true;
+        }
+    }
+    for (std::size_t i = 0; i <= key.size(); ++i)
+        for (char c : letters) {
+            edit.assign(key).insert(i, 1, c);
+            if (known(edit)) return true;
+        }
+    return false;
+}
+
+namespace {
+
+bool dictionaries_know_word_or_slip(const void* dictionaries, std::string_view key) {
+    return is_word_or_slip_of_one(*static_cast<const Dictionaries*>(dictionaries), key);
+}
+
+} // namespace
+
+SlipCheckScope::SlipCheckScope(const Dictionaries& dictionaries) {
+    set_slip_check({dictionaries_know_word_or_slip, &dictionaries});
+}
+
+SlipCheckScope::~SlipCheckScope() { set_slip_check({}); }

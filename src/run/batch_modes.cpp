@@ -164,6 +164,7 @@ int list_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
+    SlipCheckScope slips(d);
     InFile doc;
     if (std::string failure = open_document_named(doc, line.files[0], false); !failure.empty()) {
         complain(failure);
@@ -496,6 +497,7 @@ int report_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
+    SlipCheckScope slips(d);
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     // The threads allocate little, and a heap of their own each would hold

@@ -260,6 +260,7 @@ int pipe_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
+    SlipCheckScope slips(session.dictionaries);
     // The index that the build made is mapped at once. Without one that
     // fits, it is made in a thread while this one answers: nothing changes
     // the dictionaries from here on, so the thread may read them, and the
@@ -289,6 +290,7 @@ int list_words_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
+    SlipCheckScope slips(session.dictionaries);
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     InFile doc;

@@ -93,6 +93,7 @@ void run_sequence(const CommandLine& line) {
     if (std::optional<PersonalWords> personal =
             choose_personal_dictionary(line.dictionaries.empty() ? nullptr : line.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
+    SlipCheckScope slips(run.dictionaries);
     show_input_file();
     draw_lines(reading_line);
     run.word_rules = skip_rules_for(run.input_path, rule_choice(line), in_ahead(run.doc_stream, first_line_lookahead));

@@ -1165,15 +1165,42 @@ TextMark read_text_mark(std::string_view v, CodeState& s) {
     return {};
 }
 
-std::size_t text_before_mark(std::string_view v, bool at_end, const CodeState& s) {
-    const bool apostrophes = apostrophe_is_mark(s);
-    for (std::size_t i = 0; i < v.size(); ++i) {
+bool may_be_mark_in(unsigned char c, const CodeState& s) {
+    switch (s.context) {
+    case CodeContext::code: return false;
+    case CodeContext::line_comment: return c == '\n' || c == '\\';
+    case CodeContext::block_comment:
+        switch (s.kind) {
+        case TextKind::slash_block: return c == '*' || c == '/';
+        case TextKind::markup_comment: return c == '-';
+        case TextKind::bracket_block: return c == static_cast<Byte>(s.close[0]);
+        default: return c == '\n';
+        }
+    case CodeContext::string:
+        switch (s.kind) {
+        case TextKind::delimited: return c == static_cast<Byte>(s.close[0]);
+        case TextKind::cdata: return c == ']';
+        case TextKind::bracketed:
+            if (c == static_cast<Byte>(s.close[0])) return true;
+            [[fallthrough]];
+        default:
+            return c == static_cast<Byte>(s.quote) || c == '\n' || c == '\\' || c == '$' || c == '#' || c == '{' ||
+                   c == '}' || c == '%';
+        }
+    case CodeContext::markup_text: return c == '<' || c == '&';
+    }
+    return false;
+}
+
+std::size_t text_before_mark(std::string_view v, bool at_end, const CodeState& s, std::size_t most) {
+    most = std::min(most, v.size());
+    for (std::size_t i = 0; i < most; ++i) {
         Byte c = at(v, i);
-        if (!may_be_mark(c) && !(apostrophes && c == '\'')) continue;
+        if (!may_be_mark_in(c, s)) continue;
         if (!at_end && v.size() - i < mark_lookahead) return i;
         CodeState copy = s;
         TextMark mark = read_text_mark(v.substr(i, mark_lookahead), copy);
         if (mark.bytes || mark.step != MarkStep::text) return i;
     }
-    return v.size();
+    return most;
 }

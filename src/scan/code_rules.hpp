@@ -136,8 +136,8 @@ struct TextMark {
     MarkStep step = MarkStep::text;
 };
 
-// Whether a byte of a text may be a mark there: read_text_mark need be asked
-// only at these (and at an apostrophe when apostrophe_is_mark).
+// Whether a byte may be a mark of some text: every ASCII mark but the
+// apostrophe, and the line end.
 constexpr bool may_be_mark(unsigned char c) {
     return c == '\n' || (c > ' ' && c < 127 && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') &&
                          c != '\'');
@@ -147,15 +147,19 @@ constexpr bool may_be_mark(unsigned char c) {
 // then it belongs to no word.
 bool apostrophe_is_mark(const CodeState& state);
 
+// Whether a byte may be a mark in the text the state stands in:
+// read_text_mark need be asked only at these.
+bool may_be_mark_in(unsigned char c, const CodeState& state);
+
 // In a text, at view's first byte: what stands there; the state changes
 // only where a mark does. view holds mark_lookahead bytes, or fewer where
 // the text ends.
 TextMark read_text_mark(std::string_view view, CodeState& state);
 
-// How many of view's bytes come before the first mark of the text, as
-// read_text_mark finds them; a byte that may be one and has fewer than
-// mark_lookahead bytes after it in view, unless at_end, counts as one.
-std::size_t text_before_mark(std::string_view view, bool at_end, const CodeState& state);
+// How many of view's first `most` bytes come before the first mark of the
+// text, as read_text_mark finds them; a byte that may be one and has fewer
+// than mark_lookahead bytes after it in view, unless at_end, counts as one.
+std::size_t text_before_mark(std::string_view view, bool at_end, const CodeState& state, std::size_t most);
 
 // Whether a word of the text may go on over a line end, joined by a hyphen:
 // not in a line comment or a string that the line end ends.

@@ -317,6 +317,12 @@ bool is_setting(std::string_view core) {
     return false;
 }
 
+namespace {
+
+SlipCheck slip_check;
+
+} // namespace
+
 bool is_mixed_case_name(std::string_view core) {
     bool inner_capital = false, first_capital = false, small_after_slip = false;
     std::size_t letters = 0, capitals = 0, slip_at = 0;
@@ -337,8 +343,20 @@ bool is_mixed_case_name(std::string_view core) {
     if (!inner_capital || first_capital) return inner_capital;
     bool caps_lock = capitals >= 2 && capitals == letters - 1;
     bool shift_slip = capitals == 1 && slip_at >= 2 && small_after_slip;
-    return !caps_lock && !shift_slip;
+    if (!caps_lock && !shift_slip) return true;
+    if (!slip_check.is_word_or_slip) return false;
+    // A word longer than this is no slip the check is asked about.
+    constexpr std::size_t longest_slip = 40;
+    if (core.size() > longest_slip) return true;
+    char key[longest_slip];
+    for (std::size_t i = 0; i < core.size(); ++i) key[i] = static_cast<char>(byte_at(core, i) | 0x20);
+    std::string_view word(key, core.size());
+    while (!word.empty() && word.front() == '\'') word.remove_prefix(1);
+    while (!word.empty() && word.back() == '\'') word.remove_suffix(1);
+    return !slip_check.is_word_or_slip(slip_check.dictionaries, word);
 }
+
+void set_slip_check(SlipCheck check) { slip_check = check; }
 
 namespace {
 

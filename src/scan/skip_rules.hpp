@@ -138,6 +138,19 @@ bool is_setting(std::string_view core);   // a name, "=" and a value: CC=gcc, LS
 // capitals or more inside, or a capital first is a name.
 bool is_mixed_case_name(std::string_view core);
 
+// What tells a slip of the keyboard from a name where the shape alone
+// cannot (recIeve and barBaz, tHE and eBPF look alike): whether the word in
+// small letters is a word of the dictionaries or a misspelling of one. The
+// scanner has no dictionary; the program that has them names this check
+// before it reads a document, and none again before they go. With it a word
+// of a slip's shape is checked only when the check says so, and is a name
+// otherwise; without it, every word of a slip's shape is checked.
+struct SlipCheck {
+    bool (*is_word_or_slip)(const void* dictionaries, std::string_view key) = nullptr;
+    const void* dictionaries = nullptr;
+};
+void set_slip_check(SlipCheck check);
+
 // Data that stands in comments and strings and is no words: a run of
 // hexadecimal digits with a digit among them, alone or in groups joined by
 // hyphens (a hash, a UUID: 3f2a9c0d1e7b, 123e4567-e89b-12d3-a456-426614174000),

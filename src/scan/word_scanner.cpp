@@ -260,10 +260,6 @@ bool mark_at(InFile& in, const CodeState& code) {
     return mark.bytes || mark.step != MarkStep::text;
 }
 
-bool may_be_mark_in(unsigned char c, const CodeState& code) {
-    return may_be_mark(c) || (c == '\'' && apostrophe_is_mark(code));
-}
-
 // Takes the rest of a program's token that the rules skip: up to a
 // delimiter, a mark, or the end of the text, or until the piece is full.
 template <typename Sink> void skip_rest_of_code_token(InFile& in, ScanState& state, Sink& sink) {
@@ -294,8 +290,10 @@ template <typename Sink> bool skip_code_token(InFile& in, ScanState& state, Sink
     state.token_start = false;
     constexpr std::size_t look = token_lookahead + mark_lookahead;
     std::string_view ahead = in_ahead(in, look);
-    std::size_t text = text_before_mark(ahead, ahead.size() < look, state.code);
-    std::size_t n = skipped_token_bytes(ahead.substr(0, std::min(text, token_lookahead)), nullptr, TokenRules::code_text);
+    // Only the token's own bytes are looked through for a mark.
+    std::size_t token = token_length(ahead.substr(0, token_lookahead));
+    std::size_t text = text_before_mark(ahead, ahead.size() < look, state.code, token);
+    std::size_t n = skipped_token_bytes(ahead.substr(0, text), nullptr, TokenRules::code_text);
     if (n == 0) return false;
     take_held(in, n, sink);
     note_inside_token(state);
@@ -591,6 +589,9 @@ int collect_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& si
             }
             sink.take(end == LineEnd::lf ? std::string_view("\n") : std::string_view("\r\n"));
         }
+        // A word joined over a line end was two tokens: neither is a name
+        // in mixed case for the other's sake.
+        ascii = false;
         // A hyphen and a line end join the word to the next line. With the
         // rules, a byte there that goes on with no word is left to the next
         // reading, which takes it as the first byte of a line.
