@@ -160,3 +160,28 @@ TEST_F(DocumentPass, AscendingWordsReadAsFastAsShuffledOnes) {
 }
 
 } // namespace
+
+namespace {
+
+// By the code rules the reading pass collects the words of the code's
+// identifiers, and leaves a word of a comment or string that is among them
+// out of the distinct words (it is counted all the same).
+TEST_F(DocumentPass, TheCodesNamesAreLeftOutOfTheWordsOfItsTexts) {
+    write_file("wrap.py", "# wrap text to tabsize; see getElementById, teh\n"
+                          "def wrap(tabSize, zorbly_count):\n    return \"teh zorbly tabsize\"\n");
+    InFile doc;
+    ASSERT_TRUE(in_open(doc, (dir / "wrap.py").string(), 65536, ctrl_z));
+    DocumentWords words;
+    read_document(doc, words, SkipRules::code(Language::python));
+    in_close(doc);
+    std::vector<std::string> ascending(words.ascending.begin(), words.ascending.end());
+    EXPECT_EQ(ascending, (std::vector<std::string>{"element", "get", "see", "teh", "text", "to"}));
+    EXPECT_EQ(words.left_out, (std::vector<std::string>{"tabsize", "wrap", "zorbly"}));
+    std::vector<std::string> identifiers(words.identifiers.begin(), words.identifiers.end());
+    EXPECT_EQ(identifiers, (std::vector<std::string>{"count", "def", "return", "size", "tab", "tabsize", "wrap",
+                                                     "zorbly"}));
+    EXPECT_EQ(words.total_words, 11u);
+    EXPECT_EQ(words.unique_words, 6u);
+}
+
+} // namespace
