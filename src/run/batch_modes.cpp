@@ -353,8 +353,8 @@ void append_occurrence_line(std::string& line, const std::string& file, const Oc
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
-void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought,
-                        ReportTotals& totals, ReportWords& index) {
+void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought, ReportTotals& totals,
+                        ReportWords& index) {
     std::string file = shown(report_file.name);
     std::string line;
     ReadingShare share;
@@ -537,8 +537,7 @@ int report_mode(const CommandLine& line) {
     std::vector<ListGuesses::Place>().swap(guesses.of);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 ||
-            reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, index); }))
+        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, index); }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

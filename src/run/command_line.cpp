@@ -357,8 +357,8 @@ void take_word_options(std::vector<std::string>& args, CommandLine& line) {
                 line.language = args[i].substr(std::string_view("--language=").size());
             }
             if (SkipRules rules; !rules_named(line.language, rules))
-                line.complaint = "lextron: unknown language " + visible_text(line.language) + " (" +
-                                 known_language_names() + ")";
+                line.complaint =
+                    "lextron: unknown language " + visible_text(line.language) + " (" + known_language_names() + ")";
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i + taken));

@@ -238,7 +238,8 @@ TextMark string_inside_mark(std::string_view v, CodeState& s) {
                 while (i < v.size() && is_name_byte(at(v, i))) ++i;
                 return {i, MarkStep::separator};
             }
-            if (s.language == Language::shell && next && std::string_view("@*#?$!-0123456789").find(static_cast<char>(next)) != npos)
+            if (s.language == Language::shell && next &&
+                std::string_view("@*#?$!-0123456789").find(static_cast<char>(next)) != npos)
                 return {2, MarkStep::separator};
         }
         if ((syntax & hash_interpolation) && c == '#') {
@@ -251,7 +252,8 @@ TextMark string_inside_mark(std::string_view v, CodeState& s) {
             }
         }
         if ((syntax & brace_interpolation) || s.language == Language::csharp) {
-            if ((c == '{' && byte_or_0(v, 1) == '{') || (c == '}' && byte_or_0(v, 1) == '}')) return {2, MarkStep::separator};
+            if ((c == '{' && byte_or_0(v, 1) == '{') || (c == '}' && byte_or_0(v, 1) == '}'))
+                return {2, MarkStep::separator};
             if (c == '{' && begin_interpolation(s, '}')) return {1, MarkStep::code};
         }
     }
@@ -291,7 +293,8 @@ TextMark quoted_mark(std::string_view v, CodeState& s) {
             end_text(s);
             return {1, MarkStep::code};
         }
-        if (v.size() >= s.quotes && std::all_of(v.begin(), v.begin() + s.quotes, [&](char q) { return q == s.quote; })) {
+        if (v.size() >= s.quotes &&
+            std::all_of(v.begin(), v.begin() + s.quotes, [&](char q) { return q == s.quote; })) {
             std::size_t n = s.quotes;
             end_text(s);
             return {n, MarkStep::code};
@@ -416,8 +419,10 @@ struct Reader {
                 ++k;
                 continue;
             }
-            if (c == '[') in_class = true;
-            else if (c == ']') in_class = false;
+            if (c == '[')
+                in_class = true;
+            else if (c == ']')
+                in_class = false;
             else if (c == '/' && !in_class) {
                 ++k;
                 while (k < a.size() && is_letter(at(a, k))) ++k;
@@ -451,8 +456,10 @@ struct Reader {
                 ++k;
                 continue;
             }
-            if (c == open && open != close) ++depth;
-            else if (c == close && depth-- == 0) return k + 1 - from;
+            if (c == open && open != close)
+                ++depth;
+            else if (c == close && depth-- == 0)
+                return k + 1 - from;
         }
         return 0;
     }
@@ -535,7 +542,8 @@ bool Reader::name() {
                 return open_quoted(0, '"', 1, escapes | single_line | formats);
             }
         }
-        if (s.language == Language::rust && (word == "r" || word == "br" || word == "cr") && (next == '#' || next == '"')) {
+        if (s.language == Language::rust && (word == "r" || word == "br" || word == "cr") &&
+            (next == '#' || next == '"')) {
             std::size_t k = j;
             while (k < a.size() && at(a, k) == '#') ++k;
             if (byte_or_0(a, k) == '"' && k - j < max_close) {
@@ -548,8 +556,8 @@ bool Reader::name() {
             return open_quoted(0, '"', 1, escapes | formats);
         }
     }
-    if ((syntax & quote_operators) && s.language == Language::perl && s.last != '$' && s.last != '@' &&
-        s.last != '%' && s.last != '&' && s.last != '>' && s.last != ':' && j <= 2) {
+    if ((syntax & quote_operators) && s.language == Language::perl && s.last != '$' && s.last != '@' && s.last != '%' &&
+        s.last != '&' && s.last != '>' && s.last != ':' && j <= 2) {
         std::size_t k = j;
         Byte delimiter = byte_or_0(a, k);
         bool is_delimiter = delimiter && std::string_view("([{</|!#~'\"@^").find(static_cast<char>(delimiter)) != npos;
@@ -596,7 +604,8 @@ bool Reader::quote(Byte c) {
     const std::uint64_t syntax = syntax_of(s);
     const char q = static_cast<char>(c);
     bool triple = byte_or_0(a, 1) == c && byte_or_0(a, 2) == c;
-    if (s.language == Language::yaml && !s.line_blank && std::string_view(":-[{,?").find(static_cast<char>(s.last_solid)) == npos) {
+    if (s.language == Language::yaml && !s.line_blank &&
+        std::string_view(":-[{,?").find(static_cast<char>(s.last_solid)) == npos) {
         take_code(1, 'a');
         return false;
     }
@@ -612,7 +621,8 @@ bool Reader::quote(Byte c) {
         unsigned char interpolation =
             (syntax & (dollar_interpolation | hash_interpolation | paren_interpolation)) ? interpolates : 0;
         if (triple && (syntax & triple_quotes)) {
-            unsigned char flags = (syntax & raw_triple_quotes) ? interpolation : static_cast<unsigned char>(escapes | interpolation);
+            unsigned char flags =
+                (syntax & raw_triple_quotes) ? interpolation : static_cast<unsigned char>(escapes | interpolation);
             return open_quoted(0, q, 3, static_cast<unsigned char>(flags | formats));
         }
         unsigned char flags = static_cast<unsigned char>(escapes | formats | interpolation);
@@ -627,7 +637,10 @@ bool Reader::quote(Byte c) {
                 take_code(close == npos ? 1 : close + 1, '0');
                 return false;
             }
-            std::size_t length = byte_or_0(a, 1) >= 0xC0 ? (byte_or_0(a, 1) >= 0xF0 ? 4 : byte_or_0(a, 1) >= 0xE0 ? 3 : 2) : 1;
+            std::size_t length = byte_or_0(a, 1) >= 0xC0 ? (byte_or_0(a, 1) >= 0xF0   ? 4
+                                                            : byte_or_0(a, 1) >= 0xE0 ? 3
+                                                                                      : 2)
+                                                         : 1;
             if (byte_or_0(a, 1 + length) == '\'') {
                 take_code(2 + length, '0');
                 return false;
@@ -637,7 +650,8 @@ bool Reader::quote(Byte c) {
         }
         if (syntax & char_literals) {
             std::size_t close = npos;
-            if (byte_or_0(a, 1) == '\\') close = a.substr(0, 16).find('\'', 2 + (byte_or_0(a, 2) == '\'' ? 1 : 0));
+            if (byte_or_0(a, 1) == '\\')
+                close = a.substr(0, 16).find('\'', 2 + (byte_or_0(a, 2) == '\'' ? 1 : 0));
             else {
                 std::size_t line = a.substr(0, 10).find('\n');
                 close = a.substr(0, std::min<std::size_t>(line, 10)).find('\'', 1);
@@ -732,7 +746,8 @@ bool Reader::hash() {
     if (syntax & hash_comments) {
         bool comment = s.last != '$' && s.last != '\\';
         if (syntax & hash_at_word_start)
-            comment = comment && (is_blank(s.last) || s.last == '\n' || std::string_view(";&|()").find(static_cast<char>(s.last)) != npos);
+            comment = comment && (is_blank(s.last) || s.last == '\n' ||
+                                  std::string_view(";&|()").find(static_cast<char>(s.last)) != npos);
         if (comment) {
             i += 1;
             s.line_blank = false;
@@ -775,8 +790,7 @@ bool Reader::other(Byte c) {
         }
         break;
     case '@':
-        if ((syntax & verbatim_strings) && byte_or_0(a, 1) == '"')
-            return open_quoted(1, '"', 1, doubled | formats);
+        if ((syntax & verbatim_strings) && byte_or_0(a, 1) == '"') return open_quoted(1, '"', 1, doubled | formats);
         if ((syntax & verbatim_strings) && byte_or_0(a, 1) == '$' && byte_or_0(a, 2) == '"')
             return open_quoted(2, '"', 1, doubled | interpolates | formats);
         break;
@@ -829,17 +843,20 @@ bool Reader::other(Byte c) {
                 ++k;
             }
             std::size_t from = k + ((quoted && q) ? 1 : 0), end = from;
-            while (end < a.size() && (is_name_byte(at(a, end)) || (s.language == Language::shell && at(a, end) == '-' && end > from))) ++end;
+            while (end < a.size() &&
+                   (is_name_byte(at(a, end)) || (s.language == Language::shell && at(a, end) == '-' && end > from)))
+                ++end;
             bool named = end > from && end - from < max_close && !is_digit(at(a, from));
             if (named && s.language != Language::shell && !quoted && !(is_capital(at(a, from)) || at(a, from) == '_'))
                 named = false;
             if (named && quoted && q && byte_or_0(a, end) != q) named = false;
             if (named) {
                 set_mark(s.pending, s.pending_length, a.substr(from, end - from));
-                s.pending_flags = static_cast<unsigned char>((indented ? indented_end : 0) |
-                                                             (quoted && q != '"' ? 0 : escapes | interpolates) | formats);
+                s.pending_flags = static_cast<unsigned char>(
+                    (indented ? indented_end : 0) | (quoted && q != '"' ? 0 : escapes | interpolates) | formats);
                 if (s.language == Language::ruby && indented) s.pending_flags |= indented_end;
-                if (s.language == Language::shell && quoted) s.pending_flags = static_cast<unsigned char>(indented ? indented_end : 0);
+                if (s.language == Language::shell && quoted)
+                    s.pending_flags = static_cast<unsigned char>(indented ? indented_end : 0);
                 take_code(end + ((quoted && q) ? 1 : 0), 'a');
                 return false;
             }
@@ -850,10 +867,13 @@ bool Reader::other(Byte c) {
             Byte type = byte_or_0(a, 1);
             std::size_t k = is_letter(type) ? 2 : 1;
             Byte delimiter = byte_or_0(a, k);
-            bool is_delimiter = delimiter && !is_name_byte(delimiter) && !is_blank(delimiter) && delimiter != '\n' &&
-                                delimiter != '=';
-            if (is_delimiter && (type == 'q' || type == 'Q' || (!is_letter(type) && std::string_view("([{<|!").find(static_cast<char>(delimiter)) != npos)))
-                return open_bracketed(k, static_cast<unsigned char>(escapes | formats | (type == 'q' ? 0 : interpolates)));
+            bool is_delimiter =
+                delimiter && !is_name_byte(delimiter) && !is_blank(delimiter) && delimiter != '\n' && delimiter != '=';
+            if (is_delimiter &&
+                (type == 'q' || type == 'Q' ||
+                 (!is_letter(type) && std::string_view("([{<|!").find(static_cast<char>(delimiter)) != npos)))
+                return open_bracketed(k,
+                                      static_cast<unsigned char>(escapes | formats | (type == 'q' ? 0 : interpolates)));
             if (is_delimiter && std::string_view("wWiIrsx").find(static_cast<char>(type)) != npos) {
                 std::size_t n = bracketed_length(k);
                 take_code(n ? k + n : 1, '"');

@@ -34,38 +34,38 @@ enum class CodeContext : unsigned char {
 
 // What ends a comment or string, and so what kind of text it is.
 enum class TextKind : unsigned char {
-    line,            // a line comment, a #error line
-    slash_block,     // "*/" (nested "/*" count in depth where the language nests them)
-    markup_comment,  // "-->"
-    bracket_block,   // the closing bracket in close: "]]", "]==]" (Lua, CMake)
-    ruby_block,      // a line that begins with =end
-    pod_block,       // a line that begins with =cut
-    quoted,          // quotes copies of quote: ", ', `, """
-    delimited,       // the mark in close: the )delim" of a raw string, "## of r##"...", ]=] of a long string
-    heredoc,         // a line that is the name in close
-    bracketed,       // quote, with close[0] opening nested pairs: q(...), %q{...}
-    cdata,           // "]]>"
+    line,           // a line comment, a #error line
+    slash_block,    // "*/" (nested "/*" count in depth where the language nests them)
+    markup_comment, // "-->"
+    bracket_block,  // the closing bracket in close: "]]", "]==]" (Lua, CMake)
+    ruby_block,     // a line that begins with =end
+    pod_block,      // a line that begins with =cut
+    quoted,         // quotes copies of quote: ", ', `, """
+    delimited,      // the mark in close: the )delim" of a raw string, "## of r##"...", ]=] of a long string
+    heredoc,        // a line that is the name in close
+    bracketed,      // quote, with close[0] opening nested pairs: q(...), %q{...}
+    cdata,          // "]]>"
 };
 
 // What is no text inside a string, and how it ends.
 enum StringFlag : unsigned char {
-    escapes = 1,        // a backslash and what follows it is an escape
-    single_line = 2,    // the line end ends it, closed or not
-    interpolates = 4,   // the language's interpolation of code ($x, ${x}, #{x}, \(x), {x}) holds in it
-    doubled = 8,        // the quote twice is one quote
-    indented_end = 16,  // a heredoc's closing line may be indented
-    formats = 32,       // %s and {name} are placeholders of a format
+    escapes = 1,       // a backslash and what follows it is an escape
+    single_line = 2,   // the line end ends it, closed or not
+    interpolates = 4,  // the language's interpolation of code ($x, ${x}, #{x}, \(x), {x}) holds in it
+    doubled = 8,       // the quote twice is one quote
+    indented_end = 16, // a heredoc's closing line may be indented
+    formats = 32,      // %s and {name} are placeholders of a format
 };
 
 // Which code the reading is in, outside a text.
 enum class CodeKind : unsigned char {
-    plain,      // a program's own code
-    tag,        // markup: a tag, a declaration or an instruction, up to its ">"
+    plain,       // a program's own code
+    tag,         // markup: a tag, a declaration or an instruction, up to its ">"
     raw_element, // markup: the body of <script> or <style>, up to the end tag in close
 };
 
-constexpr std::size_t max_close = 24;   // the longest closing mark made at an opening (a heredoc's name)
-constexpr std::size_t max_nesting = 4;  // strings around code around strings: deeper ones are text
+constexpr std::size_t max_close = 24;  // the longest closing mark made at an opening (a heredoc's name)
+constexpr std::size_t max_nesting = 4; // strings around code around strings: deeper ones are text
 
 // A string that an interpolation of code stands in, to go back to.
 struct OuterString {
@@ -73,8 +73,8 @@ struct OuterString {
     unsigned char quotes = 0;
     unsigned char flags = 0;
     TextKind kind = TextKind::quoted;
-    char closer = 0;          // what ends the code: '}' or ')'
-    unsigned char depth = 0;  // the pairs of closer's kind opened in the code so far
+    char closer = 0;         // what ends the code: '}' or ')'
+    unsigned char depth = 0; // the pairs of closer's kind opened in the code so far
     friend constexpr bool operator==(const OuterString&, const OuterString&) = default;
 };
 
@@ -83,23 +83,23 @@ struct CodeState {
     CodeContext context = CodeContext::code;
     CodeKind code_kind = CodeKind::plain;
     TextKind kind = TextKind::line;
-    char quote = 0;              // a quoted string's quote, a bracketed one's closing byte
-    unsigned char quotes = 1;    // how many quotes close it
-    unsigned char flags = 0;     // StringFlag bits of the string
-    unsigned char depth = 0;     // nested block comments, nested pairs of a bracketed string
+    char quote = 0;           // a quoted string's quote, a bracketed one's closing byte
+    unsigned char quotes = 1; // how many quotes close it
+    unsigned char flags = 0;  // StringFlag bits of the string
+    unsigned char depth = 0;  // nested block comments, nested pairs of a bracketed string
     unsigned char close_length = 0;
-    char close[max_close] = {};  // the closing mark made at the opening, zeros after it
-    unsigned char last = '\n';   // the last byte taken in code ('\n' at a line's start)
+    char close[max_close] = {};   // the closing mark made at the opening, zeros after it
+    unsigned char last = '\n';    // the last byte taken in code ('\n' at a line's start)
     unsigned char last_solid = 0; // the last byte other than a blank taken in code ('a' for a name, '0' a number)
-    bool text_start = true;      // nothing of the text taken yet: a "#!" line may come
-    bool long_name = false;      // in a name too long to note, which goes on
-    bool glued = false;          // text: the word that begins next goes on from an identifier's part
-    bool line_blank = true;      // code: nothing but blanks taken since the line's start
+    bool text_start = true;       // nothing of the text taken yet: a "#!" line may come
+    bool long_name = false;       // in a name too long to note, which goes on
+    bool glued = false;           // text: the word that begins next goes on from an identifier's part
+    bool line_blank = true;       // code: nothing but blanks taken since the line's start
     // A heredoc named on the current line, whose text begins after its line end.
     unsigned char pending_length = 0;
     unsigned char pending_flags = 0;
     char pending[max_close] = {};
-    unsigned char nesting = 0;   // the strings that interpolated code stands in
+    unsigned char nesting = 0; // the strings that interpolated code stands in
     OuterString outer[max_nesting] = {};
     friend constexpr bool operator==(const CodeState&, const CodeState&) = default;
 };
@@ -113,8 +113,8 @@ constexpr std::size_t code_window = 320;
 constexpr std::size_t mark_lookahead = 80;
 
 struct CodeRead {
-    std::size_t bytes = 0;     // code taken
-    bool text_begins = false;  // a text's opening mark was taken last: the state is in the text
+    std::size_t bytes = 0;    // code taken
+    bool text_begins = false; // a text's opening mark was taken last: the state is in the text
 };
 
 // In code, from view's first byte: takes the code that comes next, up to and
@@ -139,8 +139,8 @@ struct TextMark {
 // Whether a byte may be a mark of some text: every ASCII mark but the
 // apostrophe, and the line end.
 constexpr bool may_be_mark(unsigned char c) {
-    return c == '\n' || (c > ' ' && c < 127 && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') &&
-                         c != '\'');
+    return c == '\n' ||
+           (c > ' ' && c < 127 && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && c != '\'');
 }
 
 // Whether an apostrophe in the text may end it (a string in single quotes):

@@ -2,11 +2,10 @@
 
 namespace {
 
-constexpr std::uint64_t c_family = slash_comments | block_comments | double_strings | char_literals |
-                                   prefixed_strings | digit_separators | preprocessor_messages;
-constexpr std::uint64_t script_family =
-    slash_comments | block_comments | double_strings | single_strings | backtick_templates | regex_literals |
-    dollar_identifiers;
+constexpr std::uint64_t c_family = slash_comments | block_comments | double_strings | char_literals | prefixed_strings |
+                                   digit_separators | preprocessor_messages;
+constexpr std::uint64_t script_family = slash_comments | block_comments | double_strings | single_strings |
+                                        backtick_templates | regex_literals | dollar_identifiers;
 
 } // namespace
 
@@ -140,8 +139,8 @@ Language language_for_file(std::string_view path) {
 
 Language language_for_first_line(std::string_view text) {
     if (!text.starts_with("#!")) return Language::none;
-    std::string_view line = text.substr(2, text.find('\n') == std::string_view::npos ? text.size() - 2
-                                                                                     : text.find('\n') - 2);
+    std::string_view line =
+        text.substr(2, text.find('\n') == std::string_view::npos ? text.size() - 2 : text.find('\n') - 2);
     auto next_word = [&line]() {
         std::size_t from = line.find_first_not_of(" \t\r");
         if (from == std::string_view::npos) return std::string_view();

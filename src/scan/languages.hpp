@@ -41,41 +41,44 @@ enum class Language : unsigned char {
 // What a language's comments and strings look like, as features that the
 // lexer of scan/code_rules.cpp knows; a language is the sum of its own.
 enum SyntaxFeature : std::uint64_t {
-    slash_comments = std::uint64_t{1} << 0,      // "//" to the line end
-    nested_comments = std::uint64_t{1} << 1,     // "/*" inside "/*" opens another that must close too
-    hash_comments = std::uint64_t{1} << 2,       // "#" to the line end
-    hash_at_word_start = std::uint64_t{1} << 3,  // "#" begins a comment only where a word may begin (shell, YAML)
-    dash_comments = std::uint64_t{1} << 4,       // "--" to the line end (SQL, Lua)
-    double_strings = std::uint64_t{1} << 5,      // "..." with backslash escapes
-    single_strings = std::uint64_t{1} << 6,      // '...' with backslash escapes
-    char_literals = std::uint64_t{1} << 7,       // 'x' is one character, no text
-    raw_single_strings = std::uint64_t{1} << 8,  // '...' without escapes (shell, SQL, YAML, TOML's literal strings)
-    doubled_quotes = std::uint64_t{1} << 9,      // a quote twice inside its string is one ('it''s')
-    multiline_strings = std::uint64_t{1} << 10,  // a string goes on over line ends
-    triple_quotes = std::uint64_t{1} << 11,      // """...""" (and '''...''' with single quotes) over lines
-    backtick_templates = std::uint64_t{1} << 12, // `...${expr}...` over lines (JavaScript)
-    backtick_raw = std::uint64_t{1} << 13,       // `...` over lines without escapes (Go)
-    backtick_code = std::uint64_t{1} << 14,      // `...` is code: a command, a quoted name
+    slash_comments = std::uint64_t{1} << 0,        // "//" to the line end
+    nested_comments = std::uint64_t{1} << 1,       // "/*" inside "/*" opens another that must close too
+    hash_comments = std::uint64_t{1} << 2,         // "#" to the line end
+    hash_at_word_start = std::uint64_t{1} << 3,    // "#" begins a comment only where a word may begin (shell, YAML)
+    dash_comments = std::uint64_t{1} << 4,         // "--" to the line end (SQL, Lua)
+    double_strings = std::uint64_t{1} << 5,        // "..." with backslash escapes
+    single_strings = std::uint64_t{1} << 6,        // '...' with backslash escapes
+    char_literals = std::uint64_t{1} << 7,         // 'x' is one character, no text
+    raw_single_strings = std::uint64_t{1} << 8,    // '...' without escapes (shell, SQL, YAML, TOML's literal strings)
+    doubled_quotes = std::uint64_t{1} << 9,        // a quote twice inside its string is one ('it''s')
+    multiline_strings = std::uint64_t{1} << 10,    // a string goes on over line ends
+    triple_quotes = std::uint64_t{1} << 11,        // """...""" (and '''...''' with single quotes) over lines
+    backtick_templates = std::uint64_t{1} << 12,   // `...${expr}...` over lines (JavaScript)
+    backtick_raw = std::uint64_t{1} << 13,         // `...` over lines without escapes (Go)
+    backtick_code = std::uint64_t{1} << 14,        // `...` is code: a command, a quoted name
     dollar_interpolation = std::uint64_t{1} << 15, // $name, ${expr} and $(command) inside double quotes
     brace_interpolation = std::uint64_t{1} << 16,  // {expr} inside f"..." (Python) and $"..." (C#)
     hash_interpolation = std::uint64_t{1} << 17,   // #{expr} inside double quotes (Ruby)
     paren_interpolation = std::uint64_t{1} << 18,  // \(expr) inside double quotes (Swift)
     heredocs = std::uint64_t{1} << 19,             // <<EOF ... EOF
-    long_brackets = std::uint64_t{1} << 20,        // [[...]], [==[...]==] strings and --[[...]] comments (Lua), #[[...]] (CMake)
-    prefixed_strings = std::uint64_t{1} << 21,     // letters right before a quote say what it is: r"", f"", b"", R"(...)", u8""
-    raw_hash_strings = std::uint64_t{1} << 22,     // r#"..."# (Rust), #"..."# (Swift)
-    verbatim_strings = std::uint64_t{1} << 23,     // @"..." with "" for a quote, $"...{x}..." (C#)
-    regex_literals = std::uint64_t{1} << 24,       // /.../ where a value may stand (JavaScript, Ruby, Perl)
-    quote_operators = std::uint64_t{1} << 25,      // q(...), qq{...}, qw, m//, s///, tr (Perl); %q(...), %w[...] (Ruby)
-    line_start_blocks = std::uint64_t{1} << 26,    // =begin ... =end (Ruby), POD from =head to =cut (Perl), at a line's start
-    digit_separators = std::uint64_t{1} << 27,     // 1'000'000: a quote inside a number (C, C++)
-    lifetimes = std::uint64_t{1} << 28,            // 'a is a lifetime, no character (Rust)
+    long_brackets =
+        std::uint64_t{1} << 20, // [[...]], [==[...]==] strings and --[[...]] comments (Lua), #[[...]] (CMake)
+    prefixed_strings =
+        std::uint64_t{1} << 21, // letters right before a quote say what it is: r"", f"", b"", R"(...)", u8""
+    raw_hash_strings = std::uint64_t{1} << 22, // r#"..."# (Rust), #"..."# (Swift)
+    verbatim_strings = std::uint64_t{1} << 23, // @"..." with "" for a quote, $"...{x}..." (C#)
+    regex_literals = std::uint64_t{1} << 24,   // /.../ where a value may stand (JavaScript, Ruby, Perl)
+    quote_operators = std::uint64_t{1} << 25,  // q(...), qq{...}, qw, m//, s///, tr (Perl); %q(...), %w[...] (Ruby)
+    line_start_blocks =
+        std::uint64_t{1} << 26, // =begin ... =end (Ruby), POD from =head to =cut (Perl), at a line's start
+    digit_separators = std::uint64_t{1} << 27,      // 1'000'000: a quote inside a number (C, C++)
+    lifetimes = std::uint64_t{1} << 28,             // 'a is a lifetime, no character (Rust)
     preprocessor_messages = std::uint64_t{1} << 29, // #error and #warning lines are prose (C, C++, C#)
-    markup = std::uint64_t{1} << 30,               // text between tags, <!-- comments -->, CDATA (HTML, XML)
-    dollar_identifiers = std::uint64_t{1} << 31,   // $ is a letter of names ($scope, jQuery's $)
-    block_comments = std::uint64_t{1} << 32,       // "/*" to "*/"
-    quoted_names = std::uint64_t{1} << 33,         // "..." is a name, no text (SQL)
-    raw_triple_quotes = std::uint64_t{1} << 34,    // """...""" has no escapes (Kotlin)
+    markup = std::uint64_t{1} << 30,                // text between tags, <!-- comments -->, CDATA (HTML, XML)
+    dollar_identifiers = std::uint64_t{1} << 31,    // $ is a letter of names ($scope, jQuery's $)
+    block_comments = std::uint64_t{1} << 32,        // "/*" to "*/"
+    quoted_names = std::uint64_t{1} << 33,          // "..." is a name, no text (SQL)
+    raw_triple_quotes = std::uint64_t{1} << 34,     // """...""" has no escapes (Kotlin)
 };
 
 struct LanguageEntry {

@@ -363,8 +363,8 @@ namespace {
 // The top-level domains that are also among the commonest English words,
 // which a sentence that runs on after a full stop without its space begins
 // with.
-constexpr std::string_view word_domains[] = {"am", "as", "at", "be", "by", "do", "how", "in", "is", "it",
-                                             "me", "my", "new", "no", "now", "one", "so", "to", "us", "you"};
+constexpr std::string_view word_domains[] = {"am", "as", "at",  "be", "by",  "do",  "how", "in", "is", "it",
+                                             "me", "my", "new", "no", "now", "one", "so",  "to", "us", "you"};
 
 } // namespace
 
@@ -388,13 +388,17 @@ bool is_data_token(std::string_view core) {
     std::size_t changes = 0;
     for (std::size_t i = 0; i < core.size(); ++i) {
         unsigned char c = byte_at(core, i);
-        if (is_hex_digit(c)) ++hex_digits;
-        else if (c != '-' || i == 0 || byte_at(core, i - 1) == '-') hex = false;
+        if (is_hex_digit(c))
+            ++hex_digits;
+        else if (c != '-' || i == 0 || byte_at(core, i - 1) == '-')
+            hex = false;
         if (is_digit(c)) ++digits;
         capital = capital || (c >= 'A' && c <= 'Z');
         small = small || is_small_letter(c);
-        if (c == '+' || c == '/' || c == '=') marks = true;
-        else if (!is_ascii_letter(c) && !is_digit(c)) base64 = false;
+        if (c == '+' || c == '/' || c == '=')
+            marks = true;
+        else if (!is_ascii_letter(c) && !is_digit(c))
+            base64 = false;
         if (i > 0 && is_digit(c) != is_digit(byte_at(core, i - 1))) ++changes;
     }
     if (hex && hex_digits >= 8 && digits > 0) return true;
@@ -410,7 +414,8 @@ bool is_code_string(std::string_view content) {
             return is_ascii_letter(b) || b >= 0x80;
         }))
         return true;
-    if (content.front() == '^' || (content.back() == '$' && (content.size() < 2 || content[content.size() - 2] != '\\')))
+    if (content.front() == '^' ||
+        (content.back() == '$' && (content.size() < 2 || content[content.size() - 2] != '\\')))
         return true;
     for (std::string_view mark : {"\\d", "\\w", "\\s", "\\b", "\\D", "\\W", "\\S", "[^", "(?", ".*", ".+", "\\."})
         if (content.find(mark) != std::string_view::npos) return true;
@@ -418,7 +423,8 @@ bool is_code_string(std::string_view content) {
     // One capitalised word, perhaps with punctuation after it, is a message.
     std::size_t i = 0;
     if (!(byte_at(content, 0) >= 'A' && byte_at(content, 0) <= 'Z')) return true;
-    for (i = 1; i < content.size() && (is_small_letter(byte_at(content, i)) || content[i] == '\''); ++i) {}
+    for (i = 1; i < content.size() && (is_small_letter(byte_at(content, i)) || content[i] == '\''); ++i) {
+    }
     if (i < 3) return true;
     return content.find_first_not_of(".,:;!?", i) != std::string_view::npos;
 }
@@ -453,7 +459,6 @@ std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes
                    ((marks & digit_mark) && ((prose && is_glued(core)) || is_hex_number(core))) ||
                    ((marks & (code_mark | at_mark | dot_mark)) && is_code_mark_first(token)) ||
                    ((marks & dot_mark) && !space_missing && is_file_name(core)) ||
-                   ((marks & code_mark) && is_setting(core)) ||
-                   (!prose && (marks & digit_mark) && is_data_token(core));
+                   ((marks & code_mark) && is_setting(core)) || (!prose && (marks & digit_mark) && is_data_token(core));
     return skipped ? length : 0;
 }

@@ -53,8 +53,7 @@ bool rules_named(std::string_view name, SkipRules& rules);
 // case) or when markdown is asked for; the code rules of the language that
 // the name says (scan/languages.hpp), or when the name says none, that the
 // "#!" line at the front of first_bytes names; the plain ones otherwise.
-SkipRules skip_rules_for(std::string_view document_name, const RuleChoice& choice,
-                         std::string_view first_bytes = {});
+SkipRules skip_rules_for(std::string_view document_name, const RuleChoice& choice, std::string_view first_bytes = {});
 // The same, for the callers that have only the two options.
 SkipRules skip_rules_for(std::string_view document_name, bool every_word, bool markdown);
 
@@ -114,11 +113,11 @@ bool is_host_name(std::string_view core);    // names joined by dots, the last a
 // word, the token ending there (tommorow.it, untill.in): a sentence whose
 // next one lost its space, no host.
 bool is_space_missing(std::string_view token);
-bool is_path(std::string_view core);         // "/" first, or ./ ../ ~ first, or a file name
-                                             // with an extension after a "/": docs/guide.md
-bool is_glued(std::string_view core);        // a letter next to a digit or "_", or a hyphen and
-                                             // a digit after it: utf8, x86_64, UTF-8, A_B
-bool is_hex_number(std::string_view core);   // 0x or 0X and hexadecimal digits: 0xdeadbeef
+bool is_path(std::string_view core);       // "/" first, or ./ ../ ~ first, or a file name
+                                           // with an extension after a "/": docs/guide.md
+bool is_glued(std::string_view core);      // a letter next to a digit or "_", or a hyphen and
+                                           // a digit after it: utf8, x86_64, UTF-8, A_B
+bool is_hex_number(std::string_view core); // 0x or 0X and hexadecimal digits: 0xdeadbeef
 // These judge the token as written, its first byte included: an option
 // (-cftuvSUX, --every-word), a variable ($HOME, ${PATH}), an escape (\fB,
 // \n), a tag or handle (@param, @user), a hidden file's name (.bashrc).

@@ -535,9 +535,8 @@ template <typename Sink> char32_t take_utf8_rest(InFile& in, int lead, Sink& sin
 
 // The way of every word: from its first byte through the byte that ends it;
 // the length of the key stored in buffer.
-template <typename Sink>
-int collect_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& sink, char* written = nullptr,
-                 std::size_t* written_length = nullptr) {
+template <typename Sink> int collect_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& sink,
+                                          char* written = nullptr, std::size_t* written_length = nullptr) {
     const bool rules = state.rules.kind != RuleKind::every_word;
     const bool markdown = state.rules.kind == RuleKind::markdown;
     note_inside_token(state);
@@ -562,7 +561,9 @@ int collect_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& si
         }
         int from = length;
         length = take_ascii_run(in, buffer, length, limit, rules, sink);
-        if (ascii) std::memcpy(written + from, in.buf.data() + in.pos - (length - from), static_cast<std::size_t>(length - from));
+        if (ascii)
+            std::memcpy(written + from, in.buf.data() + in.pos - (length - from),
+                        static_cast<std::size_t>(length - from));
         std::size_t joining = 0; // the bytes of a Unicode hyphen, the line end and the indent after it
         if (rules) {
             std::string_view ahead = peek_bytes(in, 5);
@@ -902,7 +903,7 @@ namespace {
 
 // read_word for one set of rules, the way of most words inlined into it.
 template <RuleKind rules> WordScan read_word_by(InFile& in, ScanState& state, char* buffer, std::size_t* key_length,
-                                                 std::uint64_t* word_start, ScanState* state_at_start) {
+                                                std::uint64_t* word_start, ScanState* state_at_start) {
     NoSink sink;
     if (int length = take_plain_word<rules>(in, state, buffer, max_word_length, word_start, state_at_start, sink);
         length >= 0) {
@@ -978,8 +979,8 @@ constexpr std::uint64_t bit_at(std::size_t i) { return std::uint64_t{1} << i; }
 // the next word are all that may lie between them; anything else, and a word
 // that the careful way must judge, stops the walk for read_word.
 template <RuleKind rules> BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits,
-                                                std::size_t last_start, bool& token_start, HeldWord* words,
-                                                std::size_t most) {
+                                               std::size_t last_start, bool& token_start, HeldWord* words,
+                                               std::size_t most) {
     constexpr bool skipping = rules != RuleKind::every_word;
     const HeldEndTable& table = held_end_tables[static_cast<int>(rules)];
     const std::uint64_t word_bits = bits.word;

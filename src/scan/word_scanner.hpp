@@ -47,7 +47,7 @@ struct ScanState {
                              // for the Markdown rules, which alone look at it
     MarkdownState markdown;  // the Markdown rules' account of the lines so far
     PendingSkip pending = PendingSkip::none;
-    CodeState code;          // the code rules': where in the program the reading stands
+    CodeState code; // the code rules': where in the program the reading stands
     // Where the code rules put the words of the identifiers of the code they
     // pass by (scan/code_rules.hpp, identifier_words), when anywhere: the
     // reading pass collects them so that a word of a comment that the

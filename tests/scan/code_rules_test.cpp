@@ -52,8 +52,10 @@ std::vector<Begun> texts_begun(std::string_view text, Language language, std::si
         bool at_end = at + view.size() == text.size();
         CodeRead read = read_code(view, at_end, state, nullptr);
         at += read.bytes;
-        if (read.text_begins) begun.push_back({at, state});
-        else if (read.bytes == 0 && at_end) break;
+        if (read.text_begins)
+            begun.push_back({at, state});
+        else if (read.bytes == 0 && at_end)
+            break;
     }
     return begun;
 }
@@ -61,7 +63,8 @@ std::vector<Begun> texts_begun(std::string_view text, Language language, std::si
 TEST(ReadCode, FindsTheSameTextsHoweverTheTextIsCut) {
     std::string program;
     for (int i = 0; i < 40; ++i)
-        program += "def f" + std::to_string(i) + "(x):  # a comment 'with' \"quotes\"\n"
+        program += "def f" + std::to_string(i) +
+                   "(x):  # a comment 'with' \"quotes\"\n"
                    "    \"\"\"A docstring, don't\"\"\"\n    s = f'{x} and {{x}}' + \"two words\" + r'\\d'\n";
     for (Language language : {Language::python, Language::cpp, Language::shell, Language::ruby, Language::lua}) {
         std::vector<Begun> whole = texts_begun(program, language, program.size());
@@ -80,7 +83,9 @@ TEST(ReadCode, NeverTakesMoreThanItsViewAndEndsAtTheEnd) {
             std::string_view view(bytes.data(), cut);
             CodeRead read = read_code(view, true, state, nullptr);
             EXPECT_LE(read.bytes, view.size());
-            if (!read.text_begins) EXPECT_EQ(read.bytes, view.size()) << language_name(language) << " " << cut;
+            if (!read.text_begins) {
+                EXPECT_EQ(read.bytes, view.size()) << language_name(language) << " " << cut;
+            }
         }
     }
 }

@@ -178,8 +178,8 @@ TEST_F(DocumentPass, TheCodesNamesAreLeftOutOfTheWordsOfItsTexts) {
     EXPECT_EQ(ascending, (std::vector<std::string>{"element", "get", "see", "teh", "text", "to"}));
     EXPECT_EQ(words.left_out, (std::vector<std::string>{"tabsize", "wrap", "zorbly"}));
     std::vector<std::string> identifiers(words.identifiers.begin(), words.identifiers.end());
-    EXPECT_EQ(identifiers, (std::vector<std::string>{"count", "def", "return", "size", "tab", "tabsize", "wrap",
-                                                     "zorbly"}));
+    EXPECT_EQ(identifiers,
+              (std::vector<std::string>{"count", "def", "return", "size", "tab", "tabsize", "wrap", "zorbly"}));
     EXPECT_EQ(words.total_words, 11u);
     EXPECT_EQ(words.unique_words, 6u);
 }

@@ -14,17 +14,30 @@ struct FileCase {
 };
 
 TEST(LanguageForFile, ByExtensionInAnyCaseOrByWholeName) {
-    for (FileCase c : {FileCase{"wrap.py", Language::python}, FileCase{"src/a/b.cpp", Language::cpp},
-                       FileCase{"x.H", Language::c}, FileCase{"lib.rs", Language::rust}, FileCase{"a.tsx", Language::typescript},
-                       FileCase{"Makefile", Language::makefile}, FileCase{"sub/GNUmakefile", Language::makefile},
-                       FileCase{"CMakeLists.txt", Language::cmake}, FileCase{"build.CMAKE", Language::cmake},
-                       FileCase{"/home/u/.bashrc", Language::shell}, FileCase{"Gemfile", Language::ruby},
-                       FileCase{"Makefile.in", Language::makefile}, FileCase{"config.h.in", Language::c},
-                       FileCase{"page.xhtml", Language::html}, FileCase{"icon.svg", Language::xml},
-                       FileCase{"ci.yml", Language::yaml}, FileCase{"Cargo.toml", Language::toml},
-                       FileCase{"notes.txt", Language::none}, FileCase{"README", Language::none},
-                       FileCase{"makefile.bak", Language::none}, FileCase{"py", Language::none},
-                       FileCase{".py", Language::none}, FileCase{"a.", Language::none}, FileCase{"", Language::none}})
+    for (FileCase c : {FileCase{"wrap.py", Language::python},
+                       FileCase{"src/a/b.cpp", Language::cpp},
+                       FileCase{"x.H", Language::c},
+                       FileCase{"lib.rs", Language::rust},
+                       FileCase{"a.tsx", Language::typescript},
+                       FileCase{"Makefile", Language::makefile},
+                       FileCase{"sub/GNUmakefile", Language::makefile},
+                       FileCase{"CMakeLists.txt", Language::cmake},
+                       FileCase{"build.CMAKE", Language::cmake},
+                       FileCase{"/home/u/.bashrc", Language::shell},
+                       FileCase{"Gemfile", Language::ruby},
+                       FileCase{"Makefile.in", Language::makefile},
+                       FileCase{"config.h.in", Language::c},
+                       FileCase{"page.xhtml", Language::html},
+                       FileCase{"icon.svg", Language::xml},
+                       FileCase{"ci.yml", Language::yaml},
+                       FileCase{"Cargo.toml", Language::toml},
+                       FileCase{"notes.txt", Language::none},
+                       FileCase{"README", Language::none},
+                       FileCase{"makefile.bak", Language::none},
+                       FileCase{"py", Language::none},
+                       FileCase{".py", Language::none},
+                       FileCase{"a.", Language::none},
+                       FileCase{"", Language::none}})
         EXPECT_EQ(language_for_file(c.path), c.language) << c.path;
 }
 
@@ -34,17 +47,17 @@ struct LineCase {
 };
 
 TEST(LanguageForFirstLine, NamesTheInterpreterOfAScript) {
-    for (LineCase c : {LineCase{"#!/bin/sh\necho", Language::shell}, LineCase{"#!/bin/bash -e\n", Language::shell},
-                       LineCase{"#! /usr/bin/zsh", Language::shell},
-                       LineCase{"#!/usr/bin/env python3\n", Language::python},
-                       LineCase{"#!/usr/bin/python3.11 -u\n", Language::python},
-                       LineCase{"#!/usr/bin/env -S perl -w\n", Language::perl},
-                       LineCase{"#!/usr/bin/env LC_ALL=C ruby\n", Language::ruby},
-                       LineCase{"#!/usr/bin/make -f\n", Language::makefile},
-                       LineCase{"#!/usr/bin/env node\n", Language::javascript}, LineCase{"#!/usr/bin/lua5.4\n", Language::lua},
-                       LineCase{"#!/bin/false\n", Language::none}, LineCase{"#!\n", Language::none},
-                       LineCase{"#!/usr/bin/env\n", Language::none}, LineCase{" #!/bin/sh\n", Language::none},
-                       LineCase{"# !/bin/sh\n", Language::none}, LineCase{"", Language::none}})
+    for (LineCase c :
+         {LineCase{"#!/bin/sh\necho", Language::shell}, LineCase{"#!/bin/bash -e\n", Language::shell},
+          LineCase{"#! /usr/bin/zsh", Language::shell}, LineCase{"#!/usr/bin/env python3\n", Language::python},
+          LineCase{"#!/usr/bin/python3.11 -u\n", Language::python},
+          LineCase{"#!/usr/bin/env -S perl -w\n", Language::perl},
+          LineCase{"#!/usr/bin/env LC_ALL=C ruby\n", Language::ruby},
+          LineCase{"#!/usr/bin/make -f\n", Language::makefile}, LineCase{"#!/usr/bin/env node\n", Language::javascript},
+          LineCase{"#!/usr/bin/lua5.4\n", Language::lua}, LineCase{"#!/bin/false\n", Language::none},
+          LineCase{"#!\n", Language::none}, LineCase{"#!/usr/bin/env\n", Language::none},
+          LineCase{" #!/bin/sh\n", Language::none}, LineCase{"# !/bin/sh\n", Language::none},
+          LineCase{"", Language::none}})
         EXPECT_EQ(language_for_first_line(c.text), c.language) << c.text;
 }
 

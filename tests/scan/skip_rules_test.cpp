@@ -143,9 +143,9 @@ TEST(SkippedTokenBytes, ASlipsShapeIsANameUnlessTheCheckKnowsItsWord) {
         }
         ~Scope() { set_slip_check({}); }
     } scope;
-    for (SlipCase c : {SlipCase{"recIeve", 0}, SlipCase{"barBaz", 6}, SlipCase{"tHE", 0}, SlipCase{"eBPF", 4},
-                       SlipCase{"iNTERNATIONAL", 0}, SlipCase{"getName", 7}, SlipCase{"WheelDownPane", 13},
-                       SlipCase{"iPhone", 6}})
+    for (SlipCase c :
+         {SlipCase{"recIeve", 0}, SlipCase{"barBaz", 6}, SlipCase{"tHE", 0}, SlipCase{"eBPF", 4},
+          SlipCase{"iNTERNATIONAL", 0}, SlipCase{"getName", 7}, SlipCase{"WheelDownPane", 13}, SlipCase{"iPhone", 6}})
         EXPECT_EQ(skipped_token_bytes(c.token), c.skipped) << c.token;
 }
 
@@ -182,13 +182,25 @@ struct StringCase {
 };
 
 TEST(IsCodeString, OneTokenPatternsAndNoLettersAreCodeAndSentencesText) {
-    for (StringCase c : {StringCase{"utf-8", true}, StringCase{"max_line_length", true}, StringCase{"recieve", true},
-                         StringCase{"application/json", true}, StringCase{"%d", true}, StringCase{"", true},
-                         StringCase{"  ", true}, StringCase{"12:30", true}, StringCase{"^foo", true},
-                         StringCase{"[a-z]+ qzx$", true}, StringCase{"\\d+ items", true},
-                         StringCase{"(?P<name> qzx)", true}, StringCase{"GET", true}, StringCase{"Cancel", false},
-                         StringCase{"Error:", false}, StringCase{"Helo!", false}, StringCase{"Helo world", false},
-                         StringCase{"Cannot opne the file %s\n", false}, StringCase{"Price in $ and cents", false},
+    for (StringCase c : {StringCase{"utf-8", true},
+                         StringCase{"max_line_length", true},
+                         StringCase{"recieve", true},
+                         StringCase{"application/json", true},
+                         StringCase{"%d", true},
+                         StringCase{"", true},
+                         StringCase{"  ", true},
+                         StringCase{"12:30", true},
+                         StringCase{"^foo", true},
+                         StringCase{"[a-z]+ qzx$", true},
+                         StringCase{"\\d+ items", true},
+                         StringCase{"(?P<name> qzx)", true},
+                         StringCase{"GET", true},
+                         StringCase{"Cancel", false},
+                         StringCase{"Error:", false},
+                         StringCase{"Helo!", false},
+                         StringCase{"Helo world", false},
+                         StringCase{"Cannot opne the file %s\n", false},
+                         StringCase{"Price in $ and cents", false},
                          StringCase{"Ok", true}})
         EXPECT_EQ(is_code_string(c.content), c.code) << c.content;
 }
