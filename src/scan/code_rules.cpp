@@ -343,11 +343,13 @@ struct Reader {
     CodeState& s;
     DistinctWords* identifiers;
     std::size_t i = 0;
+    bool solid = false; // more than blanks taken
 
     std::string_view ahead() const { return view.substr(i, std::min(view.size() - i, code_window)); }
 
     void take_code(std::size_t n, Byte last_solid) {
         i += n;
+        solid = true;
         s.last = s.last_solid = last_solid;
         s.line_blank = false;
     }
@@ -503,6 +505,7 @@ bool Reader::name() {
     if (j == a.size() && !(at_end && i + j == view.size())) {
         // Too long to note: the rest goes by as it comes.
         i += j;
+        solid = true;
         s.long_name = true;
         s.last = s.last_solid = 'a';
         s.line_blank = false;
@@ -971,6 +974,7 @@ bool Reader::run() {
         if (s.long_name) {
             if (is_name_byte(c) || (c == '$' && has(s, dollar_identifiers))) {
                 ++i;
+                solid = true;
                 continue;
             }
             s.long_name = false;
@@ -1061,7 +1065,7 @@ CodeState code_start(Language language) {
 CodeRead read_code(std::string_view view, bool at_end, CodeState& state, DistinctWords* identifiers) {
     Reader reader{view, at_end, state, identifiers};
     bool began = reader.run();
-    return {reader.i, began};
+    return {reader.i, began, reader.solid};
 }
 
 bool apostrophe_is_mark(const CodeState& s) {

@@ -115,6 +115,7 @@ constexpr std::size_t mark_lookahead = 80;
 struct CodeRead {
     std::size_t bytes = 0;    // code taken
     bool text_begins = false; // a text's opening mark was taken last: the state is in the text
+    bool code = false;        // more than blanks and line ends came before it
 };
 
 // In code, from view's first byte: takes the code that comes next, up to and

@@ -86,9 +86,11 @@ struct Tally {
 // made, compared with the word before and looked up as numbers, with no
 // copy and no call.
 [[gnu::always_inline]] inline void count_word(Tally& tally, StretchWords& stretch, const char* bytes,
-                                              std::size_t length) {
+                                              std::size_t length, bool after_code = false) {
     if (length >= 2 && bytes[length - 2] == '\'' && (bytes[length - 1] | 0x20) == 's') length -= 2;
     if (length == 0) return;
+    // Two texts of a program with code between them are no double word.
+    if (after_code) tally.length = 0;
     bool first = tally.total++ == 0;
     if (length <= 8) {
         std::uint64_t key = lowered_key(bytes, length);
@@ -157,7 +159,7 @@ template <bool bounded> void read_stretch(InFile& doc, StretchWords& stretch) {
             stretch.at_next = at_start;
             break;
         }
-        count_word(tally, stretch, key, key_length);
+        count_word(tally, stretch, key, key_length, state.after_code);
     }
     stretch.total = tally.total;
     stretch.last_word = key_text(tally.length, tally.key_bytes, tally.text);

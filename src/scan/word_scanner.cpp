@@ -313,6 +313,7 @@ template <typename Sink> bool skip_code(InFile& in, ScanState& state, Sink& sink
         if (view.empty()) return false;
         bool at_end = view.size() < want;
         CodeRead read = read_code(view, at_end, state.code, state.identifiers);
+        if (read.code) state.code_passed = true;
         if (read.bytes) {
             take_held(in, read.bytes, sink);
             note_taken(state, view[read.bytes - 1]);
@@ -827,6 +828,8 @@ template <typename Sink> [[gnu::noinline]] WordScan scan_word(InFile& in, ScanSt
                     if (skipped()) return WordScan::skipped_text;
                     continue;
                 }
+                state.after_code = state.code_passed;
+                state.code_passed = false;
             } else {
                 if (kind != RuleKind::every_word && state.token_start && skip_token(in, state, sink)) {
                     if (skipped()) return WordScan::skipped_text;

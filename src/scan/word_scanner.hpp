@@ -53,6 +53,11 @@ struct ScanState {
     // reading pass collects them so that a word of a comment that the
     // program uses as a name is left out.
     DistinctWords* identifiers = nullptr;
+    // By the code rules: code stands between the word read last and the one
+    // before it (no double word, then), and whether code has been passed by
+    // since the last one. Neither changes how the reading goes on.
+    bool after_code = false;
+    bool code_passed = false;
 };
 
 enum class LineEnd { none, lf, cr_lf };

@@ -185,3 +185,23 @@ TEST_F(DocumentPass, TheCodesNamesAreLeftOutOfTheWordsOfItsTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// A double word stands within a program's text, or across texts with only
+// blanks and line ends between them (consecutive line comments); code
+// between two texts parts their words.
+TEST_F(DocumentPass, DoubleWordsOfAProgramAreNotPartedOnlyByCode) {
+    write_file("a.py", "# the the cat\nx = 1  # cat\ny # cat\n# cat\n\"cat and\" + \"and cat\"\n");
+    InFile doc;
+    ASSERT_TRUE(in_open(doc, (dir / "a.py").string(), 65536, ctrl_z));
+    DocumentWords words;
+    read_document(doc, words, SkipRules::code(Language::python));
+    in_close(doc);
+    EXPECT_EQ(words.double_words[0], "the");
+    EXPECT_EQ(words.double_words[1], "cat");
+    EXPECT_EQ(words.double_words[2], "cat");
+    EXPECT_EQ(words.double_words[3], "");
+}
+
+} // namespace

@@ -3,7 +3,7 @@
 // possessive's "'s" cut off, empty keys no words, a word equal to the one
 // before it a double word, the doubles in turn in the slots 0 to 98; by the
 // code rules, a word that is an identifier's word left out of the distinct
-// words (but counted).
+// words (but counted), and two words with code between them no double.
 // Header only: the fuzz targets build without the tests' support library.
 #pragma once
 
@@ -45,7 +45,7 @@ inline PlainReading read_word_by_word(InFile& in, SkipRules rules) {
         if (word.size() >= 2 && word[word.size() - 2] == '\'' && word.back() == 's') word.resize(word.size() - 2);
         if (word.empty()) continue;
         ++reading.total;
-        if (word == previous) reading.doubles[doubles++ % (double_word_slots - 1)] = word;
+        if (word == previous && !state.after_code) reading.doubles[doubles++ % (double_word_slots - 1)] = word;
         previous = word;
         distinct.insert(word);
     }
