@@ -253,10 +253,11 @@ bool ends_tex_quote(std::string_view ahead) { return begins_tex_quote(ahead) && 
 // and how it reads a text up to the marks that may end it.
 
 // Whether the next byte of a program's text, when it is one that may be a
-// mark, is one there.
+// mark, is one there. The look ahead ends where the text does: a mark such
+// as an escape would take the Ctrl-Z that ends it.
 bool mark_at(InFile& in, const CodeState& code) {
     CodeState copy = code;
-    TextMark mark = read_text_mark(peek_bytes(in, mark_lookahead), copy);
+    TextMark mark = read_text_mark(in_ahead(in, mark_lookahead), copy);
     return mark.bytes || mark.step != MarkStep::text;
 }
 
@@ -365,7 +366,7 @@ template <typename Sink> Found find_code_word_start(InFile& in, ScanState& state
         unsigned char c = bytes[n];
         if (c == in.stop_byte) return Found::end_of_text;
         if (may_be_mark_in(c, code)) {
-            std::string_view ahead = peek_bytes(in, mark_lookahead);
+            std::string_view ahead = in_ahead(in, mark_lookahead);
             TextMark mark = read_text_mark(ahead, code);
             if (mark.bytes || mark.step != MarkStep::text) {
                 take_held(in, mark.bytes, sink);

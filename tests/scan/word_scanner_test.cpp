@@ -504,6 +504,21 @@ TEST_F(SkipRule, AReadingOfAProgramResumedAtAWordGoesOnAsTheFirstOne) {
     }
 }
 
+// A program's text ends at its first Ctrl-Z as any text does, even where an
+// escape or a mark would take the byte, and the buffer holds much after it.
+TEST_F(SkipRule, AProgramEndsAtItsCtrlZWhereverItFalls) {
+    std::string after;
+    for (int i = 0; i < 100; ++i) after += " qzx qzx";
+    for (std::string text : {std::string("s = \"teh \\\x1a"), std::string("s = \"teh %\x1a"),
+                             std::string("s = f\"teh {\x1a"), std::string("# teh\x1a\n")}) {
+        write_file("doc.txt", text + after + "\"\n");
+        for (std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{65536}})
+            EXPECT_EQ(scan_all((dir / "doc.txt").string(), SkipRules::code(Language::python), capacity),
+                      std::vector<std::string>{"teh"})
+                << text << ", buffer of " << capacity;
+    }
+}
+
 // A line held in memory, as the pipe protocol has it, reads as the same text
 // in a file does.
 TEST_F(SkipRule, TextHeldInMemoryReadsAsTheSameFile) {
