@@ -886,6 +886,20 @@ bool Reader::other(Byte c) {
         break;
     case '{':
     case '(':
+        // Shell arithmetic, (( ... )) and $(( ... )), is code to its end,
+        // where << shifts and opens no heredoc.
+        if (c == '(' && s.language == Language::shell && byte_or_0(a, 1) == '(' && s.nesting == 0) {
+            int depth = 0;
+            for (std::size_t k = 0; k + 1 < a.size(); ++k) {
+                if (at(a, k) == '(')
+                    ++depth;
+                else if (at(a, k) == ')' && --depth == 0) {
+                    take_code(k + 1, ')');
+                    return false;
+                }
+                if (at(a, k) == '\n') break;
+            }
+        }
         if (s.nesting > 0) {
             OuterString& outer = s.outer[s.nesting - 1];
             if ((c == '{' && outer.closer == '}') || (c == '(' && outer.closer == ')'))

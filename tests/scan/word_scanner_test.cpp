@@ -360,6 +360,7 @@ const RuleCase code_rule_cases[] = {
     {"shell_indented_heredoc", shell, "cat <<-EOF\n\tteh\n\tEOF\nqzx", {"teh"}},
     {"shell_unterminated_heredoc", shell, "cat <<EOF\nteh\n", {"teh"}},
     {"shell_hashbang", shell, "#!/bin/sh\nqzx # teh\n", {"teh"}},
+    {"shell_arithmetic_shifts_open_no_heredoc", shell, "x=$((1<<qzx)); (( y = 2 << qzx ))\nqzx # teh\n", {"teh"}},
     // Ruby, Perl
     {"ruby_interpolation_and_begin_end",
      ruby,
