@@ -362,7 +362,14 @@ struct Reader {
         std::size_t open = prefix + quotes;
         std::size_t end = quoted_content_end(a, open, quote, quotes, flags);
         if (end != npos) {
-            std::string_view content = a.substr(open, end - open);
+            std::string content(a.substr(open, end - open));
+            // An escape is judged as the blank it stands beside: "Helo\n" is a message.
+            if (flags & escapes)
+                for (std::size_t k = 0; k < content.size(); ++k)
+                    if (content[k] == '\\') {
+                        content[k] = ' ';
+                        if (k + 1 < content.size() && is_letter(static_cast<Byte>(content[k + 1]))) content[++k] = ' ';
+                    }
             if (!holds_interpolation(content, s, flags) && is_code_string(content)) {
                 take_code(end + quotes, '"');
                 return false;

@@ -297,6 +297,7 @@ const RuleCase code_rule_cases[] = {
     {"c_comments", c_rules, "int qzx = 1; /* teh\n   more */ // a teh\nqzx();", {"teh", "more", "a", "teh"}},
     {"c_string_and_escape", c_rules, "printf(\"Helo teh\\n%-5s\\tdone\\x41 \\u00e9t\");", {"helo", "teh", "done", "t"}},
     {"c_char_literals_and_a_single_word_string", c_rules, "c = 'q'; d = '\\''; s = \"qzxkey\"; /* teh */", {"teh"}},
+    {"c_a_message_of_one_word_and_an_escape", c_rules, "puts(\"Teh\\n\"); puts(\"%s\\n\"); puts(\"\\tqzx\");", {"teh"}},
     {"c_identifier_in_a_comment",
      c_rules,
      "// see getElementById, recieveData and HTTPServer\n",
