@@ -56,6 +56,7 @@ void clear_text(CodeState& s) {
     s.quotes = 1;
     s.flags = 0;
     s.depth = 0;
+    s.level = 0;
     if (s.nesting == 0) set_mark(s.close, s.close_length, {});
     s.glued = false;
 }
@@ -329,6 +330,26 @@ std::size_t quoted_content_end(std::string_view v, std::size_t open, char quote,
     return npos;
 }
 
+// The longest level of a long bracket: its close must fit in mark_lookahead.
+constexpr std::size_t longest_bracket_level = mark_lookahead - 2;
+
+// The level of a long bracket that opens at v's front ([[, [==[), plus 1;
+// 0 when none does.
+std::size_t long_bracket_at(std::string_view v) {
+    if (byte_or_0(v, 0) != '[') return 0;
+    std::size_t k = 1;
+    while (k < v.size() && at(v, k) == '=') ++k;
+    if (byte_or_0(v, k) != '[' || k - 1 > longest_bracket_level) return 0;
+    return k;
+}
+
+bool closes_long_bracket(std::string_view v, unsigned char level) {
+    if (v.size() < std::size_t{level} + 2 || at(v, 0) != ']' || at(v, level + 1) != ']') return false;
+    for (std::size_t k = 1; k <= level; ++k)
+        if (at(v, k) != '=') return false;
+    return true;
+}
+
 // Interpolated code in a string's content: it is not judged as a whole.
 bool holds_interpolation(std::string_view content, const CodeState& s, unsigned char flags) {
     if (!(flags & interpolates)) return false;
@@ -471,6 +492,18 @@ struct Reader {
                 return k + 1 - from;
         }
         return 0;
+    }
+
+    // A long bracket's text begins after its opening at `from`, when one
+    // opens there (after the "--" or "#" of a comment).
+    bool open_long_bracket(std::size_t from, CodeContext context, TextKind kind) {
+        std::size_t level = long_bracket_at(ahead().substr(from));
+        if (!level || s.nesting > 0) return false;
+        i += from + level + 1;
+        s.line_blank = false;
+        begin_text(s, context, kind);
+        s.level = static_cast<unsigned char>(level - 1);
+        return true;
     }
 
     // A bracketed string's text begins after the delimiter at `from`.
@@ -725,14 +758,9 @@ bool Reader::slash() {
 bool Reader::hash() {
     std::string_view a = ahead();
     const std::uint64_t syntax = syntax_of(s);
-    if ((syntax & long_brackets) && s.language == Language::cmake && byte_or_0(a, 1) == '[') {
-        std::size_t k = 2;
-        while (k < a.size() && at(a, k) == '=') ++k;
-        if (byte_or_0(a, k) == '[' && k - 2 < max_close - 2) {
-            std::string close = "]" + std::string(k - 2, '=') + "]";
-            return open_delimited(k + 1, close, CodeContext::block_comment, TextKind::bracket_block);
-        }
-    }
+    if ((syntax & long_brackets) && s.language == Language::cmake &&
+        open_long_bracket(1, CodeContext::block_comment, TextKind::bracket_block))
+        return true;
     if ((syntax & raw_hash_strings) && s.language == Language::swift) {
         std::size_t k = 0;
         while (k < a.size() && at(a, k) == '#') ++k;
@@ -775,14 +803,8 @@ bool Reader::other(Byte c) {
     switch (c) {
     case '-':
         if ((syntax & dash_comments) && byte_or_0(a, 1) == '-') {
-            if ((syntax & long_brackets) && byte_or_0(a, 2) == '[') {
-                std::size_t k = 3;
-                while (k < a.size() && at(a, k) == '=') ++k;
-                if (byte_or_0(a, k) == '[' && k - 3 < max_close - 2) {
-                    std::string close = "]" + std::string(k - 3, '=') + "]";
-                    return open_delimited(k + 1, close, CodeContext::block_comment, TextKind::bracket_block);
-                }
-            }
+            if ((syntax & long_brackets) && open_long_bracket(2, CodeContext::block_comment, TextKind::bracket_block))
+                return true;
             i += 2;
             s.line_blank = false;
             begin_text(s, CodeContext::line_comment, TextKind::line);
@@ -790,14 +812,8 @@ bool Reader::other(Byte c) {
         }
         break;
     case '[':
-        if ((syntax & long_brackets)) {
-            std::size_t k = 1;
-            while (k < a.size() && at(a, k) == '=') ++k;
-            if (byte_or_0(a, k) == '[' && k - 1 < max_close - 2) {
-                std::string close = "]" + std::string(k - 1, '=') + "]";
-                return open_delimited(k + 1, close);
-            }
-        }
+        if ((syntax & long_brackets) && open_long_bracket(0, CodeContext::string, TextKind::bracket_string))
+            return true;
         break;
     case '@':
         if ((syntax & verbatim_strings) && byte_or_0(a, 1) == '"') return open_quoted(1, '"', 1, doubled | formats);
@@ -1137,8 +1153,8 @@ TextMark read_text_mark(std::string_view v, CodeState& s) {
             }
             return {};
         case TextKind::bracket_block:
-            if (ahead_is(v, 0, close_of(s))) {
-                std::size_t n = s.close_length;
+            if (closes_long_bracket(v, s.level)) {
+                std::size_t n = std::size_t{s.level} + 2;
                 end_text(s);
                 return {n, MarkStep::code};
             }
@@ -1162,6 +1178,13 @@ TextMark read_text_mark(std::string_view v, CodeState& s) {
         case TextKind::delimited:
             if (ahead_is(v, 0, close_of(s))) {
                 std::size_t n = s.close_length;
+                end_text(s);
+                return {n, MarkStep::code};
+            }
+            return {};
+        case TextKind::bracket_string:
+            if (closes_long_bracket(v, s.level)) {
+                std::size_t n = std::size_t{s.level} + 2;
                 end_text(s);
                 return {n, MarkStep::code};
             }
@@ -1218,12 +1241,13 @@ bool may_be_mark_in(unsigned char c, const CodeState& s) {
         switch (s.kind) {
         case TextKind::slash_block: return c == '*' || c == '/';
         case TextKind::markup_comment: return c == '-';
-        case TextKind::bracket_block: return c == static_cast<Byte>(s.close[0]);
+        case TextKind::bracket_block: return c == ']';
         default: return c == '\n';
         }
     case CodeContext::string:
         switch (s.kind) {
         case TextKind::delimited: return c == static_cast<Byte>(s.close[0]);
+        case TextKind::bracket_string: return c == ']';
         case TextKind::cdata: return c == ']';
         case TextKind::bracketed:
             if (c == static_cast<Byte>(s.close[0])) return true;

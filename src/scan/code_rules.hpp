@@ -37,11 +37,12 @@ enum class TextKind : unsigned char {
     line,           // a line comment, a #error line
     slash_block,    // "*/" (nested "/*" count in depth where the language nests them)
     markup_comment, // "-->"
-    bracket_block,  // the closing bracket in close: "]]", "]==]" (Lua, CMake)
+    bracket_block,  // a long bracket's close, "]", level "=" and "]" (Lua, CMake)
     ruby_block,     // a line that begins with =end
     pod_block,      // a line that begins with =cut
     quoted,         // quotes copies of quote: ", ', `, """
-    delimited,      // the mark in close: the )delim" of a raw string, "## of r##"...", ]=] of a long string
+    delimited,      // the mark in close: the )delim" of a raw string, "## of r##"..."##
+    bracket_string, // a long bracket's close (Lua's [==[ ... ]==], CMake's [[ ... ]])
     heredoc,        // a line that is the name in close
     bracketed,      // quote, with close[0] opening nested pairs: q(...), %q{...}
     cdata,          // "]]>"
@@ -87,6 +88,7 @@ struct CodeState {
     unsigned char quotes = 1; // how many quotes close it
     unsigned char flags = 0;  // StringFlag bits of the string
     unsigned char depth = 0;  // nested block comments, nested pairs of a bracketed string
+    unsigned char level = 0;  // the "=" of a long bracket: ]==] closes one of level 2
     unsigned char close_length = 0;
     char close[max_close] = {};   // the closing mark made at the opening, zeros after it
     unsigned char last = '\n';    // the last byte taken in code ('\n' at a line's start)
