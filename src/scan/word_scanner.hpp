@@ -5,7 +5,9 @@
 // line; every other byte separates words.
 //
 // Unless the rules are every_word, text that is not words is skipped
-// (scan/skip_rules.hpp, scan/markdown_rules.hpp), U+2010 (hyphen) and U+00AD
+// (scan/skip_rules.hpp, scan/markdown_rules.hpp; by the code rules,
+// scan/code_rules.hpp, everything but a program's comments and strings, where
+// a name is split into its words), U+2010 (hyphen) and U+00AD
 // (soft hyphen) before a line end join a word as "-" does, and two
 // apostrophes in a row at a word's start or end are a TeX quote, no part of
 // it. The
