@@ -5,8 +5,10 @@ cd "$(dirname "$0")/.."
 # The packaging tests read the manual page with man, build the Debian
 # package (dpkg-shlibdeps, file) and check it with lintian; the word
 # frequencies' test makes them again from the books these packages hold; the
-# editor test runs Emacs as a client of lextron -a.
-tools/need-packages.sh man-db dpkg-dev file lintian python3 bible-kjv r-cran-janeaustenr dict-devil emacs-nox
+# editor tests run Emacs as a client of lextron -a, and Neovim and Emacs's
+# eglot as clients of lextron --lsp.
+tools/need-packages.sh man-db dpkg-dev file lintian python3 bible-kjv r-cran-janeaustenr dict-devil emacs-nox \
+    neovim elpa-eglot
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 cd build && ctest --output-on-failure -j"$(nproc)"

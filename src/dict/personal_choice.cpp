@@ -33,10 +33,20 @@ static PersonalReading read_candidate(const std::string& path) {
     return read_personal_pair(path);
 }
 
+std::string within_directory(const std::string& dir, const std::string& name) {
+    return dir.empty() || name.starts_with('/') ? name : dir + "/" + name;
+}
+
+bool names_a_dictionary_file(const std::string& name) {
+    std::string file = split_path(name).name;
+    return !file.empty() && file != "." && file != ".." && !name.ends_with('/');
+}
+
 PersonalReading read_named_dictionary(const std::string& named, std::string& path) {
     std::string dir = dictionary_directory();
-    if (!dir.empty()) {
-        path = compose_path(".dic", dir + "/" + named);
+    // An absolute name is the file it names, wherever LEXTRON points.
+    if (!dir.empty() && !named.starts_with('/')) {
+        path = compose_path(".dic", within_directory(dir, named));
         PersonalReading reading = read_candidate(path);
         if (reading.state != PairState::absent) return reading;
     }

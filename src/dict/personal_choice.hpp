@@ -18,6 +18,15 @@ struct PersonalDictionary {
 // or null. A pair that is not LEXTRON's is never taken.
 std::optional<PersonalWords> choose_personal_dictionary(const char* named, PersonalDictionary& personal);
 
+// A dictionary's name as a path: in the directory (the LEXTRON directory),
+// unless it is absolute or there is no directory, when it is the name as it
+// is.
+std::string within_directory(const std::string& dir, const std::string& name);
+
+// False for a name whose file part is empty or a directory's ("sub/",
+// "sub/.", ".."), which would make a hidden ".dic" where it points.
+bool names_a_dictionary_file(const std::string& name);
+
 // The command line's rule alone, with no screen: the name in the LEXTRON
 // directory, then the name itself, each with the extension .dic; the first
 // of them that is there decides. path is the one read (the second tried when

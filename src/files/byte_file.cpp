@@ -213,14 +213,14 @@ static constexpr std::size_t out_buffer_size = 65536;
 bool identity_of(int fd, FileIdentity& id) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
-    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     return true;
 }
 
 bool identity_of(const std::string& path, FileIdentity& id) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
-    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     return true;
 }
 

@@ -88,6 +88,7 @@ struct FileIdentity {
     ino_t ino = 0;
     off_t size = 0;
     timespec mtime{};
+    timespec ctime{}; // the inode's last change, which every write moves and no program can set back
 };
 
 struct OutFile {

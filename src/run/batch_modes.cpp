@@ -9,8 +9,11 @@
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "engine/checker.hpp"
+#include "engine/messages.hpp"
+#include "files/binary_files.hpp"
+#include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
-#include "run/batch_messages.hpp"
 #include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
 #include "run/results_menu.hpp"
@@ -58,33 +61,15 @@ std::string message_of(const ProgramEnd& end) {
     }
 }
 
-// The personal dictionary named, read into d; the line for standard error
-// when it cannot be had, else "".
-std::string read_personal(Dictionaries& d, const std::string& named) {
-    std::string path;
-    PersonalReading reading = read_named_dictionary(named, path);
-    switch (reading.state) {
-    case PairState::lextron: d.personal.push_back(PersonalWords{path, std::move(reading.words)}); return {};
-    case PairState::absent:
-        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + std::strerror(ENOENT);
-    case PairState::unreadable:
-        return "lextron: the personal dictionary " + shown(path) + " cannot be opened: " + why_unopened(path);
-    case PairState::foreign: break;
+// The checker of the settings; the line for standard error when it cannot
+// be had, else "".
+std::string open_checker_into(std::optional<Checker>& checker, const CheckSettings& settings) {
+    try {
+        checker = open_checker(settings);
+        return {};
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
     }
-    return "lextron: " + shown(reading.problem) +
-           "; it is not used (lextron --make-dictionary NAME FILE makes a dictionary from a list of words)";
-}
-
-// The line for standard error when a dictionary cannot be had, else "".
-// The personal dictionaries are read in the order they are named; a word is
-// known when any of them holds it.
-std::string open_dictionaries(Dictionaries& d, const std::vector<std::string>& named) {
-    std::optional<MasterWords> master = find_master_dictionary();
-    if (!master) return master_not_found();
-    d.master = std::move(*master);
-    for (const std::string& name : named)
-        if (std::string failure = read_personal(d, name); !failure.empty()) return failure;
-    return {};
 }
 
 // Standard input spooled into a file of its own in the temporary directory,
@@ -137,7 +122,7 @@ bool copy_standard_input(InFile& doc) {
 // Opens a document named on the command line ("-" is standard input, read
 // as it comes when read_twice is false); the line for standard error when it
 // cannot, else "".
-std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+std::string open_named(InFile& doc, const std::string& name, bool read_twice) {
     if (name == standard_input_name) {
         if (!read_twice) {
             in_adopt(doc, STDIN_FILENO, name, document_buffer, ctrl_z);
@@ -150,6 +135,24 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
     return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
 }
 
+// As open_named, and a binary file (a .gz, an image), which the walks leave
+// out, is not read as text when it is named either, nor when it comes on
+// standard input: its bytes would be taken for words.
+std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+    if (std::string failure = open_named(doc, name, read_twice); !failure.empty()) return failure;
+    try {
+        if (!in_begins_binary(doc)) return {};
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::read_failed) throw;
+        in_close(doc);
+        return message_of(end);
+    }
+    in_close(doc);
+    std::string what = name == standard_input_name ? "standard input" : shown(name);
+    return "lextron: " + what + " is a binary file (a NUL byte in its first " + std::to_string(binary_probe_bytes) +
+           " bytes); it is not checked";
+}
+
 // Standard output is checked once, at the end, as every output file is.
 std::string finish_output() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
@@ -159,20 +162,20 @@ std::string finish_output() {
 
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();
-    Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
-    SlipCheckScope slips(d);
+    SlipCheckScope slips(checker->dictionaries);
     InFile doc;
     if (std::string failure = open_document_named(doc, line.files[0], false); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
     DocumentWords words;
-    SkipRules rules = skip_rules_for(line.files[0], rule_choice(line), in_ahead(doc, first_line_lookahead));
-    read_document(doc, words, rules, {threads_to_use()});
+    read_document(doc, words, rules_for(line.settings, line.files[0], in_ahead(doc, first_line_lookahead)),
+                  {threads_to_use()});
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -187,7 +190,7 @@ int list_mode(const CommandLine& line) {
         };
         std::vector<PartLines> parts(threads_to_use());
         check_in_parts(
-            words.ascending, d, threads_to_use(),
+            words.ascending, checker->dictionaries, threads_to_use(),
             [&](std::size_t slot, const char* word) {
                 parts[slot].text.append(word).push_back('\n');
                 ++parts[slot].count;
@@ -291,13 +294,14 @@ struct ReportFile {
     SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
+    FileIdentity read_as;              // the file as it was before its first reading
     std::vector<std::string> left_out; // the words of its texts that its code uses as names, ascending
 };
 
-// The rules of a file by its name and, where that says nothing, its "#!"
+// The rules of a file by its name and, where that says nothing, by its "#!"
 // line: asked once it is open for the first reading.
-void choose_rules(ReportFile& file, const RuleChoice& choice) {
-    file.rules = skip_rules_for(file.name, choice, in_ahead(file.doc, first_line_lookahead));
+void choose_rules(ReportFile& file, const CheckSettings& settings) {
+    file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
 }
 
 // What the report has for each unrecognized word, found by the key of an
@@ -401,6 +405,30 @@ bool open_report_file(ReportFile& file, ReportTotals& totals) {
     return false;
 }
 
+// The file as it stands before its first reading, which the second must
+// find it still is: rewritten between the two, the second reading would
+// find none of the words the first one listed, and report the file clean.
+bool note_file_read(ReportFile& file, ReportTotals& totals) {
+    // Standard input's spool is the run's own, and no name leads to it:
+    // nothing else writes it, and nothing is waited for.
+    if (file.name == standard_input_name ? identity_of(file.doc.fd, file.read_as)
+                                         : settled_identity_of(file.doc.fd, file.read_as))
+        return true;
+    complain("lextron: " + shown(file.name) + ": cannot be read: " + std::strerror(errno));
+    totals.failed = true;
+    return false;
+}
+
+// Whether the file is still as its first reading found it; the line for
+// standard error when it is not.
+bool still_as_read(const ReportFile& file, ReportTotals& totals) {
+    if (file_unchanged(file.doc.fd, file.read_as)) return true;
+    complain("lextron: " + shown(file.name) +
+             ": changed while it was being checked, so its report is not complete; check it again");
+    totals.failed = true;
+    return false;
+}
+
 void close_report_file(ReportFile& file) {
     if (file.name == standard_input_name) return;
     in_close(file.doc);
@@ -414,10 +442,14 @@ struct AllWords {
 };
 
 // The reading pass over one file, its distinct words added to all.
-void collect_words(ReportFile& file, const RuleChoice& choice, AllWords& all, ReportTotals& totals) {
+void collect_words(ReportFile& file, const CheckSettings& settings, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
+    if (!note_file_read(file, totals)) {
+        close_report_file(file);
+        return;
+    }
     file.words_read = reading(totals, [&] {
-        choose_rules(file, choice);
+        choose_rules(file, settings);
         DocumentWords words;
         read_document(file.doc, words, file.rules, {threads_to_use()});
         for (const char* word : words.ascending)
@@ -439,12 +471,12 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
 }
 
 // The list shares the texts of all.
-UnrecList check_every_file(std::vector<ReportFile>& files, const RuleChoice& choice, const Dictionaries& d,
+UnrecList check_every_file(std::vector<ReportFile>& files, const CheckSettings& settings, const Dictionaries& d,
                            ReportTotals& totals, AllWords& all) {
-    for (ReportFile& file : files) collect_words(file, choice, all, totals);
+    for (ReportFile& file : files) collect_words(file, settings, all, totals);
     UnrecList list = check_all_words(all, d);
     // A file keeps only the words it leaves out that another file's texts
-    // leave unrecognized: those are sought in it, and passed by.
+    // have: only those may be sought in it, and passed by.
     for (ReportFile& file : files)
         std::erase_if(file.left_out, [&](const std::string& word) { return !all.in.contains(word); });
     return list;
@@ -452,11 +484,15 @@ UnrecList check_every_file(std::vector<ReportFile>& files, const RuleChoice& cho
 
 // One file is checked as list mode checks it, its own words kept for the
 // checking pass (and the list, which shares their texts) instead of copied.
-UnrecList check_one_file(ReportFile& file, const RuleChoice& choice, const Dictionaries& d, ReportTotals& totals,
+UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, const Dictionaries& d, ReportTotals& totals,
                          DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
+    if (!note_file_read(file, totals)) {
+        close_report_file(file);
+        return {};
+    }
     file.words_read = reading(totals, [&] {
-        choose_rules(file, choice);
+        choose_rules(file, settings);
         read_document(file.doc, words, file.rules, {threads_to_use()});
     });
     close_report_file(file);
@@ -464,26 +500,48 @@ UnrecList check_one_file(ReportFile& file, const RuleChoice& choice, const Dicti
     return check_words(words.ascending, d);
 }
 
+// The lines for what the walks met on the way: what they could not read
+// (the report fails), the links that lead to no file (it goes on as it was)
+// and the --include patterns that let in no file (it fails: a mistyped
+// pattern would check nothing and pass).
+void tell_what_the_walks_met(const CommandLine& line, const std::vector<TreeFiles>& walks, ReportTotals& totals) {
+    for (const TreeFiles& tree : walks) {
+        for (const TreeProblem& problem : tree.problems) {
+            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
+            totals.failed = true;
+        }
+        for (const std::string& link : tree.dangling_links)
+            complain("lextron: " + shown(link) + " is a link to no file; it is passed by");
+    }
+    for (std::size_t i = 0; i < line.include.size(); ++i) {
+        bool let_in = false;
+        for (const TreeFiles& tree : walks) let_in = let_in || tree.included[i] > 0;
+        if (let_in) continue;
+        complain("lextron: --include " + shown(line.include[i]) +
+                 (walks.empty() ? " names no file: it narrows the walks of directories, and no directory is named"
+                                : " names no file in the directories walked"));
+        totals.failed = true;
+    }
+}
+
 // A directory stands for the files of its walk; any other name (standard
-// input, a file, a name that cannot be had) is read as it is given, a file
-// that looks binary included. What the walks cannot read is named.
+// input, a file, a name that cannot be had) is read as it is given.
 std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& totals) {
     TreePatterns patterns{line.include, line.exclude};
     std::vector<std::string> names;
+    std::vector<TreeFiles> walks;
     for (const std::string& name : line.files) {
         struct stat st {};
         if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             names.push_back(name);
             continue;
         }
-        TreeFiles tree = walk_tree(name, patterns);
-        for (const TreeProblem& problem : tree.problems) {
-            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
-            totals.failed = true;
-        }
+        TreeFiles& tree = walks.emplace_back(walk_tree(name, patterns));
         for (std::string& file : tree.files) names.push_back(std::move(file));
+        std::vector<std::string>().swap(tree.files);
         totals.binary_files += tree.binary_files;
     }
+    tell_what_the_walks_met(line, walks, totals);
     return names;
 }
 
@@ -492,12 +550,12 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
 }
 
 int report_mode(const CommandLine& line) {
-    Dictionaries d;
-    if (std::string failure = open_dictionaries(d, line.dictionaries); !failure.empty()) {
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
-    SlipCheckScope slips(d);
+    SlipCheckScope slips(checker->dictionaries);
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     // The threads allocate little, and a heap of their own each would hold
@@ -510,9 +568,9 @@ int report_mode(const CommandLine& line) {
     for (std::size_t i = 0; i < files.size(); ++i) files[i].name = std::move(names[i]);
     DocumentWords one_file_words;
     AllWords every_file_words;
-    const RuleChoice choice = rule_choice(line);
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], choice, d, totals, one_file_words)
-                                       : check_every_file(files, choice, d, totals, every_file_words);
+    const Dictionaries& d = checker->dictionaries;
+    UnrecList list = files.size() == 1 ? check_one_file(files[0], line.settings, d, totals, one_file_words)
+                                       : check_every_file(files, line.settings, d, totals, every_file_words);
     // The list's words live as long as the words it was checked from.
     std::vector<const char*> keys;
     keys.reserve(list.count);
@@ -521,15 +579,22 @@ int report_mode(const CommandLine& line) {
     std::vector<const char*>().swap(keys);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
-    std::optional<Suggester> suggester;
     ListGuesses guesses;
-    if (list.count > 0 && line.guesses > 0) {
-        suggester = make_suggester(d);
-        guesses = guess_every_word(list, *suggester, line.guesses);
+    if (list.count > 0 && line.settings.guesses > 0) {
+        guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
+        for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
+        // Guesses read from an index whose file changed meanwhile are
+        // whatever its new bytes spell: they are made again without it.
+        if (!suggester_intact(*checker->suggester)) {
+            complain(index_changed_line(*checker->suggester));
+            checker->suggester = built_suggester(d);
+            for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
+            guesses = guess_every_word(list, *checker->suggester, line.settings.guesses);
+        }
         // The guesses are kept as text: the index they were found in, whose
         // megabytes of pages they read, is let go before the second reading
         // needs memory of its own, so that the two never add up.
-        suggester.reset();
+        checker->suggester.reset();
     }
     ReportWords index;
     index_report_words(index, list, guesses);
@@ -537,7 +602,9 @@ int report_mode(const CommandLine& line) {
     std::vector<ListGuesses::Place>().swap(guesses.of);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 || reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, index); }))
+        if (still_as_read(file, totals) &&
+            (list.count == 0 || (reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, index); }) &&
+                                 still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};
@@ -563,6 +630,7 @@ int run_batch_mode(const CommandLine& line) {
         complain(line.complaint);
         return batch_failed;
     }
+    SearchOnlyWhenNamed search;
     try {
         try {
             if (line.form == CommandForm::make_dictionary) return make_dictionary_mode(line);

@@ -1,6 +1,6 @@
 #include "run/command_line.hpp"
 
-#include "console/cp437.hpp"
+#include "base/visible_text.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -9,21 +9,22 @@
 namespace {
 
 constexpr std::string_view known_options[] = {
-    "--help",    "-h",        "--version",         "--list",   "--report", "--dictionary",
-    "--include", "--exclude", "--make-dictionary", "--guesses"};
+    "--help",    "-h",        "--version",         "--list",    "--report", "--dictionary",
+    "--include", "--exclude", "--make-dictionary", "--guesses", "--lsp",    "--stdio"};
 
 // The options of --report that take a value, as "--name VALUE" or
 // "--name=VALUE", and where the values go.
 struct ValueOption {
     std::string_view name;
-    std::vector<std::string> CommandLine::*values;
+    std::vector<std::string>& (*values)(CommandLine&);
     std::string_view needs; // what the value is, for the line that says it is missing
 };
 
 constexpr ValueOption report_value_options[] = {
-    {"--dictionary", &CommandLine::dictionaries, "a dictionary name"},
-    {"--include", &CommandLine::include, "a pattern"},
-    {"--exclude", &CommandLine::exclude, "a pattern"},
+    {"--dictionary", [](CommandLine& line) -> std::vector<std::string>& { return line.settings.dictionaries; },
+     "a dictionary name"},
+    {"--include", [](CommandLine& line) -> std::vector<std::string>& { return line.include; }, "a pattern"},
+    {"--exclude", [](CommandLine& line) -> std::vector<std::string>& { return line.exclude; }, "a pattern"},
 };
 
 constexpr std::string_view guesses_option = "--guesses";
@@ -80,7 +81,7 @@ CommandLine read_interactive(const std::vector<std::string>& args) {
     bool question_first = !args.empty() && !args[0].empty() && args[0][0] == '?';
     if (line.files.size() > 2 || question_first) return usage_because({});
     if (line.files.size() == 2) {
-        line.dictionaries.push_back(line.files[1]);
+        line.settings.dictionaries.push_back(line.files[1]);
         line.files.pop_back();
     }
     return line;
@@ -115,7 +116,7 @@ CommandLine read_list(const std::vector<std::string>& args) {
     if (names.size() > 2)
         return wrong_because("--list takes one document and at most one dictionary: lextron --list FILE [DICTIONARY]");
     line.files.push_back(names[0]);
-    if (names.size() == 2) line.dictionaries.push_back(names[1]);
+    if (names.size() == 2) line.settings.dictionaries.push_back(names[1]);
     return line;
 }
 
@@ -130,7 +131,7 @@ CommandLine read_make_dictionary(const std::vector<std::string>& args) {
         return wrong_because("--make-dictionary needs a dictionary name" + std::string(form));
     if (names.size() > 2)
         return wrong_because("--make-dictionary takes a name and at most one list of words" + std::string(form));
-    line.dictionaries.push_back(names[0]);
+    line.settings.dictionaries.push_back(names[0]);
     line.files.push_back(names.size() == 2 ? names[1] : "-");
     return line;
 }
@@ -172,7 +173,7 @@ std::optional<std::string> take_guesses(const std::vector<std::string>& args, st
     if (digits) n = std::stoul(count);
     if (!digits || n > most_report_guesses)
         return "--guesses needs a count of guesses from 0 to " + std::to_string(most_report_guesses);
-    line.guesses = n;
+    line.settings.guesses = n;
     return std::string();
 }
 
@@ -203,7 +204,7 @@ CommandLine read_report(const std::vector<std::string>& args) {
                                                       : "unknown option " + visible_text(arg));
         if (!value || value->empty())
             return wrong_because(std::string(option->name) + " needs " + std::string(option->needs));
-        (line.*option->values).push_back(std::move(*value));
+        option->values(line).push_back(std::move(*value));
     }
     if (line.files.empty())
         return wrong_because("--report needs at least one file or directory: lextron --report [--dictionary PATH] "
@@ -294,7 +295,7 @@ CommandLine read_client(const std::vector<std::string>& args) {
         case ClientFlag::pipe: pipe = true; break;
         case ClientFlag::list: list = true; break;
         case ClientFlag::version: version = true; break;
-        case ClientFlag::dictionary: line.dictionaries.push_back(value); break;
+        case ClientFlag::dictionary: line.settings.dictionaries.push_back(value); break;
         case ClientFlag::personal:
             if (value.empty()) return wrong_because("-p needs a name");
             line.personal_pair = value;
@@ -315,6 +316,12 @@ CommandLine read_forms(const std::vector<std::string>& args) {
                        : args.size() == 1 && args[0] == "--version"                 ? CommandForm::version
                                                                                     : CommandForm::interactive;
     if (information.form != CommandForm::interactive) return information;
+    if (!args.empty() && std::all_of(args.begin(), args.end(),
+                                     [](const std::string& arg) { return arg == "--lsp" || arg == "--stdio"; })) {
+        CommandLine server;
+        server.form = CommandForm::language_server;
+        return server;
+    }
     if (!args.empty() && args[0] == "--list") return read_list(args);
     if (!args.empty() && args[0] == "--report") return read_report(args);
     if (!args.empty() && args[0] == "--make-dictionary") return read_make_dictionary(args);
@@ -341,8 +348,8 @@ void take_word_options(std::vector<std::string>& args, CommandLine& line) {
             i += args[i] == "--dictionary" ? 2 : 1;
             continue;
         }
-        line.every_word = line.every_word || every_word;
-        line.markdown = line.markdown || markdown;
+        line.settings.every_word = line.settings.every_word || every_word;
+        line.settings.markdown = line.settings.markdown || markdown;
         std::size_t taken = 1;
         if (language) {
             if (args[i] == "--language") {
@@ -351,14 +358,14 @@ void take_word_options(std::vector<std::string>& args, CommandLine& line) {
                     args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
-                line.language = args[i + 1];
+                line.settings.language = args[i + 1];
                 taken = 2;
             } else {
-                line.language = args[i].substr(std::string_view("--language=").size());
+                line.settings.language = args[i].substr(std::string_view("--language=").size());
             }
-            if (SkipRules rules; !rules_named(line.language, rules))
-                line.complaint =
-                    "lextron: unknown language " + visible_text(line.language) + " (" + known_language_names() + ")";
+            if (SkipRules rules; !rules_named(line.settings.language, rules))
+                line.complaint = "lextron: unknown language " + visible_text(line.settings.language) + " (" +
+                                 known_language_names() + ")";
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i + taken));
@@ -376,8 +383,8 @@ CommandLine read_command_line(int argc, char** argv) {
         line.form = CommandForm::wrong;
         line.complaint = words.complaint;
     }
-    line.every_word = words.every_word;
-    line.markdown = words.markdown;
-    line.language = words.language;
+    line.settings.every_word = words.settings.every_word;
+    line.settings.markdown = words.settings.markdown;
+    line.settings.language = words.settings.language;
     return line;
 }

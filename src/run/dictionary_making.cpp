@@ -3,11 +3,12 @@
 #include "base/stops.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/word_list.hpp"
+#include "engine/messages.hpp"
 #include "files/byte_file.hpp"
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
-#include "run/batch_messages.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -22,7 +23,8 @@ constexpr int refused = 2;
 
 constexpr std::string_view standard_input_name = "-";
 
-// The line for standard error of an end that the making meets.
+// The line for standard error of an end that the making meets; each says
+// what the disk holds.
 std::string message_of(const ProgramEnd& end) {
     std::string subject = shown(end.subject);
     switch (end.ending) {
@@ -32,39 +34,60 @@ std::string message_of(const ProgramEnd& end) {
     case Ending::dictionary_add_failed:
         return "lextron: " + subject + " could not be written; the dictionary is as it was";
     case Ending::dictionary_failed:
-        return "lextron: " + subject + " could not be written (it is as it was); all the words are in " +
-               shown(end.detail);
+        return "lextron: " + subject + " could not be replaced, so it holds the old words; all the words are in " +
+               shown(end.detail) + ", which is read in its place until the next save brings " + subject + " up to date";
+    case Ending::dictionary_unconfirmed:
+        return "lextron: " + subject + " and its .asc hold the words, but the disk did not confirm it: " + end.detail;
     case Ending::out_of_memory: return "lextron: out of memory";
     default: return "lextron: the dictionary could not be made";
     }
 }
 
-// The text of the list (up to a Ctrl-Z, as every text the program reads);
-// the line for standard error when it cannot be had, else "".
-std::string read_list_text(const std::string& name, std::string& text) {
+// Feeds the text of the stream (up to a Ctrl-Z, as every text the program
+// reads) to the reader a buffer at a time, so that no line is held whole.
+void feed_stream(InFile& in, WordListReader& reader) {
+    for (;;) {
+        const unsigned char* from = in.buf.data() + in.pos;
+        const unsigned char* to = in.buf.data() + in.len;
+        const unsigned char* stop = in.stop_byte < 0 ? to : std::find(from, to, in.stop_byte);
+        feed_word_list(reader,
+                       std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(stop - from)));
+        in.pos = static_cast<std::size_t>(stop - in.buf.data());
+        if (stop != to || in_refill(in) == end_of_text) break;
+        in_unget(in);
+    }
+    end_word_list(reader);
+}
+
+// The words of the list read into the reader; the line for standard error
+// when the list cannot be had, else "".
+std::string read_list(const std::string& name, WordListReader& reader) {
     InFile in;
     if (name == standard_input_name)
         in_adopt(in, STDIN_FILENO, name, 1 << 16, ctrl_z);
     else if (!in_open(in, name, 1 << 16, ctrl_z))
         return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
-    text = in_read_text(in);
+    feed_stream(in, reader);
     in_close(in);
     return {};
 }
 
-void name_problems(const std::string& list_name, const std::vector<WordListProblem>& problems) {
-    for (const WordListProblem& problem : problems)
+// The first lines that are no words, each cut to its start, then how many
+// more there are.
+void name_problems(const std::string& list_name, const WordListReading& list) {
+    for (const WordListProblem& problem : list.problems)
         complain("lextron: " + shown(list_name) + ":" + std::to_string(problem.line) + ": \"" + shown(problem.text) +
-                 "\" is no dictionary word: " + shown(problem.why));
+                 (problem.cut ? "\"..." : "\"") + " is no dictionary word: " + shown(problem.why));
+    std::size_t more = list.problem_count - list.problems.size();
+    if (more > 0)
+        complain("lextron: " + shown(list_name) + ": " + std::to_string(more) +
+                 (more == 1 ? " more line is no dictionary word" : " more lines are no dictionary words"));
 }
-
-// A name whose file part is empty ("docs/") would make ".dic".
-bool names_a_dictionary(const std::string& name) { return !split_path(name).name.empty(); }
 
 // The pair that the name stands for, as --dictionary reads it; the line for
 // standard error when words may not go into it, else "".
 std::string pair_to_write(const std::string& name, std::string& dic_path, PersonalReading& reading) {
-    if (!names_a_dictionary(name)) return "lextron: " + shown(name) + " names no dictionary file";
+    if (!names_a_dictionary_file(name)) return "lextron: " + shown(name) + " names no dictionary file";
     reading = read_named_dictionary(name, dic_path);
     switch (reading.state) {
     case PairState::absent: {
@@ -97,16 +120,8 @@ std::string list_outside_pair(const std::string& list_name, const std::string& d
     return {};
 }
 
-std::size_t new_words(const std::vector<std::string>& words, const PersonalReading& reading) {
-    WordSet listed = word_set_of(words);
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < word_count(listed); ++i)
-        if (!holds(reading.words, word_at(listed, i))) ++count;
-    return count;
-}
-
 int make_dictionary(const CommandLine& line) {
-    const std::string& name = line.dictionaries[0];
+    const std::string& name = line.settings.dictionaries[0];
     const std::string& list_name = line.files[0];
     std::string dic_path;
     PersonalReading existing;
@@ -118,22 +133,22 @@ int make_dictionary(const CommandLine& line) {
         complain(failure);
         return refused;
     }
-    std::string text;
-    if (std::string failure = read_list_text(list_name, text); !failure.empty()) {
+    WordListReader reader;
+    if (std::string failure = read_list(list_name, reader); !failure.empty()) {
         complain(failure);
         return refused;
     }
-    WordListReading list = read_word_list(text);
-    if (!list.problems.empty()) {
-        name_problems(list_name, list.problems);
+    WordListReading& list = reader.reading;
+    if (list.problem_count > 0) {
+        name_problems(list_name, list);
         complain("lextron: " + shown(dic_path) + " is not written");
         return refused;
     }
-    std::size_t added = new_words(list.words, existing);
-    std::size_t before = word_count(existing.words);
-    write_words_into_pair(dic_path, std::move(list.words));
+    // Counted as the save found the pair, under the directory's lock.
+    PairCounts counts = write_words_into_pair(dic_path, std::move(list.words));
+    std::size_t added = counts.after - counts.before;
     complain(shown(dic_path) + ": " + std::to_string(added) + (added == 1 ? " new word, " : " new words, ") +
-             std::to_string(before + added) + " in all");
+             std::to_string(counts.after) + " in all");
     return made;
 }
 

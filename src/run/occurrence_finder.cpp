@@ -2,7 +2,7 @@
 
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
-#include "correct/pieces.hpp"
+#include "engine/text_words.hpp"
 #include "scan/stretches.hpp"
 #include "scan/word_scanner.hpp"
 
@@ -57,12 +57,6 @@ void count_lines_to(const InFile& doc, LineCount& count, std::uint64_t offset) {
         if (got == 0) return;
         count_line_ends(count, bytes, static_cast<std::size_t>(got));
     }
-}
-
-// The list holds a possessive's word without its apostrophe and s.
-std::string_view without_possessive(std::string_view key) {
-    if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.remove_suffix(2);
-    return key;
 }
 
 // The word as the document writes it, without the hyphens and line ends

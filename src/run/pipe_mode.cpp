@@ -3,15 +3,17 @@
 #include "base/heap_blocks.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
-#include "correct/pieces.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/personal_words.hpp"
+#include "engine/checker.hpp"
+#include "engine/messages.hpp"
+#include "engine/text_words.hpp"
 #include "files/byte_file.hpp"
+#include "files/end_signals.hpp"
 #include "files/path_compose.hpp"
 #include "maint/dictionary_writers.hpp"
-#include "run/batch_messages.hpp"
 #include "scan/word_scanner.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
@@ -25,6 +27,7 @@
 #include <new>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -34,24 +37,6 @@ constexpr int pipe_status_failed = 2;
 // The shortest part of a run-together word that counts as a word of it:
 // with shorter ones nearly any misspelling would split into two.
 constexpr std::size_t shortest_compound_part = 3;
-
-// The possessive's apostrophe and s are no part of the word that the check
-// looks up, as the reading pass cuts them.
-std::string_view without_possessive(std::string_view key) {
-    if (key.size() >= 2 && key[key.size() - 2] == '\'' && key.back() == 's') key.remove_suffix(2);
-    return key;
-}
-
-// The characters of text as an editor counts them: a well-formed UTF-8
-// character counts one, and so does every other byte.
-std::size_t characters_in(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) {
-        std::size_t length = decode_utf8(text.substr(at)).length;
-        at += length ? length : 1;
-    }
-    return count;
-}
 
 bool is_compound(const PipeSession& session, std::string_view key) {
     auto holds_part = [&](std::string_view part) {
@@ -76,9 +61,9 @@ std::string offered(const std::vector<std::string>& guesses) {
 
 // The keys of the words of a command's argument ("*word", "@word"): every
 // run of letters, for a word that the client names is never skipped.
-std::vector<std::string> keys_of(std::string_view line) {
+std::vector<std::string> keys_of(std::string_view line, std::size_t from) {
     std::vector<std::string> keys;
-    for (LineWord& word : words_of_line(line, 1, SkipRules::every_word)) keys.push_back(std::move(word.key));
+    for (LineWord& word : words_of_line(line, from, SkipRules::every_word)) keys.push_back(std::move(word.key));
     return keys;
 }
 
@@ -95,8 +80,8 @@ bool in_own_dictionaries(const PipeSession& session, std::string_view key) {
 // "*word" and "&word": known from now on, and kept in the personal pair at
 // the next save. The dictionaries hold keys, which have no case, so both
 // keep the same word.
-void keep_words(PipeSession& session, std::string_view line, PipeAnswer& answer) {
-    for (std::string& key : keys_of(line)) {
+void keep_words(PipeSession& session, std::string_view line, std::size_t from, PipeAnswer& answer) {
+    for (std::string& key : keys_of(line, from)) {
         if (key.size() > static_cast<std::size_t>(max_dict_word)) {
             answer.err += "lextron: " + shown(key) + " is longer than a personal dictionary's words (at most " +
                           std::to_string(max_dict_word) + " letters); it is accepted for this session only\n";
@@ -108,16 +93,15 @@ void keep_words(PipeSession& session, std::string_view line, PipeAnswer& answer)
     }
 }
 
-void accept_words(PipeSession& session, std::string_view line) {
-    for (std::string& key : keys_of(line)) session.session_words.insert(std::move(key));
+void accept_words(PipeSession& session, std::string_view line, std::size_t from) {
+    for (std::string& key : keys_of(line, from)) session.session_words.insert(std::move(key));
 }
 
-// Why a save ended, as the line for the client says it.
+// A save that ended before it was made, as the line for the client says it:
+// the pair is as it was.
 std::string save_failure(const ProgramEnd& end) {
     switch (end.ending) {
     case Ending::dictionary_unopened: return shown(end.subject) + " cannot be written: " + shown(end.detail);
-    case Ending::dictionary_failed:
-        return shown(end.subject) + " could not be replaced; its words and the new ones are in " + shown(end.detail);
     case Ending::new_dictionary_failed:
     case Ending::dictionary_add_failed: return shown(end.subject) + " could not be written (is the disk full?)";
     case Ending::read_failed: return shown(end.subject) + " cannot be read: " + shown(end.detail);
@@ -126,8 +110,24 @@ std::string save_failure(const ProgramEnd& end) {
     }
 }
 
+// A save that was made but not finished, as the line for the client says
+// it; "" for a save that ended before it was made. The words stay waiting,
+// so that the next save finishes it.
+std::string save_unfinished(const ProgramEnd& end) {
+    switch (end.ending) {
+    case Ending::dictionary_failed:
+        return "lextron: the words are saved in " + shown(end.detail) + ", which is read as the dictionary, but " +
+               shown(end.subject) + " could not be replaced; the next save brings it up to date\n";
+    case Ending::dictionary_unconfirmed:
+        return "lextron: the personal dictionary " + shown(end.subject) +
+               " holds the words, but the disk did not confirm it: " + shown(end.detail) +
+               "; the next save writes them again\n";
+    default: return {};
+    }
+}
+
 // "#": the words kept since the last save, merged into the pair. A failure
-// leaves the pair as it was and the words waiting for the next save.
+// says what the disk holds and leaves the words waiting for the next save.
 void save_words(PipeSession& session, PipeAnswer& answer) {
     if (session.unsaved.empty()) return;
     if (session.personal_path.empty()) {
@@ -142,6 +142,10 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
             stop_out_of_memory();
         }
     } catch (const ProgramEnd& end) {
+        if (std::string unfinished = save_unfinished(end); !unfinished.empty()) {
+            answer.err += unfinished;
+            return;
+        }
         answer.err += "lextron: the personal dictionary was not saved: " + save_failure(end) +
                       "; the words wait for the next save\n";
         return;
@@ -149,11 +153,16 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
     session.unsaved.clear();
 }
 
-PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from, const EarlyAnswers& early) {
+// The answers of the words of a line, or of a piece of one: their offsets
+// count the characters of the line's pieces before it too. The blank line
+// ends the line's answers once its last piece is answered.
+PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from, bool line_ends,
+                       const EarlyAnswers& early) {
     PipeAnswer answer;
     bool written = true;
     for_each_line_word(line, from, session.rules, [&](LineWord& word) {
         if (!written) return;
+        word.offset += session.line_characters;
         if (!session.suggester && !pipe_knows(session, word.key)) ready_suggester(session);
         if (std::string text = answer_word(session, word); !text.empty()) (answer.out += text) += '\n';
         if (early && answer.out.size() >= answers_written_early) {
@@ -161,8 +170,10 @@ PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t 
             answer.out.clear();
         }
     });
-    if (written) answer.out += "\n";
+    if (written && line_ends) answer.out += "\n";
+    if (!line_ends) session.line_characters += characters_in(line);
     answer.lost = !written;
+    answer.err += std::exchange(session.notices, {});
     return answer;
 }
 
@@ -179,7 +190,7 @@ std::string read_personal_pair_of(PipeSession& session) {
         return {};
     case PairState::unreadable:
         return "lextron: the personal dictionary " + shown(session.personal_path) +
-               " cannot be read: " + std::strerror(reading.error);
+               " cannot be read: " + shown(reading.problem);
     case PairState::foreign: break;
     }
     return "lextron: " + shown(reading.problem) + "; it is not used (-p names another)";
@@ -200,13 +211,15 @@ void read_named_pair(PipeSession& session, const std::string& named) {
 // be had, else "".
 std::string open_session(PipeSession& session, const CommandLine& line) {
     std::optional<MasterWords> master = find_master_dictionary();
-    if (!master) return master_not_found();
+    if (!master) return "lextron: " + master_not_found();
     session.dictionaries.master = std::move(*master);
-    for (const std::string& named : line.dictionaries) read_named_pair(session, named);
+    for (const std::string& named : line.settings.dictionaries) read_named_pair(session, named);
+    if (!line.personal_pair.empty() && !names_a_dictionary_file(line.personal_pair))
+        return "lextron: -p " + shown(line.personal_pair) + " names no dictionary file (it names a directory)";
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
-    session.rules = skip_rules_for("-", rule_choice(line));
+    session.rules = rules_for(line.settings, "-");
     return read_personal_pair_of(session);
 }
 
@@ -218,8 +231,18 @@ void write_err(std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// Writes what a line or a piece of one made the program say; false when
+// its answers could not be written.
+bool write_answer(const PipeAnswer& answer) {
+    write_err(answer.err);
+    return !answer.lost && write_out(answer.out);
+}
+
 // Reads standard input a line at a time and answers each line before the
-// next is read, flushed, since a client waits for each answer.
+// next is read, flushed, since a client waits for each answer. A line is
+// held until its end comes, up to longest_line_held bytes of it: beyond
+// that it is answered a piece at a time, so that a line without end (a
+// file of zeros, a stream that never sends a line end) costs no more.
 int pipe_loop(PipeSession& session) {
     if (!write_out(std::string(pipe_version_line) + "\n")) return pipe_status_failed;
     std::string pending;
@@ -237,19 +260,20 @@ int pipe_loop(PipeSession& session) {
         std::size_t searched = pending.size();
         pending.append(bytes, static_cast<std::size_t>(got));
         std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1) {
-            PipeAnswer answer = answer_line(session, std::string_view(pending).substr(start, end - start), write_out);
-            write_err(answer.err);
-            if (answer.lost || !write_out(answer.out)) return pipe_status_failed;
+        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1)
+            if (!write_answer(answer_line(session, std::string_view(pending).substr(start, end - start), write_out)))
+                return pipe_status_failed;
+        while (pending.size() - start > longest_line_held) {
+            std::string_view piece = line_piece(std::string_view(pending).substr(start, longest_line_held));
+            if (!write_answer(answer_line_piece(session, piece, false, write_out))) return pipe_status_failed;
+            start += piece.size();
         }
         pending.erase(0, start);
     }
     // A last line without its line end is still a line.
-    if (!pending.empty()) {
-        PipeAnswer answer = answer_line(session, pending, write_out);
-        write_err(answer.err);
-        if (answer.lost || !write_out(answer.out)) return pipe_status_failed;
-    }
+    if ((!pending.empty() || session.line_in_progress) &&
+        !write_answer(answer_line_piece(session, pending, true, write_out)))
+        return pipe_status_failed;
     return pipe_status_ok;
 }
 
@@ -266,8 +290,12 @@ int pipe_mode(const CommandLine& line) {
     // the dictionaries from here on, so the thread may read them, and the
     // session outlives it, since the future's end waits for the thread.
     session.suggester = mapped_suggester(session.dictionaries);
-    if (!session.suggester)
+    if (!session.suggester) {
+        // The thread starts with the end signals held and keeps them so: an
+        // end signal comes to this thread, which holds it back while it saves.
+        EndSignalsHeld held;
         session.suggester_being_made = std::async(std::launch::async, built_suggester, std::cref(session.dictionaries));
+    }
     int status = pipe_loop(session);
     if (status != pipe_status_ok && std::ferror(stdout))
         complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
@@ -296,7 +324,7 @@ int list_words_mode(const CommandLine& line) {
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
     Piece piece;
-    ScanState reading{skip_rules_for("-", rule_choice(line))};
+    ScanState reading{rules_for(line.settings, "-")};
     while (next_piece(doc, reading, piece, max_word_length)) {
         std::string key(without_possessive(piece.key_word));
         if (key.empty() || passes_check(session.dictionaries, key)) continue;
@@ -322,23 +350,18 @@ std::vector<LineWord> words_of_line(std::string_view line, std::size_t from, Ski
 void for_each_line_word(std::string_view line, std::size_t from, SkipRules rules,
                         const std::function<void(LineWord&)>& visit) {
     if (from >= line.size()) return;
-    InFile in;
-    in_adopt_text(in, line.substr(from), "-");
-    Piece piece;
     ScanState reading{rules};
-    std::size_t piece_at = from, counted_to = 0, characters = 0;
-    while (next_piece(in, reading, piece, max_word_length)) {
-        std::size_t at = piece_at;
-        piece_at += piece.piece_text.size();
-        std::string key(without_possessive(piece.key_word));
-        if (key.empty()) continue;
-        PieceParts parts = split_piece(piece.piece_text, key);
-        std::size_t word_at = at + parts.lead.size();
-        characters += characters_in(line.substr(counted_to, word_at - counted_to));
-        counted_to = word_at;
-        LineWord word{std::move(key), std::move(parts.shown_word), characters};
-        visit(word);
-    }
+    // A long line's characters are counted once, from one word to the next.
+    std::size_t counted_to = 0, characters = 0;
+    for_each_text_word(
+        line.substr(from), reading,
+        [&](TextWord& found) {
+            characters += characters_in(line.substr(counted_to, found.offset - counted_to));
+            counted_to = found.offset;
+            LineWord word{std::move(found.key), std::move(found.written), characters};
+            visit(word);
+        },
+        from);
 }
 
 bool pipe_knows(const PipeSession& session, std::string_view key) {
@@ -350,10 +373,31 @@ std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_vi
     return guesses_for(suggester, key, written, most_pipe_guesses);
 }
 
+namespace {
+
+void note_passed_over(PipeSession& session) {
+    for (const std::string& line : passed_over_lines(*session.suggester)) session.notices += line + "\n";
+}
+
+// The guesses of the key, from the files as they were when the suggester
+// was made.
+std::vector<std::string> trusted_guesses(PipeSession& session, std::string_view key) {
+    std::vector<std::string> guesses = suggest_words(ready_suggester(session), key, most_pipe_guesses);
+    if (suggester_intact(*session.suggester)) return guesses;
+    session.notices += index_changed_line(*session.suggester) + "\n";
+    session.suggester = built_suggester(session.dictionaries);
+    note_passed_over(session);
+    return suggest_words(*session.suggester, key, most_pipe_guesses);
+}
+
+} // namespace
+
 const Suggester& ready_suggester(PipeSession& session) {
-    if (!session.suggester)
+    if (!session.suggester) {
         session.suggester = session.suggester_being_made.valid() ? session.suggester_being_made.get()
                                                                  : make_suggester(session.dictionaries);
+        note_passed_over(session);
+    }
     return *session.suggester;
 }
 
@@ -362,9 +406,7 @@ std::vector<std::string> session_guesses(PipeSession& session, std::string_view 
     auto found = session.guessed.find(held);
     if (found == session.guessed.end()) {
         if (session.guessed.size() >= most_remembered_guesses) session.guessed.clear();
-        found =
-            session.guessed.emplace(std::move(held), suggest_words(ready_suggester(session), key, most_pipe_guesses))
-                .first;
+        found = session.guessed.emplace(std::move(held), trusted_guesses(session, key)).first;
     }
     std::vector<std::string> cased;
     cased.reserve(found->second.size());
@@ -382,42 +424,66 @@ std::string answer_word(PipeSession& session, const LineWord& word) {
 }
 
 PipeAnswer answer_line(PipeSession& session, std::string_view line, const EarlyAnswers& early) {
+    return answer_line_piece(session, line, true, early);
+}
+
+std::string_view line_piece(std::string_view held) {
+    if (held.empty()) return held;
+    std::size_t cut = held.size();
+    while (cut > 0 && !is_token_delimiter(static_cast<unsigned char>(held[cut - 1]))) --cut;
+    if (cut > 0) return held.substr(0, cut);
+    // One token longer than the piece: cut before its last character when
+    // the piece holds only a part of it.
+    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(held[at]); };
+    std::size_t last = held.size() - 1;
+    while (last > 0 && held.size() - last < 4 && (byte(last) & 0xC0) == 0x80) --last;
+    bool cut_short = last > 0 && byte(last) >= 0xC0 && decode_utf8(held.substr(last)).length == 0;
+    return held.substr(0, cut_short ? last : held.size());
+}
+
+PipeAnswer answer_line_piece(PipeSession& session, std::string_view piece, bool line_ends, const EarlyAnswers& early) {
+    // The command is the line's first byte; the pieces after the first are
+    // read as it says, from their first byte.
+    bool first = !session.line_in_progress;
+    if (first) session.line_command = piece.empty() ? '\0' : piece[0];
+    session.line_in_progress = !line_ends;
+    std::size_t from = first ? 1 : 0;
     PipeAnswer answer;
-    char command = line.empty() ? '\0' : line[0];
-    switch (command) {
+    switch (session.line_command) {
     case '*':
-    case '&': keep_words(session, line, answer); return answer;
-    case '@': accept_words(session, line); return answer;
-    case '#': save_words(session, answer); return answer;
-    case '!': session.terse = true; return answer;
+    case '&': keep_words(session, piece, from, answer); break;
+    case '@': accept_words(session, piece, from); break;
+    case '#':
+        if (first) save_words(session, answer);
+        break;
+    case '!': session.terse = true; break;
     case '%':
         session.terse = false;
         session.verbose = false;
-        return answer;
-    case '`': session.verbose = true; return answer;
+        break;
+    case '`': session.verbose = true; break;
     // The formatter and the character set: the words are read by the one
     // rule of every mode, whatever the text's format.
     case '+':
     case '-':
-    case '~': return answer;
-    case '^': return answer_text(session, line, 1, early);
-    default: return answer_text(session, line, 0, early);
+    case '~': break;
+    case '^': answer = answer_text(session, piece, from, line_ends, early); break;
+    default: answer = answer_text(session, piece, 0, line_ends, early);
     }
+    if (line_ends) session.line_characters = 0;
+    return answer;
 }
 
-std::string default_personal_path() {
-    std::string dir = dictionary_directory();
-    if (!dir.empty()) return dir + "/personal.dic";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.lextron.dic";
-    return {};
-}
+std::string default_personal_path() { return default_personal_pair(); }
 
 int run_pipe_mode(const CommandLine& line) {
     if (line.form == CommandForm::pipe_banner) {
         std::string text = std::string(pipe_version_line) + "\n";
-        return write_out(text) ? pipe_status_ok : pipe_status_failed;
+        if (write_out(text)) return pipe_status_ok;
+        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+        return pipe_status_failed;
     }
+    SearchOnlyWhenNamed search;
     try {
         try {
             return line.form == CommandForm::pipe ? pipe_mode(line) : list_words_mode(line);

@@ -10,9 +10,11 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "files/binary_files.hpp"
 #include "files/file_picker.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
+#include "lsp/language_server.hpp"
 #include "run/batch_modes.hpp"
 #include "run/command_line.hpp"
 #include "run/endings.hpp"
@@ -22,21 +24,25 @@
 #include "run/work_file.hpp"
 #include "scan/document_pass.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+// A script that reads the text must learn when it was lost (a full disk, a
+// closed pipe's reader gone with SIGPIPE ignored).
+[[noreturn]] static void print_information(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        stop_output_lost(errno);
+    end_with_information();
+}
+
 // The options that a Linux user expects; they need no terminal and print to
 // standard output.
 static void handle_information_options(const CommandLine& line) {
-    if (line.form == CommandForm::help) {
-        std::fputs(help_text().c_str(), stdout);
-        end_with_information();
-    }
-    if (line.form == CommandForm::version) {
-        std::fputs("LEXTRON v 5.01\nlextron build " LEXTRON_BUILD_VERSION " for Linux terminals\n", stdout);
-        end_with_information();
-    }
+    if (line.form == CommandForm::help) print_information(help_text());
+    if (line.form == CommandForm::version)
+        print_information("LEXTRON v 5.01\nlextron build " LEXTRON_BUILD_VERSION " for Linux terminals\n");
 }
 
 static constexpr ScreenLine cannot_open_screen[] = {
@@ -59,6 +65,12 @@ void open_document(const char* named) {
         if (get_key() == key_esc) end_session();
         run.input_path = file_picker();
     }
+    // A binary file (a .gz, an image) would be read as words and could be
+    // "corrected" into a damaged file.
+    if (in_begins_binary(run.doc_stream))
+        stop_document_refused(run.input_path, "It is a binary file (a NUL byte in its first " +
+                                                  std::to_string(binary_probe_bytes) +
+                                                  " bytes), so it is not checked.");
     identity_of(run.doc_stream.fd, run.doc_identity);
     // The work file lies beside the file that is corrected, so that it can
     // take that file's name: beside a link's target, not beside the link.
@@ -90,13 +102,13 @@ void run_sequence(const CommandLine& line) {
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
     refuse_work_file_in_the_way();
     run.dictionaries.master = open_master_dictionary();
-    if (std::optional<PersonalWords> personal =
-            choose_personal_dictionary(line.dictionaries.empty() ? nullptr : line.dictionaries[0].c_str(), run))
+    if (std::optional<PersonalWords> personal = choose_personal_dictionary(
+            line.settings.dictionaries.empty() ? nullptr : line.settings.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
     SlipCheckScope slips(run.dictionaries);
     show_input_file();
     draw_lines(reading_line);
-    run.word_rules = skip_rules_for(run.input_path, rule_choice(line), in_ahead(run.doc_stream, first_line_lookahead));
+    run.word_rules = rules_for(line.settings, run.input_path, in_ahead(run.doc_stream, first_line_lookahead));
     read_document(run.doc_stream, run, run.word_rules, {threads_to_share()});
     if (run.total_words == 0) end_session();
     draw_lines(working_line);
@@ -113,6 +125,7 @@ int run_program(int argc, char** argv) {
         return run_batch_mode(line);
     if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
         return run_pipe_mode(line);
+    if (line.form == CommandForm::language_server) return run_language_server(line.settings);
     int status = status_ok;
     try {
         try {
@@ -128,6 +141,12 @@ int run_program(int argc, char** argv) {
         throw;
     }
     close_run_streams();
-    backend_shutdown();
+    // The closing text is what a run without a key leaves for a script (the
+    // all-clear end): a run that would end well but lost it ends with 2.
+    if (!backend_shutdown() && status == status_ok) {
+        std::string line = output_lost_line(errno ? std::strerror(errno) : "");
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        status = status_output_lost;
+    }
     return status;
 }

@@ -60,6 +60,13 @@ struct ScanState {
     // since the last one. Neither changes how the reading goes on.
     bool after_code = false;
     bool code_passed = false;
+
+    // Two readings in equal states at the same byte read on alike: where
+    // they put the names they pass by, and the double words, are no part of it.
+    friend bool operator==(const ScanState& a, const ScanState& b) {
+        return a.rules == b.rules && a.token_start == b.token_start && a.line_start == b.line_start &&
+               a.markdown == b.markdown && a.pending == b.pending && a.code == b.code;
+    }
 };
 
 enum class LineEnd { none, lf, cr_lf };

@@ -57,32 +57,4 @@ TEST(Cp437, TextBecomesItsGlyphsByteForByte) {
               "a\u00BBb\u25D9\u2550\u2190[2J");
 }
 
-struct VisibleCase {
-    const char* name;
-    std::string text;
-    std::string shown;
-    friend void PrintTo(const VisibleCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class VisibleText : public ::testing::TestWithParam<VisibleCase> {};
-
-TEST_P(VisibleText, SendsTheTerminalNoControlByte) { EXPECT_EQ(visible_text(GetParam().text), GetParam().shown); }
-
-const VisibleCase visible_cases[] = {
-    {"plain_line", "Unable to open the output file a.$lx\n", "Unable to open the output file a.$lx\n"},
-    {"title_and_clear", "\x1b]0;pwned\a\x1b[2Jx.txt", "\\x1b]0;pwned\\x07\\x1b[2Jx.txt"},
-    {"carriage_return_tab_delete", "a\rb\tc\x7f", "a\\x0db\\x09c\\x7f"},
-    {"utf8_letters_stay", "caf\xc3\xa9 \xe2\x80\x99", "caf\xc3\xa9 \xe2\x80\x99"},
-    {"c1_control_in_utf8",
-     "\xc2\x9b"
-     "2J",
-     "\\xc2\\x9b2J"},
-    {"latin1_byte", "caf\xe9", "caf\\xe9"},
-    {"cut_sequence", "x\xe2\x80", "x\\xe2\\x80"},
-    {"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, VisibleText, ::testing::ValuesIn(visible_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 } // namespace

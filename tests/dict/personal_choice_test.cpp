@@ -76,6 +76,39 @@ const NamedCase named_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NamedDictionary, ::testing::ValuesIn(named_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An absolute name is the file it names: never looked for under LEXTRON,
+// where the joined name would be another file.
+TEST_F(PersonalChoice, AnAbsoluteNameIsUsedAsItIs) {
+    std::string absolute = (dir / "abs" / "mine").string();
+    place("abs/mine.dic", "wanted");
+    place("home" + absolute + ".dic", "decoy");
+    set_lextron((dir / "home").string());
+    EXPECT_EQ(choose(absolute.c_str()), -1);
+    EXPECT_EQ(run.personal_name, absolute + ".dic");
+    EXPECT_EQ(first_word(), "wanted");
+}
+
+// A pair that a save cut short is taken at once, with the larger set, and
+// no screen says anything of it.
+TEST_F(PersonalChoice, APairThatASaveCutShortIsTakenWithoutAScreen) {
+    const std::pair<std::string, std::string> pairs[][2] = {
+        {{"mine.dic", "0alpha"}, {"mine.asc", "alpha\nbeta\n"}},
+        {{"mine.dic", "0alpha0beta"}, {"mine.asc", "alpha\n"}},
+        {{"mine.asc", "alpha\nbeta\n"}, {"", ""}},
+    };
+    for (const auto& files : pairs) {
+        fs::remove(dir / "mine.dic");
+        fs::remove(dir / "mine.asc");
+        for (const auto& [name, bytes] : files)
+            if (!name.empty()) write_file(name, bytes);
+        EXPECT_EQ(choose("mine"), -1) << files[0].second;
+        EXPECT_TRUE(run.personal_in_use);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(words_of(chosen->words), (std::vector<std::string_view>{"alpha", "beta"})) << files[0].second;
+        EXPECT_EQ(screen_text(), "") << files[0].second;
+    }
+}
+
 TEST_F(PersonalChoice, ANamedDictionaryNotFoundShowsTheFailureScreen) {
     script_keys({});
     choose_until_out_of_keys("nowhere");
@@ -99,6 +132,29 @@ TEST_F(PersonalChoice, TheMasterDictionaryNamedOnTheCommandLineIsNotTaken) {
         EXPECT_EQ(choose(named), status_fatal) << named;
         EXPECT_EQ(cells_text(5, 0, 35), "Not a LEXTRON personal dictionary: ") << named;
         EXPECT_FALSE(chosen) << named;
+    }
+}
+
+// The English variants' master dictionaries lie in directories of their
+// own beside master.dic, under its name: the menu of .dic files never sees
+// them, and named they are refused as master.dic is.
+TEST_F(PersonalChoice, AVariantsMasterDictionaryIsNeitherOfferedNorTaken) {
+    set_lextron(LEXTRON_TEST_DATA_DIR);
+    fs::create_directories(dir / "en_GB");
+    fs::copy_file(LEXTRON_TEST_DATA_DIR "/en_GB/master.dic", dir / "en_GB/master.dic");
+    EXPECT_EQ(choose(nullptr), -1);
+    expect_screen({});
+    EXPECT_FALSE(chosen);
+    for (const char* named :
+         {"en_GB/master", "en_GB-ize/master.dic", "en_CA/master", "en_AU/master.asc", "./en_GB/master"}) {
+        script_reset();
+        script_keys({key_esc});
+        EXPECT_EQ(choose(named), status_fatal) << named;
+        EXPECT_EQ(cells_text(5, 0, 35), "Not a LEXTRON personal dictionary: ") << named;
+        EXPECT_FALSE(chosen) << named;
+        std::string path;
+        EXPECT_EQ(read_named_dictionary(named, path).state, PairState::foreign) << named;
+        EXPECT_EQ(fs::path(path).filename(), "master.dic") << named;
     }
 }
 

@@ -33,7 +33,7 @@ TEST_P(ReadCommandLine, GivesTheFormAndItsNames) {
     CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
-    EXPECT_EQ(line.dictionaries, c.dictionaries);
+    EXPECT_EQ(line.settings.dictionaries, c.dictionaries);
     EXPECT_EQ(line.complaint, c.complaint);
     EXPECT_EQ(line.include, c.include);
     EXPECT_EQ(line.exclude, c.exclude);
@@ -174,6 +174,21 @@ const LineCase line_cases[] = {
     {"pipe_with_dictionaries_one_joined", {"-dwords", "-a", "-d", "more"}, F::pipe, {}, {"words", "more"}, ""},
     {"list_of_standard_input_as_clients_ask", {"-l", "-B"}, F::pipe_list, {}, {}, ""},
     {"pipe_banner", {"-vv"}, F::pipe_banner, {}, {}, ""},
+    {"language_server", {"--lsp"}, F::language_server, {}, {}, ""},
+    {"language_server_as_some_clients_start_it", {"--lsp", "--stdio"}, F::language_server, {}, {}, ""},
+    {"language_server_by_stdio_alone", {"--stdio"}, F::language_server, {}, {}, ""},
+    {"language_server_with_a_file",
+     {"--lsp", "a.txt"},
+     F::usage,
+     {},
+     {},
+     "lextron: --lsp cannot be used here (lextron --help shows every form)"},
+    {"language_server_inside_a_report",
+     {"--report", "--lsp", "x"},
+     F::wrong,
+     {},
+     {},
+     "lextron: --lsp cannot be used with --report"},
     {"pipe_flag_after_dash_dash_is_a_name", {"--", "-a"}, F::interactive, {"-a"}, {}, ""},
     {"a_client_flag_alone_is_no_form", {"-B"}, F::usage, {}, {}, "lextron: unknown option -B"},
     {"pipe_unknown_flag", {"-a", "-x"}, F::wrong, {}, {}, "lextron: unknown option -x"},
@@ -207,12 +222,13 @@ TEST_P(WordOptions, AreTakenInEveryForm) {
     CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
-    EXPECT_EQ(line.every_word, c.every_word);
-    EXPECT_EQ(line.markdown, c.markdown);
+    EXPECT_EQ(line.settings.every_word, c.every_word);
+    EXPECT_EQ(line.settings.markdown, c.markdown);
 }
 
 const WordOptionCase word_option_cases[] = {
     {"none", {"a.txt"}, F::interactive, {"a.txt"}, false, false},
+    {"language_server_every_word", {"--lsp", "--every-word"}, F::language_server, {}, true, false},
     {"interactive_every_word", {"--every-word", "a.txt"}, F::interactive, {"a.txt"}, true, false},
     {"interactive_markdown_after_the_name", {"a.txt", "--markdown"}, F::interactive, {"a.txt"}, false, true},
     {"list_every_word_first", {"--every-word", "--list", "a.txt"}, F::list, {"a.txt"}, true, false},
@@ -250,7 +266,7 @@ TEST_P(LanguageOption, NamesTheDocumentsLanguageOrIsRefused) {
     CommandLine line = command_line_of(c.args);
     EXPECT_EQ(line.form, c.form);
     EXPECT_EQ(line.files, c.files);
-    EXPECT_EQ(line.language, c.language);
+    EXPECT_EQ(line.settings.language, c.language);
     if (c.complaint_part.empty())
         EXPECT_EQ(line.complaint, "");
     else
@@ -294,7 +310,7 @@ TEST_P(GuessesOption, SaysHowManyGuessesTheReportShows) {
     EXPECT_EQ(line.files, c.files);
     EXPECT_EQ(line.complaint, c.complaint);
     if (c.form == F::report) {
-        EXPECT_EQ(line.guesses, c.guesses);
+        EXPECT_EQ(line.settings.guesses, c.guesses);
     }
 }
 

@@ -12,6 +12,17 @@
 // - a list file holds words of the document, ascending, each once.
 // Over all runs every screen must have been reached.
 //
+// The pairs are tried as well: some runs start from a pair that a save cut
+// short (an .asc with a word more or fewer than its .dic, a lone .asc, a
+// temporary file of a killed run), which every run must take as its own; a
+// reader in a process of its own reads every pair again and again while each
+// run works, and must never find one that is not LEXTRON's; and some runs
+// are run again in a process of their own that is killed at one of the last
+// steps of its replacements (a sync, a rename, a mode or owner given), where
+// the pair's save stands, after which every pair must still be LEXTRON's,
+// with its old words and perhaps the new ones, and the next save must
+// complete it.
+//
 // LEXTRON_MONKEY_RUNS sets the number of runs (default 400) and
 // LEXTRON_MONKEY_SEED the seed; a failing run names both, so that it can be
 // run again alone with LEXTRON_MONKEY_FIRST.
@@ -20,21 +31,28 @@
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_words.hpp"
 #include "files/byte_file.hpp"
+#include "maint/dictionary_writers.hpp"
 #include "run/run_state.hpp"
 #include "scan/word_scanner.hpp"
 #include "support/console_script.hpp"
+#include "support/faults.hpp"
 #include "support/flow.hpp"
 #include "support/master_files.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -88,6 +106,37 @@ const std::vector<Fixture>& dictionaries() {
 }
 
 const char* const dictionary_dir = "dicts";
+
+// How the pair mine stands when a run starts: whole, or as a save cut short
+// left it.
+enum class PairLeft {
+    whole,
+    asc_ahead,     // the .asc took its name with one word more, the .dic not yet
+    dic_ahead,     // the .dic holds a word more than the .asc
+    lone_asc,      // a new pair whose .dic never took its name
+    temporary_left // a temporary file of a killed run beside the pair
+};
+
+// A process id that no process has: the temporary file of a run killed long ago.
+const char* const dead_temporary = ".lx999999999-0";
+
+std::vector<Fixture> dictionary_fixtures(PairLeft left) {
+    std::vector<Fixture> list = dictionaries();
+    auto set = [&](const char* name, const std::string& bytes) {
+        for (Fixture& f : list)
+            if (std::string(f.name) == name) f.bytes = bytes;
+    };
+    switch (left) {
+    case PairLeft::whole: break;
+    case PairLeft::asc_ahead: set("mine.asc", "abbaxx\nqzxcut\nzorblax\n"); break;
+    case PairLeft::dic_ahead: set("mine.asc", "abbaxx\n"); break;
+    case PairLeft::lone_asc:
+        std::erase_if(list, [](const Fixture& f) { return std::string(f.name) == "mine.dic"; });
+        break;
+    case PairLeft::temporary_left: list.push_back({dead_temporary, "0abba"}); break;
+    }
+    return list;
+}
 
 // ---- The keys -------------------------------------------------------------
 
@@ -168,6 +217,19 @@ struct Snapshot {
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 };
+
+// The words of a pair of these fixtures, as a run takes them.
+std::set<std::string> fixture_words(const std::vector<Fixture>& fixtures, const std::string& dic_name) {
+    std::string asc_name = fs::path(dic_name).replace_extension(".asc").string();
+    std::optional<std::string_view> dic, asc;
+    for (const Fixture& f : fixtures) {
+        if (f.name == dic_name) dic = f.bytes;
+        if (f.name == asc_name) asc = f.bytes;
+    }
+    PersonalReading reading = judge_pair(dic, asc, dic_name);
+    std::vector<std::string_view> words = words_of(reading.words);
+    return std::set<std::string>(words.begin(), words.end());
+}
 
 // The words of a personal pair, none when it is not LEXTRON's.
 std::vector<std::string> dictionary_words(const std::string& path) {
@@ -285,6 +347,7 @@ struct RunPlan {
     bool with_old_backup = false;
     std::size_t random_keys = 0;
     Planted planted = Planted::nothing;
+    PairLeft pair_left = PairLeft::whole;
 };
 
 class Monkey : public TempDirTest {
@@ -294,6 +357,8 @@ class Monkey : public TempDirTest {
     std::set<std::string> screens_seen;
     std::map<std::string, int> endings;
     std::vector<int> keys_given;
+    bool pair_refused = false;
+    int reader_runs = 0, cut_short_runs = 0, killed_runs = 0;
 
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
 
@@ -316,6 +381,8 @@ class Monkey : public TempDirTest {
         std::size_t planted = pick(10);
         if (planted < 4) plan.planted = static_cast<Planted>(planted + 1);
         if (plan.planted == Planted::backup_link) plan.with_old_backup = false;
+        std::size_t left = pick(8);
+        if (left < 4 && plan.with_dictionaries) plan.pair_left = static_cast<PairLeft>(left + 1);
         return plan;
     }
 
@@ -335,7 +402,10 @@ class Monkey : public TempDirTest {
         }
         fs::create_directory(dir / dictionary_dir);
         if (plan.with_dictionaries)
-            for (const Fixture& f : dictionaries()) write_file(std::string(dictionary_dir) + "/" + f.name, f.bytes);
+            for (const Fixture& f : dictionary_fixtures(plan.pair_left))
+                write_file(std::string(dictionary_dir) + "/" + f.name, f.bytes);
+        if (plan.pair_left == PairLeft::temporary_left)
+            fs::permissions(dir / dictionary_dir / dead_temporary, fs::perms::owner_read | fs::perms::owner_write);
     }
 
     // Gives the next key whenever the program waits for one, noting the
@@ -344,6 +414,7 @@ class Monkey : public TempDirTest {
         keys_given.clear();
         script.at_key_wait = [this, random_keys](int keys_read) {
             std::string shown = screen_text();
+            if (shown.find("Not a LEXTRON personal dictionary") != std::string::npos) pair_refused = true;
             for (const auto& [name, marker] : screen_markers())
                 if (shown.find(marker) != std::string::npos) screens_seen.insert(name);
             if (static_cast<std::size_t>(keys_read) < script.keys.size()) return;
@@ -403,14 +474,15 @@ class Monkey : public TempDirTest {
         return fixture_bytes(documents(), document);
     }
 
-    void check_files(const RunPlan& plan, const std::string& ending) {
+    // True when the run wrote a pair.
+    bool check_files(const RunPlan& plan, const std::string& ending) {
         // What the run started from: the dictionary in use and the
         // document as they were before it.
         std::set<std::string> known = master_words();
-        if (run.personal_in_use) {
-            Snapshot before(fixture_bytes(dictionaries(), fs::path(run.personal_name).filename().string()));
-            for (const std::string& w : dictionary_words(before.path)) known.insert(w);
-        }
+        if (run.personal_in_use)
+            for (const std::string& w :
+                 fixture_words(dictionary_fixtures(plan.pair_left), fs::path(run.personal_name).filename().string()))
+                known.insert(w);
         std::set<std::string> expected = {dictionary_dir};
         for (const Fixture& f : documents()) expected.insert(f.name);
         if (plan.with_old_backup) expected.insert("letter.lbk");
@@ -452,7 +524,7 @@ class Monkey : public TempDirTest {
             }
             ADD_FAILURE() << "left behind: " << name;
         }
-        check_dictionaries(plan, document_words, known);
+        return check_dictionaries(plan, document_words, known);
     }
 
     void check_planted(const RunPlan& plan, std::set<std::string>& expected) {
@@ -482,12 +554,15 @@ class Monkey : public TempDirTest {
     }
 
     // A dictionary gains only words of the document that it did not know.
-    void check_dictionaries(const RunPlan& plan, const std::set<std::string>& document_words,
+    // True when the run wrote a pair.
+    bool check_dictionaries(const RunPlan& plan, const std::set<std::string>& document_words,
                             const std::set<std::string>& known) {
+        bool written = false;
         fs::path dicts = dir / dictionary_dir;
+        std::vector<Fixture> laid_out;
+        if (plan.with_dictionaries) laid_out = dictionary_fixtures(plan.pair_left);
         std::map<std::string, std::string> fixtures;
-        if (plan.with_dictionaries)
-            for (const Fixture& f : dictionaries()) fixtures[f.name] = f.bytes;
+        for (const Fixture& f : laid_out) fixtures[f.name] = f.bytes;
         for (const auto& entry : fs::directory_iterator(dicts)) {
             std::string name = entry.path().filename().string();
             std::string now = bytes_of(entry.path());
@@ -498,19 +573,137 @@ class Monkey : public TempDirTest {
                 continue;
             }
             if (ext == ".asc") continue; // checked with its .dic
+            written = true;
             std::vector<std::string> words = dictionary_words(entry.path().string());
             EXPECT_TRUE(strictly_ascending(words)) << name;
             EXPECT_EQ(bytes_of(fs::path(entry.path()).replace_extension(".asc")), lines_of(words)) << name;
-            std::set<std::string> old;
-            if (fixtures.count(name)) {
-                Snapshot snap(fixtures[name]);
-                for (const std::string& w : dictionary_words(snap.path)) old.insert(w);
-            }
-            for (const std::string& w : old)
-                EXPECT_TRUE(std::binary_search(words.begin(), words.end(), w)) << name << " lost " << w;
-            for (const std::string& w : words)
-                EXPECT_TRUE(old.count(w) || (document_words.count(w) && !known.count(w))) << name << " gained " << w;
+            EXPECT_TRUE(read_personal_pair(entry.path().string()).settled) << name << " was left cut short";
+            expect_old_words_kept(laid_out, name, words, document_words, known);
         }
+        // The next save in the directory removes what a killed run left.
+        if (written && plan.pair_left == PairLeft::temporary_left) {
+            EXPECT_FALSE(fs::exists(dicts / dead_temporary)) << "a killed run's temporary file stays";
+        }
+        return written;
+    }
+
+    static void expect_old_words_kept(const std::vector<Fixture>& laid_out, const std::string& name,
+                                      const std::vector<std::string>& words,
+                                      const std::set<std::string>& document_words, const std::set<std::string>& known) {
+        std::set<std::string> old = fixture_words(laid_out, name);
+        for (const std::string& w : old)
+            EXPECT_TRUE(std::binary_search(words.begin(), words.end(), w)) << name << " lost " << w;
+        for (const std::string& w : words)
+            EXPECT_TRUE(old.count(w) || (document_words.count(w) && !known.count(w))) << name << " gained " << w;
+    }
+
+    // ---- Readers and kills -----------------------------------------------------
+
+    // A reader in a process of its own: it reads every pair of the directory
+    // again and again until it is killed, and on the first that is not
+    // LEXTRON's writes what it found to fd and ends.
+    static pid_t start_reader(const fs::path& dicts, int fd) {
+        pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        for (;;) {
+            DIR* listing = ::opendir(dicts.c_str());
+            if (!listing) ::_exit(0);
+            while (const dirent* entry = ::readdir(listing)) {
+                fs::path path = dicts / entry->d_name;
+                if (path.extension() != ".dic" && path.extension() != ".asc") continue;
+                std::string problem;
+                try {
+                    PersonalReading reading = read_personal_pair(path.replace_extension(".dic").string());
+                    if (reading.state == PairState::foreign || reading.state == PairState::unreadable)
+                        problem = reading.problem;
+                } catch (const ProgramEnd& end) {
+                    problem = end.subject + ": " + end.detail;
+                }
+                if (problem.empty()) continue;
+                std::string said = path.filename().string() + ": " + problem + "\n";
+                [[maybe_unused]] ssize_t put = ::write(fd, said.data(), said.size());
+                ::_exit(1);
+            }
+            ::closedir(listing);
+        }
+    }
+
+    // The run again, the same keys on the same files, in a process of its
+    // own killed at the step given; then what it left.
+    void run_killed(unsigned long seed, unsigned long n, int kill_at, bool after) {
+        std::seed_seq seq{seed, n};
+        random.seed(seq);
+        RunPlan plan = plan_run();
+        lay_out(plan);
+        script_reset();
+        drive(plan.random_keys);
+        std::fflush(nullptr);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            faults.steps = 0;
+            faults.kill_at_step = kill_at;
+            faults.kill_after = after;
+            run_flow(plan.args);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run did not reach its step";
+        check_killed(plan);
+    }
+
+    // Whatever a kill left: each document whole, each pair LEXTRON's with
+    // its old words and perhaps the new, and the next save completes it.
+    void check_killed(const RunPlan& plan) {
+        std::set<std::string> known = master_words();
+        if (run.personal_in_use)
+            for (const std::string& w :
+                 fixture_words(dictionary_fixtures(plan.pair_left), fs::path(run.personal_name).filename().string()))
+                known.insert(w);
+        for (const Fixture& f : documents()) {
+            std::string now = read_file(f.name);
+            std::string backup = fs::path(f.name).replace_extension(".lbk").string();
+            if (now != f.bytes) {
+                EXPECT_TRUE(exists(backup) && read_file(backup) == f.bytes) << f.name << " changed without its backup";
+                EXPECT_TRUE(is_correction(f.bytes, f.name, now, known)) << f.name << " is no correction";
+            }
+        }
+        std::set<std::string> document_words;
+        if (!run.input_path.empty()) document_words = keys_of(original_of(run.input_path, plan), run.input_path);
+        fs::path dicts = dir / dictionary_dir;
+        std::vector<Fixture> laid_out;
+        if (plan.with_dictionaries) laid_out = dictionary_fixtures(plan.pair_left);
+        std::set<std::string> pairs;
+        for (const auto& entry : fs::directory_iterator(dicts)) {
+            fs::path path = entry.path();
+            std::string name = path.filename().string();
+            if (path.extension() == ".dic" || path.extension() == ".asc")
+                pairs.insert(path.replace_extension(".dic").filename().string());
+            else if (!name.starts_with(".lx"))
+                ADD_FAILURE() << "left behind: " << dictionary_dir << "/" << name;
+        }
+        for (const std::string& name : pairs) {
+            std::string path = (dicts / name).string();
+            PersonalReading left = read_personal_pair(path);
+            ASSERT_EQ(left.state, PairState::lextron) << name << ": " << left.problem;
+            std::vector<std::string> words = dictionary_words(path);
+            expect_old_words_kept(laid_out, name, words, document_words, known);
+            try {
+                write_words_into_pair(path, {"qzxnext"});
+            } catch (const ProgramEnd& end) {
+                ADD_FAILURE() << "the next save into " << name << " failed: " << end.subject << " " << end.detail;
+                continue;
+            }
+            PersonalReading next = read_personal_pair(path);
+            EXPECT_TRUE(next.settled) << name;
+            words.push_back("qzxnext");
+            std::sort(words.begin(), words.end());
+            EXPECT_EQ(dictionary_words(path), words) << name;
+        }
+        for (const auto& entry : fs::directory_iterator(dicts))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".lx") && !pairs.empty())
+                << "the next save left " << entry.path().filename();
     }
 };
 
@@ -528,16 +721,45 @@ TEST_F(Monkey, RandomKeysOnEveryScreenEndAsDocumentedAndLoseNoText) {
         script_reset();
         drive(plan.random_keys);
         SCOPED_TRACE("run " + std::to_string(n) + " of seed " + std::to_string(seed));
+        pair_refused = false;
+        faults.steps = 0;
+        int found[2];
+        ASSERT_EQ(::pipe2(found, O_CLOEXEC | O_NONBLOCK), 0);
+        std::fflush(nullptr);
+        pid_t reader = start_reader(dir / dictionary_dir, found[1]);
         int status = run_flow(plan.args);
+        int steps = faults.steps;
+        ::kill(reader, SIGKILL);
+        ::waitpid(reader, nullptr, 0);
+        char said[512] = {};
+        ssize_t got = ::read(found[0], said, sizeof said - 1);
+        ::close(found[0]);
+        ::close(found[1]);
+        ++reader_runs;
         std::string ending = ending_of(status);
         SCOPED_TRACE("keys " + describe_keys());
         EXPECT_NE(ending, "") << "status " << status << " after:\n" << screen_text();
+        EXPECT_LE(got, 0) << "a reader found a pair that is not LEXTRON's: " << said;
+        EXPECT_FALSE(pair_refused) << "a pair that a save cut short was refused";
         endings[ending] += 1;
-        check_files(plan, ending);
+        if (plan.pair_left != PairLeft::whole) ++cut_short_runs;
+        bool written = check_files(plan, ending);
+        // Killed again at one of the last steps, where the pair's save stands.
+        std::mt19937 chooser(static_cast<unsigned>(seed * 7919 + n));
+        if (written && steps > 0 && !HasFailure()) {
+            int last = static_cast<int>(chooser() % static_cast<unsigned>(std::min(steps, 10)));
+            bool after = chooser() % 2 == 1;
+            SCOPED_TRACE("killed " + std::string(after ? "after" : "before") + " step " + std::to_string(steps - last) +
+                         " of " + std::to_string(steps));
+            run_killed(seed, n, steps - last, after);
+            ++killed_runs;
+        }
     }
     std::ostringstream figures;
     for (const auto& [ending, count] : endings) figures << " " << ending << ": " << count << ";";
-    std::printf("monkey: %lu runs from seed %lu;%s\n", done, seed, figures.str().c_str());
+    std::printf("monkey: %lu runs from seed %lu;%s %d started from a pair cut short, %d killed again at a step of a "
+                "save, a reader beside each\n",
+                done, seed, figures.str().c_str(), cut_short_runs, killed_runs);
     // A few runs replayed alone need not reach them all.
     if (runs < 400) return;
     for (const auto& [name, marker] : screen_markers())

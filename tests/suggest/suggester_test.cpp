@@ -97,8 +97,9 @@ TEST(Suggester, CaseAsWrittenReadsUtf8Letters) {
               "ECLAIR"); // ÉCLAIRR
     EXPECT_EQ(cased_as_written("eclair", "\xC3\xA9"
                                          "clairr"),
-              "eclair");                        // éclairr
-    EXPECT_EQ(cased_as_written("a", "A"), "A"); // one capital is a first capital
+              "eclair");                          // éclairr
+    EXPECT_EQ(cased_as_written("a", "A"), "A");   // one capital is a first capital
+    EXPECT_EQ(cased_as_written("in", "I"), "In"); // and not all capitals: I is no word written in capitals
     EXPECT_EQ(cased_as_written("don't", "DONT"), "DON'T");
 }
 

@@ -1,0 +1,69 @@
+#include "engine/checker.hpp"
+
+#include "dict/checking_pass.hpp"
+#include "dict/master_dictionary.hpp"
+#include "dict/personal_choice.hpp"
+#include "engine/messages.hpp"
+#include "suggest/dictionaries_suggester.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The personal dictionary named, read into d; throws when it cannot be had.
+void read_personal(Dictionaries& d, const std::string& named) {
+    std::string path;
+    PersonalReading reading = read_named_dictionary(named, path);
+    switch (reading.state) {
+    case PairState::lextron: d.personal.push_back(PersonalWords{path, std::move(reading.words)}); return;
+    case PairState::absent:
+        throw CheckerUnavailable("the personal dictionary " + shown(path) +
+                                 " cannot be opened: " + std::strerror(ENOENT));
+    case PairState::unreadable:
+        throw CheckerUnavailable("the personal dictionary " + shown(path) + " cannot be opened: " + why_unopened(path));
+    case PairState::foreign: break;
+    }
+    throw CheckerUnavailable(shown(reading.problem) +
+                             "; it is not used (lextron --make-dictionary NAME FILE makes a dictionary from a list "
+                             "of words)");
+}
+
+} // namespace
+
+Checker open_checker(const CheckSettings& settings) {
+    Checker checker;
+    std::optional<MasterWords> master = find_master_dictionary();
+    if (!master) throw CheckerUnavailable(master_not_found());
+    checker.dictionaries.master = std::move(*master);
+    // A word is known when any of the personal dictionaries holds it.
+    for (const std::string& name : settings.dictionaries) read_personal(checker.dictionaries, name);
+    return checker;
+}
+
+void add_personal_dictionary(Checker& checker, const std::string& named) {
+    read_personal(checker.dictionaries, named);
+    checker.suggester.reset();
+}
+
+bool known(const Checker& checker, std::string_view key) { return passes_check(checker.dictionaries, key); }
+
+const Suggester& make_suggester_of(Checker& checker) {
+    if (!checker.suggester) checker.suggester = make_suggester(checker.dictionaries);
+    return *checker.suggester;
+}
+
+std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                                      std::size_t count) {
+    return suggest_as_written(suggester, key, written, count);
+}
+
+std::string default_personal_pair() {
+    std::string dir = dictionary_directory();
+    if (!dir.empty()) return dir + "/personal.dic";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.lextron.dic";
+    return {};
+}

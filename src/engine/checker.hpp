@@ -1,0 +1,52 @@
+// The checker: the words a check knows and the suggester that guesses the
+// others, made once from the settings and then only read, so any number of
+// threads may ask it at once.
+#pragma once
+
+#include "dict/dictionaries.hpp"
+#include "engine/check_settings.hpp"
+#include "suggest/suggester.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Checker {
+    Dictionaries dictionaries;          // master.dic's words and the personal dictionaries'
+    std::optional<Suggester> suggester; // made when a mode first guesses (make_suggester_of)
+};
+
+// Why a checker could not be made: the line a front end shows, without the
+// program's name before it ("master.dic cannot be found ...").
+struct CheckerUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The checker of the settings: master.dic as the screenless forms find it,
+// then the personal dictionaries in the order named. Throws
+// CheckerUnavailable when one cannot be had, naming it.
+Checker open_checker(const CheckSettings& settings);
+
+// Adds the personal dictionary named (found as the command line finds it)
+// to the checker's. Throws CheckerUnavailable when it cannot be had, naming
+// it; the checker is then as it was.
+void add_personal_dictionary(Checker& checker, const std::string& named);
+
+// Whether the check counts the key as known.
+bool known(const Checker& checker, std::string_view key);
+
+// The checker's suggester, made now when it has none.
+const Suggester& make_suggester_of(Checker& checker);
+
+// The one way a mode asks for a word's guesses: up to count of them, best
+// first, each in the case of the word as written (Teh gives The, TEH THE).
+std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                                      std::size_t count);
+
+// The pair that a mode keeps a user's words in when none is named: personal
+// in the LEXTRON directory, else .lextron in the home directory (the path of
+// its .dic); "" when neither is set.
+std::string default_personal_pair();

@@ -1,0 +1,89 @@
+#include "engine/text_words.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<TextWord> words_of(std::string_view text, SkipRules rules = SkipRules::plain) {
+    std::vector<TextWord> words;
+    ScanState state{rules};
+    for_each_text_word(text, state, [&](TextWord& word) { words.push_back(word); });
+    return words;
+}
+
+TEST(TextWords, GiveEachWordItsKeyWrittenFormAndBytes) {
+    std::string text = "Teh caf\xC3\xA9's door, re-\ncieve see https://exmaple.com/x end";
+    std::vector<TextWord> words = words_of(text);
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[0].key, "teh");
+    EXPECT_EQ(words[0].written, "Teh");
+    EXPECT_EQ(words[0].offset, 0u);
+    // The possessive's 's is no part of the word, the accent is.
+    EXPECT_EQ(words[1].key, "cafe");
+    EXPECT_EQ(words[1].written, "caf\xC3\xA9");
+    EXPECT_EQ(text.substr(words[1].offset, words[1].length), "caf\xC3\xA9");
+    // A word joined across a hyphenated line end spans the joint.
+    EXPECT_EQ(words[3].key, "recieve");
+    EXPECT_EQ(words[3].written, "recieve");
+    EXPECT_EQ(text.substr(words[3].offset, words[3].length), "re-\ncieve");
+    // The URL is skipped by the rules, and the reading goes on after it.
+    EXPECT_EQ(words[4].key, "see");
+    EXPECT_EQ(words[5].key, "end");
+    EXPECT_EQ(text.substr(words[5].offset, words[5].length), "end");
+}
+
+TEST(TextWords, OffsetsCountFromTheBaseGiven) {
+    std::vector<TextWord> words;
+    ScanState state{SkipRules::plain};
+    for_each_text_word(
+        "a bc", state, [&](TextWord& word) { words.push_back(word); }, 100);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].offset, 100u);
+    EXPECT_EQ(words[1].offset, 102u);
+}
+
+TEST(TextWords, EveryWordRulesTakeWhatTheRulesWouldSkip) {
+    EXPECT_EQ(words_of("see https://exmaple.com", SkipRules::plain).size(), 1u);
+    EXPECT_EQ(words_of("see https://exmaple.com", SkipRules::every_word).size(), 4u);
+}
+
+struct PlaceCase {
+    const char* text;
+    std::uint64_t offset;
+    TextPlace place;
+};
+
+class TextPlaces : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(TextPlaces, CountColumnsInBytesCharactersAndUtf16Units) {
+    const PlaceCase& c = GetParam();
+    std::string_view text = c.text;
+    TextPlace got = place_of(text, line_starts(text), c.offset);
+    EXPECT_EQ(got.line, c.place.line);
+    EXPECT_EQ(got.byte_column, c.place.byte_column);
+    EXPECT_EQ(got.character_column, c.place.character_column);
+    EXPECT_EQ(got.utf16_column, c.place.utf16_column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextPlaces,
+    testing::Values(PlaceCase{"abc def", 4, {0, 4, 4, 4}},      // ASCII
+                    PlaceCase{"ab\ncd\r\nef", 7, {2, 0, 0, 0}}, // after LF and CR LF
+                    PlaceCase{"ab\ncd\r\nef", 4, {1, 1, 1, 1}},
+                    PlaceCase{"\xC3\xA9t\xC3\xA9 x", 6, {0, 6, 4, 4}},  // two-byte letters count one
+                    PlaceCase{"\xF0\x9F\x98\x80 teh", 5, {0, 5, 2, 3}}, // above U+FFFF: two UTF-16 units
+                    PlaceCase{"\xE2\x80\x99s x", 5, {0, 5, 3, 3}},      // three bytes, one unit
+                    PlaceCase{"\xFF\xFE x", 3, {0, 3, 3, 3}},           // stray bytes count one each
+                    PlaceCase{"abc", 3, {0, 3, 3, 3}},                  // the end of the text
+                    PlaceCase{"abc\n", 4, {1, 0, 0, 0}}));
+
+TEST(TextPlaces, CountingHelpersAgreeWithPlaces) {
+    EXPECT_EQ(characters_in("\xF0\x9F\x98\x80\xC3\xA9"), 2u);
+    EXPECT_EQ(utf16_units_in("\xF0\x9F\x98\x80\xC3\xA9"), 3u);
+    EXPECT_EQ(utf16_units_in("\xF0\x9F\x98"), 3u); // a character cut short is three stray bytes
+}
+
+} // namespace
