@@ -10,6 +10,9 @@
 // save before it acts.
 #pragma once
 
+#include "dict/personal_words.hpp"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,3 +43,37 @@ struct PairNames {
 // into both files of the pair that dic_path names. The caller holds the
 // directory's lock.
 PairSaveResult save_pair(const std::string& dic_path, const std::vector<std::string>& words, PairNames names);
+
+// Whether anything at all stands under the name, a link to nowhere included.
+bool name_taken(const std::string& path);
+
+// The names of the pair that hold a file now.
+PairNames taken_names(const std::string& dic_path);
+
+// The end that a save which did not finish calls for; adding: the pair held
+// words before. Every message says what the disk holds.
+[[noreturn]] void stop_unsaved(const PairSaveResult& result, const std::string& dic_path, bool adding);
+
+// A pair that a writer found under the directory's lock and may not add to
+// (gone, unreadable, not LEXTRON's) ends the run.
+void refuse_unless_lextron(const PersonalReading& reading, const std::string& dic_path);
+
+// How many words a pair held before a save and holds after it.
+struct PairCounts {
+    std::size_t before = 0;
+    std::size_t after = 0;
+};
+
+// Without a screen, for the modes that keep words on a user's or an
+// editor's behalf: the words (keys of at most 79 characters, in any order,
+// repeats allowed) merged into the pair that dic_path names, or written into
+// a new pair when no file has its names, with the directory locked
+// throughout so that two processes at once lose no word. Nothing is written
+// into a pair that is not LEXTRON's; one whose last save was cut short is
+// completed. The save follows save_pair: a failure before the .asc takes its
+// name leaves the old pair whole (ProgramEnd dictionary_add_failed, or
+// new_dictionary_failed for a new pair, naming the file); a .dic that cannot
+// take its name after its .asc has leaves the words in the .asc, which every
+// reader takes (dictionary_failed); a directory that does not confirm the
+// names is dictionary_unconfirmed.
+PairCounts write_words_into_pair(const std::string& dic_path, std::vector<std::string> words);

@@ -5,9 +5,9 @@
 // only their data, which names the word, is trusted.
 #include "base/stops.hpp"
 #include "dict/master_words.hpp"
+#include "dict/pair_save.hpp"
 #include "engine/messages.hpp"
 #include "lsp/session_parts.hpp"
-#include "maint/dictionary_writers.hpp"
 #include "suggest/suggester.hpp"
 
 #include <algorithm>
@@ -233,7 +233,7 @@ Answer add_word(ServerSession& session, const Json* arguments) {
         return error_answer(rpc_error::request_failed, "lextron: " + failure);
     }
     session.added.insert(*key);
-    KnownWord known = [&session](std::string_view k) { return session_knows(session, k); };
+    IsKnown known = [&session](std::string_view k) { return session_knows(session, k); };
     for (auto& [uri, doc] : session.documents) {
         std::size_t before = doc.reading.words.size();
         drop_known_words(doc, known);

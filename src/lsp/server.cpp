@@ -106,7 +106,7 @@ int status_at_end(const ServerSession& session) {
 
 namespace {
 
-KnownWord knower(const ServerSession& session) {
+IsKnown knower(const ServerSession& session) {
     return [&session](std::string_view key) { return session_knows(session, key); };
 }
 

@@ -84,12 +84,6 @@ std::vector<std::string> merge_marked_words(const WordSet& dictionary, const Acc
     return merged;
 }
 
-// Whether anything at all stands under the name, a link to nowhere included.
-bool name_taken(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // The file's own name as the maintenance screens show names: in capitals.
 std::string shown_file_name(const std::string& path) {
     PathParts parts = split_path(path);
@@ -134,36 +128,6 @@ bool is_run_file(const std::string& path, std::span<const FileIdentity> run_file
     for (const FileIdentity& file : run_files)
         if (same_identity(id, file)) return true;
     return false;
-}
-
-// The names of the pair that hold a file now.
-PairNames taken_names(const std::string& dic_path) {
-    return PairNames{name_taken(compose_path(".asc", dic_path)), name_taken(dic_path)};
-}
-
-// The end that a save which did not finish calls for; adding: the pair held
-// words before. Every message says what the disk holds.
-[[noreturn]] void stop_unsaved(const PairSaveResult& result, const std::string& dic_path, bool adding) {
-    switch (result.outcome) {
-    case PairSaved::saved: break;
-    case PairSaved::unopened: stop_dictionary_unopened(result.path, result.error);
-    case PairSaved::name_taken:
-        stop_dictionary_unopened(result.path, std::string("it exists and is not a LEXTRON dictionary"));
-    case PairSaved::not_written:
-        if (adding) stop_dictionary_add_failed(result.path);
-        stop_new_dictionary_failed(result.path);
-    case PairSaved::asc_only: stop_dictionary_failed(dic_path, compose_path(".asc", dic_path));
-    case PairSaved::unconfirmed: stop_dictionary_unconfirmed(dic_path, result.error);
-    }
-    stop_dictionary_add_failed(result.path);
-}
-
-// A pair that a writer found under the directory's lock and may not add to
-// (gone, unreadable, not LEXTRON's) ends the run.
-void refuse_unless_lextron(const PersonalReading& reading, const std::string& dic_path) {
-    if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
-    if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.problem);
-    if (reading.state == PairState::foreign) stop_dictionary_unopened(dic_path, reading.problem);
 }
 
 // An end signal held back while the pair was saved ends the run now, with
@@ -244,31 +208,4 @@ void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWord
     DirectoryLock lock;
     lock_directory_of(lock, personal.personal_name);
     merge_into_pair(personal.personal_name, words);
-}
-
-PairCounts write_words_into_pair(const std::string& dic_path, std::vector<std::string> words) {
-    std::erase_if(words, [](const std::string& word) { return word.size() > static_cast<std::size_t>(max_dict_word); });
-    DirectoryLock lock;
-    lock_directory_of(lock, dic_path);
-    std::string asc_path = compose_path(".asc", dic_path);
-    PairNames names = taken_names(dic_path);
-    PairCounts counts;
-    bool adding = names.dic_taken;
-    if (adding || names.asc_taken) {
-        PersonalReading reading = read_personal_pair(dic_path);
-        // An .asc alone is a list of someone's unless LEXTRON could have
-        // written it; a new pair would replace it.
-        if (!adding && reading.state == PairState::absent)
-            stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
-        refuse_unless_lextron(reading, dic_path);
-        adding = true;
-        counts.before = word_count(reading.words);
-        for (std::string_view word : words_of(reading.words)) words.emplace_back(word);
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    counts.after = words.size();
-    PairSaveResult result = save_pair(dic_path, words, names);
-    if (result.outcome != PairSaved::saved) stop_unsaved(result, dic_path, adding);
-    return counts;
 }

@@ -29,23 +29,3 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
 // Neither file may be one of run_files (the document, its backup, ...).
 void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words,
                                 std::span<const FileIdentity> run_files);
-
-// How many words a pair held before a save and holds after it.
-struct PairCounts {
-    std::size_t before = 0;
-    std::size_t after = 0;
-};
-
-// Without a screen, for the modes that keep words on a user's or an
-// editor's behalf: the words (keys of at most 79 characters, in any order,
-// repeats allowed) merged into the pair that dic_path names, or written into
-// a new pair when no file has its names, with the directory locked
-// throughout so that two processes at once lose no word. Nothing is written
-// into a pair that is not LEXTRON's; one whose last save was cut short is
-// completed. The save follows save_pair: a failure before the .asc takes its
-// name leaves the old pair whole (ProgramEnd dictionary_add_failed, or
-// new_dictionary_failed for a new pair, naming the file); a .dic that cannot
-// take its name after its .asc has leaves the words in the .asc, which every
-// reader takes (dictionary_failed); a directory that does not confirm the
-// names is dictionary_unconfirmed.
-PairCounts write_words_into_pair(const std::string& dic_path, std::vector<std::string> words);

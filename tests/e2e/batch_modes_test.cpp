@@ -460,6 +460,21 @@ const GuessCase guess_cases[] = {
      "doc.txt:1:1: definately -> definitely, defiantly, delicately, definitive\n"},
     {"none_asked", {"--guesses", "0"}, "teh qzxzorbly\n", "doc.txt:1:1: teh\ndoc.txt:1:5: qzxzorbly\n"},
     {"two_words_run_together", {}, "Aboutthe\n", "doc.txt:1:1: Aboutthe -> About the\n"},
+    // A guess is shown only when it is likely the word meant: names and
+    // terms that no guess fixes get none, real misspellings keep theirs.
+    {"names_and_terms_get_none",
+     {"--guesses", "3"},
+     "Thanks to Kalnischkies, Tardieu, Durigan and Amdahl; POSIX, GPL, systemd, APIs.\n",
+     "doc.txt:1:11: Kalnischkies\ndoc.txt:1:25: Tardieu\ndoc.txt:1:34: Durigan\ndoc.txt:1:46: Amdahl\n"
+     "doc.txt:1:54: POSIX\ndoc.txt:1:61: GPL\ndoc.txt:1:66: systemd\ndoc.txt:1:75: APIs\n"},
+    {"misspellings_keep_theirs",
+     {},
+     "Recieve the adress of the goverment and the enviroment.\n",
+     "doc.txt:1:1: Recieve -> Receive\ndoc.txt:1:13: adress -> address\ndoc.txt:1:27: goverment -> government\n"
+     "doc.txt:1:45: enviroment -> environment\n"},
+    // Judged once for the word, shown where its writing makes it likely: a
+    // capital marks a name.
+    {"each_place_as_written", {}, "durigan Durigan\n", "doc.txt:1:1: durigan -> dragon\ndoc.txt:1:9: Durigan\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportGuesses, ::testing::ValuesIn(guess_cases),

@@ -2,6 +2,7 @@
 // written, and what a failure leaves on disk.
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
+#include "dict/pair_save.hpp"
 #include "dict/personal_format.hpp"
 #include "maint/dictionary_writers.hpp"
 #include "support/console_script.hpp"
