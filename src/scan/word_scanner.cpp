@@ -289,6 +289,13 @@ template <typename Sink> void skip_rest_of_code_token(InFile& in, ScanState& sta
 // true when it did.
 template <typename Sink> bool skip_code_token(InFile& in, ScanState& state, Sink& sink) {
     state.token_start = false;
+    // Most tokens of a comment are letters, perhaps a closing mark, and a
+    // delimiter: no rule of a program's texts skips one.
+    const unsigned char* held = in.buf.data() + in.pos;
+    std::size_t room = in.len - in.pos, letters = 0;
+    while (letters < room && is_letter(held[letters])) ++letters;
+    std::size_t end = letters < room && is_closing_mark(held[letters]) ? letters + 1 : letters;
+    if (letters > 0 && end < room && keys.delimiter[held[end]]) return false;
     constexpr std::size_t look = token_lookahead + mark_lookahead;
     std::string_view ahead = in_ahead(in, look);
     // Only the token's own bytes are looked through for a mark.
