@@ -329,19 +329,46 @@ CommandLine read_forms(const std::vector<std::string>& args) {
     return read_interactive(args);
 }
 
+// The names --language takes, for the message that refuses another.
+std::string known_language_names() {
+    std::string names = "plaintext, markdown";
+    for (std::size_t i = 1; i < language_table_size; ++i) names += ", " + std::string(language_table[i].name);
+    return names;
+}
+
 // The options that say which text is words may stand anywhere before "--"
-// in every form; they are taken out, and the rest is read as before.
+// in every form; they are taken out, and the rest is read as before. A
+// language that is none of the table's is a complaint.
 void take_word_options(std::vector<std::string>& args, CommandLine& line) {
     for (std::size_t i = 0; i < args.size() && args[i] != "--";) {
         bool every_word = args[i] == "--every-word", markdown = args[i] == "--markdown";
-        if (!every_word && !markdown) {
+        bool language = args[i] == "--language" || args[i].starts_with("--language=");
+        if (!every_word && !markdown && !language) {
             // A --dictionary's name is no option.
             i += args[i] == "--dictionary" ? 2 : 1;
             continue;
         }
         line.settings.every_word = line.settings.every_word || every_word;
         line.settings.markdown = line.settings.markdown || markdown;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        std::size_t taken = 1;
+        if (language) {
+            if (args[i] == "--language") {
+                if (i + 1 == args.size()) {
+                    line.complaint = "lextron: --language needs a name (python, cpp, shellscript, ...)";
+                    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                line.settings.language = args[i + 1];
+                taken = 2;
+            } else {
+                line.settings.language = args[i].substr(std::string_view("--language=").size());
+            }
+            if (SkipRules rules; !rules_named(line.settings.language, rules))
+                line.complaint = "lextron: unknown language " + visible_text(line.settings.language) + " (" +
+                                 known_language_names() + ")";
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
     }
 }
 
@@ -352,7 +379,12 @@ CommandLine read_command_line(int argc, char** argv) {
     CommandLine words;
     take_word_options(args, words);
     CommandLine line = read_forms(args);
+    if (!words.complaint.empty() && line.form != CommandForm::usage) {
+        line.form = CommandForm::wrong;
+        line.complaint = words.complaint;
+    }
     line.settings.every_word = words.settings.every_word;
     line.settings.markdown = words.settings.markdown;
+    line.settings.language = words.settings.language;
     return line;
 }
