@@ -112,8 +112,28 @@ void end_interpolation(CodeState& s) {
 
 // A byte of code after which a value has been written: a "/" there divides,
 // a "%" takes a remainder.
+// A keyword after which a value comes, so that a slash after it opens a
+// pattern: "if /x/ =~ s" is no division.
+bool value_keyword(Language language, std::string_view word) {
+    std::string_view words;
+    switch (language) {
+    case Language::javascript:
+    case Language::typescript:
+        words = " return typeof instanceof in of new delete void throw case do else yield await ";
+        break;
+    case Language::ruby: words = " if unless elsif when while until and or not return case in then do else "; break;
+    case Language::perl:
+        words = " if unless elsif while until and or not return split grep map join push unshift when x eq ne ";
+        break;
+    default: return false;
+    }
+    if (word.empty() || word.size() > 12) return false;
+    std::size_t at = words.find(word);
+    return at != npos && words[at - 1] == ' ' && words[at + word.size()] == ' ';
+}
+
 bool value_before(const CodeState& s) {
-    Byte c = s.last_solid;
+    Byte c = s.last_solid; // 'k' for a keyword after which a value comes: if /x/, return /x/
     return c == 'a' || c == '0' || c == ')' || c == ']' || c == '}' || c == '"' || c == '\'' || c == '`';
 }
 
@@ -410,6 +430,14 @@ struct Reader {
             take_code(1, '"');
             return false;
         }
+        // A raw string has no escapes: its content as it stands is judged as a whole.
+        if (std::string_view a = ahead(); context == CodeContext::string) {
+            std::size_t end = a.find(close, open);
+            if (end != npos && is_code_string(a.substr(open, end - open))) {
+                take_code(end + close.size(), '"');
+                return false;
+            }
+        }
         i += open;
         s.line_blank = false;
         begin_text(s, context, kind);
@@ -638,7 +666,7 @@ bool Reader::name() {
         return false;
     }
     note(word);
-    take_code(j, 'a');
+    take_code(j, (syntax & regex_literals) && value_keyword(s.language, word) ? 'k' : 'a');
     return false;
 }
 

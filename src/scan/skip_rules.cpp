@@ -417,7 +417,8 @@ bool is_code_string(std::string_view content) {
     if (content.front() == '^' ||
         (content.back() == '$' && (content.size() < 2 || content[content.size() - 2] != '\\')))
         return true;
-    for (std::string_view mark : {"\\d", "\\w", "\\s", "\\b", "\\D", "\\W", "\\S", "[^", "(?", ".*", ".+", "\\."})
+    for (std::string_view mark : {"\\d", "\\w", "\\s", "\\b", "\\D", "\\W", "\\S", "[^", "(?", ".*", ".+", "\\.",
+                                  "[A-Z", "[a-z", "[0-9", "]+", "]*"})
         if (content.find(mark) != std::string_view::npos) return true;
     if (std::any_of(content.begin(), content.end(), blank)) return false;
     // One capitalised word, perhaps with punctuation after it, is a message.

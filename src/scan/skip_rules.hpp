@@ -161,7 +161,8 @@ bool is_data_token(std::string_view core);
 // and no text: one token without blanks (a key, a name, a path, a format, a
 // number, an identifier, a hash), unless it is one capitalised word as a
 // message is (Cancel, Error:); a regular expression (^, $ last, \d, \w, \s,
-// \b, [^, (?, .*, .+); or a text without letters. The string is then skipped
+// \b, [^, (?, .*, .+, a class of letters or digits [A-Z [a-z [0-9, or a
+// class repeated ]+ ]*); or a text without letters. The string is then skipped
 // whole.
 bool is_code_string(std::string_view content);
 
