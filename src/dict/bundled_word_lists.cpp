@@ -1,6 +1,7 @@
 #include "dict/bundled_word_lists.hpp"
 
 #include "base/ascii_case.hpp"
+#include "base/fingerprint.hpp"
 #include "dict/master_words.hpp"
 
 #include <array>
@@ -125,6 +126,9 @@ namespace {
 BundledListReading decode_owned(std::string bytes) {
     // A word's start is kept in 32 bits.
     if (bytes.size() > UINT32_MAX) return faulty(UINT32_MAX, "a list of more than 4 GiB");
+    // What the build made of the list (the suggester's index of it) names
+    // the bytes it was made from.
+    std::uint64_t fingerprint = fingerprint_of(bytes);
     WordSet set;
     set.starts.clear();
     set.starts.reserve(bytes.size() / 6 + 2);
@@ -158,6 +162,7 @@ BundledListReading decode_owned(std::string bytes) {
     set.pool = std::move(bytes);
     BundledListReading reading;
     reading.words = std::move(set);
+    reading.fingerprint = fingerprint;
     return reading;
 }
 

@@ -3,6 +3,7 @@
 
 #include "dict/master_words.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ std::vector<std::string> master_search_order();
 // program (status 255). A file that does not decode ends the run through
 // stop_master_damaged, naming where it goes wrong.
 MasterWords open_master_dictionary();
+// The same prompt for a master that find finds (an English variant's), in
+// place of find_master_dictionary.
+MasterWords open_master_dictionary(const std::function<std::optional<MasterWords>()>& find);
 // As open_master_dictionary, for runs without a screen: none instead of the
 // disk prompt when no directory holds master.dic.
 std::optional<MasterWords> find_master_dictionary();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A name as it may stand in a one-line message: control bytes, a line end
 // among them, as visible escapes.
@@ -16,6 +17,13 @@ void complain(const std::string& line);
 // Why no master.dic could be had, naming the directories searched in their
 // order (without the program's name before it).
 std::string master_not_found();
+// The same for another file that is looked for where master.dic is
+// ("en_GB/master.dic").
+std::string file_not_found(const std::string& name);
+
+// Directories as a message names them, in order: "a, b or the current
+// directory".
+std::string places_named(const std::vector<std::string>& dirs);
 
 // Why a file could not be opened for reading: the system's reason, or that
 // the name stands for a directory or for no regular file.

@@ -139,6 +139,20 @@ SuggestIndex make_suggest_index(std::span<const std::string_view> words, const W
     return index_of(keys, std::move(tables), unlisted);
 }
 
+SuggestIndex make_list_index(std::span<const std::string_view> words, const WordFrequencies& frequencies) {
+    std::vector<std::string_view> keys = keys_of(words);
+    std::uint8_t unlisted = median_cost(frequencies);
+    IndexTables tables;
+    tables.costs.assign(keys.size(), unlisted);
+    tables.other_starts.assign(1, 0);
+    std::size_t t = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        while (t < frequencies.words.size() && frequencies.words[t] < keys[k]) ++t;
+        if (t < frequencies.words.size() && frequencies.words[t] == keys[k]) tables.costs[k] = frequencies.costs[t++];
+    }
+    return index_of(keys, std::move(tables), unlisted);
+}
+
 SuggestIndex make_personal_index(std::span<const std::string_view> words, const SuggestIndex& master) {
     std::vector<std::string_view> keys;
     for (std::string_view w : keys_of(words))

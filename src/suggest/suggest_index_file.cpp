@@ -105,6 +105,8 @@ bool made_here(const FileHeader& header, std::size_t file_size, IndexSources sou
 
 } // namespace
 
+std::string list_index_name(std::string_view list_name) { return std::string(list_name) + "-index.dat"; }
+
 std::string encode_suggest_index(const SuggestIndex& index, IndexSources sources) {
     FileHeader header{};
     std::memcpy(header.magic, file_magic, sizeof file_magic);

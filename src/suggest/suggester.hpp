@@ -19,11 +19,15 @@
 #include <string_view>
 #include <vector>
 
-// The words that suggestions are drawn from, in two indexes searched side
-// by side: a word is in one of them at most.
+// The words that suggestions are drawn from, in indexes searched side by
+// side. A word is in master.dic's or the personal one at most; a word
+// list's index holds the list's words whatever the other indexes hold (it
+// is made once for every variant), and a word that two indexes hold is one
+// candidate.
 struct Suggester {
-    SuggestIndex master;   // master.dic's words
-    SuggestIndex personal; // the personal dictionaries' words that master.dic lacks
+    SuggestIndex master;             // master.dic's words
+    SuggestIndex personal;           // the personal dictionaries' words that master.dic lacks
+    std::vector<SuggestIndex> lists; // each bundled word list's words, an index a list
 };
 
 // The suggester of master.dic's words and the personal dictionary's, with

@@ -78,10 +78,12 @@ TEST_F(Batch, ListAndReportSkipWhatIsNoWord) {
     EXPECT_EQ(report.out, "noisy.txt:2:26: Teh -> The\nnoisy.txt:3:15: teh -> the\n");
 }
 
+// Without the word lists, which know https, usr and utf.
 TEST_F(Batch, EveryWordReadsEveryRunOfLettersAsBefore) {
     write("noisy.txt", noisy);
-    for (std::vector<std::string> args : {std::vector<std::string>{"--every-word", "--list", "noisy.txt"},
-                                          std::vector<std::string>{"--list", "--every-word", "noisy.txt"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--every-word", "--words", "none", "--list", "noisy.txt"},
+          std::vector<std::string>{"--list", "--every-word", "--words=none", "noisy.txt"}}) {
         PipeResult r = lextron(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "https\nmand\nteh\nteh'\nusr\nutf\nxdeadbeef\nzorbly\n");
@@ -423,11 +425,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportGuesses, ::testing::ValuesIn(guess_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A personal dictionary's words are guesses as master.dic's are, and a word
-// that both hold is offered once.
+// that both hold is offered once (without the word lists, whose lex would
+// make "lex torn" a guess).
 TEST_F(Batch, ThePersonalDictionarysWordsAreGuessed) {
     write("doc.txt", "lextorn teh\n");
     write_dictionary("mine", "lextron\nthe\n");
-    PipeResult r = lextron({"--report", "--dictionary", "mine", "--guesses", "3", "doc.txt"});
+    PipeResult r = lextron({"--report", "--dictionary", "mine", "--guesses", "3", "--words", "none", "doc.txt"});
     EXPECT_EQ(r.out, "doc.txt:1:1: lextorn -> lextron, lectern, leghorn\ndoc.txt:1:9: teh -> the, teeth, thee\n");
 }
 

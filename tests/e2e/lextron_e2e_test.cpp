@@ -371,9 +371,10 @@ TEST_F(LextronCorrecting, AUrlAndAGluedTokenAreNoWords) {
     EXPECT_EQ(pty_row_text(run, 0), "Your file seems to be fine...");
 }
 
+// Without the word lists, which know https and utf.
 TEST_F(LextronCorrecting, EveryWordCountsAndAsksAboutTheLettersOfAUrlAsBefore) {
     write("letter.txt", url_letter);
-    start({"--every-word", "letter.txt"});
+    start({"--every-word", "--words", "none", "letter.txt"});
     ASSERT_TRUE(pty_wait_for_text(run, "Your document contains 7 words, 7 of which are unique."))
         << pty_screen_text(run);
     ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);
