@@ -21,6 +21,12 @@ std::string_view without_quotes(std::string_view key) {
 constexpr std::size_t sound_key_with_neighbours = 4;
 // Every word this many edits away or nearer is a candidate.
 constexpr std::uint8_t near_edits = 2;
+// A word list's word is a candidate for one slip: its index is small, but a
+// search within two edits of it costs a third of master.dic's, near its
+// root, where its short words crowd; and the words of computing are
+// written, not said, so one that only sounds like the word is no guess
+// (cxx for a run of q, x and z).
+constexpr std::uint8_t list_edits = 1;
 
 // Marks a word that the search of sounds found, whose edits it did not count.
 constexpr std::uint8_t edits_not_counted = UINT8_MAX;
@@ -30,12 +36,13 @@ constexpr std::uint8_t edits_not_counted = UINT8_MAX;
 // prefixes than the two.
 constexpr std::size_t longest_searched_one_way = 5;
 
-// The words of one index within two edits and, when asked, those that
-// sound alike, each found once or more; the count of hits of the search
-// within two edits as it is made two ways, a word found both ways counting
-// twice, when the search made them two ways.
+// The words of one index within two edits and those that sound alike,
+// each found once or more; the count of hits of the search within two
+// edits as it is made two ways, a word found both ways counting twice,
+// when the search made them two ways.
 std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_view written, const std::string& sound,
-                                         bool sound_alike, std::vector<TrieHit>& hits, std::vector<TrieHit>& sounds) {
+                                         const SuggestModel& model, std::vector<TrieHit>& hits,
+                                         std::vector<TrieHit>& sounds) {
     std::optional<std::size_t> two_way_hits;
     if (written.size() <= longest_searched_one_way) {
         find_within_edits(index.words, written, near_edits, hits);
@@ -43,7 +50,7 @@ std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_
         find_within_edits_two_ways(index.words, index.backwards, written, near_edits, hits);
         two_way_hits = hits.size();
     }
-    if (!sound_alike) return two_way_hits;
+    if (!model.sound_alike_words) return two_way_hits;
     sounds.clear();
     find_within_edits(index.sounds, sound, sound.size() >= sound_key_with_neighbours ? 1 : 0, sounds);
     // The bounds hold in every index made; a damaged file's may not.
@@ -83,8 +90,8 @@ struct IndexHits {
 // searches within two edits made two ways and of sounds find it, are fewer
 // than a few. The one-way search finds each word once, at most as often as
 // the two ways do: only when its hits are fewer than a few are the two-way
-// hits counted. found holds master.dic's hits first, then those of each
-// other index in order.
+// hits counted. found holds master.dic's hits first, then the personal
+// words', then each word list's, whose hits count as they are.
 bool looks_farther(const Suggester& suggester, std::string_view written, const SuggestModel& model,
                    std::span<const IndexHits> found) {
     std::size_t hits = 0;
@@ -100,7 +107,11 @@ bool looks_farther(const Suggester& suggester, std::string_view written, const S
     };
     std::size_t counted = 0;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const SuggestIndex& index = i == 0 ? suggester.master : other_index(suggester, i - 1);
+        if (i >= 2) {
+            counted += found[i].hits.size();
+            continue;
+        }
+        const SuggestIndex& index = i == 0 ? suggester.master : suggester.personal;
         counted += sound_hits(found[i].hits) + (found[i].two_way ? *found[i].two_way : two_way_hits(index, written));
     }
     return counted < model.few_candidates;
@@ -168,15 +179,17 @@ void find_candidate_words(const Suggester& suggester, std::string_view written, 
     std::vector<IndexHits>& found = scratch.found;
     found.resize(indexes);
     for (std::size_t i = 0; i < indexes; ++i) {
-        // The words of computing and of source code are written, not said:
-        // a word list's word that only sounds like the word (cxx for a run
-        // of q, x and z) is no guess.
-        bool sound_alike = model.sound_alike_words && i < 2;
         found[i].hits.clear();
-        found[i].two_way = add_near_hits(index_of(i), written, sound, sound_alike, found[i].hits, scratch.sounds);
+        found[i].two_way.reset();
+        if (i < 2)
+            found[i].two_way = add_near_hits(index_of(i), written, sound, model, found[i].hits, scratch.sounds);
+        else
+            find_within_edits(index_of(i).words, written, list_edits, found[i].hits);
     }
+    // A word list is not searched farther, as it is not searched within two
+    // edits.
     if (looks_farther(suggester, written, model, found))
-        for (std::size_t i = 0; i < indexes; ++i)
+        for (std::size_t i = 0; i < 2; ++i)
             find_within_edits_two_ways(index_of(i).words, index_of(i).backwards, written, model.farther_edits,
                                        found[i].hits);
     std::vector<IndexWord>& words = scratch.words;
