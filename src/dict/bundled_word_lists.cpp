@@ -4,6 +4,7 @@
 #include "base/fingerprint.hpp"
 #include "dict/master_words.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -66,7 +67,25 @@ bool is_readable_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
-bool is_key_char(char c) { return (c >= 'a' && c <= 'z') || c == '\''; }
+// The bytes of a key, a-z and the apostrophe, by a table: a list is read at
+// every start, a test a byte.
+constexpr std::array<bool, 256> key_chars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = true;
+    table['\''] = true;
+    return table;
+}();
+
+bool is_key_char(char c) { return key_chars[static_cast<unsigned char>(c)]; }
+
+// Whether b sorts above a: the first byte where they differ decides, as
+// std::string_view compares, without a call of the library for a few bytes.
+bool sorts_above(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
 
 BundledListReading faulty(std::uint64_t offset, std::string what) {
     BundledListReading reading;
@@ -152,7 +171,7 @@ BundledListReading decode_owned(std::string bytes) {
             return faulty(begin, "a word of more than " + std::to_string(max_dict_word) + " characters");
         if (key.front() == '\'' || key.back() == '\'')
             return faulty(begin, "a word that begins or ends with an apostrophe");
-        if (!set.starts.empty() && !(previous < key)) return faulty(begin, "a word not above the one before");
+        if (!set.starts.empty() && !sorts_above(previous, key)) return faulty(begin, "a word not above the one before");
         set.starts.push_back(static_cast<std::uint32_t>(begin));
         bytes[end] = '\0';
         previous = key;
