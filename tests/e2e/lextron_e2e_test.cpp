@@ -358,6 +358,34 @@ TEST_P(LextronRoad, TheRoadOfOneDocument) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// The interactive run reads the master dictionary of the variant that
+// --lang or the locale chooses, on the same screens: a British letter is
+// all clear in British English and has three unknown words in American.
+TEST_F(LextronCorrecting, TheVariantChosenByLangOrTheLocaleIsTheOneChecked) {
+    const std::string british = "The colour of the centre travelled.\n";
+    struct Way {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    for (const Way& way : {Way{{"--lang", "en_GB", "letter.txt"}, {}}, Way{{"letter.txt"}, {"LANG=en_GB.UTF-8"}},
+                           Way{{"--lang=australian", "letter.txt"}, {"LANG=en_US.UTF-8"}}}) {
+        write("letter.txt", british);
+        options.env = way.env;
+        options.unset = {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"};
+        start(way.args);
+        ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+        EXPECT_EQ(run.status, 0) << way.args[0];
+        EXPECT_EQ(pty_row_text(run, 0), "Your file seems to be fine...") << way.args[0];
+    }
+    options.env = {"LANG=en_GB.UTF-8", "LC_ALL=C.UTF-8"};
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "There are 3 unrecognized words in your document.")) << pty_screen_text(run);
+    pty_pump(run, 300);
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(read("letter.txt"), british);
+}
+
 // A URL and a glued token are no words on the screens either: their letters
 // are not counted, and a document whose other words are known is fine;
 // --every-word counts and asks as before.
