@@ -203,11 +203,13 @@ BundledListReading read_bundled_list(const std::string& path) {
         failed.problem = "is no regular file";
         return failed;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+    // Read straight into the bytes that become the set's pool, its size
+    // and a little more, so that a file that grew meanwhile is read whole.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 4096, '\0');
+    std::size_t size = 0;
     for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+        ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             failed.problem = std::string("cannot be read: ") + std::strerror(errno);
@@ -215,8 +217,9 @@ BundledListReading read_bundled_list(const std::string& path) {
             return failed;
         }
         if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(size);
     return decode_owned(std::move(bytes));
 }
