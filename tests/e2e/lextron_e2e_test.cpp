@@ -23,8 +23,9 @@ class Lextron : public ::testing::Test {
 
     void SetUp() override {
         options.cwd = dir;
-        // The user's dictionary directory would add a menu to the runs.
-        options.unset = {"LEXTRON"};
+        // The user's dictionary directory would add a menu to the runs, and
+        // the user's locale could choose an English variant.
+        options.unset = {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"};
     }
     void start(std::vector<std::string> args) {
         args.insert(args.begin(), LEXTRON_BINARY);
