@@ -371,14 +371,18 @@ TEST_F(LextronCorrecting, TheVariantChosenByLangOrTheLocaleIsTheOneChecked) {
     for (const Way& way : {Way{{"--lang", "en_GB", "letter.txt"}, {}}, Way{{"letter.txt"}, {"LANG=en_GB.UTF-8"}},
                            Way{{"--lang=australian", "letter.txt"}, {"LANG=en_US.UTF-8"}}}) {
         write("letter.txt", british);
-        options.env = way.env;
-        options.unset = {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"};
-        start(way.args);
-        ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
-        EXPECT_EQ(run.status, 0) << way.args[0];
-        EXPECT_EQ(pty_row_text(run, 0), "Your file seems to be fine...") << way.args[0];
+        PtyOptions told = options;
+        told.env.insert(told.env.end(), way.env.begin(), way.env.end());
+        std::vector<std::string> args = way.args;
+        args.insert(args.begin(), LEXTRON_BINARY);
+        PtyRun checked;
+        pty_start(checked, args, told);
+        ASSERT_TRUE(pty_wait_exit(checked)) << pty_screen_text(checked);
+        EXPECT_EQ(checked.status, 0) << way.args[0];
+        EXPECT_EQ(pty_row_text(checked, 0), "Your file seems to be fine...") << way.args[0];
     }
-    options.env = {"LANG=en_GB.UTF-8", "LC_ALL=C.UTF-8"};
+    options.env.push_back("LANG=en_GB.UTF-8");
+    options.env.push_back("LC_ALL=C.UTF-8");
     start({"letter.txt"});
     ASSERT_TRUE(pty_wait_for_text(run, "There are 3 unrecognized words in your document.")) << pty_screen_text(run);
     pty_pump(run, 300);
