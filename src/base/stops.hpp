@@ -33,6 +33,7 @@ enum class Ending {
     dictionary_unopened,     // a personal dictionary file (subject) cannot be opened; detail: why
     new_dictionary_failed,   // the .asc of a new personal dictionary (subject) could not be written
     dictionary_add_failed,   // the merged .asc (subject) could not be written; the dictionary is unchanged
+    dictionary_unconfirmed,  // a pair (subject: its .dic) holds the words, but the disk did not confirm it (detail)
     personal_unopened,       // the personal dictionary (subject) chosen from the menu cannot be opened
     picker_left,             // ESC on the document picker's template entry: a blank screen
     signal,                  // an end signal: the output being written is removed; no screen
@@ -80,6 +81,9 @@ struct ProgramEnd {
 // document's unrecognized words.
 [[noreturn]] void stop_new_dictionary_failed(const std::string& asc_path);
 [[noreturn]] void stop_dictionary_add_failed(const std::string& asc_path);
+// Both files of the pair hold the words, but the directory's sync failed
+// (error is its errno).
+[[noreturn]] void stop_dictionary_unconfirmed(const std::string& dic_path, int error);
 [[noreturn]] void stop_dictionary_refused();
 [[noreturn]] void stop_personal_unopened(const std::string& path);
 [[noreturn]] void end_from_picker();

@@ -3,9 +3,6 @@
 #include "base/ascii_case.hpp"
 #include "base/fingerprint.hpp"
 #include "base/stops.hpp"
-#include "console/keyboard.hpp"
-#include "console/screen.hpp"
-#include "console/speaker.hpp"
 #include "dict/english_variants.hpp"
 #include "dict/master_image.hpp"
 #include "files/byte_file.hpp"
@@ -57,18 +54,20 @@ static std::vector<std::string> default_made_data_dirs() {
 std::vector<std::string> master_search_dirs = default_master_search_dirs();
 std::vector<std::string> made_data_dirs = default_made_data_dirs();
 
-// The LEXTRON directory, the current directory, then where the build put its
-// data. An empty LEXTRON names no directory.
+// The LEXTRON directory, the current directory (where it is searched), then
+// where the build put its data. An empty LEXTRON names no directory.
 std::string dictionary_directory() {
     const char* dir = std::getenv("LEXTRON");
     return dir ? dir : "";
 }
 
+CurrentDirectorySearch current_directory_search = CurrentDirectorySearch::searched;
+
 std::vector<std::string> master_search_order() {
     std::vector<std::string> order;
     std::string home = dictionary_directory();
     if (!home.empty()) order.push_back(home);
-    order.push_back("");
+    if (current_directory_search == CurrentDirectorySearch::searched) order.push_back("");
     for (const std::string& dir : master_search_dirs)
         if (!dir.empty()) order.push_back(dir);
     return order;
@@ -100,8 +99,11 @@ static std::optional<WordSet> imaged_words(const std::string& master_path, std::
         std::string path = dir.empty() ? std::string(master_image_name) : dir + "/" + std::string(master_image_name);
         // Mapped without reading ahead: a file of any size under the name
         // costs a page until its header fits.
+        // The words are taken only when the file was as it was mapped until
+        // they were copied: its fingerprint was then of the words copied.
         if (std::optional<MappedFile> image = map_file(path))
-            if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size()))
+            if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size());
+                words && mapping_intact(*image))
                 return words;
     }
     return std::nullopt;
@@ -147,26 +149,6 @@ std::optional<MasterWords> find_master_dictionary() {
     for (const std::string& dir : master_search_order())
         if (std::optional<MasterWords> master = read_master_in(dir)) return master;
     return std::nullopt;
-}
-
-static constexpr ScreenLine disk_prompt[] = {
-    {0, 0, Role::bright, header_line},
-    {4, 0, Role::normal, "If you are using a floppy-based system, use this opportunity to remove"},
-    {5, 0, Role::normal, "your program disk, and insert your dictionary disk!"},
-    {8, 0, Role::bright, "Press Q to Quit, or any other key to continue...  "},
-};
-
-MasterWords open_master_dictionary() { return open_master_dictionary(find_master_dictionary); }
-
-MasterWords open_master_dictionary(const std::function<std::optional<MasterWords>()>& find) {
-    for (;;) {
-        clear_screen();
-        if (std::optional<MasterWords> master = find()) return std::move(*master);
-        draw_lines(disk_prompt);
-        park_cursor();
-        tone(440, 25);
-        if (key_choice(get_key()) == 'Q') stop_dictionary_refused();
-    }
 }
 
 Lookup lookup_master_word(const WordSet& master, std::string_view word) {

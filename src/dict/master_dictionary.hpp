@@ -3,7 +3,6 @@
 
 #include "dict/master_words.hpp"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,20 +27,33 @@ std::vector<std::string> made_file_dirs(const std::string& master_path);
 // The directory that LEXTRON names for master.dic and the personal
 // dictionaries; empty when LEXTRON is unset or empty.
 std::string dictionary_directory();
+
+// Whether the search for master.dic, and for the files found where it is
+// looked for (the word frequencies), takes in the current directory. The
+// interactive run's does. The forms that scripts, CI and editors run use a
+// master.dic of the current directory only when it is named (LEXTRON=.):
+// a checked-out tree must not bring its own dictionary into their check.
+enum class CurrentDirectorySearch { searched, only_when_named };
+extern CurrentDirectorySearch current_directory_search;
+
+// The search of a form that runs without a screen, for as long as the
+// record lives; the search before it afterwards.
+struct SearchOnlyWhenNamed {
+    CurrentDirectorySearch before = current_directory_search;
+    SearchOnlyWhenNamed() { current_directory_search = CurrentDirectorySearch::only_when_named; }
+    ~SearchOnlyWhenNamed() { current_directory_search = before; }
+    SearchOnlyWhenNamed(const SearchOnlyWhenNamed&) = delete;
+    SearchOnlyWhenNamed& operator=(const SearchOnlyWhenNamed&) = delete;
+};
+
 // The directories where master.dic is looked for, first to last ("" is the
 // current directory).
 std::vector<std::string> master_search_order();
 
 // master.dic's words, read whole from the first directory of the search
-// order that holds it; until one does, the disk prompt, where Q ends the
-// program (status 255). A file that does not decode ends the run through
-// stop_master_damaged, naming where it goes wrong.
-MasterWords open_master_dictionary();
-// The same prompt for a master that find finds (an English variant's), in
-// place of find_master_dictionary.
-MasterWords open_master_dictionary(const std::function<std::optional<MasterWords>()>& find);
-// As open_master_dictionary, for runs without a screen: none instead of the
-// disk prompt when no directory holds master.dic.
+// order that holds it; none when no directory does. A file that does not
+// decode ends the run through stop_master_damaged, naming where it goes
+// wrong.
 std::optional<MasterWords> find_master_dictionary();
 // master.dic read from the path itself, decoded as above; none when it
 // cannot be opened.

@@ -8,6 +8,7 @@
 #include "suggest/dictionaries_suggester.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -43,6 +44,11 @@ Checker open_checker(const CheckSettings& settings) {
     return checker;
 }
 
+void add_personal_dictionary(Checker& checker, const std::string& named) {
+    read_personal(checker.dictionaries, named);
+    checker.suggester.reset();
+}
+
 bool known(const Checker& checker, std::string_view key) { return passes_check(checker.dictionaries, key); }
 
 const Suggester& make_suggester_of(Checker& checker) {
@@ -50,7 +56,33 @@ const Suggester& make_suggester_of(Checker& checker) {
     return *checker.suggester;
 }
 
+namespace {
+
+std::vector<std::string> cased(std::vector<RankedGuess> guesses, std::string_view written) {
+    std::vector<std::string> out;
+    out.reserve(guesses.size());
+    for (RankedGuess& guess : guesses) out.push_back(cased_as_written(guess.text, written));
+    return out;
+}
+
+} // namespace
+
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
-                                      std::size_t count) {
-    return suggest_as_written(suggester, key, written, count);
+                                      std::size_t count, const WordContext& context) {
+    return cased(rank_guesses(suggester, key, count, context), written);
+}
+
+std::vector<std::string> likely_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                                        std::size_t count, const WordContext& context) {
+    JudgedGuesses judged = judge_guesses(suggester, key, written, count, context);
+    if (!judged.likely) return {};
+    return cased(std::move(judged.guesses), written);
+}
+
+std::string default_personal_pair() {
+    std::string dir = dictionary_directory();
+    if (!dir.empty()) return dir + "/personal.dic";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.lextron.dic";
+    return {};
 }

@@ -31,6 +31,11 @@ struct CheckerUnavailable : std::runtime_error {
 // had or the settings name a variant or a list that is none, naming it.
 Checker open_checker(const CheckSettings& settings);
 
+// Adds the personal dictionary named (found as the command line finds it)
+// to the checker's. Throws CheckerUnavailable when it cannot be had, naming
+// it; the checker is then as it was.
+void add_personal_dictionary(Checker& checker, const std::string& named);
+
 // Whether the check counts the key as known.
 bool known(const Checker& checker, std::string_view key);
 
@@ -38,6 +43,19 @@ bool known(const Checker& checker, std::string_view key);
 const Suggester& make_suggester_of(Checker& checker);
 
 // The one way a mode asks for a word's guesses: up to count of them, best
-// first, each in the case of the word as written (Teh gives The, TEH THE).
+// first, each in the case of the word as written (Teh gives The, TEH THE),
+// ranked by the words around it where the mode knows them (context's keys,
+// "" where there is none: engine/text_words.hpp finds them).
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
-                                      std::size_t count);
+                                      std::size_t count, const WordContext& context = {});
+
+// The guesses that a mode offers unasked (the report, an editor's message):
+// word_guesses when the best of them is likely enough the word meant, none
+// when it is not (a name, a term, an abbreviation that no guess fixes).
+std::vector<std::string> likely_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                                        std::size_t count, const WordContext& context = {});
+
+// The pair that a mode keeps a user's words in when none is named: personal
+// in the LEXTRON directory, else .lextron in the home directory (the path of
+// its .dic); "" when neither is set.
+std::string default_personal_pair();

@@ -3,6 +3,8 @@
 // not be had, in the system's words.
 #pragma once
 
+#include "suggest/suggester.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,14 @@ std::string file_not_found(const std::string& name);
 // Directories as a message names them, in order: "a, b or the current
 // directory".
 std::string places_named(const std::vector<std::string>& dirs);
+
+// The lines (without their ends) that say which tables of word frequencies
+// the making of the suggester found damaged and passed over.
+std::vector<std::string> passed_over_lines(const Suggester& suggester);
+
+// The line (without its end) that says that the file of the suggester's
+// index changed while it was in use and is no longer used.
+std::string index_changed_line(const Suggester& suggester);
 
 // Why a file could not be opened for reading: the system's reason, or that
 // the name stands for a directory or for no regular file.

@@ -114,6 +114,20 @@ std::string_view without_possessive(std::string_view key) {
     return key;
 }
 
+// The word of a piece that begins at the offset, into word; false when the
+// piece holds none.
+static bool word_of_piece(const Piece& piece, std::uint64_t at, TextWord& word) {
+    std::string_view key = without_possessive(piece.key_word);
+    if (key.empty()) return false;
+    std::string key_text(key);
+    PieceParts parts = split_piece(piece.piece_text, key_text);
+    word.key = std::move(key_text);
+    word.written = std::move(parts.shown_word);
+    word.offset = at + parts.lead.size();
+    word.length = parts.written_word.size();
+    return true;
+}
+
 void for_each_text_word(std::string_view text, ScanState& state, const std::function<void(TextWord&)>& visit,
                         std::uint64_t base) {
     if (text.empty()) return;
@@ -125,15 +139,51 @@ void for_each_text_word(std::string_view text, ScanState& state, const std::func
     while (next_piece(in, state, piece, max_word_length)) {
         std::uint64_t at = piece_at;
         piece_at += piece.piece_text.size();
-        std::string_view key = without_possessive(piece.key_word);
-        if (key.empty()) continue;
-        std::string key_text(key);
-        PieceParts parts = split_piece(piece.piece_text, key_text);
-        word.key = std::move(key_text);
-        word.written = std::move(parts.shown_word);
-        word.offset = at + parts.lead.size();
-        word.length = parts.written_word.size();
-        visit(word);
+        if (word_of_piece(piece, at, word)) visit(word);
+    }
+}
+
+// The first window of a reading from a point: most readings that stop early
+// stop within it. Each window after it is twice as long, up to the last size.
+constexpr std::size_t first_window = std::size_t{1} << 15;
+constexpr std::size_t largest_window = std::size_t{1} << 20;
+
+bool read_words_from(std::string_view text, ReadingPoint from,
+                     const std::function<bool(const ReadingPoint& piece, TextWord& word)>& visit) {
+    ReadingPoint point = from;
+    std::size_t window_size = first_window;
+    Piece piece;
+    TextWord word;
+    InFile in;
+    for (;;) {
+        if (point.offset >= text.size()) return true;
+        // The window is read as the whole text would be as long as a piece
+        // and the reading's look past it lie inside; a piece that comes
+        // nearer its end is read again from a window that begins with it.
+        std::string_view window = text.substr(point.offset, window_size);
+        bool last = point.offset + window.size() == text.size();
+        if (std::size_t stop = window.find(static_cast<char>(ctrl_z)); stop != std::string_view::npos) {
+            window = window.substr(0, stop);
+            last = true;
+        }
+        in_adopt_text(in, window, "-");
+        std::size_t piece_at = 0;
+        bool enlarge = false;
+        for (;;) {
+            ScanState before = point.state;
+            if (!next_piece(in, point.state, piece, max_word_length)) return true;
+            std::size_t piece_end = piece_at + piece.piece_text.size();
+            if (!last && piece_end + reading_lookahead > window.size()) {
+                point.state = before;
+                enlarge = piece_at == 0;
+                break;
+            }
+            ReadingPoint piece_point{point.offset + piece_at, before};
+            if (word_of_piece(piece, piece_point.offset, word) && !visit(piece_point, word)) return false;
+            piece_at = piece_end;
+        }
+        point.offset += piece_at;
+        window_size = enlarge || window_size < largest_window ? window_size * 2 : window_size;
     }
 }
 
@@ -181,4 +231,80 @@ TextPlace place_of(std::string_view text, const std::vector<std::uint64_t>& star
     place.byte_column = offset - line_start;
     count_characters(text.substr(line_start, offset - line_start), place.character_column, place.utf16_column);
     return place;
+}
+
+namespace {
+
+// The blanks at the front of text, or at its back: spaces and tabs, with at
+// most one line end (LF or CR LF) among them. How many bytes; npos when a
+// second line end comes, which parts two paragraphs.
+std::size_t blanks_at_front(std::string_view text) {
+    std::size_t at = 0;
+    bool line_ended = false;
+    while (at < text.size()) {
+        char c = text[at];
+        if (c == ' ' || c == '\t') {
+            ++at;
+        } else if (c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            if (line_ended) return std::string_view::npos;
+            line_ended = true;
+            at += c == '\n' ? 1 : 2;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+std::size_t blanks_at_back(std::string_view text) {
+    std::size_t taken = 0;
+    bool line_ended = false;
+    while (taken < text.size()) {
+        char c = text[text.size() - 1 - taken];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++taken;
+        } else if (c == '\n') {
+            if (line_ended) return std::string_view::npos;
+            line_ended = true;
+            ++taken;
+        } else {
+            break;
+        }
+    }
+    return taken;
+}
+
+// The bytes of the word character that ends text, or 0.
+std::size_t word_char_ending(std::string_view text) {
+    for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length)
+        if (word_char_at(text.substr(text.size() - length)).length == length) return length;
+    return 0;
+}
+
+std::string neighbour_key(std::string_view word) {
+    std::string key = key_of_text(word);
+    key = std::string(without_possessive(key));
+    while (!key.empty() && key.front() == '\'') key.erase(0, 1);
+    while (!key.empty() && key.back() == '\'') key.pop_back();
+    return key;
+}
+
+} // namespace
+
+std::string key_of_word_ending(std::string_view text) {
+    std::size_t blanks = blanks_at_back(text);
+    if (blanks == std::string_view::npos) return {};
+    text.remove_suffix(blanks);
+    std::size_t start = text.size();
+    while (std::size_t length = word_char_ending(text.substr(0, start))) start -= length;
+    return neighbour_key(text.substr(start));
+}
+
+std::string key_of_word_starting(std::string_view text) {
+    std::size_t blanks = blanks_at_front(text);
+    if (blanks == std::string_view::npos) return {};
+    text.remove_prefix(blanks);
+    std::size_t end = 0;
+    while (std::size_t length = word_char_at(text.substr(end)).length) end += length;
+    return neighbour_key(text.substr(0, end));
 }

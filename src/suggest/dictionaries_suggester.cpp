@@ -14,24 +14,33 @@ std::string in_dir(const std::string& dir, std::string_view name) {
 }
 
 // The fingerprint of the word frequencies that the index would be made
-// with: those of the first directory of the search order that has the file.
-// When that file does not decode, no index file was made from it, and the
-// index is made from the next one, as load_word_frequencies_in finds it.
-std::uint64_t frequencies_fingerprint() {
+// with: those of the first directory of the search order that has the file
+// (0 when none has). When that file does not decode, no index file was made
+// from it, and the index is made from the next one, as
+// load_word_frequencies_in finds it. None when the file changed while it
+// was read: its bytes were no file's.
+std::optional<std::uint64_t> frequencies_fingerprint() {
     for (const std::string& dir : master_search_order())
-        if (std::optional<MappedFile> file = map_file(in_dir(dir, word_frequencies_name), MappedUse::every_byte))
-            return fingerprint_of(bytes_of(*file));
+        if (std::optional<MappedFile> file = map_file(in_dir(dir, word_frequencies_name), MappedUse::every_byte)) {
+            std::uint64_t fingerprint = fingerprint_of(bytes_of(*file));
+            if (!mapping_intact(*file)) return std::nullopt;
+            return fingerprint;
+        }
     return 0;
 }
 
 // The fingerprint of the word frequencies, taken once a file is found that
 // may have been made from them: reading them costs more than the rest of
-// mapping an index.
+// mapping an index. None when they changed while they were read.
 struct FrequenciesPrint {
-    std::optional<std::uint64_t> taken;
-    std::uint64_t value() {
-        if (!taken) taken = frequencies_fingerprint();
-        return *taken;
+    bool taken = false;
+    std::optional<std::uint64_t> print;
+    const std::optional<std::uint64_t>& value() {
+        if (!taken) {
+            print = frequencies_fingerprint();
+            taken = true;
+        }
+        return print;
     }
 };
 
@@ -48,8 +57,9 @@ std::optional<SuggestIndex> first_fitting_index(const std::vector<std::string>& 
     for (const std::string& dir : dirs) {
         std::optional<MappedFile> file = map_file(in_dir(dir, name));
         if (!file) continue;
-        if (std::optional<SuggestIndex> index =
-                mapped_suggest_index(std::move(*file), {made_from, frequencies.value()}))
+        const std::optional<std::uint64_t>& print = frequencies.value();
+        if (!print) return std::nullopt;
+        if (std::optional<SuggestIndex> index = mapped_suggest_index(std::move(*file), {made_from, *print}))
             return index;
     }
     return std::nullopt;
@@ -94,20 +104,43 @@ std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
     suggester.master = std::move(*master);
     suggester.personal = make_personal_index(personal_words_of(dictionaries), suggester.master);
     add_list_indexes(suggester, dictionaries, frequencies);
+    add_word_models(suggester);
     return suggester;
 }
 
 Suggester built_suggester(const Dictionaries& dictionaries) {
-    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+    std::vector<DamagedFrequencyTable> passed_over;
+    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order(), &passed_over);
     std::vector<std::string_view> words = words_of(dictionaries.master.words);
     Suggester suggester =
         make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
+    suggester.passed_over = std::move(passed_over);
     FrequenciesPrint print;
     add_list_indexes(suggester, dictionaries, print);
+    add_word_models(suggester);
     return suggester;
 }
 
 Suggester make_suggester(const Dictionaries& dictionaries) {
     if (std::optional<Suggester> mapped = mapped_suggester(dictionaries)) return std::move(*mapped);
     return built_suggester(dictionaries);
+}
+
+void add_word_models(Suggester& suggester) {
+    std::vector<std::string> dirs = master_search_order();
+    suggester.pairs = load_word_pairs_in(dirs);
+    suggester.known = load_known_words_in(dirs);
+}
+
+Suggester make_master_suggester(const MasterWords& master) {
+    Suggester suggester;
+    if (std::optional<SuggestIndex> index = mapped_master_index(master)) {
+        suggester.master = std::move(*index);
+    } else {
+        std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+        std::vector<std::string_view> words = words_of(master.words);
+        suggester.master = make_suggest_index(words, frequencies ? *frequencies : WordFrequencies{});
+    }
+    add_word_models(suggester);
+    return suggester;
 }

@@ -1,0 +1,630 @@
+#include "batch/batch_modes.hpp"
+
+#include "base/ascii_case.hpp"
+#include "base/heap_blocks.hpp"
+#include "base/side_by_side.hpp"
+#include "base/stops.hpp"
+#include "base/text_table.hpp"
+#include "batch/dictionary_making.hpp"
+#include "batch/occurrence_finder.hpp"
+#include "dict/checking_pass.hpp"
+#include "dict/dictionaries.hpp"
+#include "dict/master_dictionary.hpp"
+#include "dict/personal_choice.hpp"
+#include "engine/checker.hpp"
+#include "engine/messages.hpp"
+#include "files/binary_files.hpp"
+#include "files/file_changes.hpp"
+#include "files/tree_walk.hpp"
+#include "scan/document_pass.hpp"
+#include "suggest/dictionaries_suggester.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <fcntl.h>
+#include <malloc.h>
+#include <new>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t document_buffer = 1 << 16;
+
+// A long document is read, guesses are made, and a report's document is read
+// again for its occurrences, side by side on several processors: none of
+// them changes anything that the others read.
+unsigned threads_to_use() { return threads_to_share(); }
+constexpr std::string_view standard_input_name = "-";
+
+// The line for standard error of an end that a batch run meets.
+std::string message_of(const ProgramEnd& end) {
+    switch (end.ending) {
+    case Ending::read_failed: return "lextron: " + shown(end.subject) + ": cannot be read: " + end.detail;
+    case Ending::master_damaged:
+        return "lextron: " + shown(end.subject) + " is not a sound master dictionary: " + end.detail;
+    case Ending::out_of_memory: return "lextron: out of memory";
+    default: return "lextron: the check could not be finished";
+    }
+}
+
+// The checker of the settings; the line for standard error when it cannot
+// be had, else "".
+std::string open_checker_into(std::optional<Checker>& checker, const CheckSettings& settings) {
+    try {
+        checker = open_checker(settings);
+        return {};
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
+    }
+}
+
+// Standard input spooled into a file of its own in the temporary directory,
+// which the report can read twice as it reads any document. The file has no
+// name from the start (or loses it at once), so nothing is left behind
+// however the run ends, and the input is held on disk, not in memory. False
+// (errno says why) when it fails.
+int spool_file() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string tmp = dir && *dir ? dir : "/tmp";
+    int fd = ::open(tmp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    std::string pattern = tmp + "/lextron-input-XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(pattern.c_str());
+    return fd;
+}
+
+bool copy_standard_input(InFile& doc) {
+    int fd = spool_file();
+    if (fd < 0) return false;
+    char bytes[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        if (got == 0) {
+            if (::lseek(fd, 0, SEEK_SET) != 0) break;
+            in_adopt(doc, fd, std::string(standard_input_name), document_buffer, ctrl_z);
+            return true;
+        }
+        for (ssize_t put = 0; put < got;) {
+            ssize_t n = ::write(fd, bytes + put, static_cast<std::size_t>(got - put));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                int error = errno;
+                ::close(fd);
+                errno = error;
+                return false;
+            }
+            put += n;
+        }
+    }
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+}
+
+// Opens a document named on the command line ("-" is standard input, read
+// as it comes when read_twice is false); the line for standard error when it
+// cannot, else "".
+std::string open_named(InFile& doc, const std::string& name, bool read_twice) {
+    if (name == standard_input_name) {
+        if (!read_twice) {
+            in_adopt(doc, STDIN_FILENO, name, document_buffer, ctrl_z);
+            return {};
+        }
+        if (copy_standard_input(doc)) return {};
+        return "lextron: standard input cannot be read: " + std::string(std::strerror(errno));
+    }
+    if (in_open(doc, name, document_buffer, ctrl_z)) return {};
+    return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
+}
+
+// As open_named, and a binary file (a .gz, an image), which the walks leave
+// out, is not read as text when it is named either, nor when it comes on
+// standard input: its bytes would be taken for words.
+std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+    if (std::string failure = open_named(doc, name, read_twice); !failure.empty()) return failure;
+    try {
+        if (!in_begins_binary(doc)) return {};
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::read_failed) throw;
+        in_close(doc);
+        return message_of(end);
+    }
+    in_close(doc);
+    std::string what = name == standard_input_name ? "standard input" : shown(name);
+    return "lextron: " + what + " is a binary file (a NUL byte in its first " + std::to_string(binary_probe_bytes) +
+           " bytes); it is not checked";
+}
+
+// Standard output is checked once, at the end, as every output file is.
+std::string finish_output() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return "lextron: standard output cannot be written: " + std::string(std::strerror(errno));
+    return {};
+}
+
+int list_mode(const CommandLine& line) {
+    hand_large_blocks_back();
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    InFile doc;
+    if (std::string failure = open_document_named(doc, line.files[0], false); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    DocumentWords words;
+    read_document(doc, words, rules_for(line.settings, line.files[0]), {threads_to_use()});
+    // The list as the L choice writes it, a part of the words at a time as
+    // the check finds them: a document of millions of distinct words would
+    // hold them all once more. Each part's lines are made on its own thread
+    // and written in one piece.
+    std::uint64_t count = 0;
+    if (words.total_words > 0) {
+        // Each thread's lines on cache lines of their own: threads that
+        // wrote side by side on one would take it from each other a word.
+        struct alignas(64) PartLines {
+            std::string text;
+            std::uint64_t count = 0;
+        };
+        std::vector<PartLines> parts(threads_to_use());
+        check_in_parts(
+            words.ascending, checker->dictionaries, threads_to_use(),
+            [&](std::size_t slot, const char* word) {
+                parts[slot].text.append(word).push_back('\n');
+                ++parts[slot].count;
+            },
+            [&](std::size_t slot) {
+                std::fwrite(parts[slot].text.data(), 1, parts[slot].text.size(), stdout);
+                parts[slot].text.clear();
+                count += parts[slot].count;
+                parts[slot].count = 0;
+            });
+    }
+    if (std::string failure = finish_output(); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    return count > 0 ? batch_unrecognized : batch_all_known;
+}
+
+struct ReportTotals {
+    std::uint64_t occurrences = 0;
+    std::uint64_t files = 0;        // the files read to their end, both times
+    std::uint64_t binary_files = 0; // left out of the walks of directories
+    std::uint64_t distinct = 0;     // the words reported
+    bool failed = false;
+};
+
+// The guesses of the list's words, best first, in lower case, each ended by
+// a zero byte, a word's one after the other: held as text in a few large
+// pieces, not as a vector of strings a word, which for a document of
+// millions of distinct words held hundreds of megabytes. A word's guesses
+// are kept only when they may be likely, with the margin that says for
+// which ways of writing the word they are (likely_as_written).
+struct ListGuesses {
+    struct Place {
+        std::uint64_t offset = 0;
+        std::uint32_t piece = 0;
+        std::uint32_t length = 0;
+        float margin = 0;
+    };
+    std::vector<std::string> pieces; // a thread's guesses each
+    std::vector<Place> of;           // in the list's order
+
+    std::string_view of_word(std::size_t i) const {
+        const Place& place = of[i];
+        return std::string_view(pieces[place.piece]).substr(place.offset, place.length);
+    }
+    float margin_of(std::size_t i) const { return of[i].margin; }
+};
+
+// Calls take(guess) for each of a word's guesses, best first.
+template <typename Take> void for_each_guess(std::string_view guesses, Take take) {
+    while (!guesses.empty()) {
+        std::size_t end = guesses.find('\0');
+        take(guesses.substr(0, end));
+        guesses.remove_prefix(end == std::string_view::npos ? guesses.size() : end + 1);
+    }
+}
+
+// A thread takes longer to start than a few words take to guess (a tenth
+// of a millisecond or more each): a thread is started for this many words.
+constexpr std::size_t words_a_thread = 8;
+
+// The guesses of every unrecognized word, made once a word before the
+// second reading, so that it finds them all made.
+ListGuesses guess_every_word(const UnrecList& list, const Suggester& suggester, std::size_t count) {
+    std::vector<const char*> words;
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
+    ListGuesses guesses;
+    guesses.of.resize(words.size());
+    std::size_t threads =
+        std::min<std::size_t>(processors_allowed(), (words.size() + words_a_thread - 1) / words_a_thread);
+    guesses.pieces.resize(std::max<std::size_t>(threads, 1));
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto guess_some = [&](std::size_t thread) {
+        std::string& piece = guesses.pieces[thread];
+        for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();) {
+            std::size_t offset = piece.size();
+            // Judged once for every way the word is written: each
+            // occurrence's shape decides at its line.
+            JudgedGuesses judged = judge_guesses(suggester, words[i], words[i], count);
+            if (judged.margin > 0)
+                for (const RankedGuess& guess : judged.guesses) {
+                    piece += guess.text;
+                    piece += '\0';
+                }
+            guesses.of[i] = {offset, static_cast<std::uint32_t>(thread),
+                             static_cast<std::uint32_t>(piece.size() - offset), static_cast<float>(judged.margin)};
+        }
+    };
+    // The guesses only compute, in a heap that the threads share: every
+    // processor allowed takes a part, not only the readers' eight (the 25 MB
+    // benchmark's report: 0.35 s to 0.25 s on 15 processors).
+    side_by_side(threads, guess_some, &failed);
+    return guesses;
+}
+
+// A file of the report: read once for its words, then once more for where
+// they stand.
+struct ReportFile {
+    std::string name;
+    SkipRules rules = SkipRules::plain;
+    InFile doc; // open between the two readings for standard input only
+    bool words_read = false;
+    FileIdentity read_as; // the file as it was before its first reading
+};
+
+// What the report has for each unrecognized word, found by the key of an
+// occurrence in a flat table rather than in the two hash maps of the totals:
+// the report's lines are all written by one thread, which the readers of the
+// next round wait for, and a look into a map costs a walk along a chain of
+// nodes.
+struct ReportWord {
+    const char* key;
+    std::string_view guesses; // in a ListGuesses
+    float margin = 0;         // the guesses' margin over the word as written
+    bool reported = false;
+};
+
+inline const char* report_word_key(const ReportWord* word) { return word->key; }
+
+struct ReportWords {
+    std::deque<ReportWord> words;
+    TextTable<ReportWord, report_word_key> table;
+};
+
+// The words that a report finds, each with its guesses made (none when
+// guesses were not made).
+void index_report_words(ReportWords& index, const UnrecList& list, const ListGuesses& guesses) {
+    std::size_t i = 0;
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next, ++i) {
+        ReportWord*& slot = index.table.slot(entry->word);
+        if (slot) continue;
+        bool guessed = i < guesses.of.size();
+        std::string_view of_word = guessed ? guesses.of_word(i) : std::string_view();
+        float margin = guessed ? guesses.margin_of(i) : 0;
+        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, of_word, margin}));
+    }
+}
+
+// The report's line for an occurrence, its guesses cased as the word is
+// written, when they are likely for the word as written there.
+void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
+                            std::string_view guesses, float margin) {
+    if (!likely_as_written(margin, found.word)) guesses = {};
+    char number[24];
+    line = file;
+    line += ':';
+    line.append(number, std::to_chars(number, number + sizeof number, found.line).ptr);
+    line += ':';
+    line.append(number, std::to_chars(number, number + sizeof number, found.column).ptr);
+    line += ": ";
+    line += shown(found.word);
+    bool first = true;
+    for_each_guess(guesses, [&](std::string_view guess) {
+        line += first ? " -> " : ", ";
+        line += cased_as_written(guess, found.word);
+        first = false;
+    });
+    line += '\n';
+}
+
+// Every occurrence of the list's words, in document order, as an editor's
+// list of places reads them.
+void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
+                        ReportTotals& totals, ReportWords& index) {
+    std::string file = shown(name);
+    std::string line;
+    ReadingShare share;
+    share.readers = threads_to_use();
+    find_occurrences(
+        doc, sought, rules,
+        [&](const Occurrence& found) {
+            // Every word sought is in the index: the list gave both.
+            ReportWord* word = index.table.find(found.key);
+            append_occurrence_line(line, file, found, word ? word->guesses : std::string_view(),
+                                   word ? word->margin : 0.0f);
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            totals.occurrences += 1;
+            if (word && !word->reported) {
+                word->reported = true;
+                totals.distinct += 1;
+            }
+        },
+        share);
+}
+
+// Runs part over an open document; a read error names the file and the
+// report goes on with the next one.
+template <typename Part> bool reading(ReportTotals& totals, Part part) {
+    try {
+        part();
+        return true;
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::read_failed) throw;
+        complain(message_of(end));
+        totals.failed = true;
+        return false;
+    }
+}
+
+bool open_report_file(ReportFile& file, ReportTotals& totals) {
+    if (in_is_open(file.doc)) return true;
+    std::string failure = open_document_named(file.doc, file.name, true);
+    if (failure.empty()) return true;
+    complain(failure);
+    totals.failed = true;
+    return false;
+}
+
+// The file as it stands before its first reading, which the second must
+// find it still is: rewritten between the two, the second reading would
+// find none of the words the first one listed, and report the file clean.
+bool note_file_read(ReportFile& file, ReportTotals& totals) {
+    // Standard input's spool is the run's own, and no name leads to it:
+    // nothing else writes it, and nothing is waited for.
+    if (file.name == standard_input_name ? identity_of(file.doc.fd, file.read_as)
+                                         : settled_identity_of(file.doc.fd, file.read_as))
+        return true;
+    complain("lextron: " + shown(file.name) + ": cannot be read: " + std::strerror(errno));
+    totals.failed = true;
+    return false;
+}
+
+// Whether the file is still as its first reading found it; the line for
+// standard error when it is not.
+bool still_as_read(const ReportFile& file, ReportTotals& totals) {
+    if (file_unchanged(file.doc.fd, file.read_as)) return true;
+    complain("lextron: " + shown(file.name) +
+             ": changed while it was being checked, so its report is not complete; check it again");
+    totals.failed = true;
+    return false;
+}
+
+void close_report_file(ReportFile& file) {
+    if (file.name == standard_input_name) return;
+    in_close(file.doc);
+    file.doc = InFile{};
+}
+
+// The distinct words of every file read so far.
+struct AllWords {
+    std::deque<std::string> texts;           // one copy of each word
+    std::unordered_set<std::string_view> in; // over texts: a word met before costs no copy
+};
+
+// The reading pass over one file, its distinct words added to all.
+void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
+    if (!open_report_file(file, totals)) return;
+    if (!note_file_read(file, totals)) {
+        close_report_file(file);
+        return;
+    }
+    file.words_read = reading(totals, [&] {
+        DocumentWords words;
+        read_document(file.doc, words, file.rules, {threads_to_use()});
+        for (const char* word : words.ascending)
+            if (!all.in.contains(word)) all.in.insert(all.texts.emplace_back(word));
+    });
+    close_report_file(file);
+}
+
+// One checking pass over the distinct words of every file answers for each
+// file as a pass over its own words would (a word is known or not wherever
+// it stands), and merges master.dic once instead of once a file.
+UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
+    std::vector<const char*> ascending;
+    ascending.reserve(all.texts.size());
+    for (const std::string& word : all.texts) ascending.push_back(word.c_str());
+    std::sort(ascending.begin(), ascending.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    return check_words(ascending, d);
+}
+
+// The list shares the texts of all.
+UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals, AllWords& all) {
+    for (ReportFile& file : files) collect_words(file, all, totals);
+    return check_all_words(all, d);
+}
+
+// One file is checked as list mode checks it, its own words kept for the
+// checking pass (and the list, which shares their texts) instead of copied.
+UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
+    if (!open_report_file(file, totals)) return {};
+    if (!note_file_read(file, totals)) {
+        close_report_file(file);
+        return {};
+    }
+    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules, {threads_to_use()}); });
+    close_report_file(file);
+    if (!file.words_read || words.total_words == 0) return {};
+    return check_words(words.ascending, d);
+}
+
+// The lines for what the walks met on the way: what they could not read
+// (the report fails), the links that lead to no file (it goes on as it was)
+// and the --include patterns that let in no file (it fails: a mistyped
+// pattern would check nothing and pass).
+void tell_what_the_walks_met(const CommandLine& line, const std::vector<TreeFiles>& walks, ReportTotals& totals) {
+    for (const TreeFiles& tree : walks) {
+        for (const TreeProblem& problem : tree.problems) {
+            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
+            totals.failed = true;
+        }
+        for (const std::string& link : tree.dangling_links)
+            complain("lextron: " + shown(link) + " is a link to no file; it is passed by");
+    }
+    for (std::size_t i = 0; i < line.include.size(); ++i) {
+        bool let_in = false;
+        for (const TreeFiles& tree : walks) let_in = let_in || tree.included[i] > 0;
+        if (let_in) continue;
+        complain("lextron: --include " + shown(line.include[i]) +
+                 (walks.empty() ? " names no file: it narrows the walks of directories, and no directory is named"
+                                : " names no file in the directories walked"));
+        totals.failed = true;
+    }
+}
+
+// A directory stands for the files of its walk; any other name (standard
+// input, a file, a name that cannot be had) is read as it is given.
+std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& totals) {
+    TreePatterns patterns{line.include, line.exclude};
+    std::vector<std::string> names;
+    std::vector<TreeFiles> walks;
+    for (const std::string& name : line.files) {
+        struct stat st {};
+        if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            names.push_back(name);
+            continue;
+        }
+        TreeFiles& tree = walks.emplace_back(walk_tree(name, patterns));
+        for (std::string& file : tree.files) names.push_back(std::move(file));
+        std::vector<std::string>().swap(tree.files);
+        totals.binary_files += tree.binary_files;
+    }
+    tell_what_the_walks_met(line, walks, totals);
+    return names;
+}
+
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+int report_mode(const CommandLine& line) {
+    std::optional<Checker> checker;
+    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    static char out_buffer[1 << 16];
+    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    // The threads allocate little, and a heap of their own each would hold
+    // more memory than the report needs for all its words.
+    mallopt(M_ARENA_MAX, 1);
+    hand_large_blocks_back();
+    ReportTotals totals;
+    std::vector<std::string> names = files_to_report(line, totals);
+    std::vector<ReportFile> files(names.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = std::move(names[i]);
+        files[i].rules = rules_for(line.settings, files[i].name);
+    }
+    DocumentWords one_file_words;
+    AllWords every_file_words;
+    const Dictionaries& d = checker->dictionaries;
+    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
+                                       : check_every_file(files, d, totals, every_file_words);
+    // The list's words live as long as the words it was checked from.
+    std::vector<const char*> keys;
+    keys.reserve(list.count);
+    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.push_back(entry->word);
+    SoughtWords sought = sought_texts(keys);
+    std::vector<const char*>().swap(keys);
+    // The suggester is made only when there is a word to guess: its start
+    // is the most of a short report's.
+    ListGuesses guesses;
+    if (list.count > 0 && line.settings.guesses > 0) {
+        guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
+        for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
+        // Guesses read from an index whose file changed meanwhile are
+        // whatever its new bytes spell: they are made again without it.
+        if (!suggester_intact(*checker->suggester)) {
+            complain(index_changed_line(*checker->suggester));
+            checker->suggester = built_suggester(d);
+            for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
+            guesses = guess_every_word(list, *checker->suggester, line.settings.guesses);
+        }
+        // The guesses are kept as text: the index they were found in, whose
+        // megabytes of pages they read, is let go before the second reading
+        // needs memory of its own, so that the two never add up.
+        checker->suggester.reset();
+    }
+    ReportWords index;
+    index_report_words(index, list, guesses);
+    // The words' guesses are viewed where they lie; the places are no longer needed.
+    std::vector<ListGuesses::Place>().swap(guesses.of);
+    for (ReportFile& file : files) {
+        if (!file.words_read || !open_report_file(file, totals)) continue;
+        if (still_as_read(file, totals) &&
+            (list.count == 0 ||
+             (reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index); }) &&
+              still_as_read(file, totals))))
+            totals.files += 1;
+        in_close(file.doc);
+        file.doc = InFile{};
+    }
+    std::string output_failure = finish_output();
+    std::string left_out = totals.binary_files == 0
+                               ? ""
+                               : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";
+    complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
+             std::to_string(totals.distinct) + " distinct, in " + counted(totals.files, "file", "files") + left_out);
+    if (!output_failure.empty()) {
+        complain(output_failure);
+        return batch_failed;
+    }
+    if (totals.failed) return batch_failed;
+    return totals.occurrences > 0 ? batch_unrecognized : batch_all_known;
+}
+
+} // namespace
+
+int run_batch_mode(const CommandLine& line) {
+    if (line.form == CommandForm::wrong) {
+        complain(line.complaint);
+        return batch_failed;
+    }
+    SearchOnlyWhenNamed search;
+    try {
+        try {
+            if (line.form == CommandForm::make_dictionary) return make_dictionary_mode(line);
+            return line.form == CommandForm::list ? list_mode(line) : report_mode(line);
+        } catch (const std::bad_alloc&) {
+            stop_out_of_memory();
+        }
+    } catch (const ProgramEnd& end) {
+        std::fflush(stdout);
+        complain(message_of(end));
+        return batch_failed;
+    }
+}

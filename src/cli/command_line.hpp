@@ -1,0 +1,43 @@
+// The command line: which of the program's forms it is and what it names.
+// The interactive form is the one the screens were made for; the list and
+// report forms run the same passes without a screen, for scripts.
+#pragma once
+
+#include "engine/check_settings.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class CommandForm {
+    interactive, // lextron [--] [infile [dictionary]]
+    help,        // --help or -h alone
+    version,     // --version alone
+    list,        // --list [--] FILE [DICTIONARY]
+    report, // --report [--dictionary PATH]... [--include GLOB]... [--exclude GLOB]... [--guesses N] [--] FILE|DIR...
+    // --make-dictionary [--] NAME [FILE|-]
+    make_dictionary,
+    pipe,            // -a [CLIENT FLAG]...: the spelling-checker pipe protocol of editors
+    pipe_list,       // -l [CLIENT FLAG]...: the unrecognized words of standard input as they come
+    pipe_banner,     // -v or -vv: the protocol's version line
+    language_server, // --lsp (or --stdio, which some editors add, or both): the language server
+    usage,           // the usage text: "?" first, too many names, or an option out of place
+    wrong,           // a list, report or client command line that cannot be run (status 2)
+};
+
+struct CommandLine {
+    CommandForm form = CommandForm::interactive;
+    std::vector<std::string> files;   // the document (interactive: none or one), the files and
+                                      // directories to check, or the word list to make a dictionary of
+    std::vector<std::string> include; // --report: the --include patterns, in order
+    std::vector<std::string> exclude; // --report: the --exclude patterns, in order
+    std::string complaint;            // usage and wrong: a line that says what is wrong, or ""
+    std::string personal_pair{};      // -p FILE: the pair a client's words are kept in, or ""
+    bool run_together = false;        // -C: two known words run together are a word
+    // How to check: --every-word, --markdown, --guesses, and the personal
+    // dictionaries named, in order (at most one but for --report and -a;
+    // --make-dictionary: the one to write).
+    CheckSettings settings;
+};
+
+CommandLine read_command_line(int argc, char** argv);
