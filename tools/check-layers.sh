@@ -23,7 +23,7 @@ maint: $engine console
 interactive: $engine cli console correct maint
 batch: $engine cli
 pipe: $engine cli
-lsp: $engine
+lsp: $engine cli
 program: $engine cli interactive batch pipe lsp
 "
 may_use() { # may_use FOLDER USED: whether FOLDER may include a header of USED

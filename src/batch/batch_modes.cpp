@@ -7,6 +7,7 @@
 #include "base/text_table.hpp"
 #include "batch/dictionary_making.hpp"
 #include "batch/occurrence_finder.hpp"
+#include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
 #include "dict/master_dictionary.hpp"
@@ -16,6 +17,7 @@
 #include "files/binary_files.hpp"
 #include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
+#include "files/whole_file.hpp"
 #include "scan/document_pass.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
@@ -51,13 +53,7 @@ constexpr std::string_view standard_input_name = "-";
 
 // The line for standard error of an end that a batch run meets.
 std::string message_of(const ProgramEnd& end) {
-    switch (end.ending) {
-    case Ending::read_failed: return "lextron: " + shown(end.subject) + ": cannot be read: " + end.detail;
-    case Ending::master_damaged:
-        return "lextron: " + shown(end.subject) + " is not a sound master dictionary: " + end.detail;
-    case Ending::out_of_memory: return "lextron: out of memory";
-    default: return "lextron: the check could not be finished";
-    }
+    return "lextron: " + end_message(end, "the check could not be finished");
 }
 
 // The checker of the settings; the line for standard error when it cannot
@@ -71,24 +67,10 @@ std::string open_checker_into(std::optional<Checker>& checker, const CheckSettin
     }
 }
 
-// Standard input spooled into a file of its own in the temporary directory,
-// which the report can read twice as it reads any document. The file has no
-// name from the start (or loses it at once), so nothing is left behind
-// however the run ends, and the input is held on disk, not in memory. False
-// (errno says why) when it fails.
-int spool_file() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string tmp = dir && *dir ? dir : "/tmp";
-    int fd = ::open(tmp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-    std::string pattern = tmp + "/lextron-input-XXXXXX";
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) ::unlink(pattern.c_str());
-    return fd;
-}
-
+// Standard input spooled into a file of its own, which the report can read
+// twice as it reads any document: the input is held on disk, not in memory.
 bool copy_standard_input(InFile& doc) {
-    int fd = spool_file();
+    int fd = open_spool_file();
     if (fd < 0) return false;
     char bytes[1 << 16];
     for (;;) {
@@ -152,13 +134,6 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
            " bytes); it is not checked";
 }
 
-// Standard output is checked once, at the end, as every output file is.
-std::string finish_output() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return "lextron: standard output cannot be written: " + std::string(std::strerror(errno));
-    return {};
-}
-
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();
     std::optional<Checker> checker;
@@ -199,7 +174,7 @@ int list_mode(const CommandLine& line) {
                 parts[slot].count = 0;
             });
     }
-    if (std::string failure = finish_output(); !failure.empty()) {
+    if (std::string failure = standard_output_failure(); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
@@ -536,8 +511,7 @@ int report_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
-    static char out_buffer[1 << 16];
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    buffer_standard_output();
     // The threads allocate little, and a heap of their own each would hold
     // more memory than the report needs for all its words.
     mallopt(M_ARENA_MAX, 1);
@@ -593,7 +567,7 @@ int report_mode(const CommandLine& line) {
         in_close(file.doc);
         file.doc = InFile{};
     }
-    std::string output_failure = finish_output();
+    std::string output_failure = standard_output_failure();
     std::string left_out = totals.binary_files == 0
                                ? ""
                                : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";

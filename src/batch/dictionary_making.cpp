@@ -1,6 +1,7 @@
 #include "batch/dictionary_making.hpp"
 
 #include "base/stops.hpp"
+#include "cli/output.hpp"
 #include "dict/pair_save.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/word_list.hpp"
@@ -26,21 +27,7 @@ constexpr std::string_view standard_input_name = "-";
 // The line for standard error of an end that the making meets; each says
 // what the disk holds.
 std::string message_of(const ProgramEnd& end) {
-    std::string subject = shown(end.subject);
-    switch (end.ending) {
-    case Ending::read_failed: return "lextron: " + subject + ": cannot be read: " + end.detail;
-    case Ending::dictionary_unopened: return "lextron: " + subject + " cannot be written: " + shown(end.detail);
-    case Ending::new_dictionary_failed: return "lextron: " + subject + " could not be written; no dictionary was made";
-    case Ending::dictionary_add_failed:
-        return "lextron: " + subject + " could not be written; the dictionary is as it was";
-    case Ending::dictionary_failed:
-        return "lextron: " + subject + " could not be replaced, so it holds the old words; all the words are in " +
-               shown(end.detail) + ", which is read in its place until the next save brings " + subject + " up to date";
-    case Ending::dictionary_unconfirmed:
-        return "lextron: " + subject + " and its .asc hold the words, but the disk did not confirm it: " + end.detail;
-    case Ending::out_of_memory: return "lextron: out of memory";
-    default: return "lextron: the dictionary could not be made";
-    }
+    return "lextron: " + end_message(end, "the dictionary could not be made");
 }
 
 // Feeds the text of the stream (up to a Ctrl-Z, as every text the program

@@ -1,5 +1,7 @@
 #include "dict/bundled_word_lists.hpp"
 
+#include "files/whole_file.hpp"
+
 #include "base/ascii_case.hpp"
 #include "base/fingerprint.hpp"
 #include "dict/master_words.hpp"
@@ -190,36 +192,13 @@ BundledListReading decode_owned(std::string bytes) {
 BundledListReading decode_bundled_list(std::string_view bytes) { return decode_owned(std::string(bytes)); }
 
 BundledListReading read_bundled_list(const std::string& path) {
+    WholeFile file = read_whole_file(path);
     BundledListReading failed;
-    // Without blocking: a FIFO under the name is never waited on.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failed.problem = std::string("cannot be opened: ") + std::strerror(errno);
-        return failed;
+    switch (file.state) {
+    case WholeRead::read: return decode_owned(std::move(file.bytes));
+    case WholeRead::unopened: failed.problem = std::string("cannot be opened: ") + std::strerror(file.error); break;
+    case WholeRead::not_regular: failed.problem = "is no regular file"; break;
+    case WholeRead::failed: failed.problem = std::string("cannot be read: ") + std::strerror(file.error); break;
     }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        failed.problem = "is no regular file";
-        return failed;
-    }
-    // Read straight into the bytes that become the set's pool, its size
-    // and a little more, so that a file that grew meanwhile is read whole.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 4096, '\0');
-    std::size_t size = 0;
-    for (;;) {
-        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
-        ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            failed.problem = std::string("cannot be read: ") + std::strerror(errno);
-            ::close(fd);
-            return failed;
-        }
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    bytes.resize(size);
-    return decode_owned(std::move(bytes));
+    return failed;
 }

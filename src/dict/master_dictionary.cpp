@@ -7,6 +7,7 @@
 #include "dict/master_image.hpp"
 #include "files/byte_file.hpp"
 #include "files/mapped_file.hpp"
+#include "files/name_list.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,14 +134,7 @@ std::optional<MasterWords> read_master_file(const std::string& path) {
 static std::optional<MasterWords> read_master_in(const std::string& dir) {
     std::string prefix = dir.empty() ? std::string() : dir + "/";
     if (std::optional<MasterWords> master = read_master_file(prefix + master_name)) return master;
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(listing))
-        if (equal_ignoring_case(entry->d_name, master_name)) names.emplace_back(entry->d_name);
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
+    for (const std::string& name : names_ignoring_case(dir, master_name))
         if (std::optional<MasterWords> master = read_master_file(prefix + name)) return master;
     return std::nullopt;
 }

@@ -90,3 +90,13 @@ void sort_names(std::span<std::string> names, bool (*sorts_after)(const std::str
     std::stable_sort(names.begin(), names.end(),
                      [sorts_after](const std::string& a, const std::string& b) { return sorts_after(b, a); });
 }
+
+std::vector<std::string> names_ignoring_case(const std::string& dir, std::string_view name) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+    if (!listing) return names;
+    while (const dirent* entry = ::readdir(listing.get()))
+        if (equal_ignoring_case(entry->d_name, name)) names.emplace_back(entry->d_name);
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -41,3 +41,8 @@ bool compare_names(const std::string& first, const std::string& second);
 // their order.
 void sort_names(std::span<std::string> names,
                 bool (*sorts_after)(const std::string&, const std::string&) = compare_names);
+
+// The names of dir's entries ("" for the current directory) that are name
+// but for case, in byte order: a fixed DOS name (master.dic) is found as
+// MASTER.DIC too. None when the directory cannot be read.
+std::vector<std::string> names_ignoring_case(const std::string& dir, std::string_view name);

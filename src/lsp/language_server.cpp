@@ -1,5 +1,6 @@
 #include "lsp/language_server.hpp"
 
+#include "cli/output.hpp"
 #include "engine/messages.hpp"
 #include "lsp/framing.hpp"
 #include "lsp/server.hpp"

@@ -3,6 +3,7 @@
 #include "base/heap_blocks.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
+#include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/pair_save.hpp"
@@ -99,33 +100,11 @@ void accept_words(PipeSession& session, std::string_view line, std::size_t from)
     for (std::string& key : keys_of(line, from)) session.session_words.insert(std::move(key));
 }
 
-// A save that ended before it was made, as the line for the client says it:
-// the pair is as it was.
-std::string save_failure(const ProgramEnd& end) {
-    switch (end.ending) {
-    case Ending::dictionary_unopened: return shown(end.subject) + " cannot be written: " + shown(end.detail);
-    case Ending::new_dictionary_failed:
-    case Ending::dictionary_add_failed: return shown(end.subject) + " could not be written (is the disk full?)";
-    case Ending::read_failed: return shown(end.subject) + " cannot be read: " + shown(end.detail);
-    case Ending::out_of_memory: return "out of memory";
-    default: return "the dictionary could not be written";
-    }
-}
-
-// A save that was made but not finished, as the line for the client says
-// it; "" for a save that ended before it was made. The words stay waiting,
-// so that the next save finishes it.
-std::string save_unfinished(const ProgramEnd& end) {
-    switch (end.ending) {
-    case Ending::dictionary_failed:
-        return "lextron: the words are saved in " + shown(end.detail) + ", which is read as the dictionary, but " +
-               shown(end.subject) + " could not be replaced; the next save brings it up to date\n";
-    case Ending::dictionary_unconfirmed:
-        return "lextron: the personal dictionary " + shown(end.subject) +
-               " holds the words, but the disk did not confirm it: " + shown(end.detail) +
-               "; the next save writes them again\n";
-    default: return {};
-    }
+// Whether a save that failed was made nonetheless (its .asc holds the words,
+// which every reader takes): the words stay waiting, and the next save
+// finishes it.
+bool save_made(const ProgramEnd& end) {
+    return end.ending == Ending::dictionary_failed || end.ending == Ending::dictionary_unconfirmed;
 }
 
 // "#": the words kept since the last save, merged into the pair. A failure
@@ -144,12 +123,10 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
             stop_out_of_memory();
         }
     } catch (const ProgramEnd& end) {
-        if (std::string unfinished = save_unfinished(end); !unfinished.empty()) {
-            answer.err += unfinished;
-            return;
-        }
-        answer.err += "lextron: the personal dictionary was not saved: " + save_failure(end) +
-                      "; the words wait for the next save\n";
+        std::string message = end_message(end, "the dictionary could not be written");
+        answer.err += save_made(end) ? "lextron: " + message + "; the next save writes the words again\n"
+                                     : "lextron: the personal dictionary was not saved: " + message +
+                                           "; the words wait for the next save\n";
         return;
     }
     session.unsaved.clear();
@@ -322,8 +299,7 @@ int list_words_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
-    static char out_buffer[1 << 16];
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    buffer_standard_output();
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
     Piece piece;
@@ -335,8 +311,8 @@ int list_words_mode(const CommandLine& line) {
         std::fwrite(written.data(), 1, written.size(), stdout);
     }
     in_close(doc);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+    if (std::string failure = standard_output_failure(); !failure.empty()) {
+        complain(failure);
         return pipe_status_failed;
     }
     return pipe_status_ok;
@@ -491,14 +467,7 @@ int run_pipe_mode(const CommandLine& line) {
         }
     } catch (const ProgramEnd& end) {
         std::fflush(stdout);
-        if (end.ending == Ending::master_damaged)
-            complain("lextron: " + shown(end.subject) + " is not a sound master dictionary: " + end.detail);
-        else if (end.ending == Ending::read_failed)
-            complain("lextron: " + shown(end.subject) + " cannot be read: " + end.detail);
-        else if (end.ending == Ending::out_of_memory)
-            complain("lextron: out of memory");
-        else
-            complain("lextron: the session could not go on");
+        complain("lextron: " + end_message(end, "the session could not go on"));
         return pipe_status_failed;
     }
 }

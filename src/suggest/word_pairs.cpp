@@ -1,5 +1,7 @@
 #include "suggest/word_pairs.hpp"
 
+#include "files/whole_file.hpp"
+
 #include "base/fingerprint.hpp"
 
 #include <algorithm>
@@ -84,18 +86,8 @@ std::span<const unsigned char> mapped_header(const MappedFile& file) {
 // around it, which may be the whole file, and a run that never looks a word
 // up in it should hold none of it.
 std::optional<std::array<unsigned char, word_data_header_bytes>> read_header(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
     std::array<unsigned char, word_data_header_bytes> header{};
-    std::size_t got = 0;
-    while (got < header.size()) {
-        ssize_t n = ::pread(fd, header.data() + got, header.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got < header.size()) return std::nullopt;
+    if (!read_file_start(path, header)) return std::nullopt;
     return header;
 }
 

@@ -343,7 +343,8 @@ TEST_P(SaveFails, SaysWhatTheDiskHolds) {
 
 const char* const not_saved = "lextron: the personal dictionary was not saved: ";
 const char* const unconfirmed = "hold the words, but the disk did not confirm it: Input/output error";
-const char* const unconfirmed_answer = "holds the words, but the disk did not confirm it: Input/output error";
+// The pipe mode says what the making says: one line for each end.
+const char* const unconfirmed_answer = unconfirmed;
 
 const FailedSave failed_saves[] = {
     {"new_asc_on_a_full_disk", false, "LEXTRON_FAULT_FULL=1:3", 1,
