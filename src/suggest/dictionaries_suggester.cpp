@@ -67,19 +67,20 @@ std::optional<SuggestIndex> first_fitting_index(const std::vector<std::string>& 
 
 // The index of a word list: the build's, found beside the list or where the
 // build puts what it makes, when it was made from this list's bytes and
-// these word frequencies; else made now from the list's words that
-// master.dic's index lacks.
-SuggestIndex list_index(const ListWords& list, const SuggestIndex& master, FrequenciesPrint& frequencies) {
+// these word frequencies; else, or without frequencies (a suggester made
+// without any file), made now from the list's words that master.dic's
+// index lacks.
+SuggestIndex list_index(const ListWords& list, const SuggestIndex& master, FrequenciesPrint* frequencies) {
     std::vector<std::string> dirs = {std::filesystem::path(list.path).parent_path().string()};
     for (const std::string& dir : made_data_dirs) dirs.push_back(in_dir(dir, "words"));
-    if (list.fingerprint != 0)
+    if (list.fingerprint != 0 && frequencies)
         if (std::optional<SuggestIndex> index =
-                first_fitting_index(dirs, list_index_name(list.name), list.fingerprint, frequencies))
+                first_fitting_index(dirs, list_index_name(list.name), list.fingerprint, *frequencies))
             return std::move(*index);
     return make_personal_index(words_of(list.words), master);
 }
 
-void add_list_indexes(Suggester& suggester, const Dictionaries& dictionaries, FrequenciesPrint& frequencies) {
+void add_list_indexes(Suggester& suggester, const Dictionaries& dictionaries, FrequenciesPrint* frequencies) {
     for (const ListWords& list : dictionaries.lists)
         suggester.lists.push_back(list_index(list, suggester.master, frequencies));
 }
@@ -103,7 +104,7 @@ std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
     Suggester suggester;
     suggester.master = std::move(*master);
     suggester.personal = make_personal_index(personal_words_of(dictionaries), suggester.master);
-    add_list_indexes(suggester, dictionaries, frequencies);
+    add_list_indexes(suggester, dictionaries, &frequencies);
     add_word_models(suggester);
     return suggester;
 }
@@ -115,8 +116,9 @@ Suggester built_suggester(const Dictionaries& dictionaries) {
     Suggester suggester =
         make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
     suggester.passed_over = std::move(passed_over);
-    FrequenciesPrint print;
-    add_list_indexes(suggester, dictionaries, print);
+    // Made without any file: a run that found one changed makes its guesses
+    // again with this suggester.
+    add_list_indexes(suggester, dictionaries, nullptr);
     add_word_models(suggester);
     return suggester;
 }

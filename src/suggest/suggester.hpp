@@ -53,11 +53,14 @@ struct WordContext {
 
 // Whether every guess given so far came from the indexes as they were made:
 // asked after the guesses are made and before they are given. When it is
-// not, the file of the master index (suggester.master.mapped.path) has
-// changed, and the guesses must be made again by a suggester made without
-// it.
+// not, the file of the master index (suggester.master.mapped.path) or of a
+// word list's has changed, and the guesses must be made again by a
+// suggester made without them.
 inline bool suggester_intact(const Suggester& suggester) {
-    return index_intact(suggester.master) && index_intact(suggester.personal);
+    if (!index_intact(suggester.master) || !index_intact(suggester.personal)) return false;
+    for (const SuggestIndex& list : suggester.lists)
+        if (!index_intact(list)) return false;
+    return true;
 }
 
 // The suggester of master.dic's words and the personal dictionary's, with
