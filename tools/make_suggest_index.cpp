@@ -4,10 +4,12 @@
 // tree's data/, and the install puts the file beside master.dic. With
 // --list it makes the index of a bundled word list (data/words) instead,
 // which the build puts in the build tree's data/words and the install
-// beside the list.
+// beside the list: the list's words but those that every MASTER_DIC given
+// holds (each variant's), which are its candidates already, so that the
+// list's index is small where a search walks it.
 //
 // Usage: make_suggest_index MASTER_DIC WORD_FREQUENCIES OUTPUT
-//        make_suggest_index --list WORD_LIST WORD_FREQUENCIES OUTPUT
+//        make_suggest_index --list WORD_LIST WORD_FREQUENCIES OUTPUT [MASTER_DIC]...
 //
 // The same files give the same bytes on the same kind of machine. The file
 // is written under a temporary name and renamed, so that a run never maps
@@ -19,15 +21,17 @@
 #include "suggest/suggest_index_file.hpp"
 #include "tool_files.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 int main(int argc, char** argv) try {
-    bool list = argc == 5 && std::strcmp(argv[1], "--list") == 0;
+    bool list = argc >= 5 && std::strcmp(argv[1], "--list") == 0;
     if (argc != 4 && !list)
-        throw std::runtime_error("usage: make_suggest_index [--list] MASTER_DIC|WORD_LIST WORD_FREQUENCIES OUTPUT");
+        throw std::runtime_error("usage: make_suggest_index MASTER_DIC WORD_FREQUENCIES OUTPUT, or --list WORD_LIST "
+                                 "WORD_FREQUENCIES OUTPUT [MASTER_DIC]...");
     char** files = argv + (list ? 2 : 1);
     std::string source = bytes_of_file(files[0]);
     std::string table = bytes_of_file(files[1]);
@@ -45,6 +49,13 @@ int main(int argc, char** argv) try {
         words = strictly_decoded_master(files[0], source);
     }
     std::vector<std::string_view> keys = words_of(words);
+    std::vector<WordSet> masters;
+    for (int m = 5; list && m < argc; ++m) masters.push_back(strictly_decoded_master(argv[m], bytes_of_file(argv[m])));
+    if (!masters.empty())
+        std::erase_if(keys, [&](std::string_view key) {
+            return std::all_of(masters.begin(), masters.end(),
+                               [&](const WordSet& master) { return holds(master, key); });
+        });
     SuggestIndex index = list ? make_list_index(keys, *frequencies) : make_suggest_index(keys, *frequencies);
     write_file(files[2], encode_suggest_index(index, {fingerprint_of(source), fingerprint_of(table)}));
     return 0;

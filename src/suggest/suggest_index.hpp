@@ -67,7 +67,9 @@ SuggestIndex make_personal_index(std::span<const std::string_view> words, const 
 // The index of a bundled word list's words (ascending, distinct keys),
 // whatever master.dic holds, so that one index serves every variant: each
 // word's cost is the frequency table's, or its median. It keeps none of
-// the table's other words.
+// the table's other words, and holds only the trie of the words forwards:
+// a list's words are candidates for one slip, found by a search forwards,
+// never by their sound (its backwards and phonetic tables are empty).
 SuggestIndex make_list_index(std::span<const std::string_view> words, const WordFrequencies& frequencies);
 
 // How many words the index holds, and word k of them (k below that).

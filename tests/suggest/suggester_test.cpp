@@ -2,11 +2,15 @@
 #include "shipped_index.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 #include "suggest/suggest_index.hpp"
+#include "suggest/suggest_index_file.hpp"
 #include "suggest/suggester.hpp"
+#include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,6 +231,42 @@ TEST(Suggester, AListsIndexIsTheBuildsWhenItWasMadeFromTheList) {
     for (const char* written : {"stdrr", "symlnik", "filesytem", "teh", "kubernets"})
         EXPECT_EQ(suggest_words(mapped, written, 5), suggest_words(made, written, 5)) << written;
     EXPECT_EQ(suggest_words(mapped, "filesytem", 1), std::vector<std::string>{"filesystem"});
+}
+
+// The build's index of a list holds its words forwards only, and a change
+// to its file under the run leaves the suggester no longer intact, as a
+// change to master.dic's does, so that the guesses are made again.
+TEST(Suggester, AListsIndexThatChangesLeavesTheSuggesterNoLongerIntact) {
+    ScratchDirectory scratch{"list-index"};
+    std::filesystem::copy_file(std::string(LEXTRON_TEST_DATA_DIR) + "/words/computing.txt",
+                               scratch.path / "computing.txt");
+    std::filesystem::copy_file(std::string(LEXTRON_BUILD_DIR) + "/data/words/computing-index.dat",
+                               scratch.path / "computing-index.dat");
+    std::optional<MasterWords> master = read_master_file(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic");
+    ASSERT_TRUE(master);
+    std::string path = (scratch.path / "computing.txt").string();
+    BundledListReading list = read_bundled_list(path);
+    ASSERT_TRUE(list.words);
+    Dictionaries d;
+    d.master = std::move(*master);
+    d.lists.push_back(ListWords{"computing", path, *list.words, list.fingerprint});
+    Suggester suggester = make_suggester(d);
+    ASSERT_EQ(suggester.lists.size(), 1u);
+    EXPECT_EQ(suggester.lists[0].mapped.path, (scratch.path / "computing-index.dat").string()) << "beside the list";
+    EXPECT_TRUE(suggester.lists[0].sound_words.empty()) << "no phonetic keys";
+    EXPECT_EQ(suggest_words(suggester, "stdrr", 1), std::vector<std::string>{"stderr"});
+    EXPECT_TRUE(suggester_intact(suggester));
+    {
+        std::fstream file(scratch.path / "computing-index.dat", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(suggest_index_header_bytes));
+        std::string zeros(4096, '\0');
+        file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    for (const char* word : {"stdrr", "symlnik", "teh", "qzxqzxqz"}) suggest_words(suggester, word, 5);
+    EXPECT_FALSE(suggester_intact(suggester));
+    Suggester again = built_suggester(d);
+    EXPECT_EQ(again.lists[0].mapped.size, 0u) << "made without any file";
+    EXPECT_EQ(suggest_words(again, "stdrr", 1), std::vector<std::string>{"stderr"});
 }
 
 TEST(Suggester, WithoutFrequenciesEveryWordCountsAlike) {
