@@ -27,7 +27,7 @@ enum class Ending {
     rename_failed,           // subject: where the original is; detail: where the corrected text is
     sync_failed,             // the files were renamed but the disk did not confirm it
     document_changed,        // the document (subject) is not the file that was read; detail: the corrected text
-    master_damaged,          // master.dic (subject) does not match the built-in index; detail: how
+    master_damaged,          // master.dic (subject) does not decode; detail: where and how
     dictionary_failed,       // a .dic (subject) could not be written; detail: the .asc that holds its words
     dictionary_refused,      // the user gave up at a dictionary prompt
     dictionary_unopened,     // a personal dictionary file (subject) cannot be opened; detail: why

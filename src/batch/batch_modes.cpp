@@ -141,13 +141,15 @@ int list_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
+    SlipCheckScope slips(checker->dictionaries);
     InFile doc;
     if (std::string failure = open_document_named(doc, line.files[0], false); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
     DocumentWords words;
-    read_document(doc, words, rules_for(line.settings, line.files[0]), {threads_to_use()});
+    read_document(doc, words, rules_for(line.settings, line.files[0], in_ahead(doc, first_line_lookahead)),
+                  {threads_to_use()});
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -267,8 +269,15 @@ struct ReportFile {
     SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
-    FileIdentity read_as; // the file as it was before its first reading
+    FileIdentity read_as;              // the file as it was before its first reading
+    std::vector<std::string> left_out; // the words of its texts that its code uses as names, ascending
 };
+
+// The rules of a file by its name and, where that says nothing, by its "#!"
+// line: asked once it is open for the first reading.
+void choose_rules(ReportFile& file, const CheckSettings& settings) {
+    file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
+}
 
 // What the report has for each unrecognized word, found by the key of an
 // occurrence in a flat table rather than in the two hash maps of the totals:
@@ -327,15 +336,18 @@ void append_occurrence_line(std::string& line, const std::string& file, const Oc
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
-void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
-                        ReportTotals& totals, ReportWords& index) {
-    std::string file = shown(name);
+void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought, ReportTotals& totals,
+                        ReportWords& index) {
+    std::string file = shown(report_file.name);
     std::string line;
     ReadingShare share;
     share.readers = threads_to_use();
+    const std::vector<std::string>& left_out = report_file.left_out;
     find_occurrences(
-        doc, sought, rules,
+        doc, sought, report_file.rules,
         [&](const Occurrence& found) {
+            // Unrecognized in another file, a name of this one's code.
+            if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
             // Every word sought is in the index: the list gave both.
             ReportWord* word = index.table.find(found.key);
             append_occurrence_line(line, file, found, word ? word->guesses : std::string_view(),
@@ -410,17 +422,19 @@ struct AllWords {
 };
 
 // The reading pass over one file, its distinct words added to all.
-void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
+void collect_words(ReportFile& file, const CheckSettings& settings, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     if (!note_file_read(file, totals)) {
         close_report_file(file);
         return;
     }
     file.words_read = reading(totals, [&] {
+        choose_rules(file, settings);
         DocumentWords words;
         read_document(file.doc, words, file.rules, {threads_to_use()});
         for (const char* word : words.ascending)
             if (!all.in.contains(word)) all.in.insert(all.texts.emplace_back(word));
+        file.left_out = std::move(words.left_out);
     });
     close_report_file(file);
 }
@@ -437,20 +451,30 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
 }
 
 // The list shares the texts of all.
-UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals, AllWords& all) {
-    for (ReportFile& file : files) collect_words(file, all, totals);
-    return check_all_words(all, d);
+UnrecList check_every_file(std::vector<ReportFile>& files, const CheckSettings& settings, const Dictionaries& d,
+                           ReportTotals& totals, AllWords& all) {
+    for (ReportFile& file : files) collect_words(file, settings, all, totals);
+    UnrecList list = check_all_words(all, d);
+    // A file keeps only the words it leaves out that another file's texts
+    // have: only those may be sought in it, and passed by.
+    for (ReportFile& file : files)
+        std::erase_if(file.left_out, [&](const std::string& word) { return !all.in.contains(word); });
+    return list;
 }
 
 // One file is checked as list mode checks it, its own words kept for the
 // checking pass (and the list, which shares their texts) instead of copied.
-UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
+UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, const Dictionaries& d, ReportTotals& totals,
+                         DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
     if (!note_file_read(file, totals)) {
         close_report_file(file);
         return {};
     }
-    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules, {threads_to_use()}); });
+    file.words_read = reading(totals, [&] {
+        choose_rules(file, settings);
+        read_document(file.doc, words, file.rules, {threads_to_use()});
+    });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
     return check_words(words.ascending, d);
@@ -511,6 +535,7 @@ int report_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
+    SlipCheckScope slips(checker->dictionaries);
     buffer_standard_output();
     // The threads allocate little, and a heap of their own each would hold
     // more memory than the report needs for all its words.
@@ -519,15 +544,12 @@ int report_mode(const CommandLine& line) {
     ReportTotals totals;
     std::vector<std::string> names = files_to_report(line, totals);
     std::vector<ReportFile> files(names.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].name = std::move(names[i]);
-        files[i].rules = rules_for(line.settings, files[i].name);
-    }
+    for (std::size_t i = 0; i < files.size(); ++i) files[i].name = std::move(names[i]);
     DocumentWords one_file_words;
     AllWords every_file_words;
     const Dictionaries& d = checker->dictionaries;
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
-                                       : check_every_file(files, d, totals, every_file_words);
+    UnrecList list = files.size() == 1 ? check_one_file(files[0], line.settings, d, totals, one_file_words)
+                                       : check_every_file(files, line.settings, d, totals, every_file_words);
     // The list's words live as long as the words it was checked from.
     std::vector<const char*> keys;
     keys.reserve(list.count);
@@ -560,9 +582,8 @@ int report_mode(const CommandLine& line) {
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         if (still_as_read(file, totals) &&
-            (list.count == 0 ||
-             (reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index); }) &&
-              still_as_read(file, totals))))
+            (list.count == 0 || (reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, index); }) &&
+                                 still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

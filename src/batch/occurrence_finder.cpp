@@ -297,7 +297,7 @@ void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
                       const std::function<void(const Occurrence&)>& found, ReadingShare share) {
     unsigned readers = share.readers;
     std::uint64_t stretch_bytes = std::max<std::uint64_t>(share.stretch_bytes, 1);
-    std::uint64_t size = readers <= 1 || rules == SkipRules::markdown ? 0 : shareable_size(doc);
+    std::uint64_t size = readers <= 1 || !shares_out(rules) ? 0 : shareable_size(doc);
     if (size <= 2 * stretch_bytes) {
         read_whole(doc, sought, rules, found);
         return;

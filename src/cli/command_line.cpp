@@ -337,14 +337,23 @@ CommandLine read_forms(const std::vector<std::string>& args) {
     return read_interactive(args);
 }
 
+// The names --language takes, for the message that refuses another.
+std::string known_language_names() {
+    std::string names = "plaintext, markdown";
+    for (std::size_t i = 1; i < language_table_size; ++i) names += ", " + std::string(language_table[i].name);
+    return names;
+}
+
 // The options that say which text is words and which words are known, as
 // given anywhere before "--" in any form.
 struct WordOptions {
     bool every_word = false;
     bool markdown = false;
+    std::string language;                // --language NAME: the documents' language, "" for their names'
+    std::string language_complaint;      // a --language without a name or of none of the table's, or ""
     std::optional<std::string> lang;     // --lang NAME
     std::vector<std::string> word_lists; // --words NAME, in order
-    std::string complaint;               // what is wrong with them, or ""
+    std::string complaint;               // what is wrong with --lang or --words, or ""
 };
 
 // The value of --NAME VALUE or --NAME=VALUE when args[i] is that option, i
@@ -383,6 +392,18 @@ WordOptions take_word_options(std::vector<std::string>& args) {
             options.word_lists.push_back(std::move(*list));
             continue;
         }
+        if (args[i] == "--language" && i + 1 == args.size()) {
+            options.language_complaint = "lextron: --language needs a name (python, cpp, shellscript, ...)";
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (std::optional<std::string> language = take_value_of("--language", args, i)) {
+            options.language = std::move(*language);
+            if (SkipRules rules; !rules_named(options.language, rules))
+                options.language_complaint =
+                    "lextron: unknown language " + visible_text(options.language) + " (" + known_language_names() + ")";
+            continue;
+        }
         bool every_word = args[i] == "--every-word", markdown = args[i] == "--markdown";
         if (!every_word && !markdown) {
             // The name or pattern of such an option is no option.
@@ -411,6 +432,13 @@ CommandLine read_command_line(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     WordOptions words = take_word_options(args);
     CommandLine line = read_forms(args);
+    // A language that is none is refused in every form, as a wrong command line.
+    if (!words.language_complaint.empty() && line.form != CommandForm::usage) {
+        line.form = CommandForm::wrong;
+        line.complaint = words.language_complaint;
+        line.settings.language = words.language;
+        return line;
+    }
     if (line.form == CommandForm::usage || line.form == CommandForm::wrong) return line;
     // A personal dictionary holds the words it is given, whatever the
     // variant or the lists of the runs that read it.
@@ -419,6 +447,7 @@ CommandLine read_command_line(int argc, char** argv) {
     if (!words.complaint.empty()) return refused_for(line, words.complaint);
     line.settings.every_word = words.every_word;
     line.settings.markdown = words.markdown;
+    line.settings.language = words.language;
     if (words.lang) line.settings.lang = *words.lang;
     line.settings.word_lists = std::move(words.word_lists);
     if (std::string problem = vocabulary_problem(line.settings); !problem.empty()) return refused_for(line, problem);

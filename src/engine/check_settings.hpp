@@ -14,6 +14,7 @@
 struct CheckSettings {
     bool every_word = false;               // no text is skipped: every run of letters is a word
     bool markdown = false;                 // the documents are Markdown, whatever their names
+    std::string language;                  // the documents' language, whatever their names (rules_named), or ""
     std::vector<std::string> dictionaries; // the personal dictionaries, as named, in order
     std::size_t guesses = 1;               // the guesses shown after a word, at most
     // The English variant as named ("en_GB", "british", "en-gb"); "" for
@@ -25,5 +26,7 @@ struct CheckSettings {
     std::vector<std::string> word_lists;
 };
 
-// The rules that tell a document's words from the text that is none.
-SkipRules rules_for(const CheckSettings& settings, std::string_view document_name);
+// The rules that tell a document's words from the text that is none: by its
+// name, and where that says nothing by the "#!" line at the front of
+// first_bytes (the document's first first_line_lookahead bytes, or none).
+SkipRules rules_for(const CheckSettings& settings, std::string_view document_name, std::string_view first_bytes = {});

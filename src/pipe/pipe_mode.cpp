@@ -266,6 +266,7 @@ int pipe_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
+    SlipCheckScope slips(session.dictionaries);
     // The index that the build made is mapped at once. Without one that
     // fits, it is made in a thread while this one answers: nothing changes
     // the dictionaries from here on, so the thread may read them, and the
@@ -299,6 +300,7 @@ int list_words_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
+    SlipCheckScope slips(session.dictionaries);
     buffer_standard_output();
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
