@@ -152,7 +152,9 @@ BundledListReading decode_owned(std::string bytes) {
     std::uint64_t fingerprint = fingerprint_of(bytes);
     WordSet set;
     set.starts.clear();
-    set.starts.reserve(bytes.size() / 6 + 2);
+    // Its words are its lines: the starts take no more than they need, as
+    // a list is held for the whole run.
+    set.starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const std::size_t size = bytes.size();
     std::string_view previous;
     std::size_t begin = 0;

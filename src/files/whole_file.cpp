@@ -20,10 +20,10 @@ WholeFile read_whole_file(const std::string& path) {
         file.state = WholeRead::not_regular;
         return file;
     }
-    // Read straight into the bytes, its size and a little more so that a
-    // file that grew meanwhile is read whole: a buffer between would cost
-    // a short run its pages and a copy.
-    file.bytes.assign(static_cast<std::size_t>(about.st_size) + 4096, '\0');
+    // Read straight into the bytes, as many as the file has and one more,
+    // which shows a file that grew meanwhile (it is then read whole): a
+    // buffer between would cost a short run its pages and a copy.
+    file.bytes.assign(static_cast<std::size_t>(about.st_size) + 1, '\0');
     std::size_t size = 0;
     file.state = WholeRead::read;
     for (;;) {
