@@ -1,6 +1,8 @@
 #include "cli/command_line.hpp"
 
 #include "base/visible_text.hpp"
+#include "dict/english_variants.hpp"
+#include "engine/vocabulary.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -295,7 +297,13 @@ CommandLine read_client(const std::vector<std::string>& args) {
         case ClientFlag::pipe: pipe = true; break;
         case ClientFlag::list: list = true; break;
         case ClientFlag::version: version = true; break;
-        case ClientFlag::dictionary: line.settings.dictionaries.push_back(value); break;
+        case ClientFlag::dictionary:
+            // The names editors send for a language (british, en_GB) choose
+            // the variant, the last one given; a pair under such a name is
+            // read too, as before.
+            if (variant_named(value)) line.settings.lang = value;
+            line.settings.dictionaries.push_back(value);
+            break;
         case ClientFlag::personal:
             if (value.empty()) return wrong_because("-p needs a name");
             line.personal_pair = value;
@@ -336,55 +344,112 @@ std::string known_language_names() {
     return names;
 }
 
-// The options that say which text is words may stand anywhere before "--"
-// in every form; they are taken out, and the rest is read as before. A
-// language that is none of the table's is a complaint.
-void take_word_options(std::vector<std::string>& args, CommandLine& line) {
+// The options that say which text is words and which words are known, as
+// given anywhere before "--" in any form.
+struct WordOptions {
+    bool every_word = false;
+    bool markdown = false;
+    std::string language;                // --language NAME: the documents' language, "" for their names'
+    std::string language_complaint;      // a --language without a name or of none of the table's, or ""
+    std::optional<std::string> lang;     // --lang NAME
+    std::vector<std::string> word_lists; // --words NAME, in order
+    std::string complaint;               // what is wrong with --lang or --words, or ""
+};
+
+// The value of --NAME VALUE or --NAME=VALUE when args[i] is that option, i
+// moved past the value; "" when it is missing.
+std::optional<std::string> take_value_of(std::string_view name, std::vector<std::string>& args, std::size_t i) {
+    const std::string& arg = args[i];
+    std::optional<std::string> value;
+    std::size_t taken = 1;
+    if (arg == name) {
+        value = i + 1 < args.size() ? args[i + 1] : std::string();
+        taken = i + 1 < args.size() ? 2 : 1;
+    } else if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+    } else {
+        return std::nullopt;
+    }
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+    return value;
+}
+
+// They are taken out, and the rest is read as before.
+WordOptions take_word_options(std::vector<std::string>& args) {
+    WordOptions options;
+    auto complain_once = [&](std::string complaint) {
+        if (options.complaint.empty()) options.complaint = std::move(complaint);
+    };
     for (std::size_t i = 0; i < args.size() && args[i] != "--";) {
-        bool every_word = args[i] == "--every-word", markdown = args[i] == "--markdown";
-        bool language = args[i] == "--language" || args[i].starts_with("--language=");
-        if (!every_word && !markdown && !language) {
-            // A --dictionary's name is no option.
-            i += args[i] == "--dictionary" ? 2 : 1;
+        if (std::optional<std::string> lang = take_value_of("--lang", args, i)) {
+            if (lang->empty()) complain_once("--lang needs the name of an English variant");
+            if (options.lang) complain_once("--lang is given once");
+            options.lang = std::move(*lang);
             continue;
         }
-        line.settings.every_word = line.settings.every_word || every_word;
-        line.settings.markdown = line.settings.markdown || markdown;
-        std::size_t taken = 1;
-        if (language) {
-            if (args[i] == "--language") {
-                if (i + 1 == args.size()) {
-                    line.complaint = "lextron: --language needs a name (python, cpp, shellscript, ...)";
-                    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-                    continue;
-                }
-                line.settings.language = args[i + 1];
-                taken = 2;
-            } else {
-                line.settings.language = args[i].substr(std::string_view("--language=").size());
-            }
-            if (SkipRules rules; !rules_named(line.settings.language, rules))
-                line.complaint = "lextron: unknown language " + visible_text(line.settings.language) + " (" +
-                                 known_language_names() + ")";
+        if (std::optional<std::string> list = take_value_of("--words", args, i)) {
+            if (list->empty()) complain_once("--words needs the name of a word list, or none");
+            options.word_lists.push_back(std::move(*list));
+            continue;
         }
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        if (args[i] == "--language" && i + 1 == args.size()) {
+            options.language_complaint = "lextron: --language needs a name (python, cpp, shellscript, ...)";
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (std::optional<std::string> language = take_value_of("--language", args, i)) {
+            options.language = std::move(*language);
+            if (SkipRules rules; !rules_named(options.language, rules))
+                options.language_complaint =
+                    "lextron: unknown language " + visible_text(options.language) + " (" + known_language_names() + ")";
+            continue;
+        }
+        bool every_word = args[i] == "--every-word", markdown = args[i] == "--markdown";
+        if (!every_word && !markdown) {
+            // The name or pattern of such an option is no option.
+            bool takes_name = args[i] == "--dictionary" || args[i] == "--include" || args[i] == "--exclude";
+            i += takes_name ? 2 : 1;
+            continue;
+        }
+        options.every_word = options.every_word || every_word;
+        options.markdown = options.markdown || markdown;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    return options;
+}
+
+// The line refused for a complaint about the options: the usage text in the
+// interactive form, a line and status 2 in the others.
+CommandLine refused_for(const CommandLine& line, const std::string& complaint) {
+    bool interactive = line.form == CommandForm::interactive || line.form == CommandForm::usage ||
+                       line.form == CommandForm::help || line.form == CommandForm::version;
+    return interactive ? usage_because("lextron: " + complaint) : wrong_because(complaint);
 }
 
 } // namespace
 
 CommandLine read_command_line(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    CommandLine words;
-    take_word_options(args, words);
+    WordOptions words = take_word_options(args);
     CommandLine line = read_forms(args);
-    if (!words.complaint.empty() && line.form != CommandForm::usage) {
+    // A language that is none is refused in every form, as a wrong command line.
+    if (!words.language_complaint.empty() && line.form != CommandForm::usage) {
         line.form = CommandForm::wrong;
-        line.complaint = words.complaint;
+        line.complaint = words.language_complaint;
+        line.settings.language = words.language;
+        return line;
     }
-    line.settings.every_word = words.settings.every_word;
-    line.settings.markdown = words.settings.markdown;
-    line.settings.language = words.settings.language;
+    if (line.form == CommandForm::usage || line.form == CommandForm::wrong) return line;
+    // A personal dictionary holds the words it is given, whatever the
+    // variant or the lists of the runs that read it.
+    if (line.form == CommandForm::make_dictionary && (words.lang || !words.word_lists.empty()))
+        return wrong_because(std::string(words.lang ? "--lang" : "--words") + " cannot be used with --make-dictionary");
+    if (!words.complaint.empty()) return refused_for(line, words.complaint);
+    line.settings.every_word = words.every_word;
+    line.settings.markdown = words.markdown;
+    line.settings.language = words.language;
+    if (words.lang) line.settings.lang = *words.lang;
+    line.settings.word_lists = std::move(words.word_lists);
+    if (std::string problem = vocabulary_problem(line.settings); !problem.empty()) return refused_for(line, problem);
     return line;
 }

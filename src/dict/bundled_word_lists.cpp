@@ -3,8 +3,10 @@
 #include "files/whole_file.hpp"
 
 #include "base/ascii_case.hpp"
+#include "base/fingerprint.hpp"
 #include "dict/master_words.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -25,7 +27,7 @@ constexpr std::string_view rust[] = {"rust"};
 constexpr std::string_view swift[] = {"swift"};
 constexpr std::string_view kotlin[] = {"kotlin"};
 constexpr std::string_view python[] = {"python"};
-constexpr std::string_view shell[] = {"shell", "sh", "bash", "zsh"};
+constexpr std::string_view shell[] = {"shell", "shellscript", "sh", "bash", "zsh"};
 constexpr std::string_view ruby[] = {"ruby"};
 constexpr std::string_view perl[] = {"perl"};
 constexpr std::string_view lua[] = {"lua"};
@@ -67,7 +69,25 @@ bool is_readable_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
-bool is_key_char(char c) { return (c >= 'a' && c <= 'z') || c == '\''; }
+// The bytes of a key, a-z and the apostrophe, by a table: a list is read at
+// every start, a test a byte.
+constexpr std::array<bool, 256> key_chars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = true;
+    table['\''] = true;
+    return table;
+}();
+
+bool is_key_char(char c) { return key_chars[static_cast<unsigned char>(c)]; }
+
+// Whether b sorts above a: the first byte where they differ decides, as
+// std::string_view compares, without a call of the library for a few bytes.
+bool sorts_above(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
 
 BundledListReading faulty(std::uint64_t offset, std::string what) {
     BundledListReading reading;
@@ -127,9 +147,14 @@ namespace {
 BundledListReading decode_owned(std::string bytes) {
     // A word's start is kept in 32 bits.
     if (bytes.size() > UINT32_MAX) return faulty(UINT32_MAX, "a list of more than 4 GiB");
+    // What the build made of the list (the suggester's index of it) names
+    // the bytes it was made from.
+    std::uint64_t fingerprint = fingerprint_of(bytes);
     WordSet set;
     set.starts.clear();
-    set.starts.reserve(bytes.size() / 6 + 2);
+    // Its words are its lines: the starts take no more than they need, as
+    // a list is held for the whole run.
+    set.starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const std::size_t size = bytes.size();
     std::string_view previous;
     std::size_t begin = 0;
@@ -150,7 +175,7 @@ BundledListReading decode_owned(std::string bytes) {
             return faulty(begin, "a word of more than " + std::to_string(max_dict_word) + " characters");
         if (key.front() == '\'' || key.back() == '\'')
             return faulty(begin, "a word that begins or ends with an apostrophe");
-        if (!set.starts.empty() && !(previous < key)) return faulty(begin, "a word not above the one before");
+        if (!set.starts.empty() && !sorts_above(previous, key)) return faulty(begin, "a word not above the one before");
         set.starts.push_back(static_cast<std::uint32_t>(begin));
         bytes[end] = '\0';
         previous = key;
@@ -160,6 +185,7 @@ BundledListReading decode_owned(std::string bytes) {
     set.pool = std::move(bytes);
     BundledListReading reading;
     reading.words = std::move(set);
+    reading.fingerprint = fingerprint;
     return reading;
 }
 

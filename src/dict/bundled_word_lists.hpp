@@ -66,6 +66,7 @@ struct WordListFault {
 
 struct BundledListReading {
     std::optional<WordSet> words;       // none when the file cannot be read or is out of form
+    std::uint64_t fingerprint = 0;      // of the list's bytes (base/fingerprint.hpp), when it has words
     std::optional<WordListFault> fault; // why a file that was read is no list
     std::string problem;                // the whole reason, for a message: "cannot be read: ..."
 };

@@ -67,8 +67,10 @@ void check_each_word(std::span<const char* const> ascending, const Dictionaries&
                      const std::function<void(const char*)>& found) {
     const WordSet& master_words = dictionaries.master.words;
     MergeCursor master{&master_words};
+    // The personal dictionaries and the word lists alike: any of them knows a word.
     std::vector<MergeCursor> personal;
     for (const PersonalWords& p : dictionaries.personal) personal.push_back({&p.words});
+    for (const ListWords& list : dictionaries.lists) personal.push_back({&list.words});
     for (const char* word : ascending) {
         std::string_view key(word);
         if (word_count(master_words) > 0 && key < word_at(master_words, 0)) continue;

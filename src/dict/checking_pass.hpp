@@ -1,5 +1,5 @@
 // The checking pass: the distinct words of the document, in ascending order,
-// asked of master.dic and the personal dictionaries, giving the
+// asked of master.dic, the personal dictionaries and the word lists, giving the
 // unrecognized-word list.
 #pragma once
 

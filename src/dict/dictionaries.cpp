@@ -6,6 +6,12 @@ bool in_personal(const Dictionaries& dictionaries, std::string_view key) {
     return false;
 }
 
+bool in_word_lists(const Dictionaries& dictionaries, std::string_view key) {
+    for (const ListWords& list : dictionaries.lists)
+        if (holds(list.words, key)) return true;
+    return false;
+}
+
 bool is_known(const Dictionaries& dictionaries, std::string_view key) {
-    return holds(dictionaries.master.words, key) || in_personal(dictionaries, key);
+    return holds(dictionaries.master.words, key) || in_personal(dictionaries, key) || in_word_lists(dictionaries, key);
 }

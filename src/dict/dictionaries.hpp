@@ -1,5 +1,6 @@
-// The dictionaries a check asks, as values: master.dic's words and those of
-// every personal dictionary in use, read whole before the check and never
+// The dictionaries a check asks, as values: master.dic's words, those of
+// every personal dictionary in use and those of the bundled word lists, read
+// whole before the check and never
 // changed after, so the checking pass, the guesses, the suggester and the
 // report's threads can all read them at once.
 #pragma once
@@ -7,6 +8,7 @@
 #include "dict/master_words.hpp"
 #include "dict/word_set.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +18,22 @@ struct PersonalWords {
     WordSet words;
 };
 
+// A bundled word list in use (dict/bundled_word_lists.hpp): read-only, so
+// never written, never offered for keeping words, and no file of a menu.
+struct ListWords {
+    std::string_view name; // as --words names it: "computing"
+    std::string path;      // the file it was read from
+    WordSet words;
+    std::uint64_t fingerprint = 0; // of the file's bytes, which what the build made of it names
+};
+
 struct Dictionaries {
     MasterWords master;
     std::vector<PersonalWords> personal; // in the order they were named
+    std::vector<ListWords> lists;        // the bundled word lists, each once
 };
 
-// True when master.dic or a personal dictionary holds the key.
+// True when master.dic, a personal dictionary or a word list holds the key.
 bool is_known(const Dictionaries& dictionaries, std::string_view key);
 bool in_personal(const Dictionaries& dictionaries, std::string_view key);
+bool in_word_lists(const Dictionaries& dictionaries, std::string_view key);

@@ -17,6 +17,13 @@ struct CheckSettings {
     std::string language;                  // the documents' language, whatever their names (rules_named), or ""
     std::vector<std::string> dictionaries; // the personal dictionaries, as named, in order
     std::size_t guesses = 1;               // the guesses shown after a word, at most
+    // The English variant as named ("en_GB", "british", "en-gb"); "" for
+    // none, when the locale's variant is taken if it names one, else
+    // master.dic as found.
+    std::string lang;
+    // The bundled word lists named, in order, besides those in use by
+    // default; "none" among them leaves the default ones out.
+    std::vector<std::string> word_lists;
 };
 
 // The rules that tell a document's words from the text that is none: by its

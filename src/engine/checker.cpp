@@ -4,6 +4,7 @@
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
 #include "engine/messages.hpp"
+#include "engine/vocabulary.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
 #include <cerrno>
@@ -34,12 +35,12 @@ void read_personal(Dictionaries& d, const std::string& named) {
 } // namespace
 
 Checker open_checker(const CheckSettings& settings) {
+    if (std::string problem = vocabulary_problem(settings); !problem.empty()) throw CheckerUnavailable(problem);
     Checker checker;
-    std::optional<MasterWords> master = find_master_dictionary();
-    if (!master) throw CheckerUnavailable(master_not_found());
-    checker.dictionaries.master = std::move(*master);
-    // A word is known when any of the personal dictionaries holds it.
+    checker.dictionaries.master = open_settings_master(settings);
+    // A word is known when any of the personal dictionaries or the word lists holds it.
     for (const std::string& name : settings.dictionaries) read_personal(checker.dictionaries, name);
+    add_settings_word_lists(checker.dictionaries, settings);
     return checker;
 }
 

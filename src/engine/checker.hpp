@@ -15,7 +15,7 @@
 #include <vector>
 
 struct Checker {
-    Dictionaries dictionaries;          // master.dic's words and the personal dictionaries'
+    Dictionaries dictionaries;          // the master's words, the personal dictionaries' and the word lists'
     std::optional<Suggester> suggester; // made when a mode first guesses (make_suggester_of)
 };
 
@@ -25,9 +25,10 @@ struct CheckerUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The checker of the settings: master.dic as the screenless forms find it,
-// then the personal dictionaries in the order named. Throws
-// CheckerUnavailable when one cannot be had, naming it.
+// The checker of the settings: the master dictionary of their English
+// variant (engine/vocabulary.hpp), the personal dictionaries in the order
+// named, and the word lists. Throws CheckerUnavailable when one cannot be
+// had or the settings name a variant or a list that is none, naming it.
 Checker open_checker(const CheckSettings& settings);
 
 // Adds the personal dictionary named (found as the command line finds it)

@@ -16,25 +16,22 @@ std::string shown(std::string_view name) {
     return text;
 }
 
-namespace {
-
-std::string places_searched() {
+std::string places_named(const std::vector<std::string>& dirs) {
     std::string places;
-    std::vector<std::string> order = master_search_order();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0) places += i + 1 == order.size() ? " or " : ", ";
-        places += order[i].empty() ? "the current directory" : shown(order[i]);
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        if (i > 0) places += i + 1 == dirs.size() ? " or " : ", ";
+        places += dirs[i].empty() ? "the current directory" : shown(dirs[i]);
     }
-    return places;
+    return places.empty() ? "no directory" : places;
 }
 
-} // namespace
+std::string master_not_found() { return file_not_found("master.dic"); }
 
-std::string master_not_found() {
+std::string file_not_found(const std::string& name) {
     std::string current =
         current_directory_search == CurrentDirectorySearch::searched ? "" : "; LEXTRON=. names the current directory";
-    return "master.dic was not found in " + places_searched() + " (LEXTRON may name the directory that holds it" +
-           current + ")";
+    return shown(name) + " was not found in " + places_named(master_search_order()) +
+           " (LEXTRON may name the directory that holds it" + current + ")";
 }
 
 std::vector<std::string> passed_over_lines(const Suggester& suggester) {

@@ -19,6 +19,13 @@ std::string shown(std::string_view name);
 // Why no master.dic could be had, naming the directories searched in their
 // order (without the program's name before it).
 std::string master_not_found();
+// The same for another file that is looked for where master.dic is
+// ("en_GB/master.dic").
+std::string file_not_found(const std::string& name);
+
+// Directories as a message names them, in order: "a, b or the current
+// directory".
+std::string places_named(const std::vector<std::string>& dirs);
 
 // The lines (without their ends) that say which tables of word frequencies
 // the making of the suggester found damaged and passed over.

@@ -20,22 +20,27 @@ WholeFile read_whole_file(const std::string& path) {
         file.state = WholeRead::not_regular;
         return file;
     }
-    file.bytes.reserve(static_cast<std::size_t>(about.st_size));
-    char chunk[65536];
+    // Read straight into the bytes, as many as the file has and one more,
+    // which shows a file that grew meanwhile (it is then read whole): a
+    // buffer between would cost a short run its pages and a copy.
+    file.bytes.assign(static_cast<std::size_t>(about.st_size) + 1, '\0');
+    std::size_t size = 0;
     file.state = WholeRead::read;
     for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (size == file.bytes.size()) file.bytes.resize(file.bytes.size() * 2);
+        ssize_t got = ::read(fd, file.bytes.data() + size, file.bytes.size() - size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             file.state = WholeRead::failed;
             file.error = errno;
-            file.bytes.clear();
+            size = 0;
             break;
         }
         if (got == 0) break;
-        file.bytes.append(chunk, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    file.bytes.resize(size);
     return file;
 }
 

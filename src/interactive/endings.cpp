@@ -3,6 +3,8 @@
 #include "console/backend.hpp"
 #include "console/screen.hpp"
 #include "console/text_cells.hpp"
+#include "dict/bundled_word_lists.hpp"
+#include "dict/english_variants.hpp"
 #include "dict/master_dictionary.hpp"
 #include "files/path_compose.hpp"
 #include "interactive/run_state.hpp"
@@ -293,54 +295,56 @@ std::string usage_text() { return trimmed_header() + "\n\n" + std::string(usage_
 
 namespace {
 
-constexpr std::string_view help_forms =
-    "Every form of the command line:\n"
-    "  lextron\n"
-    "      pick the document from a menu of files, then check it on the screen\n"
-    "  lextron FILE [DICTIONARY]\n"
-    "      check FILE on the screen, with the personal dictionary DICTIONARY\n"
-    "      (its extension becomes .dic) when one is named\n"
-    "  lextron --list FILE [DICTIONARY]\n"
-    "      print FILE's distinct unrecognized words, one a line, as the L choice\n"
-    "      writes them; FILE - is standard input; no screen, no file written\n"
-    "  lextron --report [--dictionary DICTIONARY]... [--include GLOB]...\n"
-    "                   [--exclude GLOB]... [--guesses N] FILE|DIRECTORY...\n"
-    "      print FILE:LINE:COLUMN: word for every unrecognized word, with\n"
-    "      \" -> guess\" when there is a likely one (--guesses N: up to N, best\n"
-    "      first, \"guess, guess\"; 0 for none), and a summary on standard\n"
-    "      error; a word is known when master.dic or any DICTIONARY holds it,\n"
-    "      and their words are the guesses; a DIRECTORY stands for its regular\n"
-    "      files in byte order of their names, less hidden and binary ones;\n"
-    "      --include and --exclude narrow it: a GLOB names files and\n"
-    "      directories by name (*.md, build) or, with a /, by their path below\n"
-    "      DIRECTORY (docs/*.txt); an --include that lets in no file fails the\n"
-    "      report; a binary FILE, named or on standard input, is not checked\n"
-    "  lextron --make-dictionary NAME [FILE|-]\n"
-    "      add the words of FILE (standard input when - or none), one a line,\n"
-    "      to the personal dictionary NAME (NAME.dic and NAME.asc), as\n"
-    "      --dictionary NAME finds it, or make it; blank lines and lines that\n"
-    "      begin with # are passed over; a line that is no word is named and\n"
-    "      nothing is written\n"
-    "  lextron -a [-p FILE] [-d NAME] [-C] [--language NAME]\n"
-    "      answer an editor or mail program through the pipe protocol of\n"
-    "      spelling checkers (ispell -a): a version line, then the answers to\n"
-    "      each line read; words that it keeps go into FILE.dic and FILE.asc\n"
-    "  lextron -l [-p FILE] [-d NAME] [--language NAME]\n"
-    "      print the unrecognized words of standard input as they come\n"
-    "  lextron -vv                     the protocol's version line\n"
-    "  lextron --lsp                   a language server for editors on standard\n"
-    "      input and output (--stdio is taken too); man lextron shows how each\n"
-    "      editor starts it\n"
-    "  lextron --help, lextron -h      this text\n"
-    "  lextron --version               the version\n"
-    "  --every-word  in any form: skip nothing, every run of letters is a word\n"
-    "                (otherwise URLs, addresses, paths, glued letters and digits\n"
-    "                are skipped, and in .md documents code, link targets, HTML)\n"
-    "  --markdown    in any form: read the documents as Markdown\n"
-    "  --language NAME  in any form: read the documents as programs in NAME\n"
-    "                (python, cpp, shellscript, ... or plaintext, markdown):\n"
-    "                only comments and strings; a program is otherwise known by\n"
-    "                its name (.py, .c, Makefile, ...) or its #! line\n"
+constexpr std::string_view help_forms = "Every form of the command line:\n"
+                                        "  lextron\n"
+                                        "      pick the document from a menu of files, then check it on the screen\n"
+                                        "  lextron FILE [DICTIONARY]\n"
+                                        "      check FILE on the screen, with the personal dictionary DICTIONARY\n"
+                                        "      (its extension becomes .dic) when one is named\n"
+                                        "  lextron --list FILE [DICTIONARY]\n"
+                                        "      print FILE's distinct unrecognized words, one a line, as the L choice\n"
+                                        "      writes them; FILE - is standard input; no screen, no file written\n"
+                                        "  lextron --report [--dictionary DICTIONARY]... [--include GLOB]...\n"
+                                        "                   [--exclude GLOB]... [--guesses N] FILE|DIRECTORY...\n"
+                                        "      print FILE:LINE:COLUMN: word for every unrecognized word, with\n"
+                                        "      \" -> guess\" when there is a likely one (--guesses N: up to N, best\n"
+                                        "      first, \"guess, guess\"; 0 for none), and a summary on standard\n"
+                                        "      error; a word is known when master.dic or any DICTIONARY holds it,\n"
+                                        "      and their words are the guesses; a DIRECTORY stands for its regular\n"
+                                        "      files in byte order of their names, less hidden and binary ones;\n"
+                                        "      --include and --exclude narrow it: a GLOB names files and\n"
+                                        "      directories by name (*.md, build) or, with a /, by their path below\n"
+                                        "      DIRECTORY (docs/*.txt); an --include that lets in no file fails the\n"
+                                        "      report; a binary FILE, named or on standard input, is not checked\n"
+                                        "  lextron --make-dictionary NAME [FILE|-]\n"
+                                        "      add the words of FILE (standard input when - or none), one a line,\n"
+                                        "      to the personal dictionary NAME (NAME.dic and NAME.asc), as\n"
+                                        "      --dictionary NAME finds it, or make it; blank lines and lines that\n"
+                                        "      begin with # are passed over; a line that is no word is named and\n"
+                                        "      nothing is written\n"
+                                        "  lextron -a [-p FILE] [-d NAME] [-C] [--language NAME]\n"
+                                        "      answer an editor or mail program through the pipe protocol of\n"
+                                        "      spelling checkers (ispell -a): a version line, then the answers to\n"
+                                        "      each line read; words that it keeps go into FILE.dic and FILE.asc;\n"
+                                        "      -d names a personal dictionary to read too, or an English variant\n"
+                                        "  lextron -l [-p FILE] [-d NAME] [--language NAME]\n"
+                                        "      print the unrecognized words of standard input as they come\n"
+                                        "  lextron -vv                     the protocol's version line\n"
+                                        "  lextron --lsp                   a language server for editors on standard\n"
+                                        "      input and output (--stdio is taken too); man lextron shows how each\n"
+                                        "      editor starts it\n"
+                                        "  lextron --help, lextron -h      this text\n"
+                                        "  lextron --version               the version\n"
+                                        "  --every-word  in any form: skip nothing, every run of letters is a word\n"
+                                        "                (otherwise URLs, addresses, paths, glued letters and digits\n"
+                                        "                are skipped, and in .md documents code, link targets, HTML)\n"
+                                        "  --markdown    in any form: read the documents as Markdown\n"
+                                        "  --language NAME  in any form: read the documents as programs in NAME\n"
+                                        "                (python, cpp, shellscript, ... or plaintext, markdown):\n"
+                                        "                only comments and strings; a program is otherwise known by\n"
+                                        "                its name (.py, .c, Makefile, ...) or its #! line\n";
+
+constexpr std::string_view help_keys =
     "  --  ends the options, so that lextron -- -x.txt checks the file -x.txt;\n"
     "      any other argument that begins with - must be one of the options above\n"
     "\n"
@@ -355,6 +359,8 @@ constexpr std::string_view help_forms =
     "\n"
     "Environment:\n"
     "  LEXTRON   the directory of master.dic and of personal dictionaries\n"
+    "  LC_ALL, LC_MESSAGES, LANG  the first set names the locale: its English\n"
+    "            variant (en_GB.UTF-8) is checked in when --lang names none\n"
     "  NO_COLOR  set and not empty: the monochrome screens\n"
     "  TERM      the terminal's type; the screens need 80 columns by 25 rows\n"
     "\n";
@@ -378,6 +384,74 @@ constexpr std::string_view help_statuses =
     "\n"
     "More: man lextron, and the guide lextron.doc beside the installed master.dic.\n";
 
+constexpr std::size_t help_width = 80;
+
+// The words of text on lines of at most help_width columns, the first
+// after lead, the others after indent blanks.
+std::string wrapped(std::string_view lead, std::string_view text, std::size_t indent) {
+    std::string out(lead), line_start_blanks(indent, ' ');
+    std::size_t column = lead.size();
+    bool first = true;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(at, end - at);
+        at = end + 1;
+        if (!first && column + 1 + word.size() > help_width) {
+            out += "\n" + line_start_blanks;
+            column = indent;
+            first = true;
+        }
+        if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out + "\n";
+}
+
+// --lang and --words, with the variants and the lists that this program
+// knows, from their tables.
+std::string vocabulary_help() {
+    constexpr std::size_t option_column = 16, name_column = 27;
+    std::string text = wrapped("  --lang NAME   ",
+                               "in any form: the English variant to check in; without it, the locale's (LC_ALL, "
+                               "LC_MESSAGES, LANG) when it names one, else master.dic; -a and -l also take the "
+                               "names editors send with -d (british, en_GB, american):",
+                               option_column);
+    for (const EnglishVariant& variant : english_variants()) {
+        std::string lead(option_column, ' ');
+        lead += variant.name;
+        lead.resize(name_column, ' ');
+        std::string about(variant.description);
+        if (variant.directory.empty()) about += ", master.dic";
+        if (!variant.aliases.empty()) {
+            about += " (also";
+            for (std::size_t i = 0; i < variant.aliases.size(); ++i)
+                about += (i == 0 ? " " : ", ") + std::string(variant.aliases[i]);
+            about += ")";
+        }
+        text += wrapped(lead, about, name_column);
+    }
+    std::string defaults, languages;
+    for (const BundledWordList& list : bundled_word_lists()) {
+        std::string& names = list.by_default ? defaults : languages;
+        names += (names.empty() ? "" : ", ") + std::string(list.name);
+    }
+    text += wrapped("  --words NAME  ",
+                    "in any form, once or more: a bundled word list to merge with the master dictionary, "
+                    "read-only: " +
+                        defaults +
+                        " (the words of computing, in use by default) or the words of a "
+                        "source language: " +
+                        languages + "; --words none leaves out the default ones",
+                    option_column);
+    return text;
+}
+
 // Where master.dic is looked for, as this program looks.
 std::string master_places() {
     std::string text = "master.dic is looked for in the LEXTRON directory, then in the current\n"
@@ -391,7 +465,8 @@ std::string master_places() {
 } // namespace
 
 std::string help_text() {
-    return usage_text() + std::string(help_forms) + master_places() + std::string(help_statuses);
+    return usage_text() + std::string(help_forms) + vocabulary_help() + std::string(help_keys) + master_places() +
+           std::string(help_statuses);
 }
 
 std::string output_lost_line(const std::string& reason) {

@@ -16,10 +16,12 @@ static constexpr ScreenLine disk_prompt[] = {
     {8, 0, Role::bright, "Press Q to Quit, or any other key to continue...  "},
 };
 
-MasterWords open_master_dictionary() {
+MasterWords open_master_dictionary() { return open_master_dictionary(find_master_dictionary); }
+
+MasterWords open_master_dictionary(const std::function<std::optional<MasterWords>()>& find) {
     for (;;) {
         clear_screen();
-        if (std::optional<MasterWords> master = find_master_dictionary()) return std::move(*master);
+        if (std::optional<MasterWords> master = find()) return std::move(*master);
         draw_lines(disk_prompt);
         park_cursor();
         tone(440, 25);

@@ -4,8 +4,14 @@
 
 #include "dict/master_words.hpp"
 
+#include <functional>
+#include <optional>
+
 // master.dic's words, read whole from the first directory of the search
 // order that holds it; until one does, the disk prompt, where Q ends the
 // program (status 255). A file that does not decode ends the run through
 // stop_master_damaged, naming where it goes wrong.
 MasterWords open_master_dictionary();
+// The same prompt for a master that find finds (an English variant's), in
+// place of find_master_dictionary.
+MasterWords open_master_dictionary(const std::function<std::optional<MasterWords>()>& find);

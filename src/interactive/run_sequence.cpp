@@ -11,6 +11,7 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "engine/vocabulary.hpp"
 #include "files/binary_files.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
@@ -90,6 +91,31 @@ void show_input_file() {
     park_cursor();
 }
 
+// The master dictionary that the settings choose; a variant name that is
+// none ends the run as an unknown option does.
+static MasterChoice chosen_master_or_usage(const CheckSettings& settings) {
+    try {
+        return master_choice(settings, environment_locale());
+    } catch (const CheckerUnavailable& unavailable) {
+        stop_usage("lextron: " + std::string(unavailable.what()));
+    }
+}
+
+// The word lists of the settings, read into the run's dictionaries. A list
+// that was named and is not there ends the run as a wrong option does; a
+// file that is no sound list as a damaged master.dic does, for the words of
+// the check could not be trusted.
+static void add_word_lists_or_stop(const CheckSettings& settings) {
+    try {
+        add_settings_word_lists(run.dictionaries, settings);
+    } catch (const WordListUnavailable& unavailable) {
+        if (unavailable.missing) stop_usage("lextron: " + std::string(unavailable.what()));
+        stop_master_damaged(unavailable.path, unavailable.reason);
+    } catch (const CheckerUnavailable& unavailable) {
+        stop_usage("lextron: " + std::string(unavailable.what()));
+    }
+}
+
 static constexpr ScreenLine reading_line[] = {{10, 0, Role::normal, "Now reading the input file...  "}};
 static constexpr ScreenLine working_line[] = {{20, 0, Role::bright, "Working... "}};
 
@@ -98,14 +124,16 @@ void run_sequence(const CommandLine& line) {
     calibrate_delay();
     handle_information_options(line);
     if (line.form == CommandForm::usage) stop_usage(line.complaint);
+    MasterChoice master = chosen_master_or_usage(line.settings);
     backend_start();
     set_colour_scheme();
     open_document(line.files.empty() ? nullptr : line.files[0].c_str());
     refuse_work_file_in_the_way();
-    run.dictionaries.master = open_master_dictionary();
+    run.dictionaries.master = open_master_dictionary([&] { return find_chosen_master(master); });
     if (std::optional<PersonalWords> personal = choose_personal_dictionary(
             line.settings.dictionaries.empty() ? nullptr : line.settings.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
+    add_word_lists_or_stop(line.settings);
     SlipCheckScope slips(run.dictionaries);
     show_input_file();
     draw_lines(reading_line);

@@ -195,9 +195,17 @@ bool open_session_checker(ServerSession& session, std::string& failure) {
     // in a look or two where a search of the sorted words takes twenty.
     index_words(checker->dictionaries.master.words);
     for (PersonalWords& personal : checker->dictionaries.personal) index_words(personal.words);
+    for (ListWords& list : checker->dictionaries.lists) index_words(list.words);
     session.checker.reset();
     session.checker.emplace(std::move(*checker));
     return true;
+}
+
+// The English variant and the word lists that the server's command line
+// names win over what the client's settings name.
+void keep_command_line_vocabulary(const ServerSession& session, ServerSettings& settings) {
+    if (!session.base.check.lang.empty()) settings.check.lang = session.base.check.lang;
+    if (!session.base.check.word_lists.empty()) settings.check.word_lists = session.base.check.word_lists;
 }
 
 // The settings from the initialization options and then the configuration,
@@ -206,6 +214,7 @@ void take_configuration(ServerSession& session, const Json* configuration) {
     std::vector<std::string> problems;
     ServerSettings next = read_settings(&session.initial_options, session.base, problems);
     next = read_settings(configuration, std::move(next), problems);
+    keep_command_line_vocabulary(session, next);
     for (const std::string& problem : problems) tell_user(session, 2, problem);
     bool check_changed = !same_check(next, session.settings);
     bool guesses_changed = next.check.guesses != session.settings.check.guesses;
@@ -297,6 +306,7 @@ Answer initialize(ServerSession& session, const Json* params) {
     if (const Json* options = member(params, "initializationOptions")) session.initial_options = *options;
     std::vector<std::string> problems;
     session.settings = read_settings(&session.initial_options, session.base, problems);
+    keep_command_line_vocabulary(session, session.settings);
     std::string failure;
     if (!open_session_checker(session, failure)) {
         session.complaints.push_back(failure);

@@ -1,5 +1,6 @@
 #include "lsp/settings.hpp"
 
+#include "engine/vocabulary.hpp"
 #include "files/path_compose.hpp"
 
 #include <utility>
@@ -49,6 +50,43 @@ void read_personal(const Json* section, ServerSettings& settings, std::vector<st
         return;
     }
     settings.personal_pair = name->empty() ? std::string() : compose_path(".dic", *name);
+}
+
+// The English variant, by any name --lang takes; "" or null for none (the
+// locale's, else master.dic).
+void read_lang(const Json* section, ServerSettings& settings, std::vector<std::string>& problems) {
+    const Json* value = member(section, "lang");
+    if (is_null_or_absent(value)) return;
+    std::optional<std::string_view> name = text_of(value);
+    CheckSettings named;
+    if (name) named.lang = std::string(*name);
+    if (!name || !vocabulary_problem(named).empty()) {
+        problems.push_back("the setting lang must name an English variant: " + known_variant_names());
+        return;
+    }
+    settings.check.lang = std::move(named.lang);
+}
+
+// The bundled word lists, as --words names them ("none" among them leaves
+// out the default ones).
+void read_word_lists(const Json* section, ServerSettings& settings, std::vector<std::string>& problems) {
+    const Json* value = member(section, "wordLists");
+    if (is_null_or_absent(value)) return;
+    CheckSettings named;
+    bool names = is_array(value);
+    for (std::size_t i = 0; names && i < elements_in(value); ++i) {
+        std::optional<std::string_view> name = text_of(element(value, i));
+        if (!name || name->empty())
+            names = false;
+        else
+            named.word_lists.emplace_back(*name);
+    }
+    if (!names || !vocabulary_problem(named).empty()) {
+        problems.push_back("the setting wordLists must list bundled word lists (none, or of " +
+                           known_word_list_names() + ")");
+        return;
+    }
+    settings.check.word_lists = std::move(named.word_lists);
 }
 
 struct SeverityName {
@@ -102,6 +140,8 @@ ServerSettings read_settings(const Json* value, ServerSettings base, std::vector
     read_personal(section, base, problems);
     read_flag(section, "everyWord", base.check.every_word, problems);
     read_flag(section, "markdown", base.check.markdown, problems);
+    read_lang(section, base, problems);
+    read_word_lists(section, base, problems);
     read_severity(section, base, problems);
     read_guesses(section, base, problems);
     return base;
@@ -109,5 +149,6 @@ ServerSettings read_settings(const Json* value, ServerSettings base, std::vector
 
 bool same_check(const ServerSettings& a, const ServerSettings& b) {
     return a.check.every_word == b.check.every_word && a.check.markdown == b.check.markdown &&
-           a.check.dictionaries == b.check.dictionaries && a.personal_pair == b.personal_pair;
+           a.check.dictionaries == b.check.dictionaries && a.personal_pair == b.personal_pair &&
+           a.check.lang == b.check.lang && a.check.word_lists == b.check.word_lists;
 }

@@ -8,10 +8,13 @@
 //   markdown            every document is read as Markdown
 //   severity            "error", "warning", "information" (the default) or "hint"
 //   guesses             how many guesses the quick fixes offer (5)
+//   lang                the English variant, as --lang names it ("en_GB", "british")
+//   wordLists           the bundled word lists, as --words names them (["python"], ["none"])
 //
-// The English variant and the bundled word lists, and the project's own
-// configuration file in the workspace folder, join these when the checker
-// has them: each is one more member read here into CheckSettings.
+// --lang and --words on the server's command line win over lang and
+// wordLists. The project's own configuration file in the workspace folder
+// joins these when the checker has it: one more member read here into
+// CheckSettings.
 #pragma once
 
 #include "engine/check_settings.hpp"

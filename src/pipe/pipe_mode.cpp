@@ -12,6 +12,7 @@
 #include "engine/checker.hpp"
 #include "engine/messages.hpp"
 #include "engine/text_words.hpp"
+#include "engine/vocabulary.hpp"
 #include "files/byte_file.hpp"
 #include "files/end_signals.hpp"
 #include "files/path_compose.hpp"
@@ -68,9 +69,10 @@ std::vector<std::string> keys_of(std::string_view line, std::size_t from) {
     return keys;
 }
 
-// Whether master.dic or the session's own pair holds the key: a word that
-// only a dictionary named with -d holds is still kept in the pair, which
-// the next session may read without it.
+// Whether the master dictionary or the session's own pair holds the key: a
+// word that only a dictionary named with -d or a bundled word list holds is
+// still kept in the pair, which the next session may read without them
+// (--words none). A list is never written.
 bool in_own_dictionaries(const PipeSession& session, std::string_view key) {
     if (holds(session.dictionaries.master.words, key)) return true;
     for (const PersonalWords& pair : session.dictionaries.personal)
@@ -187,9 +189,12 @@ void read_named_pair(PipeSession& session, const std::string& named) {
 // The session's dictionaries; the line for standard error when they cannot
 // be had, else "".
 std::string open_session(PipeSession& session, const CommandLine& line) {
-    std::optional<MasterWords> master = find_master_dictionary();
-    if (!master) return "lextron: " + master_not_found();
-    session.dictionaries.master = std::move(*master);
+    try {
+        session.dictionaries.master = open_settings_master(line.settings);
+        add_settings_word_lists(session.dictionaries, line.settings);
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
+    }
     for (const std::string& named : line.settings.dictionaries) read_named_pair(session, named);
     if (!line.personal_pair.empty() && !names_a_dictionary_file(line.personal_pair))
         return "lextron: -p " + shown(line.personal_pair) + " names no dictionary file (it names a directory)";

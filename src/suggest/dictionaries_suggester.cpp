@@ -5,6 +5,8 @@
 #include "files/mapped_file.hpp"
 #include "suggest/suggest_index_file.hpp"
 
+#include <filesystem>
+
 namespace {
 
 std::string in_dir(const std::string& dir, std::string_view name) {
@@ -27,31 +29,82 @@ std::optional<std::uint64_t> frequencies_fingerprint() {
     return 0;
 }
 
+// The fingerprint of the word frequencies, taken once a file is found that
+// may have been made from them: reading them costs more than the rest of
+// mapping an index. None when they changed while they were read.
+struct FrequenciesPrint {
+    bool taken = false;
+    std::optional<std::uint64_t> print;
+    const std::optional<std::uint64_t>& value() {
+        if (!taken) {
+            print = frequencies_fingerprint();
+            taken = true;
+        }
+        return print;
+    }
+};
+
 } // namespace
 
 std::vector<std::string> suggest_index_search_order(const MasterWords& master) { return made_file_dirs(master.path); }
 
-std::optional<SuggestIndex> mapped_master_index(const MasterWords& master) {
-    if (master.fingerprint == 0) return std::nullopt;
-    std::optional<std::uint64_t> frequencies; // looked for once a file is found
-    for (const std::string& dir : suggest_index_search_order(master)) {
-        std::optional<MappedFile> file = map_file(in_dir(dir, suggest_index_name));
+namespace {
+
+// The index of the first file of dirs under the name that was made from
+// the sources, mapped; none when no file is.
+std::optional<SuggestIndex> first_fitting_index(const std::vector<std::string>& dirs, std::string_view name,
+                                                std::uint64_t made_from, FrequenciesPrint& frequencies) {
+    for (const std::string& dir : dirs) {
+        std::optional<MappedFile> file = map_file(in_dir(dir, name));
         if (!file) continue;
-        if (!frequencies) frequencies = frequencies_fingerprint();
-        if (!frequencies) return std::nullopt;
-        if (std::optional<SuggestIndex> index =
-                mapped_suggest_index(std::move(*file), {master.fingerprint, *frequencies}))
+        const std::optional<std::uint64_t>& print = frequencies.value();
+        if (!print) return std::nullopt;
+        if (std::optional<SuggestIndex> index = mapped_suggest_index(std::move(*file), {made_from, *print}))
             return index;
     }
     return std::nullopt;
 }
 
+// The index of a word list: the build's, found beside the list or where the
+// build puts what it makes, when it was made from this list's bytes and
+// these word frequencies; else, or without frequencies (a suggester made
+// without any file), made now from the list's words that master.dic's
+// index lacks.
+SuggestIndex list_index(const ListWords& list, const SuggestIndex& master, FrequenciesPrint* frequencies) {
+    std::vector<std::string> dirs = {std::filesystem::path(list.path).parent_path().string()};
+    for (const std::string& dir : made_data_dirs) dirs.push_back(in_dir(dir, "words"));
+    if (list.fingerprint != 0 && frequencies)
+        if (std::optional<SuggestIndex> index =
+                first_fitting_index(dirs, list_index_name(list.name), list.fingerprint, *frequencies))
+            return std::move(*index);
+    return make_personal_index(words_of(list.words), master);
+}
+
+void add_list_indexes(Suggester& suggester, const Dictionaries& dictionaries, FrequenciesPrint* frequencies) {
+    for (const ListWords& list : dictionaries.lists)
+        suggester.lists.push_back(list_index(list, suggester.master, frequencies));
+}
+
+std::optional<SuggestIndex> mapped_master_index(const MasterWords& master, FrequenciesPrint& frequencies) {
+    if (master.fingerprint == 0) return std::nullopt;
+    return first_fitting_index(suggest_index_search_order(master), suggest_index_name, master.fingerprint, frequencies);
+}
+
+} // namespace
+
+std::optional<SuggestIndex> mapped_master_index(const MasterWords& master) {
+    FrequenciesPrint frequencies;
+    return mapped_master_index(master, frequencies);
+}
+
 std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
-    std::optional<SuggestIndex> master = mapped_master_index(dictionaries.master);
+    FrequenciesPrint frequencies;
+    std::optional<SuggestIndex> master = mapped_master_index(dictionaries.master, frequencies);
     if (!master) return std::nullopt;
     Suggester suggester;
     suggester.master = std::move(*master);
     suggester.personal = make_personal_index(personal_words_of(dictionaries), suggester.master);
+    add_list_indexes(suggester, dictionaries, &frequencies);
     add_word_models(suggester);
     return suggester;
 }
@@ -63,6 +116,9 @@ Suggester built_suggester(const Dictionaries& dictionaries) {
     Suggester suggester =
         make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
     suggester.passed_over = std::move(passed_over);
+    // Made without any file: a run that found one changed makes its guesses
+    // again with this suggester.
+    add_list_indexes(suggester, dictionaries, nullptr);
     add_word_models(suggester);
     return suggester;
 }

@@ -33,7 +33,8 @@ void add_word_models(Suggester& suggester);
 std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries);
 // The suggester with master.dic's index made now, from its words and the
 // word frequencies found where master.dic is looked for (without them every
-// word counts alike).
+// word counts alike), and the word lists' indexes made now too: it maps no
+// file of an index.
 Suggester built_suggester(const Dictionaries& dictionaries);
 
 // The directories where master.dic's index is looked for, first to last:

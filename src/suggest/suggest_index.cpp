@@ -104,8 +104,12 @@ void view_tables(SuggestIndex& index) {
     index.other_costs = t.other_costs;
 }
 
+// How much of an index is made: a word list's is searched forwards only.
+enum class IndexSearches { every, forwards_only };
+
 // The index of words (keys, ascending, distinct) whose costs are given.
-SuggestIndex index_of(const std::vector<std::string_view>& words, IndexTables tables, std::uint8_t unlisted) {
+SuggestIndex index_of(const std::vector<std::string_view>& words, IndexTables tables, std::uint8_t unlisted,
+                      IndexSearches searches = IndexSearches::every) {
     SuggestIndex index;
     index.unlisted_cost = unlisted;
     std::size_t total = 0;
@@ -115,8 +119,14 @@ SuggestIndex index_of(const std::vector<std::string_view>& words, IndexTables ta
     tables.starts.push_back(0);
     for (std::string_view w : words) append_word(tables.letters, tables.starts, w);
     tables.words = make_word_trie(words);
-    index_backwards(tables, words);
-    index_sounds(tables, words);
+    if (searches == IndexSearches::every) {
+        index_backwards(tables, words);
+        index_sounds(tables, words);
+    } else {
+        tables.backwards = make_word_trie({});
+        tables.sounds = make_word_trie({});
+        tables.sound_starts = {0};
+    }
     index.made = std::move(tables);
     view_tables(index);
     return index;
@@ -137,6 +147,20 @@ SuggestIndex make_suggest_index(std::span<const std::string_view> words, const W
     IndexTables tables;
     give_costs(tables, keys, frequencies, unlisted);
     return index_of(keys, std::move(tables), unlisted);
+}
+
+SuggestIndex make_list_index(std::span<const std::string_view> words, const WordFrequencies& frequencies) {
+    std::vector<std::string_view> keys = keys_of(words);
+    std::uint8_t unlisted = median_cost(frequencies);
+    IndexTables tables;
+    tables.costs.assign(keys.size(), unlisted);
+    tables.other_starts.assign(1, 0);
+    std::size_t t = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        while (t < frequencies.words.size() && frequencies.words[t] < keys[k]) ++t;
+        if (t < frequencies.words.size() && frequencies.words[t] == keys[k]) tables.costs[k] = frequencies.costs[t++];
+    }
+    return index_of(keys, std::move(tables), unlisted, IndexSearches::forwards_only);
 }
 
 SuggestIndex make_personal_index(std::span<const std::string_view> words, const SuggestIndex& master) {

@@ -64,6 +64,14 @@ SuggestIndex make_suggest_index(std::span<const std::string_view> words, const W
 // master index was made with gives it.
 SuggestIndex make_personal_index(std::span<const std::string_view> words, const SuggestIndex& master);
 
+// The index of a bundled word list's words (ascending, distinct keys),
+// whatever master.dic holds, so that one index serves every variant: each
+// word's cost is the frequency table's, or its median. It keeps none of
+// the table's other words, and holds only the trie of the words forwards:
+// a list's words are candidates for one slip, found by a search forwards,
+// never by their sound (its backwards and phonetic tables are empty).
+SuggestIndex make_list_index(std::span<const std::string_view> words, const WordFrequencies& frequencies);
+
 // How many words the index holds, and word k of them (k below that).
 inline std::size_t word_count(const SuggestIndex& index) { return index.costs.size(); }
 std::string_view word_at(const SuggestIndex& index, std::uint32_t k);

@@ -105,6 +105,8 @@ bool made_here(const FileHeader& header, std::size_t file_size, IndexSources sou
 
 } // namespace
 
+std::string list_index_name(std::string_view list_name) { return std::string(list_name) + "-index.dat"; }
+
 std::string encode_suggest_index(const SuggestIndex& index, IndexSources sources) {
     FileHeader header{};
     std::memcpy(header.magic, file_magic, sizeof file_magic);
@@ -152,7 +154,9 @@ std::optional<SuggestIndex> mapped_suggest_index(MappedFile file, IndexSources s
                  take_section(file, s[other_starts], index.other_starts) &&
                  take_section(file, s[other_costs], index.other_costs);
     if (!whole || index.starts.size() != index.costs.size() + 1 || !frames(index.starts, index.letters.size()) ||
-        index.sound_words.size() != index.costs.size() || !frames(index.sound_starts, index.sound_words.size()) ||
+        // A word list's index has no phonetic keys; any other has one a word.
+        (!index.sound_words.empty() && index.sound_words.size() != index.costs.size()) ||
+        !frames(index.sound_starts, index.sound_words.size()) ||
         index.other_starts.size() != index.other_costs.size() + 1 ||
         !frames(index.other_starts, index.other_letters.size()) || !mapping_intact(file))
         return std::nullopt;

@@ -17,6 +17,9 @@
 #include <string_view>
 
 constexpr std::string_view suggest_index_name = "suggest-index.dat";
+// The index of a bundled word list, in the words directory beside the list
+// or where the build puts what it makes: "computing-index.dat".
+std::string list_index_name(std::string_view list_name);
 // The file's header, its first bytes: what the file holds and where, and
 // what it was made from, under a fingerprint of its own.
 constexpr std::size_t suggest_index_header_bytes = 264;
@@ -24,7 +27,7 @@ constexpr std::size_t suggest_index_header_bytes = 264;
 // The fingerprints (base/fingerprint.hpp) of the files an index is made
 // from; 0 for none.
 struct IndexSources {
-    std::uint64_t master = 0;      // master.dic's bytes
+    std::uint64_t master = 0;      // master.dic's bytes (a word list's for a list's index)
     std::uint64_t frequencies = 0; // word-frequencies.dat's bytes
 };
 

@@ -22,6 +22,12 @@ std::string_view without_quotes(std::string_view key) {
 constexpr std::size_t sound_key_with_neighbours = 4;
 // Every word this many edits away or nearer is a candidate.
 constexpr std::uint8_t near_edits = 2;
+// A word list's word is a candidate for one slip: its index is small, but a
+// search within two edits of it costs a third of master.dic's, near its
+// root, where its short words crowd; and the words of computing are
+// written, not said, so one that only sounds like the word is no guess
+// (cxx for a run of q, x and z).
+constexpr std::uint8_t list_edits = 1;
 
 // Marks a word that the search of sounds found, whose edits it did not count.
 constexpr std::uint8_t edits_not_counted = UINT8_MAX;
@@ -31,10 +37,10 @@ constexpr std::uint8_t edits_not_counted = UINT8_MAX;
 // prefixes than the two.
 constexpr std::size_t longest_searched_one_way = 5;
 
-// The words of one index within two edits and those that sound alike, each
-// found once or more; the count of hits of the search within two edits as
-// it is made two ways, a word found both ways counting twice, when the
-// search made them two ways.
+// The words of one index within two edits and those that sound alike,
+// each found once or more; the count of hits of the search within two
+// edits as it is made two ways, a word found both ways counting twice,
+// when the search made them two ways.
 std::optional<std::size_t> add_near_hits(const SuggestIndex& index, std::string_view written, const std::string& sound,
                                          const SuggestModel& model, std::vector<TrieHit>& hits,
                                          std::vector<TrieHit>& sounds) {
@@ -67,23 +73,48 @@ std::size_t two_way_hits(const SuggestIndex& index, std::string_view written) {
     return hits.size();
 }
 
+// The indexes searched beside master.dic's: the personal words' first, then
+// each word list's.
+std::size_t other_indexes(const Suggester& suggester) { return 1 + suggester.lists.size(); }
+const SuggestIndex& other_index(const Suggester& suggester, std::size_t i) {
+    return i == 0 ? suggester.personal : suggester.lists[i - 1];
+}
+
+// The hits of the searches in one index, and the count of the search within
+// two edits when it was made two ways.
+struct IndexHits {
+    std::vector<TrieHit> hits;
+    std::optional<std::size_t> two_way;
+};
+
 // Whether to look farther: when the hits, each word counted as often as the
 // searches within two edits made two ways and of sounds find it, are fewer
 // than a few. The one-way search finds each word once, at most as often as
 // the two ways do: only when its hits are fewer than a few are the two-way
-// hits counted.
+// hits counted. found holds master.dic's hits first, then the personal
+// words', then each word list's, whose hits count as they are.
 bool looks_farther(const Suggester& suggester, std::string_view written, const SuggestModel& model,
-                   const std::vector<TrieHit>& master_hits, std::optional<std::size_t> master_two_way,
-                   const std::vector<TrieHit>& personal_hits, std::optional<std::size_t> personal_two_way) {
-    std::size_t hits = master_hits.size() + personal_hits.size();
-    if (hits >= model.few_candidates && !master_two_way && !personal_two_way) return false;
+                   std::span<const IndexHits> found) {
+    std::size_t hits = 0;
+    bool two_ways = false;
+    for (const IndexHits& of : found) {
+        hits += of.hits.size();
+        two_ways = two_ways || of.two_way;
+    }
+    if (hits >= model.few_candidates && !two_ways) return false;
     auto sound_hits = [](const std::vector<TrieHit>& of) {
         return static_cast<std::size_t>(
             std::count_if(of.begin(), of.end(), [](const TrieHit& hit) { return hit.edits == edits_not_counted; }));
     };
-    std::size_t counted = sound_hits(master_hits) + sound_hits(personal_hits) +
-                          (master_two_way ? *master_two_way : two_way_hits(suggester.master, written)) +
-                          (personal_two_way ? *personal_two_way : two_way_hits(suggester.personal, written));
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i >= 2) {
+            counted += found[i].hits.size();
+            continue;
+        }
+        const SuggestIndex& index = i == 0 ? suggester.master : suggester.personal;
+        counted += sound_hits(found[i].hits) + (found[i].two_way ? *found[i].two_way : two_way_hits(index, written));
+    }
     return counted < model.few_candidates;
 }
 
@@ -127,7 +158,8 @@ struct Unpriced {
 // vectors of their own for each would be allocated and let go again in
 // the heap that the threads share, each waiting on the others' turns.
 struct Scratch {
-    std::vector<TrieHit> master_hits, personal_hits, sounds;
+    std::vector<IndexHits> found; // master.dic's, then each other index's
+    std::vector<TrieHit> sounds;
     std::vector<IndexWord> words;
     std::vector<Unpriced> unpriced;
     WrittenText priced;
@@ -135,32 +167,47 @@ struct Scratch {
 
 // The words that may be meant: those within two edits, those that sound
 // alike, and when these are fewer than a few, those some edits farther;
-// each once, ascending by byte as the two indexes' words together are.
+// each once, ascending by byte as the indexes' words together are. A word
+// that two indexes hold (a word list's that master.dic or another list has
+// too) is the candidate of the first of them.
 void find_candidate_words(const Suggester& suggester, std::string_view written, const SuggestModel& model,
                           Scratch& scratch) {
     std::string sound = model.sound_alike_words ? phonetic_key(written) : std::string();
-    std::vector<TrieHit>& master_hits = scratch.master_hits;
-    std::vector<TrieHit>& personal_hits = scratch.personal_hits;
-    master_hits.clear();
-    personal_hits.clear();
-    std::optional<std::size_t> master_two_way =
-        add_near_hits(suggester.master, written, sound, model, master_hits, scratch.sounds);
-    std::optional<std::size_t> personal_two_way =
-        add_near_hits(suggester.personal, written, sound, model, personal_hits, scratch.sounds);
-    if (looks_farther(suggester, written, model, master_hits, master_two_way, personal_hits, personal_two_way)) {
-        find_within_edits_two_ways(suggester.master.words, suggester.master.backwards, written, model.farther_edits,
-                                   master_hits);
-        find_within_edits_two_ways(suggester.personal.words, suggester.personal.backwards, written, model.farther_edits,
-                                   personal_hits);
+    const std::size_t indexes = 1 + other_indexes(suggester);
+    auto index_of = [&](std::size_t i) -> const SuggestIndex& {
+        return i == 0 ? suggester.master : other_index(suggester, i - 1);
+    };
+    std::vector<IndexHits>& found = scratch.found;
+    found.resize(indexes);
+    for (std::size_t i = 0; i < indexes; ++i) {
+        found[i].hits.clear();
+        found[i].two_way.reset();
+        if (i < 2)
+            found[i].two_way = add_near_hits(index_of(i), written, sound, model, found[i].hits, scratch.sounds);
+        else
+            find_within_edits(index_of(i).words, written, list_edits, found[i].hits);
     }
+    // A word list is not searched farther, as it is not searched within two
+    // edits.
+    if (looks_farther(suggester, written, model, found))
+        for (std::size_t i = 0; i < 2; ++i)
+            find_within_edits_two_ways(index_of(i).words, index_of(i).backwards, written, model.farther_edits,
+                                       found[i].hits);
     std::vector<IndexWord>& words = scratch.words;
     words.clear();
-    add_distinct_words(suggester.master, master_hits, words);
-    std::size_t from_master = words.size();
-    add_distinct_words(suggester.personal, personal_hits, words);
-    if (words.size() > from_master)
-        std::inplace_merge(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from_master), words.end(),
-                           [](const IndexWord& a, const IndexWord& b) { return a.text() < b.text(); });
+    auto by_text = [](const IndexWord& a, const IndexWord& b) { return a.text() < b.text(); };
+    for (std::size_t i = 0; i < indexes; ++i) {
+        std::size_t before = words.size();
+        add_distinct_words(index_of(i), found[i].hits, words);
+        // Equal words keep their order: the first index's comes first.
+        if (before > 0 && words.size() > before)
+            std::inplace_merge(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(before), words.end(),
+                               by_text);
+    }
+    if (indexes > 2)
+        words.erase(std::unique(words.begin(), words.end(),
+                                [](const IndexWord& a, const IndexWord& b) { return a.text() == b.text(); }),
+                    words.end());
 }
 
 // A candidate: a word or two, and where it stands among the candidates
@@ -200,6 +247,8 @@ struct Ranking {
     std::optional<double> known_word_bits(std::string_view word) const {
         for (const SuggestIndex* index : {&suggester.master, &suggester.personal})
             if (std::uint32_t k = number_of(*index, word); k != no_trie_word) return frequency_bits(*index, k);
+        for (const SuggestIndex& index : suggester.lists)
+            if (std::uint32_t k = number_of(index, word); k != no_trie_word) return frequency_bits(index, k);
         return std::nullopt;
     }
 
@@ -290,7 +339,10 @@ std::vector<std::string_view> personal_words_of(const Dictionaries& dictionaries
 }
 
 bool is_suggest_word(const Suggester& suggester, std::string_view word) {
-    return number_of(suggester.master, word) != no_trie_word || number_of(suggester.personal, word) != no_trie_word;
+    if (number_of(suggester.master, word) != no_trie_word || number_of(suggester.personal, word) != no_trie_word)
+        return true;
+    return std::any_of(suggester.lists.begin(), suggester.lists.end(),
+                       [&](const SuggestIndex& index) { return number_of(index, word) != no_trie_word; });
 }
 
 namespace {
@@ -518,5 +570,7 @@ std::vector<std::string> suggest_as_written(const Suggester& suggester, std::str
 }
 
 std::size_t suggester_bytes(const Suggester& suggester) {
-    return suggest_index_bytes(suggester.master) + suggest_index_bytes(suggester.personal);
+    std::size_t bytes = suggest_index_bytes(suggester.master) + suggest_index_bytes(suggester.personal);
+    for (const SuggestIndex& index : suggester.lists) bytes += suggest_index_bytes(index);
+    return bytes;
 }

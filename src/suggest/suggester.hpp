@@ -21,11 +21,15 @@
 #include <string_view>
 #include <vector>
 
-// The words that suggestions are drawn from, in two indexes searched side
-// by side: a word is in one of them at most.
+// The words that suggestions are drawn from, in indexes searched side by
+// side. A word is in master.dic's or the personal one at most; a word
+// list's index holds the list's words whatever the other indexes hold (it
+// is made once for every variant), and a word that two indexes hold is one
+// candidate.
 struct Suggester {
-    SuggestIndex master;   // master.dic's words
-    SuggestIndex personal; // the personal dictionaries' words that master.dic lacks
+    SuggestIndex master;             // master.dic's words
+    SuggestIndex personal;           // the personal dictionaries' words that master.dic lacks
+    std::vector<SuggestIndex> lists; // each bundled word list's words, an index a list
     // The tables of word frequencies that were found damaged, and passed
     // over, while it was made: the guesses rank otherwise than they would
     // with them, which the user is to be told.
@@ -49,11 +53,14 @@ struct WordContext {
 
 // Whether every guess given so far came from the indexes as they were made:
 // asked after the guesses are made and before they are given. When it is
-// not, the file of the master index (suggester.master.mapped.path) has
-// changed, and the guesses must be made again by a suggester made without
-// it.
+// not, the file of the master index (suggester.master.mapped.path) or of a
+// word list's has changed, and the guesses must be made again by a
+// suggester made without them.
 inline bool suggester_intact(const Suggester& suggester) {
-    return index_intact(suggester.master) && index_intact(suggester.personal);
+    if (!index_intact(suggester.master) || !index_intact(suggester.personal)) return false;
+    for (const SuggestIndex& list : suggester.lists)
+        if (!index_intact(list)) return false;
+    return true;
 }
 
 // The suggester of master.dic's words and the personal dictionary's, with

@@ -350,6 +350,119 @@ const GuessesCase guesses_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, GuessesOption, ::testing::ValuesIn(guesses_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --lang NAME and --words NAME, in every form but --make-dictionary, and
+// the names that -d gives the pipe mode: which variant and which lists.
+struct VocabularyCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    std::vector<std::string> files;
+    std::string lang;
+    std::vector<std::string> word_lists;
+    std::string complaint; // its start: the line goes on with the names known
+    std::vector<std::string> dictionaries = {};
+    friend void PrintTo(const VocabularyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VocabularyOptions : public ::testing::TestWithParam<VocabularyCase> {};
+
+TEST_P(VocabularyOptions, ChooseTheVariantAndTheLists) {
+    const VocabularyCase& c = GetParam();
+    CommandLine line = command_line_of(c.args);
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.complaint.substr(0, c.complaint.size()), c.complaint) << line.complaint;
+    if (c.complaint.empty()) {
+        EXPECT_EQ(line.complaint, "");
+        EXPECT_EQ(line.files, c.files);
+        EXPECT_EQ(line.settings.lang, c.lang);
+        EXPECT_EQ(line.settings.word_lists, c.word_lists);
+        EXPECT_EQ(line.settings.dictionaries, c.dictionaries);
+    }
+}
+
+const std::string no_variant = "lextron: no English variant is named ";
+const std::string no_list = "lextron: no word list is named ";
+const VocabularyCase vocabulary_cases[] = {
+    {"none_given", {"--list", "a.txt"}, F::list, {"a.txt"}, "", {}, ""},
+    {"interactive", {"--lang", "en_GB", "a.txt"}, F::interactive, {"a.txt"}, "en_GB", {}, ""},
+    {"list_joined", {"--list", "--lang=british", "a.txt"}, F::list, {"a.txt"}, "british", {}, ""},
+    {"report_after_the_files", {"--report", "a", "--lang", "en-au"}, F::report, {"a"}, "en-au", {}, ""},
+    {"lists_in_order",
+     {"--words", "none", "--list", "a.txt", "--words=python"},
+     F::list,
+     {"a.txt"},
+     "",
+     {"none", "python"},
+     ""},
+    {"pipe_lang", {"-a", "--lang", "en_CA"}, F::pipe, {}, "en_CA", {}, ""},
+    {"pipe_d_names_a_variant", {"-a", "-d", "british"}, F::pipe, {}, "british", {}, "", {"british"}},
+    {"pipe_d_joined", {"-l", "-den_GB"}, F::pipe_list, {}, "en_GB", {}, "", {"en_GB"}},
+    {"pipe_last_d_variant",
+     {"-a", "-d", "canadian", "-d", "mine", "-d", "australian"},
+     F::pipe,
+     {},
+     "australian",
+     {},
+     "",
+     {"canadian", "mine", "australian"}},
+    {"pipe_d_of_no_variant", {"-a", "-d", "mine"}, F::pipe, {}, "", {}, "", {"mine"}},
+    {"pipe_lang_beats_d", {"-a", "-d", "british", "--lang", "american"}, F::pipe, {}, "american", {}, "", {"british"}},
+    {"after_dash_dash_a_name", {"--list", "--", "--lang"}, F::list, {"--lang"}, "", {}, ""},
+    {"a_dictionary_named_like_the_option",
+     {"--report", "--dictionary", "--lang", "a"},
+     F::report,
+     {"a"},
+     "",
+     {},
+     "",
+     {"--lang"}},
+    {"no_variant",
+     {"--list", "--lang", "xx_YY", "a.txt"},
+     F::wrong,
+     {},
+     "",
+     {},
+     no_variant + "xx_YY; the variants are en_US"},
+    {"no_variant_interactive", {"--lang", "en_NZ", "a.txt"}, F::usage, {}, "", {}, no_variant + "en_NZ"},
+    {"no_variant_pipe", {"-a", "--lang", "klingon"}, F::wrong, {}, "", {}, no_variant + "klingon"},
+    {"no_list", {"--report", "--words", "klingon", "a"}, F::wrong, {}, "", {}, no_list + "klingon; --words takes none"},
+    {"no_list_interactive", {"--words", "klingon", "a.txt"}, F::usage, {}, "", {}, no_list + "klingon"},
+    {"lang_without_a_name", {"--list", "a.txt", "--lang"}, F::wrong, {}, "", {}, "lextron: --lang needs the name"},
+    {"lang_empty", {"--lang=", "a.txt"}, F::usage, {}, "", {}, "lextron: --lang needs the name"},
+    {"words_without_a_name", {"--list", "a.txt", "--words"}, F::wrong, {}, "", {}, "lextron: --words needs the name"},
+    {"lang_twice",
+     {"--list", "--lang", "en_GB", "--lang", "en_AU", "a.txt"},
+     F::wrong,
+     {},
+     "",
+     {},
+     "lextron: --lang is given once"},
+    {"make_dictionary_lang",
+     {"--make-dictionary", "proj", "--lang", "en_GB"},
+     F::wrong,
+     {},
+     "",
+     {},
+     "lextron: --lang cannot be used with --make-dictionary"},
+    {"make_dictionary_words",
+     {"--words", "none", "--make-dictionary", "proj"},
+     F::wrong,
+     {},
+     "",
+     {},
+     "lextron: --words cannot be used with --make-dictionary"},
+    {"a_longer_option_is_no_lang",
+     {"--list", "--langs", "en_GB", "a.txt"},
+     F::wrong,
+     {},
+     "",
+     {},
+     "lextron: unknown option --langs"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, VocabularyOptions, ::testing::ValuesIn(vocabulary_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadCommandLine, TheClientsPersonalPairAndCompounds) {
     std::vector<std::string> storage = {"lextron", "-a", "-C", "-p", "mine", "-m"};
     std::vector<char*> argv;

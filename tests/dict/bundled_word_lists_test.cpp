@@ -4,6 +4,7 @@
 #include "dict/bundled_word_lists.hpp"
 #include "dict/english_variants.hpp"
 #include "dict/master_dictionary.hpp"
+#include "scan/languages.hpp"
 
 #include "support/scratch_directory.hpp"
 
@@ -65,6 +66,13 @@ TEST(BundledWordLists, OnlyComputingIsOnByDefaultAndEveryLanguageHasOneList) {
                                  "swift", "kotlin",   "python", "shell", "ruby",       "perl",       "lua", "sql",
                                  "cmake", "makefile", "yaml",   "toml",  "html",       "xml",        "css"})
         EXPECT_TRUE(word_list_of_language(language)) << language;
+    // Every language that the scanner reads has a list, by the name that the
+    // scanner gives it (the language server's languageId).
+    for (std::size_t i = 0; i < language_table_size; ++i) {
+        if (language_table[i].language == Language::none) continue;
+        EXPECT_TRUE(word_list_of_language(language_table[i].name)) << language_table[i].name;
+    }
+    EXPECT_EQ(name_of(word_list_of_language("shellscript")), "shell");
     EXPECT_EQ(name_of(word_list_of_language("typescript")), "javascript");
     EXPECT_EQ(name_of(word_list_of_language("computing")), "(none)") << "computing is no language";
     EXPECT_EQ(name_of(word_list_of_language("markdown")), "(none)");

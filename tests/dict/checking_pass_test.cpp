@@ -80,6 +80,7 @@ const UnrecognizedCase unrecognized_cases[] = {
     {"a_word_only_in_the_personal_dictionary_is_not_listed", "teh qxwerty zxqv", "0qxwerty\r\n0zxqv\r\n", {"teh"}},
     {"the_same_words_without_the_personal_dictionary", "teh qxwerty zxqv", {}, {"qxwerty", "teh", "zxqv"}},
     {"an_empty_personal_dictionary_finds_nothing", "teh qxwerty", "0", {"qxwerty", "teh"}},
+    {"a_word_of_the_computing_list_is_not_listed", "teh stderr symlnik qxwerty", {}, {"qxwerty", "symlnik", "teh"}},
     {"listed_once_whatever_the_order", "zqx bqx teh aqx teh", {}, {"aqx", "bqx", "teh", "zqx"}},
     // UTF-8 words are checked and listed by their keys.
     {"utf8_words_by_their_keys",
@@ -129,8 +130,9 @@ TEST_F(CheckingPass, AscendingWordsAreCheckedToTheEnd) {
 namespace {
 
 // Words of five letters from a counter, ascending; every third is a
-// dictionary word (two dictionaries share them out), so that each part of
-// the check meets known and unknown words and dictionary words between them.
+// dictionary word (master.dic, a personal dictionary and a word list share
+// them out), so that each part of the check meets known and unknown words
+// and dictionary words between them.
 struct ManyWords {
     std::vector<std::string> texts;
     std::vector<const char*> ascending;
@@ -140,7 +142,7 @@ struct ManyWords {
 
 ManyWords many_words(int count) {
     ManyWords m;
-    std::vector<std::string> master, personal;
+    std::vector<std::string> master, personal, listed;
     for (int i = 0; i < count; ++i) {
         std::string w = "b";
         for (int n = i, k = 0; k < 4; ++k, n /= 26) w.insert(1, 1, static_cast<char>('a' + n % 26));
@@ -149,6 +151,8 @@ ManyWords many_words(int count) {
             master.push_back(w);
         else if (i % 3 == 1 && i % 7 == 0)
             personal.push_back(w);
+        else if (i % 3 == 2 && i % 5 == 0)
+            listed.push_back(w);
         else
             m.unknown.push_back(w);
     }
@@ -158,6 +162,7 @@ ManyWords many_words(int count) {
     std::sort(master.begin(), master.end());
     m.dictionaries.master.words = word_set_of(master);
     m.dictionaries.personal.push_back({"mine.dic", word_set_of(personal)});
+    m.dictionaries.lists.push_back({"computing", "computing.txt", word_set_of(listed)});
     for (const std::string& t : m.texts) m.ascending.push_back(t.c_str());
     return m;
 }

@@ -232,6 +232,67 @@ TEST_F(OpenMaster, NowhereShowsTheDiskPromptUntilQ) {
     }
 }
 
+// The interactive run reads the English variant it is told to, through
+// the same prompt: a variant that --lang names and no directory holds is
+// asked for as master.dic is; one that only the locale names gives way to
+// master.dic, with no prompt.
+class OpenVariant : public OpenMaster {
+  protected:
+    void SetUp() override {
+        OpenMaster::SetUp();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            locale.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            ::unsetenv(name);
+        }
+        place("installed/master.dic", "installed");
+        write_file("doc.txt", "The colour of the centre.\n");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : locale) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        OpenMaster::TearDown();
+    }
+    std::vector<std::string> unrecognized() const {
+        std::vector<std::string> words;
+        for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next) words.push_back(e->word);
+        return words;
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> locale;
+};
+
+TEST_F(OpenVariant, ANamedVariantThatIsNowhereIsAskedForUntilQ) {
+    script_keys({'x', 'q'});
+    EXPECT_EQ(run_flow({"--lang", "en_GB", "doc.txt"}), status_fatal);
+    expect_disk_prompt();
+    EXPECT_EQ(script.tones.size(), 2u);
+}
+
+TEST_F(OpenVariant, AVariantOfTheLocaleThatIsNowhereGivesWayToMasterDic) {
+    ::setenv("LANG", "en_GB.UTF-8", 1);
+    script_keys({'Q'});
+    run_flow({"doc.txt"});
+    EXPECT_EQ(run.dictionaries.master.path, (dir / "installed" / "master.dic").string());
+    EXPECT_EQ(unrecognized(), (std::vector<std::string>{"centre", "colour"}));
+}
+
+TEST_F(OpenVariant, TheVariantFoundIsTheOneChecked) {
+    std::filesystem::create_directory(dir / "installed" / "en_GB");
+    std::filesystem::copy_file(LEXTRON_TEST_DATA_DIR "/en_GB/master.dic", dir / "installed" / "en_GB" / "master.dic");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--lang", "british", "doc.txt"}, std::vector<std::string>{"doc.txt"}}) {
+        if (args.size() == 1) ::setenv("LANG", "en_GB.UTF-8", 1);
+        EXPECT_EQ(run_flow(args), status_ok) << args[0];
+        EXPECT_EQ(run.dictionaries.master.path, (dir / "installed" / "en_GB" / "master.dic").string());
+        EXPECT_TRUE(unrecognized().empty());
+        EXPECT_TRUE(script.tones.empty());
+    }
+}
+
 TEST_F(OpenMaster, CapitalQQuitsToo) {
     script_keys({'Q'});
     EXPECT_EQ(status_of_open(), status_fatal);

@@ -12,6 +12,7 @@
 #include "suggest/word_frequencies.hpp"
 
 #include "support/master_files.hpp"
+#include "support/variant_spellings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -117,28 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Variants, VariantMaster, ::testing::Values("en_US", "en
                              return name;
                          });
 
-// Spellings a reader of each variant can check, in the order en_US, en_GB,
-// en_GB-ize, en_CA, en_AU: 'x' where the variant knows the word.
-struct Spelling {
-    const char* word;
-    const char* known;
-};
-
-const Spelling spellings[] = {
-    {"colour", ".xxxx"},  {"color", "x...."},     {"organise", ".x..x"},  {"organize", "x.xx."},  {"centre", ".xxxx"},
-    {"center", "x...."},  {"travelled", ".xxxx"}, {"traveled", "x...."},  {"aluminium", ".xx.x"}, {"aluminum", "x..x."},
-    {"analyse", ".xx.x"}, {"analyze", "x..x."},   {"catalogue", ".xxxx"}, {"catalog", "x...."},   {"defence", ".xxxx"},
-    {"defense", "x...."}, {"realise", ".x..x"},   {"realize", "x.xx."},   {"programme", ".xx.."}, {"program", "xxxxx"},
-    {"cheque", ".xxxx"},  {"licence", ".xxxx"},   {"license", "xxxxx"},   {"jewellery", ".xxxx"}, {"g'day", "....x"},
-    {"maths", ".xx.x"},   {"the", "xxxxx"},       {"tis", "xxxxx"},
-};
-
 TEST(VariantSpellings, EachVariantKnowsItsOwnSpellingsAndNotTheOthers) {
     std::span<const EnglishVariant> variants = english_variants();
-    for (const Spelling& s : spellings)
-        for (std::size_t v = 0; v < variants.size(); ++v)
-            EXPECT_EQ(holds(committed(variants[v]).words, s.word), s.known[v] == 'x')
-                << s.word << " in " << variants[v].name;
+    for (std::span<const Spelling> table :
+         {std::span<const Spelling>(telling_spellings), std::span<const Spelling>(more_spellings)})
+        for (const Spelling& s : table)
+            for (std::size_t v = 0; v < variants.size(); ++v)
+                EXPECT_EQ(holds(committed(variants[v]).words, s.word), s.known[v] == 'x')
+                    << s.word << " in " << variants[v].name;
 }
 
 } // namespace

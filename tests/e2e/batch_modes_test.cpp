@@ -1,11 +1,13 @@
 // lextron --list and --report as scripts and CI run them: the real program
 // with pipes and no terminal, its statuses, its output and what it leaves
 // (nothing) beside the documents.
+#include "dict/english_variants.hpp"
 #include "dict/personal_format.hpp"
 #include "dict/personal_words.hpp"
 #include "pipe_run.hpp"
 #include "pty_terminal.hpp"
 #include "support/scratch_directory.hpp"
+#include "support/variant_spellings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +49,8 @@ class Batch : public ::testing::Test {
         args.insert(args.begin(), LEXTRON_BINARY);
         options.cwd = dir;
         options.input = input;
-        // The user's dictionary directory must not reach the runs.
-        options.unset = {"LEXTRON"};
+        // The user's dictionary directory and locale must not reach the runs.
+        options.unset = {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"};
         return pipe_run(args, options);
     }
     PipeOptions options;
@@ -82,10 +84,12 @@ TEST_F(Batch, ListAndReportSkipWhatIsNoWord) {
     EXPECT_EQ(report.out, "noisy.txt:2:26: Teh -> The\nnoisy.txt:3:15: teh -> the\n");
 }
 
+// Without the word lists, which know https, usr and utf.
 TEST_F(Batch, EveryWordReadsEveryRunOfLettersAsBefore) {
     write("noisy.txt", noisy);
-    for (std::vector<std::string> args : {std::vector<std::string>{"--every-word", "--list", "noisy.txt"},
-                                          std::vector<std::string>{"--list", "--every-word", "noisy.txt"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--every-word", "--words", "none", "--list", "noisy.txt"},
+          std::vector<std::string>{"--list", "--every-word", "--words=none", "noisy.txt"}}) {
         PipeResult r = lextron(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "https\nmand\nteh\nteh'\nusr\nutf\nxdeadbeef\nzorbly\n");
@@ -215,6 +219,16 @@ const WrongCase wrong_cases[] = {
     {"list_of_a_directory", {"--list", "."}, ".: cannot be read: it is a directory"},
     {"list_with_a_missing_dictionary", {"--list", "doc.txt", "nowhere"}, "nowhere.dic cannot be opened"},
     {"report_with_a_missing_dictionary", {"--report", "--dictionary", "nowhere", "doc.txt"}, "nowhere.dic"},
+    {"list_of_no_variant",
+     {"--list", "--lang", "xx_YY", "doc.txt"},
+     "no English variant is named xx_YY; the variants are en_US (american, en, english), en_GB (british,"},
+    {"report_of_no_variant", {"--report", "doc.txt", "--lang=en_NZ"}, "no English variant is named en_NZ;"},
+    {"report_of_no_word_list",
+     {"--report", "--words", "klingon", "doc.txt"},
+     "no word list is named klingon; --words takes none or one of computing, c-cpp (c, cpp, c++),"},
+    {"make_dictionary_for_a_variant",
+     {"--make-dictionary", "proj", "--lang", "en_GB"},
+     "--lang cannot be used with --make-dictionary"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrongCommandLine, ::testing::ValuesIn(wrong_cases),
@@ -248,6 +262,106 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnknownOption,
                                  for (char c : arg) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A variant or a word list that is none, in the interactive form, is
+// refused as an unknown option is, before any screen, naming the ones known.
+TEST_F(Batch, AnUnknownVariantOrListInTheInteractiveFormGivesTheUsage) {
+    write("doc.txt", with_unknowns);
+    for (const auto& [args, line] :
+         {std::pair<std::vector<std::string>, std::string>{{"--lang", "xx_YY", "doc.txt"},
+                                                           "lextron: no English variant is named xx_YY; the variants "
+                                                           "are en_US"},
+          std::pair<std::vector<std::string>, std::string>{{"doc.txt", "--words", "klingon"},
+                                                           "lextron: no word list is named klingon"}}) {
+        PipeResult r = lextron(args);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(line, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Usage:   lextron infile [dictionary]"), std::string::npos) << r.err;
+        EXPECT_EQ(names(), std::set<std::string>{"doc.txt"});
+    }
+}
+
+// Each variant's master dictionary is the one --lang names: it knows its own
+// spellings of the words that tell the variants apart, and lists the others.
+TEST_F(Batch, EachVariantListsTheOthersSpellings) {
+    std::string text;
+    for (const Spelling& s : telling_spellings) text += std::string(s.word) + " ";
+    write("doc.txt", text + "\n");
+    std::span<const EnglishVariant> variants = english_variants();
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+        std::set<std::string> unknown;
+        for (const Spelling& s : telling_spellings)
+            if (s.known[v] != 'x') unknown.insert(s.word);
+        std::string want;
+        for (const std::string& word : unknown) want += word + "\n";
+        PipeResult r = lextron({"--list", "--lang", std::string(variants[v].name), "doc.txt"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, want) << variants[v].name;
+    }
+}
+
+// Without --lang the locale's variant is read (LC_ALL, then LC_MESSAGES,
+// then LANG), and a locale that names none leaves master.dic.
+TEST_F(Batch, TheLocaleChoosesTheVariantWhenLangDoesNot) {
+    write("doc.txt", "The colour of the centre; colr.\n");
+    struct LocaleCase {
+        std::vector<std::string> env;
+        std::vector<std::string> args;
+        const char* out;
+    };
+    // centre is likely meant as written, and gets no guess.
+    const std::string american = "doc.txt:1:5: colour -> color\ndoc.txt:1:19: centre\ndoc.txt:1:27: colr -> color\n";
+    const LocaleCase cases[] = {
+        {{"LANG=en_GB.UTF-8"}, {}, "doc.txt:1:27: colr -> colour\n"},
+        {{"LANG=en_US.UTF-8", "LC_MESSAGES=en_AU.UTF-8"}, {}, "doc.txt:1:27: colr -> colour\n"},
+        {{"LANG=en_GB.UTF-8", "LC_ALL=C"}, {}, american.c_str()},
+        {{"LANG=en_GB.UTF-8"}, {"--lang", "en_US"}, american.c_str()},
+        {{"LANG=de_DE.UTF-8"}, {}, american.c_str()},
+        {{}, {}, american.c_str()},
+    };
+    for (const LocaleCase& c : cases) {
+        options.env = c.env;
+        std::vector<std::string> args = {"--report"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("doc.txt");
+        PipeResult r = lextron(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out) << (c.env.empty() ? "no locale" : c.env.back());
+    }
+}
+
+// The bundled word lists are merged with the master in the list and the
+// report, computing's by default; --words adds one, --words none leaves the
+// default one out, --every-word changes neither; a misspelling stays
+// unknown and a list's word is a guess.
+TEST_F(Batch, TheWordListsAreMergedWithTheMaster) {
+    write("doc.txt", "Write to stderr through the symlink, then isinstance; stdrr.\n");
+    struct ListCase {
+        std::vector<std::string> options;
+        const char* out;
+    };
+    const ListCase cases[] = {
+        {{}, "isinstance\nstdrr\n"},
+        {{"--every-word"}, "isinstance\nstdrr\n"},
+        {{"--words", "none"}, "isinstance\nstderr\nstdrr\nsymlink\n"},
+        {{"--words", "python"}, "stdrr\n"},
+        {{"--words=none", "--words", "python"}, "stdrr\n"},
+        {{"--words=none", "--words", "css"}, "isinstance\nstderr\nstdrr\nsymlink\n"},
+        {{"--lang", "en_GB"}, "isinstance\nstdrr\n"},
+    };
+    for (const ListCase& c : cases) {
+        std::vector<std::string> args = {"--list"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("doc.txt");
+        PipeResult r = lextron(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out) << (c.options.empty() ? "the defaults" : c.options[0]);
+    }
+    PipeResult report = lextron({"--report", "doc.txt"});
+    EXPECT_EQ(report.out, "doc.txt:1:43: isinstance -> is instance\ndoc.txt:1:55: stdrr -> stderr\n");
+    EXPECT_EQ(names(), std::set<std::string>{"doc.txt"}) << "no list is written";
+}
 
 // A master.dic that the program's index does not describe is refused, as the
 // interactive run refuses it, instead of answering wrongly.
@@ -461,9 +575,11 @@ const GuessCase guess_cases[] = {
     {"none_asked", {"--guesses", "0"}, "teh qzxzorbly\n", "doc.txt:1:1: teh\ndoc.txt:1:5: qzxzorbly\n"},
     {"two_words_run_together", {}, "Aboutthe\n", "doc.txt:1:1: Aboutthe -> About the\n"},
     // A guess is shown only when it is likely the word meant: names and
-    // terms that no guess fixes get none, real misspellings keep theirs.
+    // terms that no guess fixes get none, real misspellings keep theirs
+    // (without the words of computing, which know POSIX, GPL, systemd and
+    // APIs).
     {"names_and_terms_get_none",
-     {"--guesses", "3"},
+     {"--guesses", "3", "--words", "none"},
      "Thanks to Kalnischkies, Tardieu, Durigan and Amdahl; POSIX, GPL, systemd, APIs.\n",
      "doc.txt:1:11: Kalnischkies\ndoc.txt:1:25: Tardieu\ndoc.txt:1:34: Durigan\ndoc.txt:1:46: Amdahl\n"
      "doc.txt:1:54: POSIX\ndoc.txt:1:61: GPL\ndoc.txt:1:66: systemd\ndoc.txt:1:75: APIs\n"},
@@ -481,11 +597,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportGuesses, ::testing::ValuesIn(guess_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A personal dictionary's words are guesses as master.dic's are, and a word
-// that both hold is offered once.
+// that both hold is offered once (without the word lists, whose lex would
+// make "lex torn" a guess).
 TEST_F(Batch, ThePersonalDictionarysWordsAreGuessed) {
     write("doc.txt", "lextorn teh\n");
     write_dictionary("mine", "lextron\nthe\n");
-    PipeResult r = lextron({"--report", "--dictionary", "mine", "--guesses", "3", "doc.txt"});
+    PipeResult r = lextron({"--report", "--dictionary", "mine", "--guesses", "3", "--words", "none", "doc.txt"});
     EXPECT_EQ(r.out, "doc.txt:1:1: lextorn -> lextron, lectern, leghorn\ndoc.txt:1:9: teh -> the, teeth, thee\n");
 }
 

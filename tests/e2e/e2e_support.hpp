@@ -82,7 +82,8 @@ class ProgramRun : public ::testing::Test {
   protected:
     void SetUp() override {
         options.cwd = dir;
-        options.unset = {"LEXTRON"};
+        // The user's dictionary directory and locale must not reach the runs.
+        options.unset = {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"};
         options.record_stty = true;
     }
 

@@ -23,8 +23,9 @@ class Lextron : public ::testing::Test {
 
     void SetUp() override {
         options.cwd = dir;
-        // The user's dictionary directory would add a menu to the runs.
-        options.unset = {"LEXTRON"};
+        // The user's dictionary directory would add a menu to the runs, and
+        // the user's locale could choose an English variant.
+        options.unset = {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"};
     }
     void start(std::vector<std::string> args) {
         args.insert(args.begin(), LEXTRON_BINARY);
@@ -358,6 +359,38 @@ TEST_P(LextronRoad, TheRoadOfOneDocument) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// The interactive run reads the master dictionary of the variant that
+// --lang or the locale chooses, on the same screens: a British letter is
+// all clear in British English and has three unknown words in American.
+TEST_F(LextronCorrecting, TheVariantChosenByLangOrTheLocaleIsTheOneChecked) {
+    const std::string british = "The colour of the centre travelled.\n";
+    struct Way {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    for (const Way& way : {Way{{"--lang", "en_GB", "letter.txt"}, {}}, Way{{"letter.txt"}, {"LANG=en_GB.UTF-8"}},
+                           Way{{"--lang=australian", "letter.txt"}, {"LANG=en_US.UTF-8"}}}) {
+        write("letter.txt", british);
+        PtyOptions told = options;
+        told.env.insert(told.env.end(), way.env.begin(), way.env.end());
+        std::vector<std::string> args = way.args;
+        args.insert(args.begin(), LEXTRON_BINARY);
+        PtyRun checked;
+        pty_start(checked, args, told);
+        ASSERT_TRUE(pty_wait_exit(checked)) << pty_screen_text(checked);
+        EXPECT_EQ(checked.status, 0) << way.args[0];
+        EXPECT_EQ(pty_row_text(checked, 0), "Your file seems to be fine...") << way.args[0];
+    }
+    options.env.push_back("LANG=en_GB.UTF-8");
+    options.env.push_back("LC_ALL=C.UTF-8");
+    start({"letter.txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "There are 3 unrecognized words in your document.")) << pty_screen_text(run);
+    pty_pump(run, 300);
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(read("letter.txt"), british);
+}
+
 // A URL and a glued token are no words on the screens either: their letters
 // are not counted, and a document whose other words are known is fine;
 // --every-word counts and asks as before.
@@ -371,9 +404,10 @@ TEST_F(LextronCorrecting, AUrlAndAGluedTokenAreNoWords) {
     EXPECT_EQ(pty_row_text(run, 0), "Your file seems to be fine...");
 }
 
+// Without the word lists, which know https and utf.
 TEST_F(LextronCorrecting, EveryWordCountsAndAsksAboutTheLettersOfAUrlAsBefore) {
     write("letter.txt", url_letter);
-    start({"--every-word", "letter.txt"});
+    start({"--every-word", "--words", "none", "letter.txt"});
     ASSERT_TRUE(pty_wait_for_text(run, "Your document contains 7 words, 7 of which are unique."))
         << pty_screen_text(run);
     ASSERT_TRUE(pty_wait_for_text(run, "Which action would you prefer?")) << pty_screen_text(run);

@@ -49,8 +49,8 @@ class PipeMode : public ::testing::Test {
 
     void SetUp() override {
         options.cwd = dir;
-        // The user's own dictionaries must not reach the runs.
-        options.unset = {"LEXTRON"};
+        // The user's own dictionaries and locale must not reach the runs.
+        options.unset = {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"};
         options.env = {"HOME=" + (dir / "home").string()};
         fs::create_directory(dir / "home");
     }
@@ -217,6 +217,66 @@ TEST_F(PipeMode, DNamesALextronPairOrNothing) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(known_or_not(r.out), banner + "? qzxbar 1\n\n");
     EXPECT_EQ(scratch.read("en_US.dic"), "2\nhello/S\nqzxbar\n");
+}
+
+// The names that editors send with -d choose the variant, as --lang does,
+// which wins over them; without either, the locale's.
+TEST_F(PipeMode, DAndLangChooseTheVariant) {
+    struct VariantCase {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const char* colour; // the answer to ^colour
+    };
+    const VariantCase cases[] = {
+        {{"-a", "-d", "british"}, {}, "*"},
+        {{"-a", "-den_GB"}, {}, "*"},
+        {{"-a", "-d", "canadian"}, {}, "*"},
+        {{"-a", "-d", "australian"}, {}, "*"},
+        {{"-a", "-d", "en_GB-ize"}, {}, "*"},
+        {{"-a", "-d", "american"}, {}, "?"},
+        {{"-a", "-d", "en_US"}, {"LANG=en_GB.UTF-8"}, "?"},
+        {{"-a", "-d", "british", "--lang", "en_US"}, {}, "?"},
+        {{"-a", "--lang", "en-gb"}, {}, "*"},
+        {{"-a"}, {"LANG=en_AU.UTF-8"}, "*"},
+        {{"-a"}, {}, "?"},
+    };
+    for (const VariantCase& c : cases) {
+        options.env.resize(1);
+        options.env.insert(options.env.end(), c.env.begin(), c.env.end());
+        PipeResult r = session(c.args, "^colour\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(known_or_not(r.out).substr(banner.size(), 1), c.colour) << c.args.back() << " " << r.out;
+    }
+    options.env.resize(1);
+    PipeResult guessed = session({"-a", "-d", "en_GB"}, "^colr\n");
+    EXPECT_EQ(guessed.out.substr(banner.size(), 17), "& colr 10 1: colo") << guessed.out;
+    EXPECT_EQ(guessed.out.substr(banner.size() + 13, 8), "colour, ") << guessed.out;
+    PipeResult listed = session({"-l", "--lang", "en_GB"}, "The colour, the color.\n");
+    EXPECT_EQ(listed.out, "color\n");
+}
+
+TEST_F(PipeMode, AVariantThatIsNoneIsRefusedAtTheStart) {
+    for (const char* flag : {"-a", "-l"}) {
+        PipeResult r = session({flag, "--lang", "xx_YY"}, "^colour\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "") << "no banner: a client must see the failure";
+        EXPECT_EQ(r.err.rfind("lextron: no English variant is named xx_YY; the variants are en_US", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("en_GB (british"), std::string::npos) << r.err;
+    }
+}
+
+// The words of computing are known, and not asked about; a client that
+// keeps one all the same has it kept in its pair, which a session without
+// the lists (--words none) reads; a list is never written.
+TEST_F(PipeMode, AListsWordIsKnownAndKeptInThePairWhenAClientKeepsIt) {
+    EXPECT_EQ(session({"-a"}, "^stderr symlink\n").out, banner + "*\n*\n\n");
+    PipeResult without = session({"-a", "--words", "none"}, "^stderr\n");
+    EXPECT_EQ(known_or_not(without.out), banner + "? stderr 1\n\n");
+    PipeResult guessed = session({"-a"}, "^stdrr\n");
+    EXPECT_EQ(guessed.out.substr(banner.size(), 21), "& stdrr 10 1: stderr,") << guessed.out;
+    session({"-a", "-p", "mine"}, "*stderr\n#\n");
+    EXPECT_EQ(pair_words("mine.dic"), (std::vector<std::string>{"stderr"}));
+    EXPECT_EQ(session({"-a", "-p", "mine", "--words", "none"}, "^stderr\n").out, banner + "*\n\n");
 }
 
 TEST_F(PipeMode, APairThatIsNotLextronsIsRefusedAtTheStart) {

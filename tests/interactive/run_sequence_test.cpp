@@ -1,6 +1,8 @@
 #include "base/arena.hpp"
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
+#include "dict/bundled_word_lists.hpp"
+#include "dict/english_variants.hpp"
 #include "dict/master_dictionary.hpp"
 #include "interactive/run_sequence.hpp"
 #include "interactive/run_state.hpp"
@@ -87,6 +89,19 @@ TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
           "master.dic is looked for", "Exit statuses:", "  2    --list", "  --every-word", "  --markdown"})
         EXPECT_NE(help.find(topic), std::string::npos) << topic;
     EXPECT_NE(help.find(master_search_dirs.at(0)), std::string::npos) << "the data directory as this program sees it";
+    // Every variant and every word list, by the names the options take.
+    for (const char* topic : {"  --lang NAME", "  --words NAME", "--words none", "LC_MESSAGES"})
+        EXPECT_NE(help.find(topic), std::string::npos) << topic;
+    for (const EnglishVariant& variant : english_variants()) {
+        EXPECT_NE(help.find("                " + std::string(variant.name) + " "), std::string::npos) << variant.name;
+        for (std::string_view alias : variant.aliases) EXPECT_NE(help.find(alias), std::string::npos) << alias;
+    }
+    auto names = [&](std::string_view name) {
+        for (char after : {',', ';', ' '})
+            if (help.find(" " + std::string(name) + after) != std::string::npos) return true;
+        return false;
+    };
+    for (const BundledWordList& list : bundled_word_lists()) EXPECT_TRUE(names(list.name)) << list.name;
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
     testing::internal::CaptureStdout();

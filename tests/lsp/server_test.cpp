@@ -639,7 +639,8 @@ TEST(Configuration, ChangesTakeEffectWithoutARestart) {
     EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"teh"});
     client.notify("workspace/didChangeConfiguration",
                   {{"settings", {{"lextron", {{"everyWord", true}, {"severity", "error"}}}}}});
-    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"teh", "https", "exmaple"}));
+    // The URL's letters are words now; https is one of the words of computing.
+    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"teh", "exmaple"}));
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["severity"], 1);
     client.notify("workspace/didChangeConfiguration", {{"settings", {{"lextron", {{"guesses", 0}}}}}});
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["message"], "Unrecognized word 'teh'");
@@ -670,6 +671,30 @@ TEST(Configuration, BadValuesAreToldAndTheRestTaken) {
                   {{"settings", {{"severity", "loud"}, {"guesses", -1}, {"everyWord", "yes"}, {"markdown", false}}}});
     EXPECT_EQ(client.count("window/showMessage"), 3u);
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["severity"], 3);
+}
+
+// The English variant and the bundled word lists are settings too, in
+// force at once; a value that is none is told and leaves the one before;
+// what the server's command line names wins.
+TEST(Configuration, TheVariantAndTheWordListsAreSettings) {
+    const std::string text = "The colour of stderr, the color of isinstance.\n";
+    Client client;
+    client.initialize(Json::object(), {{"lang", "en_GB"}});
+    client.open(uri, text);
+    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"color", "isinstance"}));
+    client.notify("workspace/didChangeConfiguration",
+                  {{"settings", {{"lextron", {{"lang", "american"}, {"wordLists", {"none", "python"}}}}}}});
+    EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"colour"});
+    client.notify("workspace/didChangeConfiguration",
+                  {{"settings", {{"lang", "klingon"}, {"wordLists", {"klingon"}}}}});
+    EXPECT_EQ(client.count("window/showMessage"), 2u);
+    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"color", "isinstance"}));
+    Client flagged;
+    flagged.session.base.check.lang = "en_AU";
+    flagged.session.base.check.word_lists = {"python"};
+    flagged.initialize(Json::object(), {{"lang", "american"}, {"wordLists", {"none"}}});
+    flagged.open(uri, text);
+    EXPECT_EQ(flagged.published_words(uri), std::vector<std::string>{"color"});
 }
 
 TEST(Configuration, ANamedDictionaryIsCheckedWith) {

@@ -168,7 +168,12 @@ std::vector<Picture> pictures() {
           {"todo.txt", "To do.\n"}},
          {},
          {key_down, key_down, key_right}},
-        {"review", "LEXTRON: the review of accepted words", {{"notes.txt", notes}}, {"notes.txt"}, review},
+        // Without the words of computing, which know most of the notes' names.
+        {"review",
+         "LEXTRON: the review of accepted words",
+         {{"notes.txt", notes}},
+         {"--words", "none", "notes.txt"},
+         review},
     };
 }
 

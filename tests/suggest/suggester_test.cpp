@@ -1,10 +1,16 @@
+#include "dict/bundled_word_lists.hpp"
 #include "shipped_index.hpp"
 #include "suggest/dictionaries_suggester.hpp"
+#include "suggest/suggest_index.hpp"
+#include "suggest/suggest_index_file.hpp"
 #include "suggest/suggester.hpp"
+#include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +167,106 @@ TEST(Suggester, TheIndexOfADictionariesRecordHoldsEveryPersonalDictionary) {
         EXPECT_TRUE(is_suggest_word(suggester, word)) << word;
     EXPECT_EQ(suggest_words(suggester, "quoka", 1), std::vector<std::string>{"quokka"});
     EXPECT_EQ(suggest_words(suggester, "lextorn", 1), std::vector<std::string>{"lextron"});
+}
+
+// A word list's words are guesses for one slip (a letter left out, added or
+// changed, two swapped); one that master.dic holds too is offered once; a
+// list's word is no guess for two slips, nor for a word it only sounds
+// like; and a list's word stands for itself.
+TEST(Suggester, AWordListsWordsAreGuessesForOneSlip) {
+    const std::vector<std::string_view> list = {"cxx", "stderr", "symlink", "the", "tmux"};
+    Suggester suggester = make_suggester(shipped_master_words(), shipped_frequencies());
+    suggester.lists.push_back(make_list_index(list, shipped_frequencies()));
+    struct Case {
+        const char* written;
+        const char* first;  // the best guess, or nullptr
+        const char* absent; // a list's word that is none of the guesses, or nullptr
+    };
+    const Case cases[] = {
+        {"stdrr", "stderr", nullptr},                                      // a letter left out
+        {"symlnik", "symlink", nullptr},                                   // two letters swapped
+        {"tmuxx", "tmux", nullptr},                                        // a letter added
+        {"stdr", nullptr, "stderr"},                                       // two left out
+        {"sdtrr", nullptr, "stderr"},                                      // a swap and a letter left out
+        {"qxzjqxzz", nullptr, "cxx"},                                      // alike in sound only
+        {"teh", "the", nullptr},         {"tmuxthe", "tmux the", nullptr}, // a split takes a list's word
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got = suggest_words(suggester, c.written, 5);
+        if (c.first) {
+            ASSERT_FALSE(got.empty()) << c.written;
+            EXPECT_EQ(got[0], c.first) << c.written;
+        }
+        if (c.absent) {
+            EXPECT_EQ(std::count(got.begin(), got.end(), c.absent), 0) << c.written;
+        }
+        std::vector<std::string> sorted = got;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << c.written << ": offered twice";
+    }
+    EXPECT_TRUE(is_suggest_word(suggester, "tmux"));
+    EXPECT_TRUE(suggest_words(suggester, "tmux", 5).empty());
+    EXPECT_GT(suggester_bytes(suggester), suggester_bytes(shipped_suggester()));
+}
+
+// The suggester of a check's dictionaries maps a list's index from the file
+// the build made of that list, found where the build puts what it makes;
+// a list of other bytes gets one made at the start, with the same guesses.
+TEST(Suggester, AListsIndexIsTheBuildsWhenItWasMadeFromTheList) {
+    std::optional<MasterWords> master = read_master_file(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic");
+    ASSERT_TRUE(master);
+    std::string path = std::string(LEXTRON_TEST_DATA_DIR) + "/words/computing.txt";
+    BundledListReading list = read_bundled_list(path);
+    ASSERT_TRUE(list.words);
+    Dictionaries d;
+    d.master = std::move(*master);
+    d.lists.push_back(ListWords{"computing", path, *list.words, list.fingerprint});
+    Suggester mapped = make_suggester(d);
+    ASSERT_EQ(mapped.lists.size(), 1u);
+    EXPECT_GT(mapped.lists[0].mapped.size, 0u) << "the build's index of the list";
+    d.lists[0].fingerprint ^= 1;
+    Suggester made = make_suggester(d);
+    ASSERT_EQ(made.lists.size(), 1u);
+    EXPECT_EQ(made.lists[0].mapped.size, 0u) << "an index of other bytes is passed over";
+    for (const char* written : {"stdrr", "symlnik", "filesytem", "teh", "kubernets"})
+        EXPECT_EQ(suggest_words(mapped, written, 5), suggest_words(made, written, 5)) << written;
+    EXPECT_EQ(suggest_words(mapped, "filesytem", 1), std::vector<std::string>{"filesystem"});
+}
+
+// The build's index of a list holds its words forwards only, and a change
+// to its file under the run leaves the suggester no longer intact, as a
+// change to master.dic's does, so that the guesses are made again.
+TEST(Suggester, AListsIndexThatChangesLeavesTheSuggesterNoLongerIntact) {
+    ScratchDirectory scratch{"list-index"};
+    std::filesystem::copy_file(std::string(LEXTRON_TEST_DATA_DIR) + "/words/computing.txt",
+                               scratch.path / "computing.txt");
+    std::filesystem::copy_file(std::string(LEXTRON_BUILD_DIR) + "/data/words/computing-index.dat",
+                               scratch.path / "computing-index.dat");
+    std::optional<MasterWords> master = read_master_file(std::string(LEXTRON_TEST_DATA_DIR) + "/master.dic");
+    ASSERT_TRUE(master);
+    std::string path = (scratch.path / "computing.txt").string();
+    BundledListReading list = read_bundled_list(path);
+    ASSERT_TRUE(list.words);
+    Dictionaries d;
+    d.master = std::move(*master);
+    d.lists.push_back(ListWords{"computing", path, *list.words, list.fingerprint});
+    Suggester suggester = make_suggester(d);
+    ASSERT_EQ(suggester.lists.size(), 1u);
+    EXPECT_EQ(suggester.lists[0].mapped.path, (scratch.path / "computing-index.dat").string()) << "beside the list";
+    EXPECT_TRUE(suggester.lists[0].sound_words.empty()) << "no phonetic keys";
+    EXPECT_EQ(suggest_words(suggester, "stdrr", 1), std::vector<std::string>{"stderr"});
+    EXPECT_TRUE(suggester_intact(suggester));
+    {
+        std::fstream file(scratch.path / "computing-index.dat", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(suggest_index_header_bytes));
+        std::string zeros(4096, '\0');
+        file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    for (const char* word : {"stdrr", "symlnik", "teh", "qzxqzxqz"}) suggest_words(suggester, word, 5);
+    EXPECT_FALSE(suggester_intact(suggester));
+    Suggester again = built_suggester(d);
+    EXPECT_EQ(again.lists[0].mapped.size, 0u) << "made without any file";
+    EXPECT_EQ(suggest_words(again, "stdrr", 1), std::vector<std::string>{"stderr"});
 }
 
 TEST(Suggester, WithoutFrequenciesEveryWordCountsAlike) {

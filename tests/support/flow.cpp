@@ -46,9 +46,13 @@ void reset_screen() {
 void TempDirTest::SetUp() {
     old_cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    // The user's dictionary directory would add its dictionaries to every menu.
-    if (const char* value = std::getenv("LEXTRON")) old_lextron = value;
-    ::unsetenv("LEXTRON");
+    // The user's dictionary directory would add its dictionaries to every
+    // menu, and the user's locale could choose an English variant.
+    for (const char* name : {"LEXTRON", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        old_env.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        ::unsetenv(name);
+    }
     script_reset();
     reset_faults();
     reset_run_state();
@@ -59,10 +63,13 @@ void TempDirTest::TearDown() {
     reset_faults();
     reset_run_state();
     std::filesystem::current_path(old_cwd);
-    if (old_lextron)
-        ::setenv("LEXTRON", old_lextron->c_str(), 1);
-    else
-        ::unsetenv("LEXTRON");
+    for (const auto& [name, value] : old_env) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    old_env.clear();
 }
 
 void TempDirTest::write_file(const std::string& name, const std::string& bytes) { scratch.write(name, bytes); }

@@ -23,7 +23,8 @@
 int run_flow(const std::vector<std::string>& args);
 
 // A fresh directory that is the current directory for the test's duration,
-// with LEXTRON unset (a test that sets it is undone at its end).
+// with LEXTRON and the locale (LC_ALL, LC_MESSAGES, LANG) unset (a test that
+// sets them is undone at its end).
 // Closes every stream and forgets the run, releasing the tree and the lists.
 void reset_run_state();
 // Resets the model to a blank screen, cursor at (0, 0), roles for mode 3.
@@ -42,7 +43,7 @@ class TempDirTest : public ::testing::Test {
 
   private:
     std::filesystem::path old_cwd;
-    std::optional<std::string> old_lextron;
+    std::vector<std::pair<std::string, std::optional<std::string>>> old_env; // put back at the end
 };
 
 // One expected run of text on the screen: row, column, attribute, text.
