@@ -14,11 +14,13 @@
 #include "dict/personal_choice.hpp"
 #include "engine/checker.hpp"
 #include "engine/messages.hpp"
+#include "engine/vocabulary.hpp"
 #include "files/binary_files.hpp"
 #include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
 #include "files/whole_file.hpp"
 #include "scan/document_pass.hpp"
+#include "scan/languages.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
 #include <algorithm>
@@ -148,8 +150,9 @@ int list_mode(const CommandLine& line) {
         return batch_failed;
     }
     DocumentWords words;
-    read_document(doc, words, rules_for(line.settings, line.files[0], in_ahead(doc, first_line_lookahead)),
-                  {threads_to_use()});
+    SkipRules rules = rules_for(line.settings, line.files[0], in_ahead(doc, first_line_lookahead));
+    if (rules.language != Language::none) add_language_list(*checker, line.settings, language_name(rules.language));
+    read_document(doc, words, rules, {threads_to_use()});
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -274,9 +277,13 @@ struct ReportFile {
 };
 
 // The rules of a file by its name and, where that says nothing, by its "#!"
-// line: asked once it is open for the first reading.
-void choose_rules(ReportFile& file, const CheckSettings& settings) {
+// line: asked once it is open for the first reading. A source file brings
+// the words of its language into the check (keywords, the names of its
+// standard library), for this file and the others: a word known in one
+// language's program is no misspelling in another's comment.
+void choose_rules(ReportFile& file, const CheckSettings& settings, Checker& checker) {
     file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
+    if (file.rules.language != Language::none) add_language_list(checker, settings, language_name(file.rules.language));
 }
 
 // What the report has for each unrecognized word, found by the key of an
@@ -422,14 +429,15 @@ struct AllWords {
 };
 
 // The reading pass over one file, its distinct words added to all.
-void collect_words(ReportFile& file, const CheckSettings& settings, AllWords& all, ReportTotals& totals) {
+void collect_words(ReportFile& file, const CheckSettings& settings, Checker& checker, AllWords& all,
+                   ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     if (!note_file_read(file, totals)) {
         close_report_file(file);
         return;
     }
     file.words_read = reading(totals, [&] {
-        choose_rules(file, settings);
+        choose_rules(file, settings, checker);
         DocumentWords words;
         read_document(file.doc, words, file.rules, {threads_to_use()});
         for (const char* word : words.ascending)
@@ -451,10 +459,10 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
 }
 
 // The list shares the texts of all.
-UnrecList check_every_file(std::vector<ReportFile>& files, const CheckSettings& settings, const Dictionaries& d,
+UnrecList check_every_file(std::vector<ReportFile>& files, const CheckSettings& settings, Checker& checker,
                            ReportTotals& totals, AllWords& all) {
-    for (ReportFile& file : files) collect_words(file, settings, all, totals);
-    UnrecList list = check_all_words(all, d);
+    for (ReportFile& file : files) collect_words(file, settings, checker, all, totals);
+    UnrecList list = check_all_words(all, checker.dictionaries);
     // A file keeps only the words it leaves out that another file's texts
     // have: only those may be sought in it, and passed by.
     for (ReportFile& file : files)
@@ -464,7 +472,7 @@ UnrecList check_every_file(std::vector<ReportFile>& files, const CheckSettings& 
 
 // One file is checked as list mode checks it, its own words kept for the
 // checking pass (and the list, which shares their texts) instead of copied.
-UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, const Dictionaries& d, ReportTotals& totals,
+UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, Checker& checker, ReportTotals& totals,
                          DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
     if (!note_file_read(file, totals)) {
@@ -472,12 +480,12 @@ UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, const 
         return {};
     }
     file.words_read = reading(totals, [&] {
-        choose_rules(file, settings);
+        choose_rules(file, settings, checker);
         read_document(file.doc, words, file.rules, {threads_to_use()});
     });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
-    return check_words(words.ascending, d);
+    return check_words(words.ascending, checker.dictionaries);
 }
 
 // The lines for what the walks met on the way: what they could not read
@@ -547,9 +555,8 @@ int report_mode(const CommandLine& line) {
     for (std::size_t i = 0; i < files.size(); ++i) files[i].name = std::move(names[i]);
     DocumentWords one_file_words;
     AllWords every_file_words;
-    const Dictionaries& d = checker->dictionaries;
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], line.settings, d, totals, one_file_words)
-                                       : check_every_file(files, line.settings, d, totals, every_file_words);
+    UnrecList list = files.size() == 1 ? check_one_file(files[0], line.settings, *checker, totals, one_file_words)
+                                       : check_every_file(files, line.settings, *checker, totals, every_file_words);
     // The list's words live as long as the words it was checked from.
     std::vector<const char*> keys;
     keys.reserve(list.count);
@@ -566,7 +573,7 @@ int report_mode(const CommandLine& line) {
         // whatever its new bytes spell: they are made again without it.
         if (!suggester_intact(*checker->suggester)) {
             complain(index_changed_line(*checker->suggester));
-            checker->suggester = built_suggester(d);
+            checker->suggester = built_suggester(checker->dictionaries);
             for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
             guesses = guess_every_word(list, *checker->suggester, line.settings.guesses);
         }

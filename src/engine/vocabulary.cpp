@@ -1,5 +1,7 @@
 #include "engine/vocabulary.hpp"
 
+#include "base/stops.hpp"
+
 #include "base/ascii_case.hpp"
 #include "dict/master_dictionary.hpp"
 #include "engine/messages.hpp"
@@ -124,14 +126,25 @@ void add_settings_word_lists(Dictionaries& dictionaries, const CheckSettings& se
     }
 }
 
-bool add_language_list(Checker& checker, const CheckSettings& settings, std::string_view language) {
+bool add_language_list(Dictionaries& dictionaries, const CheckSettings& settings, std::string_view language) {
     if (leaves_defaults_out(settings)) return false;
     const BundledWordList* list = word_list_of_language(language);
     if (!list) return false;
-    bool had = std::any_of(checker.dictionaries.lists.begin(), checker.dictionaries.lists.end(),
+    bool had = std::any_of(dictionaries.lists.begin(), dictionaries.lists.end(),
                            [&](const ListWords& in_use) { return in_use.name == list->name; });
     if (had) return true;
-    if (!add_word_list(checker.dictionaries, *list, false)) return false;
-    checker.suggester.reset();
+    try {
+        return add_word_list(dictionaries, *list, false);
+    } catch (const WordListUnavailable& unavailable) {
+        // Only a list that is there and no sound list comes here: the words
+        // of the check could not be trusted, as with a damaged master.dic.
+        stop_master_damaged(unavailable.path, unavailable.reason);
+    }
+}
+
+bool add_language_list(Checker& checker, const CheckSettings& settings, std::string_view language) {
+    std::size_t lists = checker.dictionaries.lists.size();
+    if (!add_language_list(checker.dictionaries, settings, language)) return false;
+    if (checker.dictionaries.lists.size() != lists) checker.suggester.reset();
     return true;
 }

@@ -94,3 +94,7 @@ void add_settings_word_lists(Dictionaries& dictionaries, const CheckSettings& se
 // out or the language has none: false then. A suggester already made is
 // let go, to be made again with the list's words.
 bool add_language_list(Checker& checker, const CheckSettings& settings, std::string_view language);
+// The same for dictionaries read without a checker (the interactive run's,
+// the pipe mode's). A language's list that is there but no sound list ends
+// the run through stop_master_damaged, naming it.
+bool add_language_list(Dictionaries& dictionaries, const CheckSettings& settings, std::string_view language);

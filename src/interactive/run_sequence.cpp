@@ -23,6 +23,7 @@
 #include "interactive/run_state.hpp"
 #include "interactive/work_file.hpp"
 #include "scan/document_pass.hpp"
+#include "scan/languages.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -138,6 +139,8 @@ void run_sequence(const CommandLine& line) {
     show_input_file();
     draw_lines(reading_line);
     run.word_rules = rules_for(line.settings, run.input_path, in_ahead(run.doc_stream, first_line_lookahead));
+    if (run.word_rules.language != Language::none)
+        add_language_list(run.dictionaries, line.settings, language_name(run.word_rules.language));
     read_document(run.doc_stream, run, run.word_rules, {threads_to_share()});
     if (run.total_words == 0) end_session();
     draw_lines(working_line);

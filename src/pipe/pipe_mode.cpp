@@ -16,6 +16,7 @@
 #include "files/byte_file.hpp"
 #include "files/end_signals.hpp"
 #include "files/path_compose.hpp"
+#include "scan/languages.hpp"
 #include "scan/word_scanner.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
@@ -202,6 +203,8 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
     session.rules = rules_for(line.settings, "-");
+    if (session.rules.language != Language::none)
+        add_language_list(session.dictionaries, line.settings, language_name(session.rules.language));
     return read_personal_pair_of(session);
 }
 

@@ -129,11 +129,12 @@ TEST_F(Batch, AProgramsCommentsAndStringsAreChecked) {
 }
 
 // In a report of several files, a word one file's code uses as a name is
-// passed by in that file, and reported in a file whose texts alone have it.
+// passed by in that file, and reported in a file whose texts alone have it
+// (without the languages' lists, which know tabsize).
 TEST_F(Batch, AReportPassesByTheNamesOfEachFilesOwnCode) {
     write("a.py", program);
     write("b.txt", "The zorbly tabsize.\n");
-    PipeResult r = lextron({"--report", "--guesses", "0", "a.py", "b.txt"});
+    PipeResult r = lextron({"--report", "--words", "none", "--guesses", "0", "a.py", "b.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "a.py:1:3: Teh\na.py:4:8: Retrun\na.py:5:32: teh\nb.txt:1:5: zorbly\nb.txt:1:12: tabsize\n");
     EXPECT_EQ(r.err, "5 unrecognized words, 4 distinct, in 2 files\n");
@@ -361,6 +362,23 @@ TEST_F(Batch, TheWordListsAreMergedWithTheMaster) {
     PipeResult report = lextron({"--report", "doc.txt"});
     EXPECT_EQ(report.out, "doc.txt:1:43: isinstance -> is instance\ndoc.txt:1:55: stdrr -> stderr\n");
     EXPECT_EQ(names(), std::set<std::string>{"doc.txt"}) << "no list is written";
+}
+
+// A program brings the words of its language into the check: isinstance is
+// known in a Python program's comment, in every form that reads it, and in
+// a report the other files' comments take it too; a text file alone does
+// not, and --words none leaves the language's words out with the others.
+TEST_F(Batch, AProgramBringsTheWordsOfItsLanguage) {
+    write("tool.py", "# Call isinstance on the stdrr object.\nx = 1\n");
+    write("notes.txt", "Use isinstance here.\n");
+    EXPECT_EQ(lextron({"--list", "tool.py"}).out, "stdrr\n");
+    EXPECT_EQ(lextron({"--list", "--language", "python", "-"}, "# isinstance and stdrr\n").out, "stdrr\n");
+    EXPECT_EQ(lextron({"--list", "notes.txt"}).out, "isinstance\n");
+    EXPECT_EQ(lextron({"--list", "--words", "none", "tool.py"}).out, "isinstance\nstdrr\n");
+    PipeResult r = lextron({"--report", "--guesses", "0", "tool.py", "notes.txt"});
+    EXPECT_EQ(r.out, "tool.py:1:26: stdrr\n");
+    PipeResult alone = lextron({"--report", "--guesses", "0", "notes.txt"});
+    EXPECT_EQ(alone.out, "notes.txt:1:5: isinstance\n");
 }
 
 // A master.dic that the program's index does not describe is refused, as the
