@@ -47,6 +47,7 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.clear_until = 0;
     f.end_offset = UINT64_MAX;
     f.quiet = false;
+    f.blanked = nullptr;
 }
 
 void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
@@ -59,6 +60,7 @@ void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
     f.stop_byte = -1;
     f.clear_until = 0;
     f.end_offset = UINT64_MAX;
+    f.blanked = nullptr;
 }
 
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
@@ -75,6 +77,7 @@ bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
     }
     in_adopt(again, fd, f.path, capacity, f.stop_byte);
     again.quiet = true;
+    again.blanked = f.blanked;
     return true;
 }
 
@@ -113,6 +116,7 @@ int in_refill(InFile& f) {
     if (got < 0) fail_reading(f, errno);
     if (got == 0) return end_of_text;
     f.len = keep + static_cast<std::size_t>(got);
+    if (f.blanked) blank_ranges(*f.blanked, f.buf.data() + keep, static_cast<std::size_t>(got), at);
     return in_get(f);
 }
 
@@ -150,6 +154,7 @@ static void fill_ahead(InFile& f, std::size_t want) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail_reading(f, errno);
         if (got == 0) return;
+        if (f.blanked) blank_ranges(*f.blanked, f.buf.data() + f.len, static_cast<std::size_t>(got), at);
         f.len += static_cast<std::size_t>(got);
     }
 }

@@ -6,6 +6,8 @@
 // naming the file, so that no pass can go on with part of a document.
 #pragma once
 
+#include "base/blanked_text.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +34,11 @@ struct InFile {
     std::uint64_t end_offset = UINT64_MAX; // the text ends at this file offset at the latest
     std::uint32_t seeks = 0;               // repositionings so far, for measuring readers
     bool quiet = false;                    // refills report no progress (a reader on a thread of its own)
+    // Text read as blanks (base/blanked_text.hpp), by file offset; it must
+    // outlive the stream and every stream opened again from it. Only a
+    // stream that is read for words has it: bytes that are written anywhere
+    // come from a stream without.
+    const ByteRanges* blanked = nullptr;
 };
 
 // Opens for reading; links are followed. Returns false when it cannot be opened
