@@ -157,9 +157,9 @@ void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
         std::uint64_t at = start + parts.lead.size();
         count_lines_to(doc, stretch.lines, at);
         std::string word = written_word(piece, parts);
-        std::string_view letters = std::string_view(piece.piece_text)
-                                       .substr(parts.lead.size(), piece.piece_text.size() - parts.lead.size() -
-                                                                      parts.trail.size());
+        std::string_view letters =
+            std::string_view(piece.piece_text)
+                .substr(parts.lead.size(), piece.piece_text.size() - parts.lead.size() - parts.trail.size());
         stretch.found.push_back({at, stretch.lines.lines, stretch.lines.line_start, stretch.lines.units,
                                  stretch.texts.size(), static_cast<std::uint32_t>(word.size()),
                                  static_cast<std::uint32_t>(word_key.size()), end_of(letters)});

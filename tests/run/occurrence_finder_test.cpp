@@ -96,12 +96,11 @@ TEST_F(OccurrenceFinder, GivesWhereEachWordEndsAndItsColumnsInUtf16Units) {
     open("teh caf\xc3\xa9 teh\n\xf0\x9f\x98\x80 teh \x80teh\n  com-\nmand, teh\r\nzorbl\xe2\x80\x99s");
     SoughtWords sought = sought_words({"teh", "cafe", "command", "zorbl"});
     std::vector<Place> expected = {
-        {1, 1, 1, 4, 1, 4},    {1, 5, 1, 10, 5, 9},  {1, 11, 1, 14, 10, 13}, {2, 6, 2, 9, 4, 7},
-        {2, 11, 2, 14, 8, 11}, {3, 3, 4, 5, 3, 5},   {4, 7, 4, 10, 7, 10},   {5, 1, 5, 6, 1, 6},
+        {1, 1, 1, 4, 1, 4},    {1, 5, 1, 10, 5, 9}, {1, 11, 1, 14, 10, 13}, {2, 6, 2, 9, 4, 7},
+        {2, 11, 2, 14, 8, 11}, {3, 3, 4, 5, 3, 5},  {4, 7, 4, 10, 7, 10},   {5, 1, 5, 6, 1, 6},
     };
     EXPECT_EQ(places(sought, one_reading), expected);
-    for (std::uint64_t bytes : {1, 2, 3, 5, 8})
-        EXPECT_EQ(places(sought, {bytes, 3}), expected) << bytes << " bytes";
+    for (std::uint64_t bytes : {1, 2, 3, 5, 8}) EXPECT_EQ(places(sought, {bytes, 3}), expected) << bytes << " bytes";
 }
 
 // Keys that the caller keeps are found as keys handed over are.

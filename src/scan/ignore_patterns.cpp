@@ -1,0 +1,163 @@
+#include "scan/ignore_patterns.hpp"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+
+namespace {
+
+// Every line's start and end for "^" and "$"; Unicode letters and digits for
+// \w, \b and \d; a document that is no well-formed UTF-8 matched all the
+// same, its stray bytes matching no character class.
+constexpr std::uint32_t compile_options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE;
+
+// A match that backtracks more than this is given up with a message: a
+// pattern that nests repetitions can otherwise take years on one line.
+constexpr std::uint32_t match_limit = 10'000'000;
+constexpr std::size_t jit_stack_bytes = std::size_t{1} << 20;
+
+// A compiled pattern, shared by every set of patterns that holds it.
+using Code = std::shared_ptr<pcre2_code>;
+
+Code compile(std::string_view pattern, int& error, PCRE2_SIZE& offset) {
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), compile_options,
+                                     &error, &offset, nullptr);
+    return code ? Code(code, pcre2_code_free) : nullptr;
+}
+
+std::string error_words(int error) {
+    PCRE2_UCHAR words[256];
+    int length = pcre2_get_error_message(error, words, sizeof words);
+    return length < 0 ? "error " + std::to_string(error) : std::string(reinterpret_cast<const char*>(words));
+}
+
+} // namespace
+
+// Each pattern compiled on its own and matched on its own, the text that
+// any of them matches blanked: a match of one may overlap a match of
+// another, which one pattern of them all joined as alternatives would not
+// find (and a text is read faster once for each pattern that begins with a
+// known character than once for all of them joined).
+struct CompiledPatterns {
+    std::vector<Code> codes;
+    std::vector<std::string> sources; // of codes, for a message
+};
+
+std::optional<PatternProblem> pattern_problem(std::string_view pattern) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    if (compile(pattern, error, offset)) return std::nullopt;
+    return PatternProblem{static_cast<std::size_t>(offset), error_words(error)};
+}
+
+namespace {
+
+std::shared_ptr<const CompiledPatterns> compiled_of(const std::vector<std::string>& patterns) {
+    auto compiled = std::make_shared<CompiledPatterns>();
+    for (const std::string& pattern : patterns) {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        Code code = compile(pattern, error, offset);
+        if (!code) throw std::invalid_argument("the pattern " + pattern + " cannot be compiled: " + error_words(error));
+        // A pattern the JIT cannot take is matched by the interpreter.
+        pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+        compiled->codes.push_back(std::move(code));
+        compiled->sources.push_back(pattern);
+    }
+    return compiled;
+}
+
+struct MatchData {
+    pcre2_match_data* data = nullptr;
+    pcre2_match_context* context = nullptr;
+    pcre2_jit_stack* stack = nullptr;
+    MatchData(const MatchData&) = delete;
+    MatchData& operator=(const MatchData&) = delete;
+    explicit MatchData(const pcre2_code* code)
+        : data(pcre2_match_data_create_from_pattern(code, nullptr)), context(pcre2_match_context_create(nullptr)),
+          stack(pcre2_jit_stack_create(32 * 1024, jit_stack_bytes, nullptr)) {
+        if (!data || !context) throw std::bad_alloc();
+        pcre2_set_match_limit(context, match_limit);
+        if (stack) pcre2_jit_stack_assign(context, nullptr, stack);
+    }
+    ~MatchData() {
+        pcre2_jit_stack_free(stack);
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(data);
+    }
+};
+
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Every match of one code, in order, added to ranges.
+void add_matches(const pcre2_code* code, const std::string& source, std::string_view text, ByteRanges& ranges) {
+    MatchData match(code);
+    PCRE2_SPTR subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t start = at;
+        int got = pcre2_match(code, subject, text.size(), start, 0, match.data, match.context);
+        if (got == PCRE2_ERROR_NOMATCH) return;
+        if (got == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
+        if (got < 0)
+            throw IgnoreMatchFailure("the ignore pattern " + source + " cannot be matched here: " + error_words(got));
+        PCRE2_SIZE* found = pcre2_get_ovector_pointer(match.data);
+        // \K can put a match's start after its end.
+        std::size_t from = std::min<std::size_t>(found[0], found[1]), to = found[1];
+        add_range(ranges, {from, to});
+        at = to;
+        if (to <= start) {
+            // A match of nothing where the search began: the next one is
+            // looked for a character on.
+            at = start + 1;
+            while (at < text.size() && continues_character(text[at])) ++at;
+        }
+    }
+}
+
+ByteRanges joined_ranges(const ByteRanges& a, const ByteRanges& b) {
+    ByteRanges all(a.size() + b.size()), joined;
+    std::merge(a.begin(), a.end(), b.begin(), b.end(), all.begin(),
+               [](const ByteRange& x, const ByteRange& y) { return x.from < y.from; });
+    for (const ByteRange& range : all) add_range(joined, range);
+    return joined;
+}
+
+} // namespace
+
+IgnorePatterns compile_ignore_patterns(std::vector<std::string> patterns) {
+    IgnorePatterns compiled;
+    if (!patterns.empty()) compiled.compiled = compiled_of(patterns);
+    compiled.sources = std::move(patterns);
+    return compiled;
+}
+
+IgnorePatterns joined_patterns(const IgnorePatterns& a, const IgnorePatterns& b) {
+    if (!has_patterns(b)) return a;
+    if (!has_patterns(a)) return b;
+    IgnorePatterns both;
+    both.sources = a.sources;
+    both.sources.insert(both.sources.end(), b.sources.begin(), b.sources.end());
+    auto compiled = std::make_shared<CompiledPatterns>(*a.compiled);
+    compiled->codes.insert(compiled->codes.end(), b.compiled->codes.begin(), b.compiled->codes.end());
+    compiled->sources.insert(compiled->sources.end(), b.compiled->sources.begin(), b.compiled->sources.end());
+    both.compiled = std::move(compiled);
+    return both;
+}
+
+ByteRanges ignored_ranges(const IgnorePatterns& patterns, std::string_view text) {
+    ByteRanges ranges;
+    if (!patterns.compiled) return ranges;
+    const CompiledPatterns& compiled = *patterns.compiled;
+    for (std::size_t i = 0; i < compiled.codes.size(); ++i) {
+        ByteRanges these;
+        add_matches(compiled.codes[i].get(), compiled.sources[i], text, i == 0 ? ranges : these);
+        if (i > 0) ranges = joined_ranges(ranges, these);
+    }
+    return ranges;
+}
+
+void blank_text(std::string& text, const ByteRanges& ranges) {
+    blank_ranges(ranges, reinterpret_cast<unsigned char*>(text.data()), text.size(), 0);
+}
