@@ -7,5 +7,8 @@ bool in_personal(const Dictionaries& dictionaries, std::string_view key) {
 }
 
 bool is_known(const Dictionaries& dictionaries, std::string_view key) {
-    return holds(dictionaries.master.words, key) || in_personal(dictionaries, key);
+    if (holds(dictionaries.master.words, key) || in_personal(dictionaries, key)) return true;
+    for (const PersonalWords& list : dictionaries.plain_lists)
+        if (holds(list.words, key)) return true;
+    return false;
 }

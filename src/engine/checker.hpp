@@ -26,9 +26,14 @@ struct CheckerUnavailable : std::runtime_error {
 };
 
 // The checker of the settings: master.dic as the screenless forms find it,
-// then the personal dictionaries in the order named. Throws
-// CheckerUnavailable when one cannot be had, naming it.
+// then the personal dictionaries in the order named, then the words and the
+// plain lists of words. Throws CheckerUnavailable when one cannot be had,
+// naming it (a list by the line that is no word).
 Checker open_checker(const CheckSettings& settings);
+
+// Whether two settings make the same checker: the same dictionaries, words
+// and lists of words, variant and bundled lists, and guesses.
+bool same_checker(const CheckSettings& a, const CheckSettings& b);
 
 // Whether the check counts the key as known.
 bool known(const Checker& checker, std::string_view key);

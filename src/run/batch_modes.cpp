@@ -14,6 +14,7 @@
 #include "files/tree_walk.hpp"
 #include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
+#include "run/report_formats.hpp"
 #include "run/results_menu.hpp"
 #include "scan/document_pass.hpp"
 #include "suggest/dictionaries_suggester.hpp"
@@ -140,20 +141,67 @@ std::string finish_output() {
     return {};
 }
 
+// The status of a run that worked, as --no-exit-code asks.
+int found_status(const CommandLine& line, bool found) {
+    return found && !line.no_exit_code ? batch_unrecognized : batch_all_known;
+}
+
+// The stretches of an open document that its ignore patterns match, read
+// into blanked, and the stream made to show them as blanks from its start
+// on; the line for standard error when a pattern cannot be matched, else "".
+std::string blank_ignored(InFile& doc, const std::string& name, const IgnorePatterns& patterns, ByteRanges& blanked) {
+    if (!has_patterns(patterns)) return {};
+    try {
+        blanked = ignored_ranges(patterns, in_read_text(doc));
+    } catch (const IgnoreMatchFailure& failure) {
+        return "lextron: " + shown(name) + ": " + failure.what();
+    }
+    in_seek(doc, 0);
+    doc.blanked = &blanked;
+    return {};
+}
+
+// The settings of a file as its configuration and the command line say;
+// the line for standard error when a configuration cannot be used, else "".
+std::string settings_of_named(RunSettings& run, const std::string& name, ConfiguredPath& file,
+                              std::shared_ptr<const CheckSettings>& settings) {
+    try {
+        file = configured_path(run, name);
+        settings = settings_for(run, file);
+        return {};
+    } catch (const ConfigError& error) {
+        return "lextron: " + std::string(error.what());
+    }
+}
+
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();
+    RunSettings run = run_settings_of(line);
+    ConfiguredPath file;
+    std::shared_ptr<const CheckSettings> settings;
+    if (std::string failure = settings_of_named(run, line.files[0], file, settings); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
     std::optional<Checker> checker;
-    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
+    if (std::string failure = open_checker_into(checker, *settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
     InFile doc;
-    if (std::string failure = open_document_named(doc, line.files[0], false); !failure.empty()) {
+    ByteRanges blanked;
+    if (std::string failure = open_document_named(doc, line.files[0], has_patterns(settings->ignore));
+        !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    if (std::string failure = blank_ignored(doc, line.files[0], settings->ignore, blanked); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
     DocumentWords words;
-    read_document(doc, words, rules_for(line.settings, line.files[0]), {threads_to_use()});
+    // A file that the configuration leaves out has no words to list.
+    if (config_takes(file, false)) read_document(doc, words, rules_for(*settings, line.files[0]), {threads_to_use()});
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -170,7 +218,7 @@ int list_mode(const CommandLine& line) {
         check_in_parts(
             words.ascending, checker->dictionaries, threads_to_use(),
             [&](std::size_t slot, const char* word) {
-                parts[slot].text.append(word).push_back('\n');
+                if (!line.count_only) append_list_word(parts[slot].text, line.format, word);
                 ++parts[slot].count;
             },
             [&](std::size_t slot) {
@@ -180,11 +228,13 @@ int list_mode(const CommandLine& line) {
                 parts[slot].count = 0;
             });
     }
+    std::string tail = list_tail(line.format, count, line.count_only);
+    std::fwrite(tail.data(), 1, tail.size(), stdout);
     if (std::string failure = finish_output(); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
-    return count > 0 ? batch_unrecognized : batch_all_known;
+    return found_status(line, count > 0);
 }
 
 struct ReportTotals {
@@ -193,6 +243,10 @@ struct ReportTotals {
     std::uint64_t binary_files = 0; // left out of the walks of directories
     std::uint64_t distinct = 0;     // the words reported
     bool failed = false;
+    bool written = false; // an occurrence's line was written (SARIF's results are separated by commas)
+    // The words reported, by key, where the files are checked by more than
+    // one checker, whose lists may share words: each is counted once.
+    std::optional<std::unordered_set<std::string>> reported;
 };
 
 // The guesses of the list's words, best first, in lower case, each ended by
@@ -272,6 +326,10 @@ struct ReportFile {
     SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
+    std::shared_ptr<const CheckSettings> settings; // as the file's configuration and the command line say
+    ByteRanges blanked;                            // what its ignore patterns match, read at its first opening
+    bool blanks_found = false;
+    std::size_t group = 0; // the files checked with the same checker, in report_mode's groups
 };
 
 // What the report has for each unrecognized word, found by the key of an
@@ -304,33 +362,30 @@ void index_report_words(ReportWords& index, const UnrecList& list, const ListGue
     }
 }
 
-// The report's line for an occurrence, its guesses cased as the word is
-// written.
-void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
-                            std::string_view guesses) {
-    char number[24];
-    line = file;
-    line += ':';
-    line.append(number, std::to_chars(number, number + sizeof number, found.line).ptr);
-    line += ':';
-    line.append(number, std::to_chars(number, number + sizeof number, found.column).ptr);
-    line += ": ";
-    line += shown(found.word);
-    bool first = true;
-    for_each_guess(guesses, [&](std::string_view guess) {
-        line += first ? " -> " : ", ";
-        line += cased_as_written(guess, found.word);
-        first = false;
-    });
-    line += '\n';
+// The report's line for an occurrence in the form asked for (file is the
+// name as the form writes it), its guesses cased as the word is written
+// (into cased, which is kept from line to line).
+void append_occurrence_line(std::string& line, ReportFormat format, std::string_view file, const Occurrence& found,
+                            std::string_view guesses, std::vector<std::string>& cased, bool first) {
+    cased.clear();
+    for_each_guess(guesses, [&](std::string_view guess) { cased.push_back(cased_as_written(guess, found.word)); });
+    line.clear();
+    append_report_line(line, format, file, found, cased, first);
 }
+
+// What the second reading writes: the form, or nothing but the counts.
+struct ReportOutput {
+    ReportFormat format = ReportFormat::text;
+    bool count_only = false;
+};
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
-                        ReportTotals& totals, ReportWords& index) {
-    std::string file = shown(name);
+                        ReportTotals& totals, ReportWords& index, ReportOutput output) {
+    std::string file = encoded_file_name(output.format, name);
     std::string line;
+    std::vector<std::string> cased;
     ReadingShare share;
     share.readers = threads_to_use();
     find_occurrences(
@@ -338,12 +393,16 @@ void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, c
         [&](const Occurrence& found) {
             // Every word sought is in the index: the list gave both.
             ReportWord* word = index.table.find(found.key);
-            append_occurrence_line(line, file, found, word ? word->guesses : std::string_view());
-            std::fwrite(line.data(), 1, line.size(), stdout);
+            if (!output.count_only) {
+                append_occurrence_line(line, output.format, file, found, word ? word->guesses : std::string_view(),
+                                       cased, !totals.written);
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                totals.written = true;
+            }
             totals.occurrences += 1;
             if (word && !word->reported) {
                 word->reported = true;
-                totals.distinct += 1;
+                if (!totals.reported || totals.reported->insert(found.key).second) totals.distinct += 1;
             }
         },
         share);
@@ -366,7 +425,14 @@ template <typename Part> bool reading(ReportTotals& totals, Part part) {
 bool open_report_file(ReportFile& file, ReportTotals& totals) {
     if (in_is_open(file.doc)) return true;
     std::string failure = open_document_named(file.doc, file.name, true);
+    if (failure.empty() && !file.blanks_found) {
+        failure = blank_ignored(file.doc, file.name, file.settings->ignore, file.blanked);
+        file.blanks_found = failure.empty();
+    } else if (failure.empty() && !file.blanked.empty()) {
+        file.doc.blanked = &file.blanked;
+    }
     if (failure.empty()) return true;
+    in_close(file.doc);
     complain(failure);
     totals.failed = true;
     return false;
@@ -407,12 +473,6 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
     return check_words(ascending, d);
 }
 
-// The list shares the texts of all.
-UnrecList check_every_file(std::vector<ReportFile>& files, const Dictionaries& d, ReportTotals& totals, AllWords& all) {
-    for (ReportFile& file : files) collect_words(file, all, totals);
-    return check_all_words(all, d);
-}
-
 // One file is checked as list mode checks it, its own words kept for the
 // checking pass (and the list, which shares their texts) instead of copied.
 UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
@@ -425,17 +485,32 @@ UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& 
 
 // A directory stands for the files of its walk; any other name (standard
 // input, a file, a name that cannot be had) is read as it is given, a file
-// that looks binary included. What the walks cannot read is named.
-std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& totals) {
+// that looks binary included. What the walks cannot read is named. A file
+// or directory that its configuration excludes is left out, named or met
+// in a walk; a configuration that cannot be used ends the report (its line
+// goes to failure).
+std::vector<std::string> files_to_report(const CommandLine& line, RunSettings& run, ReportTotals& totals,
+                                         std::string& failure) {
     TreePatterns patterns{line.include, line.exclude};
+    patterns.keep = [&](const std::string& path, bool is_directory) {
+        if (!failure.empty()) return false;
+        try {
+            return config_takes(configured_path(run, path), is_directory);
+        } catch (const ConfigError& error) {
+            failure = "lextron: " + std::string(error.what());
+            return false;
+        }
+    };
     std::vector<std::string> names;
     for (const std::string& name : line.files) {
         struct stat st {};
         if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            names.push_back(name);
+            if (patterns.keep(name, false)) names.push_back(name);
+            if (!failure.empty()) return {};
             continue;
         }
         TreeFiles tree = walk_tree(name, patterns);
+        if (!failure.empty()) return {};
         for (const TreeProblem& problem : tree.problems) {
             complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
             totals.failed = true;
@@ -446,16 +521,73 @@ std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& 
     return names;
 }
 
-std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+// The files that one checker checks (those whose settings make the same
+// checker), with what the check of their words found: their unrecognized
+// words, sought in the second reading, and each one's guesses.
+struct ReportGroup {
+    std::shared_ptr<const CheckSettings> settings;
+    std::optional<Checker> checker;
+    std::vector<ReportFile*> files;
+    DocumentWords one_file_words; // the words of a report's only file
+    AllWords every_file_words;    // else the distinct words of all the group's files
+    UnrecList list;
+    SoughtWords sought;
+    ListGuesses guesses;
+    ReportWords index;
+};
+
+// The groups of the files, in the order of their first files; each file
+// knows its group.
+std::deque<ReportGroup> group_files(std::vector<ReportFile>& files) {
+    std::deque<ReportGroup> groups;
+    for (ReportFile& file : files) {
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const ReportGroup& group) {
+            return group.settings == file.settings || same_checker(*group.settings, *file.settings);
+        });
+        if (same == groups.end()) {
+            groups.emplace_back().settings = file.settings;
+            same = groups.end() - 1;
+        }
+        file.group = static_cast<std::size_t>(same - groups.begin());
+        same->files.push_back(&file);
+    }
+    return groups;
+}
+
+// Reads the group's files for their words, checks them, and makes the
+// guesses of the words it does not know; the line for standard error when
+// its checker cannot be had, else "".
+std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, const CommandLine& line) {
+    if (std::string failure = open_checker_into(group.checker, *group.settings); !failure.empty()) return failure;
+    const Dictionaries& d = group.checker->dictionaries;
+    if (alone) {
+        group.list = check_one_file(*group.files[0], d, totals, group.one_file_words);
+    } else {
+        for (ReportFile* file : group.files) collect_words(*file, group.every_file_words, totals);
+        group.list = check_all_words(group.every_file_words, d);
+    }
+    // The list's words live as long as the words it was checked from.
+    std::vector<const char*> keys;
+    keys.reserve(group.list.count);
+    for (const UnrecEntry* entry = group.list.head; entry; entry = entry->next) keys.push_back(entry->word);
+    group.sought = sought_texts(keys);
+    std::vector<const char*>().swap(keys);
+    // The suggester is made only when there is a word to guess: its start
+    // is the most of a short report's.
+    if (group.list.count > 0 && group.settings->guesses > 0 && !line.count_only) {
+        group.guesses = guess_every_word(group.list, make_suggester_of(*group.checker), group.settings->guesses);
+        // The guesses are kept as text: the index they were found in, whose
+        // megabytes of pages they read, is let go before the second reading
+        // needs memory of its own, so that the two never add up.
+        group.checker->suggester.reset();
+    }
+    index_report_words(group.index, group.list, group.guesses);
+    // The words' guesses are viewed where they lie; the places are no longer needed.
+    std::vector<ListGuesses::Place>().swap(group.guesses.of);
+    return {};
 }
 
 int report_mode(const CommandLine& line) {
-    std::optional<Checker> checker;
-    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
-        complain(failure);
-        return batch_failed;
-    }
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     // The threads allocate little, and a heap of their own each would hold
@@ -463,57 +595,61 @@ int report_mode(const CommandLine& line) {
     mallopt(M_ARENA_MAX, 1);
     hand_large_blocks_back();
     ReportTotals totals;
-    std::vector<std::string> names = files_to_report(line, totals);
+    RunSettings run = run_settings_of(line);
+    std::string failure;
+    std::vector<std::string> names = files_to_report(line, run, totals, failure);
     std::vector<ReportFile> files(names.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t i = 0; i < files.size() && failure.empty(); ++i) {
         files[i].name = std::move(names[i]);
-        files[i].rules = rules_for(line.settings, files[i].name);
+        ConfiguredPath configured;
+        failure = settings_of_named(run, files[i].name, configured, files[i].settings);
+        if (failure.empty()) files[i].rules = rules_for(*files[i].settings, files[i].name);
     }
-    DocumentWords one_file_words;
-    AllWords every_file_words;
-    const Dictionaries& d = checker->dictionaries;
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], d, totals, one_file_words)
-                                       : check_every_file(files, d, totals, every_file_words);
-    // The list's words live as long as the words it was checked from.
-    std::vector<const char*> keys;
-    keys.reserve(list.count);
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.push_back(entry->word);
-    SoughtWords sought = sought_texts(keys);
-    std::vector<const char*>().swap(keys);
-    // The suggester is made only when there is a word to guess: its start
-    // is the most of a short report's.
-    ListGuesses guesses;
-    if (list.count > 0 && line.settings.guesses > 0) {
-        guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
-        // The guesses are kept as text: the index they were found in, whose
-        // megabytes of pages they read, is let go before the second reading
-        // needs memory of its own, so that the two never add up.
-        checker->suggester.reset();
+    if (files.empty() && failure.empty()) {
+        // A report of no file still needs its checker, which may be wanting.
+        ConfiguredPath here;
+        std::shared_ptr<const CheckSettings> settings;
+        std::optional<Checker> checker;
+        failure = settings_of_named(run, std::string(standard_input_name), here, settings);
+        if (failure.empty()) failure = open_checker_into(checker, *settings);
     }
-    ReportWords index;
-    index_report_words(index, list, guesses);
-    // The words' guesses are viewed where they lie; the places are no longer needed.
-    std::vector<ListGuesses::Place>().swap(guesses.of);
+    if (!failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    std::deque<ReportGroup> groups = group_files(files);
+    if (groups.size() > 1) totals.reported.emplace();
+    for (ReportGroup& group : groups) {
+        if (std::string unavailable = check_group(group, files.size() == 1, totals, line); !unavailable.empty()) {
+            complain(unavailable);
+            return batch_failed;
+        }
+    }
+    ReportOutput output{line.format, line.count_only};
+    std::string head = report_head(line.format);
+    std::fwrite(head.data(), 1, head.size(), stdout);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
-        if (list.count == 0 ||
-            reading(totals, [&] { report_occurrences(file.doc, file.name, file.rules, sought, totals, index); }))
+        ReportGroup& group = groups[file.group];
+        if (group.list.count == 0 || reading(totals, [&] {
+                report_occurrences(file.doc, file.name, file.rules, group.sought, totals, group.index, output);
+            }))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};
     }
+    ReportCounts counts{totals.occurrences, totals.distinct, totals.files, totals.binary_files};
+    std::string tail = report_tail(line.format, counts, !totals.failed, line.count_only);
+    std::fwrite(tail.data(), 1, tail.size(), stdout);
     std::string output_failure = finish_output();
-    std::string left_out = totals.binary_files == 0
-                               ? ""
-                               : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";
-    complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
-             std::to_string(totals.distinct) + " distinct, in " + counted(totals.files, "file", "files") + left_out);
+    // The summary for people, unless it was the output.
+    if (!line.count_only || line.format == ReportFormat::json) complain(summary_text(counts));
     if (!output_failure.empty()) {
         complain(output_failure);
         return batch_failed;
     }
     if (totals.failed) return batch_failed;
-    return totals.occurrences > 0 ? batch_unrecognized : batch_all_known;
+    return found_status(line, totals.occurrences > 0);
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 namespace {
 
 constexpr std::string_view known_options[] = {
-    "--help",    "-h",        "--version",         "--list",   "--report", "--dictionary",
-    "--include", "--exclude", "--make-dictionary", "--guesses"};
+    "--help",    "-h",        "--version",         "--list",    "--report", "--dictionary",
+    "--include", "--exclude", "--make-dictionary", "--guesses", "--format", "--count",
+    "--no-exit-code"};
 
 // The options of --report that take a value, as "--name VALUE" or
 // "--name=VALUE", and where the values go.
@@ -28,6 +29,7 @@ constexpr ValueOption report_value_options[] = {
 };
 
 constexpr std::string_view guesses_option = "--guesses";
+constexpr std::string_view format_option = "--format";
 // More guesses than this to a word would be a list, not a guess.
 constexpr std::size_t most_report_guesses = 1000;
 
@@ -36,7 +38,7 @@ bool is_known_option(const std::string& arg) {
         if (arg == known) return true;
     for (const ValueOption& option : report_value_options)
         if (arg.starts_with(std::string(option.name) + "=")) return true;
-    return arg.starts_with(std::string(guesses_option) + "=");
+    return arg.starts_with(std::string(guesses_option) + "=") || arg.starts_with(std::string(format_option) + "=");
 }
 
 // An argument that only an option can be: it begins with "-". A lone "-" is
@@ -107,11 +109,55 @@ bool read_names_only(const std::vector<std::string>& args, std::vector<std::stri
     return true;
 }
 
+// The options of what --list and --report write, when args[i] is one of
+// them (i moved past a value of its own): nothing when it is another
+// argument, "" when it is taken, else what is wrong with it.
+std::optional<std::string> take_output_option(const std::vector<std::string>& args, std::size_t& i,
+                                              CommandLine& line) {
+    const std::string& arg = args[i];
+    if (arg == "--count") return line.count_only = true, std::string();
+    if (arg == "--no-exit-code") return line.no_exit_code = true, std::string();
+    std::string name;
+    if (arg == format_option && i + 1 < args.size())
+        name = args[++i];
+    else if (arg.starts_with(std::string(format_option) + "="))
+        name = arg.substr(format_option.size() + 1);
+    else if (arg != format_option)
+        return std::nullopt;
+    std::optional<ReportFormat> format = report_format_named(name);
+    if (!format) return "--format needs one of text, json, sarif and github";
+    line.format = *format;
+    return std::string();
+}
+
+// The forms of output that a mode cannot write, said as the line that
+// refuses them; "" when it can.
+std::string output_refused(const CommandLine& line) {
+    bool report = line.form == CommandForm::report;
+    if (!report && (line.format == ReportFormat::sarif || line.format == ReportFormat::github))
+        return "--list writes words without places: --format text or json (--report writes every place)";
+    if (line.count_only && line.format == ReportFormat::sarif)
+        return "--count writes the summary alone, which a SARIF log has no place for";
+    return {};
+}
+
 CommandLine read_list(const std::vector<std::string>& args) {
     CommandLine line;
     line.form = CommandForm::list;
-    std::vector<std::string> names;
-    if (!read_names_only(args, names, line)) return line;
+    std::vector<std::string> names, rest = {args[0]};
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        std::optional<std::string> failure = take_output_option(args, i, line);
+        if (!failure)
+            rest.push_back(args[i]);
+        else if (!failure->empty())
+            return wrong_because(*failure);
+    }
+    if (std::string refused = output_refused(line); !refused.empty()) return wrong_because(refused);
+    if (!read_names_only(rest, names, line)) return line;
     if (names.empty()) return wrong_because("--list needs a document: lextron --list FILE [DICTIONARY]");
     if (names.size() > 2)
         return wrong_because("--list takes one document and at most one dictionary: lextron --list FILE [DICTIONARY]");
@@ -196,6 +242,11 @@ CommandLine read_report(const std::vector<std::string>& args) {
             if (!failure->empty()) return wrong_because(*failure);
             if (guesses_given) return wrong_because("--report takes one --guesses");
             guesses_given = true;
+            line.settings.guesses_given = true;
+            continue;
+        }
+        if (std::optional<std::string> failure = take_output_option(args, i, line)) {
+            if (!failure->empty()) return wrong_because(*failure);
             continue;
         }
         const ValueOption* option = take_value_option(args, i, value);
@@ -206,6 +257,7 @@ CommandLine read_report(const std::vector<std::string>& args) {
             return wrong_because(std::string(option->name) + " needs " + std::string(option->needs));
         option->values(line).push_back(std::move(*value));
     }
+    if (std::string refused = output_refused(line); !refused.empty()) return wrong_because(refused);
     if (line.files.empty())
         return wrong_because("--report needs at least one file or directory: lextron --report [--dictionary PATH] "
                              "FILE|DIR...");
@@ -323,20 +375,42 @@ CommandLine read_forms(const std::vector<std::string>& args) {
     return read_interactive(args);
 }
 
-// The options that say which text is words may stand anywhere before "--"
-// in every form; they are taken out, and the rest is read as before.
-void take_word_options(std::vector<std::string>& args, CommandLine& line) {
+// The options that say which text is words and which words are known may
+// stand anywhere before "--" in every form; they are taken out, and the rest
+// is read as before. What is wrong with one goes to complaint.
+void take_word_options(std::vector<std::string>& args, CommandLine& line, std::string& complaint) {
     for (std::size_t i = 0; i < args.size() && args[i] != "--";) {
-        bool every_word = args[i] == "--every-word", markdown = args[i] == "--markdown";
-        if (!every_word && !markdown) {
+        const std::string arg = args[i];
+        bool every_word = arg == "--every-word", markdown = arg == "--markdown", no_config = arg == "--no-config";
+        // The two that name a file, as "--name FILE" or "--name=FILE".
+        std::string_view named;
+        for (std::string_view option : {"--config", "--words-file"})
+            if (arg == option || arg.starts_with(std::string(option) + "=")) named = option;
+        if (!every_word && !markdown && !no_config && named.empty()) {
             // A --dictionary's name is no option.
-            i += args[i] == "--dictionary" ? 2 : 1;
+            i += arg == "--dictionary" ? 2 : 1;
             continue;
+        }
+        std::size_t taken = 1;
+        if (!named.empty()) {
+            std::string file = arg.size() > named.size() ? arg.substr(named.size() + 1) : "";
+            if (arg == named && i + 1 < args.size()) file = args[i + 1], taken = 2;
+            if (file.empty()) {
+                complaint = std::string(named) + " needs a file name";
+                return;
+            }
+            if (named == "--words-file")
+                line.settings.word_files.push_back(file);
+            else
+                line.config_file = file;
         }
         line.settings.every_word = line.settings.every_word || every_word;
         line.settings.markdown = line.settings.markdown || markdown;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        line.no_config = line.no_config || no_config;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
     }
+    if (line.no_config && !line.config_file.empty()) complaint = "--config and --no-config cannot be used together";
 }
 
 } // namespace
@@ -344,9 +418,22 @@ void take_word_options(std::vector<std::string>& args, CommandLine& line) {
 CommandLine read_command_line(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine words;
-    take_word_options(args, words);
+    std::string complaint;
+    take_word_options(args, words, complaint);
+    if (!complaint.empty()) return wrong_because(complaint);
     CommandLine line = read_forms(args);
     line.settings.every_word = words.settings.every_word;
     line.settings.markdown = words.settings.markdown;
+    line.settings.word_files = words.settings.word_files;
+    line.config_file = words.config_file;
+    line.no_config = words.no_config;
     return line;
+}
+
+RunSettings run_settings_of(const CommandLine& line) {
+    RunSettings run;
+    run.given = line.settings;
+    run.use = line.no_config ? ConfigUse::none : line.config_file.empty() ? ConfigUse::found : ConfigUse::named;
+    run.named = line.config_file;
+    return run;
 }
