@@ -80,9 +80,13 @@ Checker open_checker(const CheckSettings& settings) {
     checker.dictionaries.master = std::move(*master);
     // A word is known when any of the personal dictionaries holds it.
     for (const std::string& name : settings.dictionaries) read_personal(checker.dictionaries, name);
-    if (!settings.words.empty()) checker.dictionaries.plain_lists.push_back(plain_list_of(settings.words));
-    for (const std::string& path : settings.word_files) checker.dictionaries.plain_lists.push_back(plain_list_at(path));
+    add_plain_lists(checker.dictionaries, settings);
     return checker;
+}
+
+void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings) {
+    if (!settings.words.empty()) dictionaries.plain_lists.push_back(plain_list_of(settings.words));
+    for (const std::string& path : settings.word_files) dictionaries.plain_lists.push_back(plain_list_at(path));
 }
 
 bool same_checker(const CheckSettings& a, const CheckSettings& b) {

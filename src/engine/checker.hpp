@@ -31,6 +31,11 @@ struct CheckerUnavailable : std::runtime_error {
 // naming it (a list by the line that is no word).
 Checker open_checker(const CheckSettings& settings);
 
+// The settings' words and plain lists of words read into the dictionaries'
+// plain lists, for a mode that reads its other dictionaries itself. Throws
+// CheckerUnavailable as open_checker does.
+void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings);
+
 // Whether two settings make the same checker: the same dictionaries, words
 // and lists of words, variant and bundled lists, and guesses.
 bool same_checker(const CheckSettings& a, const CheckSettings& b);

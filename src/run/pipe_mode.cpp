@@ -7,7 +7,9 @@
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/personal_words.hpp"
+#include "engine/checker.hpp"
 #include "engine/messages.hpp"
+#include "engine/project_config.hpp"
 #include "engine/text_words.hpp"
 #include "files/byte_file.hpp"
 #include "files/path_compose.hpp"
@@ -131,9 +133,30 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
     session.unsaved.clear();
 }
 
+// The line with what the session's ignore patterns match in its text (from
+// from on) blanked; the line as it is when there are none. A pattern that
+// cannot be matched is said in err, and the line is read as it is.
+std::string_view without_ignored(const PipeSession& session, std::string_view line, std::size_t from,
+                                 std::string& blanked, std::string& err) {
+    if (!has_patterns(session.ignore) || from >= line.size()) return line;
+    try {
+        ByteRanges ranges = ignored_ranges(session.ignore, line.substr(from));
+        if (ranges.empty()) return line;
+        blanked.assign(line.substr(from));
+        blank_text(blanked, ranges);
+        blanked.insert(0, line.substr(0, from));
+        return blanked;
+    } catch (const IgnoreMatchFailure& failure) {
+        err += "lextron: " + std::string(failure.what()) + "\n";
+        return line;
+    }
+}
+
 PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from, const EarlyAnswers& early) {
     PipeAnswer answer;
     bool written = true;
+    std::string blanked;
+    line = without_ignored(session, line, from, blanked, answer.err);
     for_each_line_word(line, from, session.rules, [&](LineWord& word) {
         if (!written) return;
         if (!session.suggester && !pipe_knows(session, word.key)) ready_suggester(session);
@@ -180,15 +203,29 @@ void read_named_pair(PipeSession& session, const std::string& named) {
 
 // The session's dictionaries; the line for standard error when they cannot
 // be had, else "".
+// The current directory's settings file, if any, and the command line's.
 std::string open_session(PipeSession& session, const CommandLine& line) {
+    RunSettings run = run_settings_of(line);
+    std::shared_ptr<const CheckSettings> settings;
+    try {
+        settings = settings_for(run, configured_path(run, "-"));
+    } catch (const ConfigError& error) {
+        return "lextron: " + std::string(error.what());
+    }
     std::optional<MasterWords> master = find_master_dictionary();
     if (!master) return "lextron: " + master_not_found();
     session.dictionaries.master = std::move(*master);
-    for (const std::string& named : line.settings.dictionaries) read_named_pair(session, named);
+    for (const std::string& named : settings->dictionaries) read_named_pair(session, named);
+    try {
+        add_plain_lists(session.dictionaries, *settings);
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
+    }
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
-    session.rules = rules_for(line.settings, "-");
+    session.rules = rules_for(*settings, "-");
+    session.ignore = settings->ignore;
     return read_personal_pair_of(session);
 }
 
@@ -275,8 +312,22 @@ int list_words_mode(const CommandLine& line) {
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     InFile doc;
     in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
+    // Text that the patterns match can only be told in the whole text: it
+    // is read first, when there are patterns.
+    std::string text;
+    if (has_patterns(session.ignore)) {
+        text = in_read_text(doc);
+        try {
+            blank_text(text, ignored_ranges(session.ignore, text));
+        } catch (const IgnoreMatchFailure& failure) {
+            complain("lextron: standard input: " + std::string(failure.what()));
+            return pipe_status_failed;
+        }
+        in_close(doc);
+        in_adopt_text(doc, text, "-");
+    }
     Piece piece;
-    ScanState reading{rules_for(line.settings, "-")};
+    ScanState reading{session.rules};
     while (next_piece(doc, reading, piece, max_word_length)) {
         std::string key(without_possessive(piece.key_word));
         if (key.empty() || passes_check(session.dictionaries, key)) continue;

@@ -10,6 +10,9 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "engine/checker.hpp"
+#include "engine/messages.hpp"
+#include "engine/project_config.hpp"
 #include "files/file_picker.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
@@ -105,6 +108,30 @@ void run_sequence(const CommandLine& line) {
     end_session();
 }
 
+// The interactive run takes from the document's settings file (the current
+// directory's when the document is picked from the menu) its words, its
+// lists of words, its variant and lists and which text is words; its
+// personal dictionary is still the one named or picked, the only one it
+// writes, and the ignore patterns are for the forms that only read, since a
+// correction writes the document's bytes back. The line for standard error
+// when the settings cannot be had, else "".
+static std::string take_project_settings(CommandLine& line) {
+    RunSettings project = run_settings_of(line);
+    try {
+        ConfiguredPath file = configured_path(project, line.files.empty() ? "-" : line.files[0]);
+        CheckSettings settings = *settings_for(project, file);
+        settings.dictionaries = line.settings.dictionaries;
+        settings.ignore = {};
+        add_plain_lists(run.dictionaries, settings);
+        line.settings = std::move(settings);
+    } catch (const ConfigError& error) {
+        return "lextron: " + std::string(error.what());
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
+    }
+    return {};
+}
+
 int run_program(int argc, char** argv) {
     CommandLine line = read_command_line(argc, argv);
     if (line.form == CommandForm::list || line.form == CommandForm::report || line.form == CommandForm::wrong ||
@@ -112,6 +139,12 @@ int run_program(int argc, char** argv) {
         return run_batch_mode(line);
     if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
         return run_pipe_mode(line);
+    if (line.form == CommandForm::interactive) {
+        if (std::string failure = take_project_settings(line); !failure.empty()) {
+            complain(failure);
+            return status_unusable_settings;
+        }
+    }
     int status = status_ok;
     try {
         try {
