@@ -54,8 +54,7 @@ PersonalWords plain_list_at(const std::string& path) {
 std::string word_problem_of(const std::string& word) {
     WordListReading reading = read_word_list(word);
     if (!reading.problems.empty()) return no_word(reading.problems[0]);
-    if (reading.words.size() != 1 || word.find('\n') != std::string::npos)
-        return "\"" + shown(word) + "\" is no word";
+    if (reading.words.size() != 1 || word.find('\n') != std::string::npos) return "\"" + shown(word) + "\" is no word";
     return {};
 }
 
@@ -90,8 +89,8 @@ void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings) 
 }
 
 bool same_checker(const CheckSettings& a, const CheckSettings& b) {
-    return a.dictionaries == b.dictionaries && a.words == b.words && a.word_files == b.word_files &&
-           a.lang == b.lang && a.word_lists == b.word_lists && a.guesses == b.guesses;
+    return a.dictionaries == b.dictionaries && a.words == b.words && a.word_files == b.word_files && a.lang == b.lang &&
+           a.word_lists == b.word_lists && a.guesses == b.guesses;
 }
 
 bool known(const Checker& checker, std::string_view key) { return passes_check(checker.dictionaries, key); }

@@ -121,7 +121,7 @@ struct RunSettings {
     std::unordered_map<std::string, const ProjectConfig*> of_directory; // by a directory's name as given
     std::unordered_map<std::string, const ProjectConfig*> of_real_directory;
     std::unordered_map<std::string, std::string> real_directory; // a directory's name as given, resolved
-    std::deque<ProjectConfig> configs;                            // each read once, by path
+    std::deque<ProjectConfig> configs;                           // each read once, by path
     std::map<std::pair<const ProjectConfig*, std::vector<bool>>, std::shared_ptr<const CheckSettings>> made;
 };
 

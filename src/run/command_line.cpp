@@ -9,8 +9,8 @@
 namespace {
 
 constexpr std::string_view known_options[] = {
-    "--help",    "-h",        "--version",         "--list",    "--report", "--dictionary",
-    "--include", "--exclude", "--make-dictionary", "--guesses", "--format", "--count",
+    "--help",        "-h",        "--version",         "--list",    "--report", "--dictionary",
+    "--include",     "--exclude", "--make-dictionary", "--guesses", "--format", "--count",
     "--no-exit-code"};
 
 // The options of --report that take a value, as "--name VALUE" or
@@ -112,8 +112,7 @@ bool read_names_only(const std::vector<std::string>& args, std::vector<std::stri
 // The options of what --list and --report write, when args[i] is one of
 // them (i moved past a value of its own): nothing when it is another
 // argument, "" when it is taken, else what is wrong with it.
-std::optional<std::string> take_output_option(const std::vector<std::string>& args, std::size_t& i,
-                                              CommandLine& line) {
+std::optional<std::string> take_output_option(const std::vector<std::string>& args, std::size_t& i, CommandLine& line) {
     const std::string& arg = args[i];
     if (arg == "--count") return line.count_only = true, std::string();
     if (arg == "--no-exit-code") return line.no_exit_code = true, std::string();

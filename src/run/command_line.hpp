@@ -16,8 +16,8 @@ enum class CommandForm {
     help,        // --help or -h alone
     version,     // --version alone
     list,        // --list [--format F] [--count] [--no-exit-code] [--] FILE [DICTIONARY]
-    report, // --report [--dictionary PATH]... [--include GLOB]... [--exclude GLOB]... [--guesses N] [--format F]
-            // [--count] [--no-exit-code] [--] FILE|DIR...
+    report,      // --report [--dictionary PATH]... [--include GLOB]... [--exclude GLOB]... [--guesses N] [--format F]
+                 // [--count] [--no-exit-code] [--] FILE|DIR...
     // --make-dictionary [--] NAME [FILE|-]
     make_dictionary,
     pipe,        // -a [CLIENT FLAG]...: the spelling-checker pipe protocol of editors

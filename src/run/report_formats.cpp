@@ -245,8 +245,8 @@ std::string encoded_file_name(ReportFormat format, std::string_view name) {
     return encoded;
 }
 
-void append_report_line(std::string& out, ReportFormat format, std::string_view encoded_name,
-                        const Occurrence& found, std::span<const std::string> guesses, bool first) {
+void append_report_line(std::string& out, ReportFormat format, std::string_view encoded_name, const Occurrence& found,
+                        std::span<const std::string> guesses, bool first) {
     switch (format) {
     case ReportFormat::text: append_text_line(out, encoded_name, found, guesses); return;
     case ReportFormat::json: append_json_line(out, encoded_name, found, guesses); return;

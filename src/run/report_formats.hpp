@@ -40,8 +40,8 @@ std::string encoded_file_name(ReportFormat format, std::string_view name);
 // gives it, the guesses best first and cased as the word is written.
 // SARIF's results are separated by commas: first says whether this one
 // comes first.
-void append_report_line(std::string& out, ReportFormat format, std::string_view encoded_name,
-                        const Occurrence& found, std::span<const std::string> guesses, bool first = false);
+void append_report_line(std::string& out, ReportFormat format, std::string_view encoded_name, const Occurrence& found,
+                        std::span<const std::string> guesses, bool first = false);
 
 // The summary line for standard error after text and annotations:
 // "3 unrecognized words, 2 distinct, in 1 file" and what was left out.

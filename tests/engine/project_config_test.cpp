@@ -112,13 +112,13 @@ const std::string file_keys = "match, language, lang, word-lists, markdown, ever
 const BadCase bad_cases[] = {
     {"no_toml", "words = [\"ok\"\nlang = 1\n", "2:1: this is no TOML: "},
     {"a_key_twice", "lang = \"en_GB\"\nlang = \"en_US\"\n", "2:8: this is no TOML: "},
-    {"an_unknown_key", "words = []\nbogus-key = 3\n", "2: bogus-key: no such setting (the settings are " + every_key + ")"},
+    {"an_unknown_key", "words = []\nbogus-key = 3\n",
+     "2: bogus-key: no such setting (the settings are " + every_key + ")"},
     {"a_key_of_another_checker", "\n\nignoreWords = []\n",
      "3: ignoreWords: no such setting (the settings are " + every_key + ")"},
     {"words_not_a_list", "words = \"zorblax\"\n", "1: words: must be a list of strings, not a string"},
     {"a_word_not_a_string", "words = [\"a\",\n  3]\n", "2: words: each must be a string, not a whole number"},
-    {"a_word_of_two", "words = [\"two words\"]\n",
-     "1: words: \"two words\" is no word: it is more than one word"},
+    {"a_word_of_two", "words = [\"two words\"]\n", "1: words: \"two words\" is no word: it is more than one word"},
     {"a_word_with_a_digit", "words = [\"x86\"]\n", "1: words: \"x86\" is no word: \"8\" is no letter or apostrophe"},
     {"an_empty_word", "words = [\"\"]\n", "1: words: an empty string names nothing"},
     {"a_comment_for_a_word", "words = [\"#x\"]\n", "1: words: \"#x\" is no word"},
@@ -129,9 +129,11 @@ const BadCase bad_cases[] = {
      "1: dictionaries: the personal dictionary /project/nowhere.dic cannot be read: No such file or directory"},
     {"lang_not_a_string", "lang = [\"en_GB\"]\n", "1: lang: must be a string, not a list"},
     {"lang_empty", "lang = \"\"\n", "1: lang: an empty string names nothing"},
-    {"word_lists_a_number", "word-lists = 2\n", "1: word-lists: must be a string or a list of strings, not a whole number"},
+    {"word_lists_a_number", "word-lists = 2\n",
+     "1: word-lists: must be a string or a list of strings, not a whole number"},
     {"include_a_string", "include = \"docs\"\n", "1: include: must be a list of strings, not a string"},
-    {"a_bad_glob", "exclude = [\"build\", \"[ab\"]\n", "1: exclude: \"[ab\" is no pattern: the \"[\" at 1 is never closed"},
+    {"a_bad_glob", "exclude = [\"build\", \"[ab\"]\n",
+     "1: exclude: \"[ab\" is no pattern: the \"[\" at 1 is never closed"},
     {"a_bad_regex", "ignore = [\n  'ok',\n  '(abc',\n]\n",
      "3: ignore: \"(abc\" is no regular expression: missing closing parenthesis (at character 5)"},
     {"markdown_a_string", "markdown = \"yes\"\n", "1: markdown: must be true or false, not a string"},
@@ -142,8 +144,7 @@ const BadCase bad_cases[] = {
      "1: guesses: must be a count of guesses from 0 to 1000, not a number with a fraction"},
     {"files_one_table", "[files]\nmatch = \"*.inc\"\n",
      "1: files: must be tables written [[files]], each with a match = \"GLOB\", not a table"},
-    {"files_without_match", "[[files]]\nlanguage = \"c\"\n",
-     "1: files: each [[files]] table needs a match = \"GLOB\""},
+    {"files_without_match", "[[files]]\nlanguage = \"c\"\n", "1: files: each [[files]] table needs a match = \"GLOB\""},
     {"files_an_unknown_key", "[[files]]\nmatch = \"*.inc\"\nguesses = 3\n",
      "3: files.guesses: no such setting of a [[files]] table (they are " + file_keys + ")"},
     {"files_a_bad_glob", "[[files]]\nmatch = [\"docs/[uk\"]\n",
@@ -205,8 +206,8 @@ TEST_F(ConfigFiles, AWordFileThatIsADirectoryCannotBeRead) {
         read_project_config(root + "/p/lextron.toml");
         FAIL() << "taken";
     } catch (const ConfigError& error) {
-        EXPECT_EQ(std::string(error.what()), root + "/p/lextron.toml:2: word-files: " + root +
-                                                 "/p/words.txt cannot be read: it is a directory");
+        EXPECT_EQ(std::string(error.what()),
+                  root + "/p/lextron.toml:2: word-files: " + root + "/p/words.txt cannot be read: it is a directory");
     }
 }
 

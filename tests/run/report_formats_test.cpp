@@ -20,8 +20,8 @@ Occurrence found(std::uint64_t line, std::uint64_t column, std::string word) {
     return o;
 }
 
-std::string line_of(ReportFormat format, std::string_view name, const Occurrence& o,
-                    std::vector<std::string> guesses, bool first = true) {
+std::string line_of(ReportFormat format, std::string_view name, const Occurrence& o, std::vector<std::string> guesses,
+                    bool first = true) {
     std::string out;
     append_report_line(out, format, encoded_file_name(format, name), o, guesses, first);
     return out;
@@ -60,8 +60,9 @@ TEST(ReportFormats, ColumnsInTheUnitsOfEachFormAndAWordAcrossLines) {
     Occurrence joined = found(4, 10, "command");
     joined.end_line = 5;
     joined.end_column = joined.end_column_units = 5;
-    EXPECT_NE(line_of(ReportFormat::sarif, "a", joined, {}).find("\"startLine\":4,\"startColumn\":10,\"endLine\":5,"
-                                                               "\"endColumn\":5"),
+    EXPECT_NE(line_of(ReportFormat::sarif, "a", joined, {})
+                  .find("\"startLine\":4,\"startColumn\":10,\"endLine\":5,"
+                        "\"endColumn\":5"),
               std::string::npos);
     EXPECT_NE(line_of(ReportFormat::github, "a", joined, {}).find("line=4,endLine=5,col=10,endColumn=5::"),
               std::string::npos);
