@@ -84,7 +84,8 @@ TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
     for (const char* topic :
          {"lextron --list FILE [DICTIONARY]", "lextron --report [--dictionary DICTIONARY]...", "FILE|DIRECTORY...",
           "lextron --make-dictionary NAME [FILE|-]", "Ctrl-C", "Ctrl-Z", "LEXTRON ", "NO_COLOR",
-          "master.dic is looked for", "Exit statuses:", "  2    --list", "  --every-word", "  --markdown"})
+          "master.dic is looked for", "Exit statuses:", "  2    --list", "  --every-word", "  --markdown",
+          "--format FORM", "  --words-file FILE", "  --config FILE", "  --no-config", "lextron.toml"})
         EXPECT_NE(help.find(topic), std::string::npos) << topic;
     EXPECT_NE(help.find(master_search_dirs.at(0)), std::string::npos) << "the data directory as this program sees it";
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
