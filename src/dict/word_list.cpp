@@ -59,6 +59,24 @@ std::string word_problem(std::string_view word, const std::string& key) {
     return {};
 }
 
+// The key of a word of ASCII letters alone, as most words of a list are:
+// its letters in small forms, which is what the rest of the rules would
+// make of it; none for any other line, which takes them all.
+bool plain_ascii_key(std::string_view line, std::string& key) {
+    if (line.size() > static_cast<std::size_t>(max_dict_word)) return false;
+    key.resize(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c >= 'a' && c <= 'z')
+            key[i] = c;
+        else if (c >= 'A' && c <= 'Z')
+            key[i] = static_cast<char>(c - 'A' + 'a');
+        else
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 WordListReading read_word_list(std::string_view text) {
@@ -69,7 +87,12 @@ WordListReading read_word_list(std::string_view text) {
         std::string_view line = without_blanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == '#') continue;
-        std::string key = scanner_key(line);
+        std::string key;
+        if (plain_ascii_key(line, key)) {
+            reading.words.push_back(std::move(key));
+            continue;
+        }
+        key = scanner_key(line);
         if (std::string why = word_problem(line, key); !why.empty()) {
             reading.problems.push_back({number, std::string(line), std::move(why)});
             continue;

@@ -78,16 +78,29 @@ std::string resolved(const Reading& reading, const std::string& name) {
     return reading.directory == "/" ? "/" + name : reading.directory + "/" + name;
 }
 
+// Why a word cannot be known, as one line of a list; "" when it can.
+std::string word_problem(const std::string& word) {
+    WordListReading listed = read_word_list(word);
+    if (!listed.problems.empty()) return quoted(word) + " is no word: " + listed.problems[0].why;
+    if (listed.words.size() != 1 || word.find('\n') != std::string::npos) return quoted(word) + " is no word";
+    return {};
+}
+
+// The words are judged as the lines of one list, which is read in one go;
+// only a list with a fault in it is judged a word at a time, for the line
+// of the first that is none.
 std::vector<std::string> words_of(const Reading& reading, const TomlMember& member) {
+    std::vector<const TomlValue*> items = string_items(reading, member, "words", false);
+    std::string lines;
+    for (const TomlValue* item : items) (lines += item->text) += '\n';
+    WordListReading listed = read_word_list(lines);
+    if (!listed.problems.empty() || listed.words.size() != items.size())
+        for (const TomlValue* item : items)
+            if (std::string problem = word_problem(item->text); !problem.empty())
+                refuse(reading, item->line, "words", problem);
     std::vector<std::string> words;
-    for (const TomlValue* item : string_items(reading, member, "words", false)) {
-        WordListReading listed = read_word_list(item->text);
-        if (!listed.problems.empty())
-            refuse(reading, item->line, "words", quoted(item->text) + " is no word: " + listed.problems[0].why);
-        if (listed.words.size() != 1 || item->text.find('\n') != std::string::npos)
-            refuse(reading, item->line, "words", quoted(item->text) + " is no word");
-        words.push_back(item->text);
-    }
+    words.reserve(items.size());
+    for (const TomlValue* item : items) words.push_back(item->text);
     return words;
 }
 

@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -16,8 +17,11 @@ constexpr std::uint32_t compile_options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_IN
 // pattern that nests repetitions can otherwise take years on one line.
 constexpr std::uint32_t match_limit = 10'000'000;
 constexpr std::size_t jit_stack_bytes = std::size_t{1} << 20;
+// A text shorter than this is matched by PCRE2's interpreter: compiling a
+// pattern to machine code takes longer (some microseconds a pattern, a
+// third of a millisecond for fifty) than matching it over a short text.
+constexpr std::size_t jit_text_bytes = 64 * 1024;
 
-// A compiled pattern, shared by every set of patterns that holds it.
 using Code = std::shared_ptr<pcre2_code>;
 
 Code compile(std::string_view pattern, int& error, PCRE2_SIZE& offset) {
@@ -39,9 +43,17 @@ std::string error_words(int error) {
 // another, which one pattern of them all joined as alternatives would not
 // find (and a text is read faster once for each pattern that begins with a
 // known character than once for all of them joined).
+struct CompiledPattern {
+    Code code;          // for the interpreter; never changed, so any thread may match with it
+    std::string source; // as written, for a message
+    // Its machine code, compiled into a copy of its own when a long text
+    // is first matched.
+    std::once_flag jit_once;
+    Code jitted;
+};
+
 struct CompiledPatterns {
-    std::vector<Code> codes;
-    std::vector<std::string> sources; // of codes, for a message
+    std::vector<std::shared_ptr<CompiledPattern>> patterns; // each shared by every set that holds it
 };
 
 std::optional<PatternProblem> pattern_problem(std::string_view pattern) {
@@ -55,17 +67,29 @@ namespace {
 
 std::shared_ptr<const CompiledPatterns> compiled_of(const std::vector<std::string>& patterns) {
     auto compiled = std::make_shared<CompiledPatterns>();
-    for (const std::string& pattern : patterns) {
+    for (const std::string& source : patterns) {
         int error = 0;
         PCRE2_SIZE offset = 0;
-        Code code = compile(pattern, error, offset);
-        if (!code) throw std::invalid_argument("the pattern " + pattern + " cannot be compiled: " + error_words(error));
-        // A pattern the JIT cannot take is matched by the interpreter.
-        pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
-        compiled->codes.push_back(std::move(code));
-        compiled->sources.push_back(pattern);
+        auto pattern = std::make_shared<CompiledPattern>();
+        pattern->code = compile(source, error, offset);
+        if (!pattern->code)
+            throw std::invalid_argument("the pattern " + source + " cannot be compiled: " + error_words(error));
+        pattern->source = source;
+        compiled->patterns.push_back(std::move(pattern));
     }
     return compiled;
+}
+
+// The code to match a text with: the machine code for a long text (made
+// now, once, when there is none yet; the interpreter's where that cannot
+// be had).
+const pcre2_code* code_for(CompiledPattern& pattern, std::size_t text_bytes) {
+    if (text_bytes < jit_text_bytes) return pattern.code.get();
+    std::call_once(pattern.jit_once, [&] {
+        Code copy(pcre2_code_copy(pattern.code.get()), pcre2_code_free);
+        if (copy && pcre2_jit_compile(copy.get(), PCRE2_JIT_COMPLETE) == 0) pattern.jitted = std::move(copy);
+    });
+    return pattern.jitted ? pattern.jitted.get() : pattern.code.get();
 }
 
 struct MatchData {
@@ -140,8 +164,7 @@ IgnorePatterns joined_patterns(const IgnorePatterns& a, const IgnorePatterns& b)
     both.sources = a.sources;
     both.sources.insert(both.sources.end(), b.sources.begin(), b.sources.end());
     auto compiled = std::make_shared<CompiledPatterns>(*a.compiled);
-    compiled->codes.insert(compiled->codes.end(), b.compiled->codes.begin(), b.compiled->codes.end());
-    compiled->sources.insert(compiled->sources.end(), b.compiled->sources.begin(), b.compiled->sources.end());
+    compiled->patterns.insert(compiled->patterns.end(), b.compiled->patterns.begin(), b.compiled->patterns.end());
     both.compiled = std::move(compiled);
     return both;
 }
@@ -149,10 +172,10 @@ IgnorePatterns joined_patterns(const IgnorePatterns& a, const IgnorePatterns& b)
 ByteRanges ignored_ranges(const IgnorePatterns& patterns, std::string_view text) {
     ByteRanges ranges;
     if (!patterns.compiled) return ranges;
-    const CompiledPatterns& compiled = *patterns.compiled;
-    for (std::size_t i = 0; i < compiled.codes.size(); ++i) {
+    const std::vector<std::shared_ptr<CompiledPattern>>& all = patterns.compiled->patterns;
+    for (std::size_t i = 0; i < all.size(); ++i) {
         ByteRanges these;
-        add_matches(compiled.codes[i].get(), compiled.sources[i], text, i == 0 ? ranges : these);
+        add_matches(code_for(*all[i], text.size()), all[i]->source, text, i == 0 ? ranges : these);
         if (i > 0) ranges = joined_ranges(ranges, these);
     }
     return ranges;

@@ -70,14 +70,32 @@ TEST(PatternProblem, SaysWhereAndWhyAPatternDoesNotCompile) {
     EXPECT_THROW(compile_ignore_patterns({"ok", "(bad"}), std::invalid_argument);
 }
 
+// Short texts and long ones (which are matched by machine code) alike.
 TEST(IgnoredRanges, AMatchingThatRunsAwayIsAFailureNamingThePattern) {
-    IgnorePatterns patterns = compile_ignore_patterns({"(a+)+$", "x"});
-    std::string text = std::string(40, 'a') + "b";
-    try {
-        ignored_ranges(patterns, text);
-        FAIL() << "the matching ended";
-    } catch (const IgnoreMatchFailure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("(a+)+$"), std::string::npos) << failure.what();
+    IgnorePatterns patterns = compile_ignore_patterns({"x", "(a+)+$"});
+    for (std::size_t size : {40, 100'000}) {
+        std::string text = std::string(size, 'a') + "b";
+        try {
+            ignored_ranges(patterns, text);
+            ADD_FAILURE() << "the matching ended, " << size;
+        } catch (const IgnoreMatchFailure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("(a+)+$"), std::string::npos) << failure.what();
+        }
+    }
+}
+
+// A long text finds what a short one finds, the same patterns matched both ways.
+TEST(IgnoredRanges, ALongTextIsMatchedAsAShortOne) {
+    IgnorePatterns patterns = compile_ignore_patterns({"\\{\\{[^}]*\\}\\}", "(?i)todo\\(\\w+\\)"});
+    std::string line = "a {{b}} TODO(me) c\n";
+    ByteRanges one = ignored_ranges(patterns, line);
+    std::string text;
+    while (text.size() < 200'000) text += line;
+    ByteRanges all = ignored_ranges(patterns, text);
+    ASSERT_EQ(all.size(), one.size() * (text.size() / line.size()));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::uint64_t shift = (i / one.size()) * line.size();
+        EXPECT_EQ(all[i], (ByteRange{one[i % one.size()].from + shift, one[i % one.size()].to + shift})) << i;
     }
 }
 
