@@ -5,11 +5,59 @@
 // the program does not load.
 #define TOML_HEADER_ONLY 1
 #define TOML_ENABLE_FORMATTERS 0
+// The library asserts some of what it then refuses with a parse error (a
+// table header "[[[" asserts a key's first character before saying that
+// it is none), so a build with assertions would end on such a file: the
+// parse error is the answer, in every build, as in the library's own.
+#define TOML_ASSERT(expr) static_cast<void>(0)
 #include <toml++/toml.h>
+
+#include "base/utf8.hpp"
 
 #include <algorithm>
 
 namespace {
+
+// The library's test for whitespace beyond ASCII reaches a point it marks
+// unreachable (undefined behaviour) for the characters U+00A1 to U+0499 and
+// U+FC06 to U+FEFE, which it meets wherever it looks for whitespace: outside
+// strings, and inside multi-line strings after a backslash. Each of them is
+// handed to it as a character of the private-use plane 15 instead, which it
+// takes as plainly as any other that is no whitespace, and those characters
+// as them; the values and messages it gives back are swapped again. The swap
+// is its own inverse, keeps every line and every column (which it counts in
+// characters), and leaves a text without such characters as it is.
+struct SwappedRange {
+    char32_t first, last, other;
+};
+constexpr SwappedRange swapped_ranges[] = {{0xA1, 0x499, 0xF0000}, {0xFC06, 0xFEFE, 0xF0400}};
+
+char32_t swapped(char32_t c) {
+    for (const SwappedRange& range : swapped_ranges) {
+        char32_t length = range.last - range.first;
+        if (c >= range.first && c <= range.last) return range.other + (c - range.first);
+        if (c >= range.other && c <= range.other + length) return range.first + (c - range.other);
+    }
+    return c;
+}
+
+std::string swapped_text(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    while (!text.empty()) {
+        Utf8Char c = decode_utf8(text);
+        if (c.length <= 1) {
+            out += text[0];
+            text.remove_prefix(1);
+            continue;
+        }
+        append_utf8(out, swapped(c.code_point));
+        text.remove_prefix(c.length);
+    }
+    return out;
+}
 
 TomlValue value_of(const toml::node& node);
 
@@ -24,7 +72,7 @@ TomlValue table_of(const toml::table& table) {
     place(value, table.source());
     for (const auto& [key, node] : table) {
         TomlMember member;
-        member.key = std::string(key.str());
+        member.key = swapped_text(key.str());
         member.line = key.source().begin.line;
         member.column = key.source().begin.column;
         member.value = value_of(node);
@@ -47,7 +95,7 @@ TomlValue value_of(const toml::node& node) {
         for (const toml::node& item : *array) value.items.push_back(value_of(item));
     } else if (const auto* text = node.as_string()) {
         value.kind = TomlKind::string;
-        value.text = text->get();
+        value.text = swapped_text(text->get());
     } else if (const auto* integer = node.as_integer()) {
         value.kind = TomlKind::integer;
         value.integer = integer->get();
@@ -66,13 +114,15 @@ TomlValue value_of(const toml::node& node) {
 } // namespace
 
 TomlValue parse_toml(std::string_view text) {
+    std::string handed = swapped_text(text);
     try {
-        toml::table table = toml::parse(text);
+        toml::table table = toml::parse(handed);
         TomlValue top = table_of(table);
         top.line = top.column = 1;
         return top;
     } catch (const toml::parse_error& error) {
-        throw TomlSyntaxError(std::string(error.description()), error.source().begin.line, error.source().begin.column);
+        throw TomlSyntaxError(swapped_text(error.description()), error.source().begin.line,
+                              error.source().begin.column);
     }
 }
 

@@ -475,3 +475,24 @@ TEST_F(WorkFile, NoUnrecognizedWordIsTheAllClearEnd) {
 }
 
 } // namespace
+
+namespace {
+
+// The interactive run takes the words and rules of its document's settings
+// file: a document whose only strangers are the project's words and its
+// Markdown code is all clear, and left as it was.
+TEST_F(RunSequence, TheDocumentsSettingsFileGivesItsWordsAndRules) {
+    std::filesystem::create_directories(dir / ".git");
+    std::filesystem::create_directories(dir / "docs");
+    write_file("lextron.toml", "words = [\"zorblax\"]\nword-files = [\"words.txt\"]\nmarkdown = true\n");
+    write_file("words.txt", "qzxfrob\n");
+    write_file("docs/letter.txt", "Zorblax and qzxfrob sat on `qzxcode` on the mat.\n");
+    EXPECT_EQ(run_flow({"docs/letter.txt"}), status_ok);
+    expect_screen({{0, 0, 14, "Your file seems to be fine..."}, {2, 0, 2, "Thanks for using LEXTRON!"}});
+    EXPECT_EQ(read_file("docs/letter.txt"), "Zorblax and qzxfrob sat on `qzxcode` on the mat.\n");
+    // Without the settings the words are strangers: the results menu waits.
+    script_reset();
+    EXPECT_THROW(run_flow({"--no-config", "docs/letter.txt"}), ScriptExhausted);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// A TOML document read into plain values: kinds, places, the order keys are
+// written in, and every character of a string or key as the file has it,
+// those the parser is handed in a form of their own included.
+#include "base/toml_tree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ParseToml, GivesEachValueItsKindAndPlaceAndKeysInTheirOrder) {
+    TomlValue top = parse_toml("zeta = 'z'\nalpha = [1, true, 2.5]\n\n[[files]]\nmatch = \"x\"\nwhen = 1979-05-27\n");
+    ASSERT_EQ(top.members.size(), 3u);
+    EXPECT_EQ(top.members[0].key, "zeta");
+    EXPECT_EQ(top.members[0].line, 1u);
+    EXPECT_EQ(top.members[1].key, "alpha");
+    const TomlValue& alpha = top.members[1].value;
+    ASSERT_EQ(alpha.kind, TomlKind::array);
+    ASSERT_EQ(alpha.items.size(), 3u);
+    EXPECT_EQ(alpha.items[0].kind, TomlKind::integer);
+    EXPECT_EQ(alpha.items[0].integer, 1);
+    EXPECT_EQ(alpha.items[1].kind, TomlKind::boolean);
+    EXPECT_EQ(alpha.items[2].kind, TomlKind::floating);
+    EXPECT_EQ(alpha.items[2].column, 19u);
+    const TomlValue& files = top.members[2].value;
+    ASSERT_EQ(files.kind, TomlKind::array);
+    ASSERT_EQ(files.items.size(), 1u);
+    ASSERT_EQ(files.items[0].members.size(), 2u);
+    EXPECT_EQ(files.items[0].members[0].key, "match");
+    EXPECT_EQ(files.items[0].members[0].line, 5u);
+    EXPECT_EQ(files.items[0].members[1].value.kind, TomlKind::date_time);
+}
+
+// Latin-1's letters and signs, the Arabic forms near the end of the basic
+// plane, and the private-use characters the parser is handed instead: each
+// comes back as written, in strings, keys and messages.
+TEST(ParseToml, EveryCharacterOfAStringOrKeyComesBackAsWritten) {
+    const std::string text = "\"caf\xc3\xa9 \xc2\xbf\" = 1\nwords = [\"\xef\xb9\xb0\", '\xf3\xb0\x80\x9e', \"\"\"a\\\n"
+                             "   \xc2\xbf"
+                             "b\"\"\"]\n";
+    TomlValue top = parse_toml(text);
+    ASSERT_EQ(top.members.size(), 2u);
+    EXPECT_EQ(top.members[0].key, "caf\xc3\xa9 \xc2\xbf");
+    const TomlValue& words = top.members[1].value;
+    ASSERT_EQ(words.items.size(), 3u);
+    EXPECT_EQ(words.items[0].text, "\xef\xb9\xb0");
+    EXPECT_EQ(words.items[1].text, "\xf3\xb0\x80\x9e");
+    EXPECT_EQ(words.items[2].text, "a\xc2\xbf"
+                                   "b");
+}
+
+TEST(ParseToml, AFileThatIsNoTomlSaysWhereAndWhat) {
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"\xc2\xbf", 1},
+        {"a = 1\nb = \n", 2},
+        {"a = \"open\n", 1},
+        {"[[[[files]fil]\nmes]]a", 1},
+        {"x = 1\xef\xb9\xb0\n", 1},
+    };
+    for (const auto& [text, line] : cases) {
+        try {
+            parse_toml(text);
+            ADD_FAILURE() << text << " taken";
+        } catch (const TomlSyntaxError& error) {
+            EXPECT_EQ(error.line, line) << text;
+            EXPECT_FALSE(std::string(error.what()).empty()) << text;
+        }
+    }
+    try {
+        parse_toml("\xc2\xbf");
+    } catch (const TomlSyntaxError& error) {
+        EXPECT_NE(std::string(error.what()).find("\xc2\xbf"), std::string::npos) << error.what();
+    }
+}
+
+} // namespace
