@@ -19,33 +19,47 @@
 namespace {
 
 // The library's test for whitespace beyond ASCII reaches a point it marks
-// unreachable (undefined behaviour) for the characters U+00A1 to U+0499 and
-// U+FC06 to U+FEFE, which it meets wherever it looks for whitespace: outside
-// strings, and inside multi-line strings after a backslash. Each of them is
-// handed to it as a character of the private-use plane 15 instead, which it
-// takes as plainly as any other that is no whitespace, and those characters
-// as them; the values and messages it gives back are swapped again. The swap
-// is its own inverse, keeps every line and every column (which it counts in
-// characters), and leaves a text without such characters as it is.
+// unreachable (undefined behaviour) for the characters of four ranges, which
+// it meets wherever it looks for whitespace: outside strings, and inside
+// multi-line strings after a backslash. Each of them is handed to it as a
+// CJK ideograph instead (as many from U+4E00 on), which it takes as plainly
+// as any character that is no whitespace, and those ideographs as them, in
+// the text and in the escapes of its strings (\u00E9 as \u4E48); the values
+// and messages it gives back are swapped again. The swap is its own inverse,
+// keeps every line and every column (which it counts in characters), and
+// leaves a text without such characters as it is.
 struct SwappedRange {
-    char32_t first, last, other;
+    char32_t first, last;
 };
-constexpr SwappedRange swapped_ranges[] = {{0xA1, 0x499, 0xF0000}, {0xFC06, 0xFEFE, 0xF0400}};
+constexpr SwappedRange unsafe_ranges[] = {{0xA1, 0x499}, {0x2C5E, 0x2FFF}, {0x3001, 0x3057}, {0xFB26, 0xFEFE}};
+constexpr char32_t ideographs = 0x4E00;
+constexpr char32_t unsafe_count =
+    (0x499 - 0xA1 + 1) + (0x2FFF - 0x2C5E + 1) + (0x3057 - 0x3001 + 1) + (0xFEFE - 0xFB26 + 1);
 
 char32_t swapped(char32_t c) {
-    for (const SwappedRange& range : swapped_ranges) {
-        char32_t length = range.last - range.first;
-        if (c >= range.first && c <= range.last) return range.other + (c - range.first);
-        if (c >= range.other && c <= range.other + length) return range.first + (c - range.other);
+    char32_t before = 0;
+    for (const SwappedRange& range : unsafe_ranges) {
+        if (c >= range.first && c <= range.last) return ideographs + before + (c - range.first);
+        before += range.last - range.first + 1;
+    }
+    if (c < ideographs || c >= ideographs + unsafe_count) return c;
+    char32_t at = c - ideographs;
+    for (const SwappedRange& range : unsafe_ranges) {
+        if (at <= range.last - range.first) return range.first + at;
+        at -= range.last - range.first + 1;
     }
     return c;
 }
 
+bool all_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The characters of text swapped, as the library gives its values back.
 std::string swapped_text(std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(text);
+    if (all_ascii(text)) return std::string(text);
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
+    out.reserve(text.size() + text.size() / 2);
     while (!text.empty()) {
         Utf8Char c = decode_utf8(text);
         if (c.length <= 1) {
@@ -55,6 +69,82 @@ std::string swapped_text(std::string_view text) {
         }
         append_utf8(out, swapped(c.code_point));
         text.remove_prefix(c.length);
+    }
+    return out;
+}
+
+bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// An escape \uXXXX or \UXXXXXXXX at the front of text, written again for the
+// swapped character with as many digits; 0 when text holds none.
+std::size_t swapped_escape(std::string_view text, std::string& out) {
+    std::size_t digits = text.size() >= 2 && text[1] == 'u' ? 4 : text.size() >= 2 && text[1] == 'U' ? 8 : 0;
+    if (digits == 0 || text.size() < 2 + digits) return 0;
+    char32_t c = 0;
+    for (std::size_t i = 2; i < 2 + digits; ++i) {
+        if (!is_hex(text[i])) return 0;
+        c = c * 16 + static_cast<char32_t>(text[i] <= '9' ? text[i] - '0' : (text[i] | 0x20) - 'a' + 10);
+    }
+    char32_t to = swapped(c);
+    static constexpr char hex[] = "0123456789ABCDEF";
+    out += text.substr(0, 2);
+    for (std::size_t i = digits; i-- > 0;) out += hex[(to >> (4 * i)) & 15];
+    return 2 + digits;
+}
+
+// Where a reading of the text stands, as far as escapes are concerned.
+enum class TomlPlace { bare, comment, basic, multi_line_basic, literal, multi_line_literal };
+
+std::size_t run_of(std::string_view text, char quote) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] == quote) ++n;
+    return n;
+}
+
+// The text the library is handed: every character swapped, and every escape
+// of a basic string too.
+std::string handed_text(std::string_view text) {
+    if (all_ascii(text) && text.find("\\u") == std::string_view::npos && text.find("\\U") == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    TomlPlace place = TomlPlace::bare;
+    while (!text.empty()) {
+        char c = text[0];
+        std::size_t taken = 1;
+        bool basic = place == TomlPlace::basic || place == TomlPlace::multi_line_basic;
+        if (basic && c == '\\') {
+            if (std::size_t escape = swapped_escape(text, out)) {
+                text.remove_prefix(escape);
+                continue;
+            }
+            taken = text.size() >= 2 ? 2 : 1;
+        } else if (place == TomlPlace::bare && c == '#') {
+            place = TomlPlace::comment;
+        } else if (place == TomlPlace::comment && c == '\n') {
+            place = TomlPlace::bare;
+        } else if (place == TomlPlace::bare && (c == '"' || c == '\'')) {
+            taken = run_of(text, c) >= 3 ? 3 : 1;
+            place = c == '"' ? (taken == 3 ? TomlPlace::multi_line_basic : TomlPlace::basic)
+                             : (taken == 3 ? TomlPlace::multi_line_literal : TomlPlace::literal);
+        } else if ((place == TomlPlace::basic && (c == '"' || c == '\n')) ||
+                   (place == TomlPlace::literal && (c == '\'' || c == '\n'))) {
+            place = TomlPlace::bare;
+        } else if ((place == TomlPlace::multi_line_basic && c == '"') ||
+                   (place == TomlPlace::multi_line_literal && c == '\'')) {
+            // Up to two quotes before the closing three are the string's own.
+            taken = run_of(text, c);
+            if (taken >= 3) place = TomlPlace::bare;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            Utf8Char character = decode_utf8(text);
+            if (character.length > 1) {
+                append_utf8(out, swapped(character.code_point));
+                text.remove_prefix(character.length);
+                continue;
+            }
+        }
+        out.append(text.substr(0, taken));
+        text.remove_prefix(taken);
     }
     return out;
 }
@@ -114,7 +204,7 @@ TomlValue value_of(const toml::node& node) {
 } // namespace
 
 TomlValue parse_toml(std::string_view text) {
-    std::string handed = swapped_text(text);
+    std::string handed = handed_text(text);
     try {
         toml::table table = toml::parse(handed);
         TomlValue top = table_of(table);

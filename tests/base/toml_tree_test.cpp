@@ -50,6 +50,30 @@ TEST(ParseToml, EveryCharacterOfAStringOrKeyComesBackAsWritten) {
                                    "b");
 }
 
+// Escapes of a basic string give their characters, whichever they are; a
+// literal string has no escapes; CJK ideographs come back as written too.
+TEST(ParseToml, EscapesAndIdeographsComeBackAsWritten) {
+    TomlValue top =
+        parse_toml("a = \"\\u00e9\\U000000BF\\u4e48\\u3000\"\nb = '\\u00e9'\nc = \"\xe4\xb9\x88\xe3\x80\x81\"\n"
+                   "d = \"\"\"\\u00e9\"\"\\u00e9\"\"\"\"\n");
+    ASSERT_EQ(top.members.size(), 4u);
+    EXPECT_EQ(top.members[0].value.text, "\xc3\xa9\xc2\xbf\xe4\xb9\x88\xe3\x80\x80");
+    EXPECT_EQ(top.members[1].value.text, "\\u00e9");
+    EXPECT_EQ(top.members[2].value.text, "\xe4\xb9\x88\xe3\x80\x81");
+    EXPECT_EQ(top.members[3].value.text, "\xc3\xa9\"\"\xc3\xa9\"");
+}
+
+// Columns count characters, whatever their bytes.
+TEST(ParseToml, AFaultsColumnCountsCharacters) {
+    try {
+        parse_toml("x = \"\xc3\xa9\xe4\xb9\x88\" y\n");
+        FAIL() << "taken";
+    } catch (const TomlSyntaxError& error) {
+        EXPECT_EQ(error.line, 1u);
+        EXPECT_EQ(error.column, 10u) << error.what();
+    }
+}
+
 TEST(ParseToml, AFileThatIsNoTomlSaysWhereAndWhat) {
     const std::pair<std::string, std::size_t> cases[] = {
         {"\xc2\xbf", 1},
