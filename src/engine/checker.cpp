@@ -83,6 +83,10 @@ Checker open_checker(const CheckSettings& settings) {
     return checker;
 }
 
+void add_personal_dictionary(Dictionaries& dictionaries, const std::string& named) {
+    read_personal(dictionaries, named);
+}
+
 void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings) {
     if (!settings.words.empty()) dictionaries.plain_lists.push_back(plain_list_of(settings.words));
     for (const std::string& path : settings.word_files) dictionaries.plain_lists.push_back(plain_list_at(path));

@@ -36,6 +36,10 @@ Checker open_checker(const CheckSettings& settings);
 // CheckerUnavailable as open_checker does.
 void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings);
 
+// The personal dictionary named (as --dictionary names one) read into the
+// dictionaries; throws CheckerUnavailable, naming it, when it cannot be had.
+void add_personal_dictionary(Dictionaries& dictionaries, const std::string& named);
+
 // Whether two settings make the same checker: the same dictionaries, words
 // and lists of words, variant and bundled lists, and guesses.
 bool same_checker(const CheckSettings& a, const CheckSettings& b);

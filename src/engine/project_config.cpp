@@ -86,15 +86,25 @@ std::string word_problem(const std::string& word) {
     return {};
 }
 
-// The words are judged as the lines of one list, which is read in one go;
-// only a list with a fault in it is judged a word at a time, for the line
-// of the first that is none.
+// The words are judged as the lines of one list, which is read in one go
+// (those of ASCII letters alone need no reading); only a list with a fault
+// in it is judged a word at a time, for the line of the first that is none.
+// A word of ASCII letters alone, as most project words are, which no rule
+// of a list can refuse.
+bool plain_word(std::string_view word) {
+    return !word.empty() && word.size() <= 79 && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
 std::vector<std::string> words_of(const Reading& reading, const TomlMember& member) {
     std::vector<const TomlValue*> items = string_items(reading, member, "words", false);
     std::string lines;
-    for (const TomlValue* item : items) (lines += item->text) += '\n';
+    std::size_t others = 0;
+    for (const TomlValue* item : items)
+        if (!plain_word(item->text)) (lines += item->text) += '\n', ++others;
     WordListReading listed = read_word_list(lines);
-    if (!listed.problems.empty() || listed.words.size() != items.size())
+    if (!listed.problems.empty() || listed.words.size() != others)
         for (const TomlValue* item : items)
             if (std::string problem = word_problem(item->text); !problem.empty())
                 refuse(reading, item->line, "words", problem);

@@ -36,6 +36,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -540,16 +541,23 @@ struct ReportGroup {
 // knows its group.
 std::deque<ReportGroup> group_files(std::vector<ReportFile>& files) {
     std::deque<ReportGroup> groups;
+    // Files share their settings by the thousand: each settings value is
+    // compared with the groups' once.
+    std::unordered_map<const CheckSettings*, std::size_t> group_of;
     for (ReportFile& file : files) {
-        auto same = std::find_if(groups.begin(), groups.end(), [&](const ReportGroup& group) {
-            return group.settings == file.settings || same_checker(*group.settings, *file.settings);
-        });
-        if (same == groups.end()) {
-            groups.emplace_back().settings = file.settings;
-            same = groups.end() - 1;
+        auto known = group_of.find(file.settings.get());
+        if (known == group_of.end()) {
+            auto same = std::find_if(groups.begin(), groups.end(), [&](const ReportGroup& group) {
+                return same_checker(*group.settings, *file.settings);
+            });
+            if (same == groups.end()) {
+                groups.emplace_back().settings = file.settings;
+                same = groups.end() - 1;
+            }
+            known = group_of.emplace(file.settings.get(), static_cast<std::size_t>(same - groups.begin())).first;
         }
-        file.group = static_cast<std::size_t>(same - groups.begin());
-        same->files.push_back(&file);
+        file.group = known->second;
+        groups[file.group].files.push_back(&file);
     }
     return groups;
 }

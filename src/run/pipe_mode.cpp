@@ -215,12 +215,18 @@ std::string open_session(PipeSession& session, const CommandLine& line) {
     std::optional<MasterWords> master = find_master_dictionary();
     if (!master) return "lextron: " + master_not_found();
     session.dictionaries.master = std::move(*master);
-    for (const std::string& named : settings->dictionaries) read_named_pair(session, named);
+    // The settings file's dictionaries come first and must be had; a name
+    // that a client passes with -d may be its own language's.
+    std::size_t from_file = settings->dictionaries.size() - line.settings.dictionaries.size();
     try {
+        for (std::size_t i = 0; i < from_file; ++i)
+            add_personal_dictionary(session.dictionaries, settings->dictionaries[i]);
         add_plain_lists(session.dictionaries, *settings);
     } catch (const CheckerUnavailable& unavailable) {
         return "lextron: " + std::string(unavailable.what());
     }
+    for (std::size_t i = from_file; i < settings->dictionaries.size(); ++i)
+        read_named_pair(session, settings->dictionaries[i]);
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;

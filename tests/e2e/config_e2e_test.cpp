@@ -3,6 +3,7 @@
 // directories, --config and --no-config, every key at work, plain word
 // lists, the forms of the report for machines, --count and --no-exit-code,
 // and a bad file refused in every form with status 2.
+#include "dict/personal_format.hpp"
 #include "pipe_run.hpp"
 #include "support/scratch_directory.hpp"
 
@@ -197,6 +198,27 @@ TEST_F(Config, ThePipeModeTakesItsCurrentDirectorysFile) {
     EXPECT_EQ(answers.find("qzxtag"), std::string::npos) << answers;
     EXPECT_NE(answers.find("& wrold "), std::string::npos) << answers;
     EXPECT_EQ(lextron({"-l"}, "repo", "qzxfrob <qzxtag> wrold\n").out, "wrold\n");
+}
+
+// The file's personal dictionaries are named from its directory and used
+// by the forms without a screen; one that is no LEXTRON dictionary is
+// refused in each of them, the pipe mode too.
+TEST_F(Config, DictionariesOfTheFileAreUsedAndMustBeSound) {
+    write("repo/dicts/project.asc", "qzxfrob\nzorblax\n");
+    convert_asc_to_dic((dir / "repo/dicts/project.asc").string(), (dir / "repo/dicts/project.dic").string());
+    write("repo/lextron.toml", "dictionaries = [\"dicts/project\"]\n");
+    write("repo/docs/a.txt", prose);
+    EXPECT_EQ(lextron({"--report", "--guesses", "0", "a.txt"}, "repo/docs").out, "a.txt:1:26: teh\n");
+    EXPECT_EQ(lextron({"--list", "a.txt"}, "repo/docs").out, "teh\n");
+    EXPECT_EQ(lextron({"-l"}, "repo/docs", prose).out, "teh\n");
+    write("repo/dicts/project.dic", "not a dictionary at all\n");
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--report", "a.txt"}, std::vector<std::string>{"--list", "a.txt"},
+          std::vector<std::string>{"-a"}}) {
+        PipeResult r = lextron(args, "repo/docs");
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_NE(r.err.find("project.dic"), std::string::npos) << args[0] << ": " << r.err;
+    }
 }
 
 // The same bad file refused by every form, before anything is read or drawn.
