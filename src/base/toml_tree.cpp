@@ -19,80 +19,15 @@
 namespace {
 
 // The library's test for whitespace beyond ASCII reaches a point it marks
-// unreachable (undefined behaviour) for the characters of four ranges, which
-// it meets wherever it looks for whitespace: outside strings, and inside
-// multi-line strings after a backslash. Each of them is handed to it as a
-// CJK ideograph instead (as many from U+4E00 on), which it takes as plainly
-// as any character that is no whitespace, and those ideographs as them, in
-// the text and in the escapes of its strings (\u00E9 as \u4E48); the values
-// and messages it gives back are swapped again. The swap is its own inverse,
-// keeps every line and every column (which it counts in characters), and
-// leaves a text without such characters as it is.
-struct SwappedRange {
-    char32_t first, last;
-};
-constexpr SwappedRange unsafe_ranges[] = {{0xA1, 0x499}, {0x2C5E, 0x2FFF}, {0x3001, 0x3057}, {0xFB26, 0xFEFE}};
-constexpr char32_t ideographs = 0x4E00;
-constexpr char32_t unsafe_count =
-    (0x499 - 0xA1 + 1) + (0x2FFF - 0x2C5E + 1) + (0x3057 - 0x3001 + 1) + (0xFEFE - 0xFB26 + 1);
-
-char32_t swapped(char32_t c) {
-    char32_t before = 0;
-    for (const SwappedRange& range : unsafe_ranges) {
-        if (c >= range.first && c <= range.last) return ideographs + before + (c - range.first);
-        before += range.last - range.first + 1;
-    }
-    if (c < ideographs || c >= ideographs + unsafe_count) return c;
-    char32_t at = c - ideographs;
-    for (const SwappedRange& range : unsafe_ranges) {
-        if (at <= range.last - range.first) return range.first + at;
-        at -= range.last - range.first + 1;
-    }
-    return c;
-}
-
-bool all_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The characters of text swapped, as the library gives its values back.
-std::string swapped_text(std::string_view text) {
-    if (all_ascii(text)) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    while (!text.empty()) {
-        Utf8Char c = decode_utf8(text);
-        if (c.length <= 1) {
-            out += text[0];
-            text.remove_prefix(1);
-            continue;
-        }
-        append_utf8(out, swapped(c.code_point));
-        text.remove_prefix(c.length);
-    }
-    return out;
-}
-
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// An escape \uXXXX or \UXXXXXXXX at the front of text, written again for the
-// swapped character with as many digits; 0 when text holds none.
-std::size_t swapped_escape(std::string_view text, std::string& out) {
-    std::size_t digits = text.size() >= 2 && text[1] == 'u' ? 4 : text.size() >= 2 && text[1] == 'U' ? 8 : 0;
-    if (digits == 0 || text.size() < 2 + digits) return 0;
-    char32_t c = 0;
-    for (std::size_t i = 2; i < 2 + digits; ++i) {
-        if (!is_hex(text[i])) return 0;
-        c = c * 16 + static_cast<char32_t>(text[i] <= '9' ? text[i] - '0' : (text[i] | 0x20) - 'a' + 10);
-    }
-    char32_t to = swapped(c);
-    static constexpr char hex[] = "0123456789ABCDEF";
-    out += text.substr(0, 2);
-    for (std::size_t i = digits; i-- > 0;) out += hex[(to >> (4 * i)) & 15];
-    return 2 + digits;
-}
-
-// Where a reading of the text stands, as far as escapes are concerned.
+// unreachable (undefined behaviour) for thousands of characters (U+00A1 to
+// U+0499 among them), and it makes that test wherever it looks for
+// whitespace: outside strings and comments, right after a backslash in a
+// basic string, and after a multi-line string's line-ending backslash. The
+// text is read first, here, so that it never meets such a character there:
+// one outside strings and comments, or after a backslash, is no TOML and is
+// refused here with its line and column, as the library would refuse it;
+// one that a line-ending backslash's trimming would meet is handed to the
+// library as its escape (\u00E9), which gives the same string.
 enum class TomlPlace { bare, comment, basic, multi_line_basic, literal, multi_line_literal };
 
 std::size_t run_of(std::string_view text, char quote) {
@@ -101,25 +36,88 @@ std::size_t run_of(std::string_view text, char quote) {
     return n;
 }
 
-// The text the library is handed: every character swapped, and every escape
-// of a basic string too.
-std::string handed_text(std::string_view text) {
-    if (all_ascii(text) && text.find("\\u") == std::string_view::npos && text.find("\\U") == std::string_view::npos)
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the reading stands: the line, and the column in characters.
+struct TomlPlaceCount {
+    std::size_t line = 1;
+    std::size_t column = 1;
+
+    void take(std::string_view bytes) {
+        for (char c : bytes) {
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+    }
+};
+
+[[noreturn]] void refuse_character(const TomlPlaceCount& at, std::string_view character, std::string_view where) {
+    throw TomlSyntaxError("'" + std::string(character) + "' " + std::string(where), at.line, at.column);
+}
+
+void append_escape(std::string& out, char32_t c) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::size_t digits = c > 0xFFFF ? 8 : 4;
+    out += digits == 8 ? "\\U" : "\\u";
+    for (std::size_t i = digits; i-- > 0;) out += hex[(c >> (4 * i)) & 15];
+}
+
+// The text the library is handed. Throws TomlSyntaxError.
+std::string guarded_text(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(text);
     std::string out;
-    out.reserve(text.size() + text.size() / 2);
+    out.reserve(text.size() + 16);
     TomlPlace place = TomlPlace::bare;
+    TomlPlaceCount at;
+    bool trimming = false; // after a multi-line string's line-ending backslash
+    auto take = [&](std::size_t n) {
+        out.append(text.substr(0, n));
+        at.take(text.substr(0, n));
+        text.remove_prefix(n);
+    };
     while (!text.empty()) {
         char c = text[0];
-        std::size_t taken = 1;
-        bool basic = place == TomlPlace::basic || place == TomlPlace::multi_line_basic;
-        if (basic && c == '\\') {
-            if (std::size_t escape = swapped_escape(text, out)) {
-                text.remove_prefix(escape);
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            Utf8Char character = decode_utf8(text);
+            std::string_view shown = text.substr(0, std::max<std::size_t>(character.length, 1));
+            if (place == TomlPlace::bare) refuse_character(at, shown, "can stand only in a string or a comment");
+            if (trimming && character.length > 1) {
+                append_escape(out, character.code_point);
+                at.take(shown);
+                text.remove_prefix(shown.size());
+                trimming = false;
                 continue;
             }
-            taken = text.size() >= 2 ? 2 : 1;
-        } else if (place == TomlPlace::bare && c == '#') {
+            trimming = false;
+            take(shown.size());
+            continue;
+        }
+        if (trimming && !is_blank(c) && c != '\n' && c != '\r') trimming = false;
+        bool basic = place == TomlPlace::basic || place == TomlPlace::multi_line_basic;
+        if (basic && c == '\\') {
+            std::size_t blanks = 1;
+            while (blanks < text.size() && is_blank(text[blanks])) ++blanks;
+            if (blanks < text.size() && static_cast<unsigned char>(text[blanks]) >= 0x80) {
+                at.take(text.substr(0, blanks));
+                Utf8Char character = decode_utf8(text.substr(blanks));
+                refuse_character(at, text.substr(blanks, std::max<std::size_t>(character.length, 1)),
+                                 blanks == 1 || place == TomlPlace::basic ? "is no escape of a string"
+                                                                          : "cannot follow a line-ending backslash");
+            }
+            bool line_end = place == TomlPlace::multi_line_basic && blanks < text.size() &&
+                            (text[blanks] == '\n' || text[blanks] == '\r');
+            take(line_end ? blanks : std::min<std::size_t>(2, text.size()));
+            trimming = line_end;
+            continue;
+        }
+        std::size_t taken = 1;
+        if (place == TomlPlace::bare && c == '#') {
             place = TomlPlace::comment;
         } else if (place == TomlPlace::comment && c == '\n') {
             place = TomlPlace::bare;
@@ -135,16 +133,8 @@ std::string handed_text(std::string_view text) {
             // Up to two quotes before the closing three are the string's own.
             taken = run_of(text, c);
             if (taken >= 3) place = TomlPlace::bare;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-            Utf8Char character = decode_utf8(text);
-            if (character.length > 1) {
-                append_utf8(out, swapped(character.code_point));
-                text.remove_prefix(character.length);
-                continue;
-            }
         }
-        out.append(text.substr(0, taken));
-        text.remove_prefix(taken);
+        take(taken);
     }
     return out;
 }
@@ -162,7 +152,7 @@ TomlValue table_of(const toml::table& table) {
     place(value, table.source());
     for (const auto& [key, node] : table) {
         TomlMember member;
-        member.key = swapped_text(key.str());
+        member.key = std::string(key.str());
         member.line = key.source().begin.line;
         member.column = key.source().begin.column;
         member.value = value_of(node);
@@ -185,7 +175,7 @@ TomlValue value_of(const toml::node& node) {
         for (const toml::node& item : *array) value.items.push_back(value_of(item));
     } else if (const auto* text = node.as_string()) {
         value.kind = TomlKind::string;
-        value.text = swapped_text(text->get());
+        value.text = text->get();
     } else if (const auto* integer = node.as_integer()) {
         value.kind = TomlKind::integer;
         value.integer = integer->get();
@@ -204,15 +194,14 @@ TomlValue value_of(const toml::node& node) {
 } // namespace
 
 TomlValue parse_toml(std::string_view text) {
-    std::string handed = handed_text(text);
+    std::string handed = guarded_text(text);
     try {
         toml::table table = toml::parse(handed);
         TomlValue top = table_of(table);
         top.line = top.column = 1;
         return top;
     } catch (const toml::parse_error& error) {
-        throw TomlSyntaxError(swapped_text(error.description()), error.source().begin.line,
-                              error.source().begin.column);
+        throw TomlSyntaxError(std::string(error.description()), error.source().begin.line, error.source().begin.column);
     }
 }
 

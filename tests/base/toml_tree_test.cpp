@@ -32,9 +32,10 @@ TEST(ParseToml, GivesEachValueItsKindAndPlaceAndKeysInTheirOrder) {
     EXPECT_EQ(files.items[0].members[1].value.kind, TomlKind::date_time);
 }
 
-// Latin-1's letters and signs, the Arabic forms near the end of the basic
-// plane, and the private-use characters the parser is handed instead: each
-// comes back as written, in strings, keys and messages.
+// Latin-1's letters and signs and the Arabic forms near the end of the
+// basic plane, which the parser cannot meet where it looks for whitespace,
+// and others: each comes back as written, in strings and keys, the one after
+// a line-ending backslash's trimming too.
 TEST(ParseToml, EveryCharacterOfAStringOrKeyComesBackAsWritten) {
     const std::string text = "\"caf\xc3\xa9 \xc2\xbf\" = 1\nwords = [\"\xef\xb9\xb0\", '\xf3\xb0\x80\x9e', \"\"\"a\\\n"
                              "   \xc2\xbf"
@@ -83,6 +84,7 @@ TEST(ParseToml, AFileThatIsNoTomlSaysWhereAndWhat) {
         {"x = 1\xef\xb9\xb0\n", 1},
     };
     for (const auto& [text, line] : cases) {
+        SCOPED_TRACE(text);
         try {
             parse_toml(text);
             ADD_FAILURE() << text << " taken";
@@ -91,10 +93,33 @@ TEST(ParseToml, AFileThatIsNoTomlSaysWhereAndWhat) {
             EXPECT_FALSE(std::string(error.what()).empty()) << text;
         }
     }
-    try {
-        parse_toml("\xc2\xbf");
-    } catch (const TomlSyntaxError& error) {
-        EXPECT_NE(std::string(error.what()).find("\xc2\xbf"), std::string::npos) << error.what();
+}
+
+// A character beyond ASCII outside strings and comments, or after a
+// backslash, is refused where it stands.
+TEST(ParseToml, ACharacterBeyondAsciiWhereNoneMayStandIsRefusedWhereItStands) {
+    struct Case {
+        std::string text;
+        std::size_t line, column;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"\xc2\xbf", 1, 1, "'\xc2\xbf' can stand only in a string or a comment"},
+        {"a = 1\nb = 2 \xc3\xa9\n", 2, 7, "'\xc3\xa9' can stand only in a string or a comment"},
+        {"a = \"caf\xc3\xa9\" # caf\xc3\xa9\nb = \xef\xb9\xb0\n", 2, 5, "can stand only in a string"},
+        {"a = \"x\\\xc2\xbf\"\n", 1, 8, "'\xc2\xbf' is no escape of a string"},
+        {"a = \"\"\"x\\  \xc2\xbf\n\"\"\"\n", 1, 12, "cannot follow a line-ending backslash"},
+        {"\"k\xc3\xa9y\" = 1 \xe4\xb9\x88\n", 1, 11, "can stand only in a string"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse_toml(c.text);
+            ADD_FAILURE() << c.text << " taken";
+        } catch (const TomlSyntaxError& error) {
+            EXPECT_EQ(error.line, c.line) << c.text;
+            EXPECT_EQ(error.column, c.column) << c.text;
+            EXPECT_NE(std::string(error.what()).find(c.what), std::string::npos) << c.text << ": " << error.what();
+        }
     }
 }
 
