@@ -12,5 +12,7 @@ cmake --build build-bench -j"${JOBS:-$(nproc)}"
 bench/bench.py build-bench/lextron build-bench/corpus "${1:-5}"
 # What an editor waits for from lextron -a, against aspell -a.
 bench/pipe_latency.py build-bench/lextron build-bench/corpus/1mb.txt "${1:-21}"
+# What an editor waits for from lextron --lsp, against restarting the report.
+bench/lsp_latency.py build-bench/lextron build-bench/corpus/1mb.txt "${1:-21}"
 # Each target with its measured ratio, held or missed.
 bench/targets.py build-bench/lextron build-bench/corpus "${1:-5}"

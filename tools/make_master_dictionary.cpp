@@ -1,13 +1,16 @@
-// Builds master.dic, and the values the tests expect of it, from the SCOWL
-// word lists.
+// Builds master.dic, or the master.dic of another English variant, and the
+// values the tests expect of it, from the SCOWL word lists.
 //
-// Usage: make_master_dictionary SCOWL_DIR EXTRA_WORDS MASTER_DIC EXPECTED [WORD_LIST]
+// Usage: make_master_dictionary [--variant NAME] SCOWL_DIR EXTRA_WORDS MASTER_DIC EXPECTED [WORD_LIST]
+//
+// NAME is one of src/dict/english_variants.cpp (en_US when not given).
 //
 // The same lists give the same bytes: nothing depends on the locale, the
 // clock or the order in which the lists are read.
 
-#include "base/latin_letters.hpp"
+#include "dict/english_variants.hpp"
 #include "dict/master_words.hpp"
+#include "word_filter.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,67 +28,53 @@
 
 namespace {
 
-// American English, every subcategory, sizes up to 60, no variants.
-const char* const scowl_files[] = {
-    "english-abbreviations.10", "english-abbreviations.20", "english-abbreviations.35", "english-abbreviations.40",
-    "english-abbreviations.50", "english-abbreviations.55", "english-abbreviations.60", "english-contractions.10",
-    "english-contractions.35",  "english-contractions.40",  "english-contractions.50",  "english-contractions.60",
-    "english-proper-names.35",  "english-proper-names.40",  "english-proper-names.50",  "english-proper-names.60",
-    "english-upper.10",         "english-upper.35",         "english-upper.40",         "english-upper.50",
-    "english-upper.60",         "english-words.10",         "english-words.20",         "english-words.35",
-    "english-words.40",         "english-words.50",         "english-words.55",         "english-words.60",
-    "american-proper-names.50", "american-upper.50",        "american-upper.60",        "american-words.10",
-    "american-words.20",        "american-words.35",        "american-words.40",        "american-words.50",
-    "american-words.55",        "american-words.60",        "special-hacker.50",        "special-roman-numerals.35",
+// SCOWL's common English lists and its special ones, every subcategory,
+// every size up to 60; a variant adds the lists of its spelling (below).
+// No variant_* lists: they hold the second spellings of each variant.
+const char* const english_files[] = {
+    "english-abbreviations.10", "english-abbreviations.20",  "english-abbreviations.35", "english-abbreviations.40",
+    "english-abbreviations.50", "english-abbreviations.55",  "english-abbreviations.60", "english-contractions.10",
+    "english-contractions.35",  "english-contractions.40",   "english-contractions.50",  "english-contractions.60",
+    "english-proper-names.35",  "english-proper-names.40",   "english-proper-names.50",  "english-proper-names.60",
+    "english-upper.10",         "english-upper.35",          "english-upper.40",         "english-upper.50",
+    "english-upper.60",         "english-words.10",          "english-words.20",         "english-words.35",
+    "english-words.40",         "english-words.50",          "english-words.55",         "english-words.60",
+    "special-hacker.50",        "special-roman-numerals.35",
+};
+
+// Each spelling's lists of sizes up to 60, every subcategory it has there
+// (the package has no others: its proper names of British, British -ize
+// and Canadian begin at 80, and only Australian has contractions).
+struct SpellingFiles {
+    std::string_view spelling;
+    std::vector<std::string_view> files;
+};
+const SpellingFiles spelling_files[] = {
+    {"american",
+     {"american-proper-names.50", "american-upper.50", "american-upper.60", "american-words.10", "american-words.20",
+      "american-words.35", "american-words.40", "american-words.50", "american-words.55", "american-words.60"}},
+    {"british",
+     {"british-abbreviations.35", "british-abbreviations.55", "british-upper.35", "british-upper.50",
+      "british-upper.60", "british-words.10", "british-words.20", "british-words.35", "british-words.40",
+      "british-words.50", "british-words.55", "british-words.60"}},
+    {"british_z",
+     {"british_z-abbreviations.35", "british_z-abbreviations.55", "british_z-upper.50", "british_z-upper.60",
+      "british_z-words.10", "british_z-words.20", "british_z-words.35", "british_z-words.40", "british_z-words.50",
+      "british_z-words.55", "british_z-words.60"}},
+    {"canadian",
+     {"canadian-abbreviations.55", "canadian-upper.35", "canadian-upper.50", "canadian-upper.60", "canadian-words.10",
+      "canadian-words.20", "canadian-words.35", "canadian-words.40", "canadian-words.50", "canadian-words.55",
+      "canadian-words.60"}},
+    {"australian",
+     {"australian-abbreviations.35", "australian-abbreviations.55", "australian-contractions.35",
+      "australian-proper-names.35", "australian-proper-names.50", "australian-upper.35", "australian-upper.50",
+      "australian-upper.60", "australian-words.10", "australian-words.20", "australian-words.35", "australian-words.40",
+      "australian-words.50", "australian-words.55", "australian-words.60"}},
 };
 
 constexpr int group_count = last_group_code - first_group_code + 1;
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
-
-// Spells the Latin letters and the typographic apostrophes as the scanner
-// spells them in keys; nullopt for malformed text or any other character
-// outside ASCII.
-std::optional<std::string> fold_to_ascii(const std::string& text) {
-    std::string out;
-    for (std::string_view rest = text; !rest.empty();) {
-        if (static_cast<unsigned char>(rest[0]) < 0x80) {
-            out += rest[0];
-            rest.remove_prefix(1);
-            continue;
-        }
-        WordChar c = word_char_at(rest);
-        if (!c.length) return std::nullopt;
-        out += key_spelling(c.code_point);
-        rest.remove_prefix(c.length);
-    }
-    return out;
-}
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\''; }
-
-// One line of a word list as the word the scanner would look up, or nullopt
-// when no document word can ever be it.
-std::optional<std::string> filter_entry(const std::string& line) {
-    std::size_t begin = 0, end = line.size();
-    while (begin < end && is_space(line[begin])) ++begin;
-    while (end > begin && is_space(line[end - 1])) --end;
-    if (begin == end) return std::nullopt;
-    std::optional<std::string> folded = fold_to_ascii(line.substr(begin, end - begin));
-    if (!folded) return std::nullopt;
-    std::string word = *folded;
-    if (!std::all_of(word.begin(), word.end(), is_word_char)) return std::nullopt;
-    for (char& c : word)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    // The scanner cuts a possessive before the lookup.
-    if (word.size() >= 2 && word.compare(word.size() - 2, 2, "'s") == 0) word.resize(word.size() - 2);
-    if (!word.empty() && word.back() == '\'') word.pop_back();
-    if (!word.empty() && word.front() == '\'') word.erase(0, 1);
-    if (word.empty() || word.size() > static_cast<std::size_t>(max_dict_word)) return std::nullopt;
-    return word;
-}
 
 std::vector<std::string> read_lines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -97,9 +86,16 @@ std::vector<std::string> read_lines(const std::string& path) {
 }
 
 // Byte order: std::string compares as unsigned char, a prefix first.
-std::vector<std::string> build_word_list(const std::string& scowl_dir, const std::string& extra_path) {
+std::vector<std::string> build_word_list(const EnglishVariant& variant, const std::string& scowl_dir,
+                                         const std::string& extra_path) {
+    const SpellingFiles* spelling = nullptr;
+    for (const SpellingFiles& s : spelling_files)
+        if (s.spelling == variant.scowl_spelling) spelling = &s;
+    if (!spelling) fail("no SCOWL lists for the spelling " + std::string(variant.scowl_spelling));
+    std::vector<std::string> names(std::begin(english_files), std::end(english_files));
+    names.insert(names.end(), spelling->files.begin(), spelling->files.end());
     std::set<std::string> words;
-    for (const char* name : scowl_files)
+    for (const std::string& name : names)
         for (const std::string& line : read_lines(scowl_dir + "/" + name))
             if (auto word = filter_entry(line)) words.insert(*word);
     for (const std::string& line : read_lines(extra_path))
@@ -163,14 +159,17 @@ void write_file(const std::string& path, const std::string& bytes) {
     if (!out) fail("cannot write " + path);
 }
 
-std::string expected_values(const std::vector<std::string>& words, const MasterFile& file) {
+std::string expected_values(const EnglishVariant& variant, const std::vector<std::string>& words,
+                            const MasterFile& file) {
     std::size_t apostrophes = 0, longest = 0;
     for (const std::string& w : words) {
         apostrophes += w.find('\'') != std::string::npos;
         longest = std::max(longest, w.size());
     }
     std::ostringstream out;
-    out << "# Generated by tools/make_master_dictionary with data/master.dic:\n"
+    std::string dic = variant.directory.empty() ? "master.dic" : std::string(variant.directory) + "/master.dic";
+    out << "# Generated by tools/make_master_dictionary with data/" << dic
+        << ":\n"
            "# what the tests expect of it.\n";
     out << "words " << words.size() << "\n";
     out << "file_size " << file.bytes.size() << "\n";
@@ -181,21 +180,29 @@ std::string expected_values(const std::vector<std::string>& words, const MasterF
 }
 
 int run(int argc, char** argv) {
-    if (argc != 5 && argc != 6) {
-        std::cerr << "Usage: make_master_dictionary SCOWL_DIR EXTRA_WORDS MASTER_DIC EXPECTED [WORD_LIST]\n";
+    const EnglishVariant* variant = &american_english();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--variant") {
+        variant = variant_named(args[1]);
+        if (!variant) fail("no English variant is named " + args[1] + "; known: " + known_variant_names());
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() != 4 && args.size() != 5) {
+        std::cerr << "Usage: make_master_dictionary [--variant NAME] SCOWL_DIR EXTRA_WORDS MASTER_DIC EXPECTED "
+                     "[WORD_LIST]\n";
         return 2;
     }
-    std::vector<std::string> words = build_word_list(argv[1], argv[2]);
+    std::vector<std::string> words = build_word_list(*variant, args[0], args[1]);
     MasterFile file = encode_master(words);
-    write_file(argv[3], file.bytes);
-    write_file(argv[4], expected_values(words, file));
-    if (argc == 6) {
+    write_file(args[2], file.bytes);
+    write_file(args[3], expected_values(*variant, words, file));
+    if (args.size() == 5) {
         std::string list;
         for (const std::string& w : words) list += w + "\n";
-        write_file(argv[5], list);
+        write_file(args[4], list);
     }
-    std::cout << words.size() << " words, " << file.bytes.size() << " bytes, longest shared prefix " << file.max_shared
-              << "\n";
+    std::cout << variant->name << ": " << words.size() << " words, " << file.bytes.size()
+              << " bytes, longest shared prefix " << file.max_shared << "\n";
     return 0;
 }
 

@@ -6,7 +6,12 @@ dictionary is written, from public sources that Debian packages.
 
 The words are those of the master dictionary's lists: every SCOWL list of
 English and American words, every subcategory, sizes up to 60 (package
-scowl), each keyed as the scanner keys a word. A word's count comes from
+scowl), each keyed as the scanner keys a word; and those of the other
+English variants' lists (British, British with -ize, Canadian, Australian,
+the same sizes) that the American ones lack, so that one table ranks the
+guesses of every variant. A word of the variants is priced as an American
+word of its size would be, against the American words' total: the
+American words' costs are the same with the variants' words as without. A word's count comes from
 three public-domain books (tools/public_texts.py: the King James Bible, Jane
 Austen's six novels, The Devil's Dictionary): the middle one of its three
 rates, one per book, times the books' length, so that a word only one book
@@ -39,6 +44,7 @@ from public_texts import austen, devil, kjv  # noqa: E402
 MAGIC = b"LEXTRON word frequencies 1\n"
 LARGEST_SIZE = 60
 LIST_NAME = re.compile(r"(english|american|special)-[a-z-]+\.(\d+)")
+VARIANT_LIST_NAME = re.compile(r"(british|british_z|canadian|australian)-[a-z-]+\.(\d+)")
 WORD_TEXT = re.compile(r"[A-Za-z\u00c0-\u024f'\u2019\u02bc]+")
 SPELT_APART = {"æ": "ae", "Æ": "AE", "œ": "oe", "Œ": "OE", "ß": "ss", "ø": "o", "Ø": "O", "đ": "d", "Đ": "D",
                "ł": "l", "Ł": "L", "þ": "th", "Þ": "TH", "ð": "d", "Ð": "D"}
@@ -61,11 +67,11 @@ def key_of(text):
     return text or None
 
 
-def sizes_of_words(scowl_dir):
+def sizes_of_words(scowl_dir, names=LIST_NAME):
     """Each word of the lists with the smallest size that holds it."""
     size = {}
     for path in sorted(glob.glob(os.path.join(scowl_dir, "*"))):
-        match = LIST_NAME.fullmatch(os.path.basename(path))
+        match = names.fullmatch(os.path.basename(path))
         if not match or int(match.group(2)) > LARGEST_SIZE:
             continue
         n = int(match.group(2))
@@ -91,19 +97,25 @@ def counts_in_books():
     return counts
 
 
-def costs_of_words(size, counts, source="both"):
-    """-log2 of each word's probability, in quarter bits."""
+def costs_of_words(size, counts, source="both", variant_size=None):
+    """-log2 of each word's probability, in quarter bits: the words of size,
+    and those of variant_size that size lacks, priced against size's total."""
     by_size = collections.defaultdict(list)
     for word, n in size.items():
         by_size[n].append(counts.get(word, 0))
     mean = {n: sum(c) / len(c) for n, c in by_size.items()}
-    if source == "sizes":
-        estimate = {word: mean[n] for word, n in size.items()}
-    elif source == "books":
-        estimate = {word: counts.get(word, 0) or 0.5 for word in size}
-    else:
-        estimate = {word: counts.get(word, 0) + mean[n] for word, n in size.items()}
+
+    def estimates(words):
+        if source == "sizes":
+            return {word: mean[n] for word, n in words.items()}
+        if source == "books":
+            return {word: counts.get(word, 0) or 0.5 for word in words}
+        return {word: counts.get(word, 0) + mean[n] for word, n in words.items()}
+
+    estimate = estimates(size)
     total = sum(estimate.values())
+    others = {word: n for word, n in (variant_size or {}).items() if word not in size}
+    estimate.update(estimates(others))
     return {word: min(255, round(-4 * math.log2(e / total))) for word, e in estimate.items()}
 
 
@@ -128,10 +140,12 @@ def main():
     if len(args) != 2:
         sys.exit("Usage: make_word_frequencies.py [--from sizes|books|both] SCOWL_DIR OUT")
     size = sizes_of_words(args[0])
-    data = encoded(costs_of_words(size, counts_in_books(), source))
+    variant_size = sizes_of_words(args[0], VARIANT_LIST_NAME)
+    costs = costs_of_words(size, counts_in_books(), source, variant_size)
+    data = encoded(costs)
     with open(args[1], "wb") as out:
         out.write(data)
-    print(f"{args[1]}: {len(size)} words, {len(data)} bytes")
+    print(f"{args[1]}: {len(costs)} words ({len(costs) - len(size)} of the other variants), {len(data)} bytes")
 
 
 if __name__ == "__main__":

@@ -11,4 +11,4 @@ bool backend_key_waiting() { return false; }
 int backend_read_key() { return 'N'; }
 void backend_tone(int, int) {}
 void backend_write_stderr(std::string_view) {}
-void backend_shutdown() {}
+bool backend_shutdown() { return true; }

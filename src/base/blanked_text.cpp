@@ -4,11 +4,22 @@
 
 namespace {
 
-// Whether a byte of blanked text stays as it is: a line end, the Ctrl-Z
-// that may end the text, a byte that continues a UTF-8 character, or one
-// that begins a character of two UTF-16 units. None of them is a letter
-// or begins one.
-bool kept_in_blanks(unsigned char c) { return c == '\n' || c == '\r' || c == 26 || (c & 0xC0) == 0x80 || c >= 0xF0; }
+// What a byte of blanked text becomes. A line end, the Ctrl-Z that may end
+// the text and every byte that continues a character stay. An ASCII byte
+// becomes a blank. A byte that begins a character becomes one that begins a
+// character of the same length that is no letter, apostrophe or hyphen
+// (U+0080 to U+00BF, U+3000 to U+3FFF), of a lead that takes the same
+// bytes after it, so that every sequence is as well formed or as broken as
+// it was, and counts as many characters and UTF-16 units, however it is
+// counted; the leads whose sequences are no such character (E0, ED, F0 up,
+// and C0 and C1, which begin none) stay.
+unsigned char blanked_byte(unsigned char c) {
+    if (c == '\n' || c == '\r' || c == 26) return c;
+    if (c < 0x80) return ' ';
+    if (c >= 0xC2 && c <= 0xDF) return 0xC2;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return 0xE3;
+    return c;
+}
 
 } // namespace
 
@@ -27,7 +38,6 @@ void blank_ranges(const ByteRanges& ranges, unsigned char* bytes, std::size_t si
                                   [](std::uint64_t at, const ByteRange& range) { return at < range.to; });
     for (auto range = first; range != ranges.end() && range->from < end; ++range) {
         std::uint64_t from = std::max(range->from, offset), to = std::min(range->to, end);
-        for (unsigned char* c = bytes + (from - offset); c != bytes + (to - offset); ++c)
-            if (!kept_in_blanks(*c)) *c = ' ';
+        for (unsigned char* c = bytes + (from - offset); c != bytes + (to - offset); ++c) *c = blanked_byte(*c);
     }
 }

@@ -1,11 +1,12 @@
 // Text that a reading takes for no words whatever it holds, such as what a
-// project's ignore patterns match. A stream shows each such byte to the
-// scanner as a blank, so no word begins, ends or goes on there, but it keeps
-// what places are counted by: a line end stays (lines are counted as in the
-// file), the Ctrl-Z that ends a text stays, and the bytes that continue a
-// UTF-8 character or begin one beyond U+FFFF stay (a line's UTF-16 units
-// before a later word are as many as in the file). Every byte keeps its
-// offset, so every place after the text is where it is in the file.
+// project's ignore patterns match. A stream shows it to the scanner as
+// blanks and characters that are no letters, so no word begins, ends or
+// goes on there, but it keeps what places are counted by: a line end stays
+// (lines are counted as in the file), the Ctrl-Z that ends a text stays,
+// and every character stays a character of as many bytes and UTF-16 units
+// (a line's columns before a later word are as in the file). Every byte
+// keeps its offset, so every place after the text is where it is in the
+// file.
 #pragma once
 
 #include <cstddef>

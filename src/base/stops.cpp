@@ -13,6 +13,7 @@ void end_session_noting(const std::string& note) { end(Ending::session, status_o
 void end_all_clear() { end(Ending::all_clear, status_ok); }
 void end_with_information() { end(Ending::information, status_ok); }
 void stop_usage(const std::string& complaint) { end(Ending::usage, status_fatal, {}, complaint); }
+void stop_output_lost(int error) { end(Ending::output_lost, status_output_lost, {}, std::strerror(error)); }
 void stop_out_of_memory() { end(Ending::out_of_memory, status_fatal); }
 void stop_disk_full() { end(Ending::disk_full, status_write_failed); }
 void stop_read_error(const std::string& path, int error) {
@@ -20,6 +21,9 @@ void stop_read_error(const std::string& path, int error) {
 }
 void stop_work_file_refused(const std::string& path, const std::string& reason) {
     end(Ending::work_file_refused, status_fatal, path, reason);
+}
+void stop_document_refused(const std::string& path, const std::string& reason) {
+    end(Ending::document_refused, status_fatal, path, reason);
 }
 void stop_list_file_refused(const std::string& path, const std::string& reason) {
     end(Ending::list_file_refused, status_write_failed, path, reason);

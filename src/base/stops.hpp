@@ -10,6 +10,7 @@
 
 constexpr int status_ok = 0;
 constexpr int status_write_failed = 1;
+constexpr int status_output_lost = 2; // what the run printed to standard output was lost
 constexpr int status_fatal = 255;
 // A project's settings file that cannot be used, in every form: the run ends
 // before it starts, with the same status as the forms without a screen.
@@ -24,6 +25,7 @@ enum class Ending {
     disk_full,               // a write to the output file failed: it is deleted
     read_failed,             // a read or seek failed: subject is the file, detail the error
     work_file_refused,       // the work file (subject) cannot be created
+    document_refused,        // the document (subject) is no text to check: detail says why
     list_file_refused,       // the list file (subject) cannot be created (detail: why, or empty)
     rename_failed,           // subject: where the original is; detail: where the corrected text is
     sync_failed,             // the files were renamed but the disk did not confirm it
@@ -38,6 +40,7 @@ enum class Ending {
     picker_left,             // ESC on the document picker's template entry: a blank screen
     signal,                  // an end signal: the output being written is removed; no screen
     signal_after_correction, // an end signal came once the document (subject) had been corrected
+    output_lost,             // standard output did not take what was printed (detail: the system's reason)
     no_terminal,             // a key was needed without a terminal (detail: the message)
 };
 
@@ -54,12 +57,16 @@ struct ProgramEnd {
 [[noreturn]] void end_all_clear();
 [[noreturn]] void end_with_information();
 [[noreturn]] void stop_usage(const std::string& complaint = {});
+// error is the errno of the write or flush that failed.
+[[noreturn]] void stop_output_lost(int error);
 [[noreturn]] void stop_out_of_memory();
 [[noreturn]] void stop_disk_full();
 // error is the errno of the failed call.
 [[noreturn]] void stop_read_error(const std::string& path, int error);
 // reason: a line that says why, or empty.
 [[noreturn]] void stop_work_file_refused(const std::string& path, const std::string& reason = {});
+// reason: a line that says why.
+[[noreturn]] void stop_document_refused(const std::string& path, const std::string& reason);
 // reason: a line that says why, or empty.
 [[noreturn]] void stop_list_file_refused(const std::string& path, const std::string& reason = {});
 [[noreturn]] void stop_rename_failed(const std::string& original_at, const std::string& corrected_at);

@@ -39,5 +39,6 @@ void backend_tone(int frequency, int ms);
 void backend_write_stderr(std::string_view text);
 
 // Restores the terminal at the end of a run and leaves the last screen's text
-// on standard output.
-void backend_shutdown();
+// on standard output; false (errno says why) when standard output did not
+// take it.
+bool backend_shutdown();

@@ -278,8 +278,17 @@ std::string cp437_to_utf8(std::string_view text) {
     return out;
 }
 
+// The characters that set the direction of the text around them: the
+// embeddings, overrides and isolates, and the three marks. A terminal that
+// honours them shows a name other than it is ("x\u202Etxt.exe" as
+// "xexe.txt"), so they are shown as the control bytes are.
+static bool is_bidi_control(char32_t cp) {
+    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+           cp == 0x061C;
+}
+
 // The length of the well-formed UTF-8 character at the front of text whose
-// code point is U+00A0 or above, or 0.
+// code point is U+00A0 or above and no bidirectional control, or 0.
 static std::size_t printable_utf8_length(std::string_view text) {
     auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -292,7 +301,7 @@ static std::size_t printable_utf8_length(std::string_view text) {
     }
     bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
     bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    if (cp < 0xA0 || overlong || surrogate || cp > 0x10FFFF) return 0;
+    if (cp < 0xA0 || overlong || surrogate || cp > 0x10FFFF || is_bidi_control(cp)) return 0;
     return length;
 }
 

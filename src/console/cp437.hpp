@@ -23,7 +23,8 @@ std::string cp437_to_utf8(std::string_view text);
 
 // The text as it may go to a terminal as plain lines: line ends, printable
 // ASCII and well-formed UTF-8 characters from U+00A0 up stay; every other
-// byte (control bytes, C1 controls, stray bytes from 128 up) becomes a
-// visible \xNN, so that no name in a message can send the terminal a control
-// sequence.
+// byte (control bytes, C1 controls, the bidirectional controls U+202A to
+// U+202E, U+2066 to U+2069, U+200E, U+200F and U+061C, stray bytes from 128
+// up) becomes a visible \xNN, so that no name in a message can send the
+// terminal a control sequence or turn a line around.
 std::string visible_text(std::string_view text);

@@ -6,6 +6,7 @@
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
+#include "dict/english_variants.hpp"
 #include "dict/master_image.hpp"
 #include "files/byte_file.hpp"
 #include "files/mapped_file.hpp"
@@ -56,18 +57,20 @@ static std::vector<std::string> default_made_data_dirs() {
 std::vector<std::string> master_search_dirs = default_master_search_dirs();
 std::vector<std::string> made_data_dirs = default_made_data_dirs();
 
-// The LEXTRON directory, the current directory, then where the build put its
-// data. An empty LEXTRON names no directory.
+// The LEXTRON directory, the current directory (where it is searched), then
+// where the build put its data. An empty LEXTRON names no directory.
 std::string dictionary_directory() {
     const char* dir = std::getenv("LEXTRON");
     return dir ? dir : "";
 }
 
+CurrentDirectorySearch current_directory_search = CurrentDirectorySearch::searched;
+
 std::vector<std::string> master_search_order() {
     std::vector<std::string> order;
     std::string home = dictionary_directory();
     if (!home.empty()) order.push_back(home);
-    order.push_back("");
+    if (current_directory_search == CurrentDirectorySearch::searched) order.push_back("");
     for (const std::string& dir : master_search_dirs)
         if (!dir.empty()) order.push_back(dir);
     return order;
@@ -77,10 +80,16 @@ static constexpr const char* master_name = "master.dic";
 // master.dic is read in one gulp.
 static constexpr std::size_t master_read_size = std::size_t{1} << 18;
 
+// What the build makes from a variant's master.dic lies in the variant's
+// directory under the build's data/, as the variant's master.dic lies in
+// its directory beside master.dic.
 std::vector<std::string> made_file_dirs(const std::string& master_path) {
     std::vector<std::string> dirs = {std::filesystem::path(master_path).parent_path().string()};
-    for (const std::string& dir : made_data_dirs)
+    const EnglishVariant* variant = variant_of_master_path(master_path);
+    for (std::string dir : made_data_dirs) {
+        if (variant) dir += "/" + std::string(variant->directory);
         if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    }
     return dirs;
 }
 
@@ -93,8 +102,11 @@ static std::optional<WordSet> imaged_words(const std::string& master_path, std::
         std::string path = dir.empty() ? std::string(master_image_name) : dir + "/" + std::string(master_image_name);
         // Mapped without reading ahead: a file of any size under the name
         // costs a page until its header fits.
+        // The words are taken only when the file was as it was mapped until
+        // they were copied: its fingerprint was then of the words copied.
         if (std::optional<MappedFile> image = map_file(path))
-            if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size()))
+            if (std::optional<WordSet> words = master_image_words(bytes_of(*image), fingerprint, bytes.size());
+                words && mapping_intact(*image))
                 return words;
     }
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "suggest/dictionaries_suggester.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -97,6 +98,11 @@ bool same_checker(const CheckSettings& a, const CheckSettings& b) {
            a.word_lists == b.word_lists && a.guesses == b.guesses;
 }
 
+void add_personal_dictionary(Checker& checker, const std::string& named) {
+    read_personal(checker.dictionaries, named);
+    checker.suggester.reset();
+}
+
 bool known(const Checker& checker, std::string_view key) { return passes_check(checker.dictionaries, key); }
 
 const Suggester& make_suggester_of(Checker& checker) {
@@ -107,4 +113,12 @@ const Suggester& make_suggester_of(Checker& checker) {
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                                       std::size_t count) {
     return suggest_as_written(suggester, key, written, count);
+}
+
+std::string default_personal_pair() {
+    std::string dir = dictionary_directory();
+    if (!dir.empty()) return dir + "/personal.dic";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.lextron.dic";
+    return {};
 }

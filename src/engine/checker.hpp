@@ -31,13 +31,17 @@ struct CheckerUnavailable : std::runtime_error {
 // naming it (a list by the line that is no word).
 Checker open_checker(const CheckSettings& settings);
 
+// Adds the personal dictionary named (found as the command line finds it)
+// to the checker's. Throws CheckerUnavailable when it cannot be had, naming
+// it; the checker is then as it was.
+void add_personal_dictionary(Checker& checker, const std::string& named);
+
 // The settings' words and plain lists of words read into the dictionaries'
 // plain lists, for a mode that reads its other dictionaries itself. Throws
 // CheckerUnavailable as open_checker does.
 void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings);
 
-// The personal dictionary named (as --dictionary names one) read into the
-// dictionaries; throws CheckerUnavailable, naming it, when it cannot be had.
+// The same for a mode that reads its other dictionaries itself.
 void add_personal_dictionary(Dictionaries& dictionaries, const std::string& named);
 
 // Whether two settings make the same checker: the same dictionaries, words
@@ -54,3 +58,8 @@ const Suggester& make_suggester_of(Checker& checker);
 // first, each in the case of the word as written (Teh gives The, TEH THE).
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                                       std::size_t count);
+
+// The pair that a mode keeps a user's words in when none is named: personal
+// in the LEXTRON directory, else .lextron in the home directory (the path of
+// its .dic); "" when neither is set.
+std::string default_personal_pair();

@@ -36,7 +36,24 @@ std::string places_searched() {
 } // namespace
 
 std::string master_not_found() {
-    return "master.dic was not found in " + places_searched() + " (LEXTRON may name the directory that holds it)";
+    std::string current =
+        current_directory_search == CurrentDirectorySearch::searched ? "" : "; LEXTRON=. names the current directory";
+    return "master.dic was not found in " + places_searched() + " (LEXTRON may name the directory that holds it" +
+           current + ")";
+}
+
+std::vector<std::string> passed_over_lines(const Suggester& suggester) {
+    std::vector<std::string> lines;
+    for (const DamagedFrequencyTable& table : suggester.passed_over)
+        lines.push_back("lextron: " + shown(table.path) +
+                        " is not a sound table of word frequencies (it goes wrong at byte " +
+                        std::to_string(table.offset) + "); it is passed over, and the guesses are ranked without it");
+    return lines;
+}
+
+std::string index_changed_line(const Suggester& suggester) {
+    return "lextron: " + shown(suggester.master.mapped.path) +
+           " changed while it was in use; it is used no more, and the guesses are made without it";
 }
 
 std::string why_unopened(const std::string& path) {

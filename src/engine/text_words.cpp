@@ -114,6 +114,20 @@ std::string_view without_possessive(std::string_view key) {
     return key;
 }
 
+// The word of a piece that begins at the offset, into word; false when the
+// piece holds none.
+static bool word_of_piece(const Piece& piece, std::uint64_t at, TextWord& word) {
+    std::string_view key = without_possessive(piece.key_word);
+    if (key.empty()) return false;
+    std::string key_text(key);
+    PieceParts parts = split_piece(piece.piece_text, key_text);
+    word.key = std::move(key_text);
+    word.written = std::move(parts.shown_word);
+    word.offset = at + parts.lead.size();
+    word.length = parts.written_word.size();
+    return true;
+}
+
 void for_each_text_word(std::string_view text, ScanState& state, const std::function<void(TextWord&)>& visit,
                         std::uint64_t base) {
     if (text.empty()) return;
@@ -125,15 +139,51 @@ void for_each_text_word(std::string_view text, ScanState& state, const std::func
     while (next_piece(in, state, piece, max_word_length)) {
         std::uint64_t at = piece_at;
         piece_at += piece.piece_text.size();
-        std::string_view key = without_possessive(piece.key_word);
-        if (key.empty()) continue;
-        std::string key_text(key);
-        PieceParts parts = split_piece(piece.piece_text, key_text);
-        word.key = std::move(key_text);
-        word.written = std::move(parts.shown_word);
-        word.offset = at + parts.lead.size();
-        word.length = parts.written_word.size();
-        visit(word);
+        if (word_of_piece(piece, at, word)) visit(word);
+    }
+}
+
+// The first window of a reading from a point: most readings that stop early
+// stop within it. Each window after it is twice as long, up to the last size.
+constexpr std::size_t first_window = std::size_t{1} << 15;
+constexpr std::size_t largest_window = std::size_t{1} << 20;
+
+bool read_words_from(std::string_view text, ReadingPoint from,
+                     const std::function<bool(const ReadingPoint& piece, TextWord& word)>& visit) {
+    ReadingPoint point = from;
+    std::size_t window_size = first_window;
+    Piece piece;
+    TextWord word;
+    InFile in;
+    for (;;) {
+        if (point.offset >= text.size()) return true;
+        // The window is read as the whole text would be as long as a piece
+        // and the reading's look past it lie inside; a piece that comes
+        // nearer its end is read again from a window that begins with it.
+        std::string_view window = text.substr(point.offset, window_size);
+        bool last = point.offset + window.size() == text.size();
+        if (std::size_t stop = window.find(static_cast<char>(ctrl_z)); stop != std::string_view::npos) {
+            window = window.substr(0, stop);
+            last = true;
+        }
+        in_adopt_text(in, window, "-");
+        std::size_t piece_at = 0;
+        bool enlarge = false;
+        for (;;) {
+            ScanState before = point.state;
+            if (!next_piece(in, point.state, piece, max_word_length)) return true;
+            std::size_t piece_end = piece_at + piece.piece_text.size();
+            if (!last && piece_end + reading_lookahead > window.size()) {
+                point.state = before;
+                enlarge = piece_at == 0;
+                break;
+            }
+            ReadingPoint piece_point{point.offset + piece_at, before};
+            if (word_of_piece(piece, piece_point.offset, word) && !visit(piece_point, word)) return false;
+            piece_at = piece_end;
+        }
+        point.offset += piece_at;
+        window_size = enlarge || window_size < largest_window ? window_size * 2 : window_size;
     }
 }
 

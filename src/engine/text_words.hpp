@@ -9,6 +9,7 @@
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/markdown_rules.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <cstddef>
@@ -74,6 +75,30 @@ struct TextWord {
 // text's first byte plus base. state is where the reading stands after it.
 void for_each_text_word(std::string_view text, ScanState& state, const std::function<void(TextWord&)>& visit,
                         std::uint64_t base = 0);
+
+// How far past the byte it stands at the reading may look before it
+// decides what that byte is (a token's rules, a Markdown span, a Unicode
+// hyphen's join), with room to spare: what a reading did before a byte
+// depends on no byte this far past it.
+constexpr std::size_t reading_lookahead = 2 * markdown_lookahead;
+
+// A place where a reading of a text may begin again: the first byte of a
+// piece, and the state in which a reading from the start stands there. A
+// reading begun there reads on exactly as the reading from the start does,
+// whatever came before.
+struct ReadingPoint {
+    std::uint64_t offset = 0;
+    ScanState state;
+};
+
+// Gives visit each word of text from the point on, in order, with the point
+// where the word's piece begins; the text is read as a document is, so the
+// first Ctrl-Z ends it. visit returns false to stop the reading at that
+// point. True when the reading came to the text's end. Only a little of the
+// text is copied at a time, so a reading that stops early costs little
+// however long the text is.
+bool read_words_from(std::string_view text, ReadingPoint from,
+                     const std::function<bool(const ReadingPoint& piece, TextWord& word)>& visit);
 
 // Where an offset stands in a text: its line (from 0; a line ends at its LF)
 // and its column from the line's start, counted three ways. A well-formed

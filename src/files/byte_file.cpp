@@ -83,6 +83,11 @@ bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
 
 bool in_is_open(const InFile& f) { return f.fd >= 0; }
 
+void in_blank(InFile& f, const ByteRanges* ranges) {
+    f.blanked = ranges;
+    if (ranges) blank_ranges(*ranges, f.buf.data(), f.len, f.buf_offset);
+}
+
 void in_close(InFile& f) {
     if (f.fd >= 0) ::close(f.fd);
     f.fd = -1;
@@ -218,14 +223,14 @@ static constexpr std::size_t out_buffer_size = 65536;
 bool identity_of(int fd, FileIdentity& id) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
-    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     return true;
 }
 
 bool identity_of(const std::string& path, FileIdentity& id) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
-    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     return true;
 }
 

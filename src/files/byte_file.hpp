@@ -57,6 +57,10 @@ void in_adopt_text(InFile& f, std::string_view text, const std::string& name);
 // that draws may report progress.
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity = 65536);
 bool in_is_open(const InFile& f);
+// Shows the ranges of the file as blanks from now on (base/blanked_text.hpp),
+// the bytes the stream already holds among them; they must outlive the
+// stream and every stream opened again from it.
+void in_blank(InFile& f, const ByteRanges* ranges);
 void in_close(InFile& f);
 int in_refill(InFile& f);
 // The next byte, or end_of_text at the end of the file (or at the stop byte).
@@ -95,6 +99,7 @@ struct FileIdentity {
     ino_t ino = 0;
     off_t size = 0;
     timespec mtime{};
+    timespec ctime{}; // the inode's last change, which every write moves and no program can set back
 };
 
 struct OutFile {

@@ -51,16 +51,9 @@ bool kept(const Walk& walk, const std::string& below, bool is_directory) {
 bool looks_binary(int dir_fd, const char* name) {
     int fd = ::openat(dir_fd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
-    char block[binary_probe_bytes];
-    std::size_t got = 0;
-    while (got < sizeof block) {
-        ssize_t n = ::read(fd, block + got, sizeof block - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    bool binary = descriptor_begins_binary(fd);
     ::close(fd);
-    return std::find(block, block + got, '\0') != block + got;
+    return binary;
 }
 
 // The names in the directory but "." and "..", in byte order.
@@ -85,10 +78,31 @@ bool read_names(int fd, std::vector<std::string>& names, int& error) {
     return error == 0;
 }
 
-void walk_directory(Walk& walk, const OpenDirectory& dir, bool included);
+// The --include patterns, by their place in the list, that name a directory
+// the walk is in: every file below it is taken for them.
+using Including = std::vector<std::size_t>;
+
+// Whether the file at below passes the include patterns: with none, every
+// file does; else one that a pattern names or that lies in a directory one
+// names. Each pattern that lets it in is counted when count is set.
+bool let_in(Walk& walk, std::string_view below, const Including& including, bool count) {
+    const std::vector<std::string>& include = walk.patterns.include;
+    if (include.empty()) return true;
+    bool in = false;
+    for (std::size_t i = 0; i < include.size(); ++i) {
+        if (std::find(including.begin(), including.end(), i) == including.end() &&
+            !pattern_names(include[i], below, false))
+            continue;
+        in = true;
+        if (count) walk.found.included[i] += 1;
+    }
+    return in;
+}
+
+void walk_directory(Walk& walk, const OpenDirectory& dir, const Including& including);
 
 void walk_subdirectory(Walk& walk, const OpenDirectory& parent, const std::string& name, const struct stat& st,
-                       bool included) {
+                       Including including) {
     for (const DirectoryId& id : walk.ancestors)
         if (id.dev == st.st_dev && id.ino == st.st_ino) return;
     OpenDirectory sub{::openat(parent.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
@@ -97,14 +111,17 @@ void walk_subdirectory(Walk& walk, const OpenDirectory& parent, const std::strin
         walk.found.problems.push_back({joined(walk.top, sub.below), errno});
         return;
     }
+    for (std::size_t i = 0; i < walk.patterns.include.size(); ++i)
+        if (pattern_names(walk.patterns.include[i], sub.below, true)) including.push_back(i);
     walk.ancestors.push_back({st.st_dev, st.st_ino});
-    walk_directory(walk, sub, included);
+    walk_directory(walk, sub, including);
     walk.ancestors.pop_back();
     ::close(sub.fd);
 }
 
-void take_file(Walk& walk, const OpenDirectory& dir, const std::string& name, const std::string& below, bool included) {
-    if (!included && !walk.patterns.include.empty() && !any_names(walk.patterns.include, below, false)) return;
+void take_file(Walk& walk, const OpenDirectory& dir, const std::string& name, const std::string& below,
+               const Including& including) {
+    if (!let_in(walk, below, including, true)) return;
     if (looks_binary(dir.fd, name.c_str())) {
         walk.found.binary_files += 1;
         return;
@@ -112,7 +129,18 @@ void take_file(Walk& walk, const OpenDirectory& dir, const std::string& name, co
     walk.found.files.push_back(joined(walk.top, below));
 }
 
-void walk_directory(Walk& walk, const OpenDirectory& dir, bool included) {
+// A link that cannot be followed, unless the patterns leave it out: one that
+// leads to no file (its target is missing, or is a link again without end)
+// is named; one that cannot be followed for another reason is a problem.
+void pass_link(Walk& walk, const std::string& below, int error, const Including& including) {
+    if (any_names(walk.patterns.exclude, below, false) || !let_in(walk, below, including, false)) return;
+    if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+        walk.found.dangling_links.push_back(joined(walk.top, below));
+    else
+        walk.found.problems.push_back({joined(walk.top, below), error});
+}
+
+void walk_directory(Walk& walk, const OpenDirectory& dir, const Including& including) {
     std::vector<std::string> names;
     if (int error = 0; !read_names(dir.fd, names, error)) {
         walk.found.problems.push_back({dir.below.empty() ? walk.top : joined(walk.top, dir.below), error});
@@ -128,15 +156,18 @@ void walk_directory(Walk& walk, const OpenDirectory& dir, bool included) {
         }
         if (S_ISDIR(st.st_mode)) {
             if (any_names(walk.patterns.exclude, below, true) || !kept(walk, below, true)) continue;
-            walk_subdirectory(walk, dir, name, st, included || any_names(walk.patterns.include, below, true));
+            walk_subdirectory(walk, dir, name, st, including);
             continue;
         }
-        // A link stands for the file it leads to; one to a directory, or to
-        // nothing, is passed by.
-        if (S_ISLNK(st.st_mode) && ::fstatat(dir.fd, name.c_str(), &st, 0) != 0) continue;
+        // A link stands for the file it leads to; one to a directory is
+        // passed by.
+        if (S_ISLNK(st.st_mode) && ::fstatat(dir.fd, name.c_str(), &st, 0) != 0) {
+            if (kept(walk, below, false)) pass_link(walk, below, errno, including);
+            continue;
+        }
         if (!S_ISREG(st.st_mode) || any_names(walk.patterns.exclude, below, false) || !kept(walk, below, false))
             continue;
-        take_file(walk, dir, name, below, included);
+        take_file(walk, dir, name, below, including);
     }
 }
 
@@ -222,6 +253,7 @@ std::string glob_problem(std::string_view pattern) {
 
 TreeFiles walk_tree(const std::string& dir, const TreePatterns& patterns) {
     Walk walk{patterns, dir, {}, {}};
+    walk.found.included.assign(patterns.include.size(), 0);
     OpenDirectory top{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), ""};
     struct stat st {};
     if (top.fd < 0 || ::fstat(top.fd, &st) != 0) {
@@ -230,7 +262,7 @@ TreeFiles walk_tree(const std::string& dir, const TreePatterns& patterns) {
         return std::move(walk.found);
     }
     walk.ancestors.push_back({st.st_dev, st.st_ino});
-    walk_directory(walk, top, false);
+    walk_directory(walk, top, {});
     ::close(top.fd);
     return std::move(walk.found);
 }

@@ -3,9 +3,11 @@
 // that one order (depth first). Hidden names (a first ".") are left out, a
 // file with a NUL byte in its first block is taken for a binary file and
 // left out, and symbolic links to directories are not followed, so no walk
-// can loop; a link to a file stands for that file. Patterns narrow the walk
-// further.
+// can loop; a link to a file stands for that file, and a link to nothing is
+// passed by and named. Patterns narrow the walk further.
 #pragma once
+
+#include "files/binary_files.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -41,11 +43,11 @@ struct TreeProblem {
 struct TreeFiles {
     std::vector<std::string> files; // each named as the directory's name and the path below it
     std::vector<TreeProblem> problems;
-    std::size_t binary_files = 0; // left out for a NUL byte
+    std::vector<std::string> dangling_links; // links that lead to no file, passed by; named as the files are
+    std::vector<std::size_t> included;       // for each include pattern, in order: the files it let in, binary
+                                             // ones among them
+    std::size_t binary_files = 0;            // left out for a NUL byte
 };
-
-// How many bytes at the start of a file decide whether it is binary.
-constexpr std::size_t binary_probe_bytes = 4096;
 
 // Whether a pattern names the entry at path (below the directory walked,
 // components joined by "/"), a directory or not.

@@ -11,6 +11,8 @@
 #include "dict/personal_choice.hpp"
 #include "engine/checker.hpp"
 #include "engine/messages.hpp"
+#include "files/binary_files.hpp"
+#include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
 #include "run/dictionary_making.hpp"
 #include "run/occurrence_finder.hpp"
@@ -122,7 +124,7 @@ bool copy_standard_input(InFile& doc) {
 // Opens a document named on the command line ("-" is standard input, read
 // as it comes when read_twice is false); the line for standard error when it
 // cannot, else "".
-std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+std::string open_named(InFile& doc, const std::string& name, bool read_twice) {
     if (name == standard_input_name) {
         if (!read_twice) {
             in_adopt(doc, STDIN_FILENO, name, document_buffer, ctrl_z);
@@ -133,6 +135,24 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
     }
     if (in_open(doc, name, document_buffer, ctrl_z)) return {};
     return "lextron: " + shown(name) + ": cannot be read: " + why_unopened(name);
+}
+
+// As open_named, and a binary file (a .gz, an image), which the walks leave
+// out, is not read as text when it is named either, nor when it comes on
+// standard input: its bytes would be taken for words.
+std::string open_document_named(InFile& doc, const std::string& name, bool read_twice) {
+    if (std::string failure = open_named(doc, name, read_twice); !failure.empty()) return failure;
+    try {
+        if (!in_begins_binary(doc)) return {};
+    } catch (const ProgramEnd& end) {
+        if (end.ending != Ending::read_failed) throw;
+        in_close(doc);
+        return message_of(end);
+    }
+    in_close(doc);
+    std::string what = name == standard_input_name ? "standard input" : shown(name);
+    return "lextron: " + what + " is a binary file (a NUL byte in its first " + std::to_string(binary_probe_bytes) +
+           " bytes); it is not checked";
 }
 
 // Standard output is checked once, at the end, as every output file is.
@@ -158,7 +178,7 @@ std::string blank_ignored(InFile& doc, const std::string& name, const IgnorePatt
         return "lextron: " + shown(name) + ": " + failure.what();
     }
     in_seek(doc, 0);
-    doc.blanked = &blanked;
+    in_blank(doc, &blanked);
     return {};
 }
 
@@ -327,6 +347,7 @@ struct ReportFile {
     SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
+    FileIdentity read_as;                          // the file as it was before its first reading
     std::shared_ptr<const CheckSettings> settings; // as the file's configuration and the command line say
     ByteRanges blanked;                            // what its ignore patterns match, read at its first opening
     bool blanks_found = false;
@@ -426,15 +447,50 @@ template <typename Part> bool reading(ReportTotals& totals, Part part) {
 bool open_report_file(ReportFile& file, ReportTotals& totals) {
     if (in_is_open(file.doc)) return true;
     std::string failure = open_document_named(file.doc, file.name, true);
-    if (failure.empty() && !file.blanks_found) {
-        failure = blank_ignored(file.doc, file.name, file.settings->ignore, file.blanked);
-        file.blanks_found = failure.empty();
-    } else if (failure.empty() && !file.blanked.empty()) {
-        file.doc.blanked = &file.blanked;
+    if (failure.empty()) {
+        if (!file.blanked.empty()) in_blank(file.doc, &file.blanked);
+        return true;
     }
-    if (failure.empty()) return true;
-    in_close(file.doc);
     complain(failure);
+    totals.failed = true;
+    return false;
+}
+
+// What the file's ignore patterns match, found once, before its first
+// reading and after its identity is noted (the second reading finds a file
+// changed since); false, the line said, when a pattern cannot be matched.
+bool find_blanks(ReportFile& file, ReportTotals& totals) {
+    if (file.blanks_found) return true;
+    if (std::string failure = blank_ignored(file.doc, file.name, file.settings->ignore, file.blanked);
+        !failure.empty()) {
+        complain(failure);
+        totals.failed = true;
+        return false;
+    }
+    file.blanks_found = true;
+    return true;
+}
+
+// The file as it stands before its first reading, which the second must
+// find it still is: rewritten between the two, the second reading would
+// find none of the words the first one listed, and report the file clean.
+bool note_file_read(ReportFile& file, ReportTotals& totals) {
+    // Standard input's spool is the run's own, and no name leads to it:
+    // nothing else writes it, and nothing is waited for.
+    if (file.name == standard_input_name ? identity_of(file.doc.fd, file.read_as)
+                                         : settled_identity_of(file.doc.fd, file.read_as))
+        return true;
+    complain("lextron: " + shown(file.name) + ": cannot be read: " + std::strerror(errno));
+    totals.failed = true;
+    return false;
+}
+
+// Whether the file is still as its first reading found it; the line for
+// standard error when it is not.
+bool still_as_read(const ReportFile& file, ReportTotals& totals) {
+    if (file_unchanged(file.doc.fd, file.read_as)) return true;
+    complain("lextron: " + shown(file.name) +
+             ": changed while it was being checked, so its report is not complete; check it again");
     totals.failed = true;
     return false;
 }
@@ -454,6 +510,10 @@ struct AllWords {
 // The reading pass over one file, its distinct words added to all.
 void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
+    if (!note_file_read(file, totals) || !find_blanks(file, totals)) {
+        close_report_file(file);
+        return;
+    }
     file.words_read = reading(totals, [&] {
         DocumentWords words;
         read_document(file.doc, words, file.rules, {threads_to_use()});
@@ -478,15 +538,42 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
 // checking pass (and the list, which shares their texts) instead of copied.
 UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
+    if (!note_file_read(file, totals) || !find_blanks(file, totals)) {
+        close_report_file(file);
+        return {};
+    }
     file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules, {threads_to_use()}); });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
     return check_words(words.ascending, d);
 }
 
+// The lines for what the walks met on the way: what they could not read
+// (the report fails), the links that lead to no file (it goes on as it was)
+// and the --include patterns that let in no file (it fails: a mistyped
+// pattern would check nothing and pass).
+void tell_what_the_walks_met(const CommandLine& line, const std::vector<TreeFiles>& walks, ReportTotals& totals) {
+    for (const TreeFiles& tree : walks) {
+        for (const TreeProblem& problem : tree.problems) {
+            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
+            totals.failed = true;
+        }
+        for (const std::string& link : tree.dangling_links)
+            complain("lextron: " + shown(link) + " is a link to no file; it is passed by");
+    }
+    for (std::size_t i = 0; i < line.include.size(); ++i) {
+        bool let_in = false;
+        for (const TreeFiles& tree : walks) let_in = let_in || tree.included[i] > 0;
+        if (let_in) continue;
+        complain("lextron: --include " + shown(line.include[i]) +
+                 (walks.empty() ? " names no file: it narrows the walks of directories, and no directory is named"
+                                : " names no file in the directories walked"));
+        totals.failed = true;
+    }
+}
+
 // A directory stands for the files of its walk; any other name (standard
-// input, a file, a name that cannot be had) is read as it is given, a file
-// that looks binary included. What the walks cannot read is named. A file
+// input, a file, a name that cannot be had) is read as it is given. A file
 // or directory that its configuration excludes is left out, named or met
 // in a walk; a configuration that cannot be used ends the report (its line
 // goes to failure).
@@ -503,6 +590,7 @@ std::vector<std::string> files_to_report(const CommandLine& line, RunSettings& r
         }
     };
     std::vector<std::string> names;
+    std::vector<TreeFiles> walks;
     for (const std::string& name : line.files) {
         struct stat st {};
         if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -510,15 +598,13 @@ std::vector<std::string> files_to_report(const CommandLine& line, RunSettings& r
             if (!failure.empty()) return {};
             continue;
         }
-        TreeFiles tree = walk_tree(name, patterns);
+        TreeFiles& tree = walks.emplace_back(walk_tree(name, patterns));
         if (!failure.empty()) return {};
-        for (const TreeProblem& problem : tree.problems) {
-            complain("lextron: " + shown(problem.path) + ": cannot be read: " + std::strerror(problem.error));
-            totals.failed = true;
-        }
         for (std::string& file : tree.files) names.push_back(std::move(file));
+        std::vector<std::string>().swap(tree.files);
         totals.binary_files += tree.binary_files;
     }
+    tell_what_the_walks_met(line, walks, totals);
     return names;
 }
 
@@ -584,6 +670,15 @@ std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, co
     // is the most of a short report's.
     if (group.list.count > 0 && group.settings->guesses > 0 && !line.count_only) {
         group.guesses = guess_every_word(group.list, make_suggester_of(*group.checker), group.settings->guesses);
+        for (const std::string& note : passed_over_lines(*group.checker->suggester)) complain(note);
+        // Guesses read from an index whose file changed meanwhile are
+        // whatever its new bytes spell: they are made again without it.
+        if (!suggester_intact(*group.checker->suggester)) {
+            complain(index_changed_line(*group.checker->suggester));
+            group.checker->suggester = built_suggester(d);
+            for (const std::string& note : passed_over_lines(*group.checker->suggester)) complain(note);
+            group.guesses = guess_every_word(group.list, *group.checker->suggester, group.settings->guesses);
+        }
         // The guesses are kept as text: the index they were found in, whose
         // megabytes of pages they read, is let go before the second reading
         // needs memory of its own, so that the two never add up.
@@ -639,9 +734,13 @@ int report_mode(const CommandLine& line) {
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         ReportGroup& group = groups[file.group];
-        if (group.list.count == 0 || reading(totals, [&] {
-                report_occurrences(file.doc, file.name, file.rules, group.sought, totals, group.index, output);
-            }))
+        if (still_as_read(file, totals) &&
+            (group.list.count == 0 || (reading(totals,
+                                               [&] {
+                                                   report_occurrences(file.doc, file.name, file.rules, group.sought,
+                                                                      totals, group.index, output);
+                                               }) &&
+                                       still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};
@@ -667,6 +766,7 @@ int run_batch_mode(const CommandLine& line) {
         complain(line.complaint);
         return batch_failed;
     }
+    SearchOnlyWhenNamed search;
     try {
         try {
             if (line.form == CommandForm::make_dictionary) return make_dictionary_mode(line);

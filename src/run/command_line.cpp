@@ -9,9 +9,9 @@
 namespace {
 
 constexpr std::string_view known_options[] = {
-    "--help",        "-h",        "--version",         "--list",    "--report", "--dictionary",
-    "--include",     "--exclude", "--make-dictionary", "--guesses", "--format", "--count",
-    "--no-exit-code"};
+    "--help",    "-h",        "--version",         "--list",    "--report", "--dictionary",
+    "--include", "--exclude", "--make-dictionary", "--guesses", "--lsp",    "--stdio",
+    "--format",  "--count",   "--no-exit-code"};
 
 // The options of --report that take a value, as "--name VALUE" or
 // "--name=VALUE", and where the values go.
@@ -367,6 +367,12 @@ CommandLine read_forms(const std::vector<std::string>& args) {
                        : args.size() == 1 && args[0] == "--version"                 ? CommandForm::version
                                                                                     : CommandForm::interactive;
     if (information.form != CommandForm::interactive) return information;
+    if (!args.empty() && std::all_of(args.begin(), args.end(),
+                                     [](const std::string& arg) { return arg == "--lsp" || arg == "--stdio"; })) {
+        CommandLine server;
+        server.form = CommandForm::language_server;
+        return server;
+    }
     if (!args.empty() && args[0] == "--list") return read_list(args);
     if (!args.empty() && args[0] == "--report") return read_report(args);
     if (!args.empty() && args[0] == "--make-dictionary") return read_make_dictionary(args);

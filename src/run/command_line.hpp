@@ -20,11 +20,12 @@ enum class CommandForm {
                  // [--count] [--no-exit-code] [--] FILE|DIR...
     // --make-dictionary [--] NAME [FILE|-]
     make_dictionary,
-    pipe,        // -a [CLIENT FLAG]...: the spelling-checker pipe protocol of editors
-    pipe_list,   // -l [CLIENT FLAG]...: the unrecognized words of standard input as they come
-    pipe_banner, // -v or -vv: the protocol's version line
-    usage,       // the usage text: "?" first, too many names, or an option out of place
-    wrong,       // a list, report or client command line that cannot be run (status 2)
+    pipe,            // -a [CLIENT FLAG]...: the spelling-checker pipe protocol of editors
+    pipe_list,       // -l [CLIENT FLAG]...: the unrecognized words of standard input as they come
+    pipe_banner,     // -v or -vv: the protocol's version line
+    language_server, // --lsp (or --stdio, which some editors add, or both): the language server
+    usage,           // the usage text: "?" first, too many names, or an option out of place
+    wrong,           // a list, report or client command line that cannot be run (status 2)
 };
 
 struct CommandLine {

@@ -143,6 +143,15 @@ void show_work_file_refused(const ProgramEnd& end) {
     if (!end.detail.empty()) console_err(end.detail + "\n");
 }
 
+// As the work file's refusal: nothing has been drawn yet, and the lines go
+// to the error stream too.
+void show_document_refused(const ProgramEnd& end) {
+    clear_screen();
+    set_cursor(5, 0);
+    console_err("Unable to open the input file " + end.subject + "\n");
+    console_err(end.detail + "\n");
+}
+
 // Drawn on the results menu, which stays on the screen.
 void show_list_file_refused(const ProgramEnd& end) {
     std::string name = fitted_cells(end.subject, screen_cols - 15);
@@ -297,9 +306,11 @@ constexpr std::string_view help_forms =
     "      --include and --exclude narrow it: a GLOB names files and\n"
     "      directories by name (*.md, build) or, with a /, by their path below\n"
     "      DIRECTORY (docs/*.txt), ** any number of directories (docs/**/*.md);\n"
-    "      --format json, sarif or github: an object a line, a SARIF 2.1.0 log,\n"
-    "      GitHub Actions' annotations (--list: text or json); --count: the\n"
-    "      summary alone; --no-exit-code: status 0 unless the run failed\n"
+    "      an --include that lets in no file fails the report; a binary FILE,\n"
+    "      named or on standard input, is not checked; --format json, sarif or\n"
+    "      github: an object a line, a SARIF 2.1.0 log, GitHub Actions'\n"
+    "      annotations (--list: text or json); --count: the summary alone;\n"
+    "      --no-exit-code: status 0 unless the run failed\n"
     "  lextron --make-dictionary NAME [FILE|-]\n"
     "      add the words of FILE (standard input when - or none), one a line,\n"
     "      to the personal dictionary NAME (NAME.dic and NAME.asc), as\n"
@@ -313,6 +324,9 @@ constexpr std::string_view help_forms =
     "  lextron -l [-p FILE] [-d NAME]\n"
     "      print the unrecognized words of standard input as they come\n"
     "  lextron -vv                     the protocol's version line\n"
+    "  lextron --lsp                   a language server for editors on standard\n"
+    "      input and output (--stdio is taken too); man lextron shows how each\n"
+    "      editor starts it\n"
     "  lextron --help, lextron -h      this text\n"
     "  lextron --version               the version\n"
     "  --every-word  in any form: skip nothing, every run of letters is a word\n"
@@ -349,13 +363,15 @@ constexpr std::string_view help_statuses =
     "       -a, -l: the input ended\n"
     "  1    a file could not be read or written (the document is as it was);\n"
     "       --list, --report: at least one word is unrecognized\n"
-    "  2    --list, --report, -a, -l: a file cannot be read, master.dic or the\n"
-    "       dictionary is missing or damaged, or the command line is wrong;\n"
+    "  2    --list, --report, -a, -l: a file cannot be read or is binary,\n"
+    "       master.dic or the dictionary is missing or damaged, an --include\n"
+    "       lets in no file, or the command line is wrong;\n"
     "       every form: a settings file (lextron.toml) cannot be used;\n"
     "       --make-dictionary: a line is no word, or a file cannot be read or is\n"
-    "       no LEXTRON dictionary (nothing is written)\n"
-    "  255  the usage text, an unknown option, a work file or dictionary that\n"
-    "       cannot be had, no terminal, or no memory left\n"
+    "       no LEXTRON dictionary (nothing is written);\n"
+    "       every form: what it printed to standard output was lost\n"
+    "  255  the usage text, an unknown option, a binary document, a work file or\n"
+    "       dictionary that cannot be had, no terminal, or no memory left\n"
     "  128+N  ended by signal N (Ctrl-C gives 130)\n"
     "\n"
     "More: man lextron, and the guide lextron.doc beside the installed master.dic.\n";
@@ -363,7 +379,7 @@ constexpr std::string_view help_statuses =
 // Where master.dic is looked for, as this program looks.
 std::string master_places() {
     std::string text = "master.dic is looked for in the LEXTRON directory, then in the current\n"
-                       "directory, then in:\n";
+                       "directory (--list, --report, -a and -l only when LEXTRON=. names it), then in:\n";
     for (const std::string& dir : master_search_dirs)
         if (!dir.empty()) text += "  " + dir + "\n";
     return text + "A personal dictionary that is named is looked for in the LEXTRON directory,\n"
@@ -374,6 +390,10 @@ std::string master_places() {
 
 std::string help_text() {
     return usage_text() + std::string(help_forms) + master_places() + std::string(help_statuses);
+}
+
+std::string output_lost_line(const std::string& reason) {
+    return "lextron: standard output cannot be written" + (reason.empty() ? "" : ": " + reason) + "\n";
 }
 
 int end_run(const ProgramEnd& end) {
@@ -392,6 +412,7 @@ int end_run(const ProgramEnd& end) {
         show_read_failed(end);
         break;
     case Ending::work_file_refused: show_work_file_refused(end); break;
+    case Ending::document_refused: show_document_refused(end); break;
     case Ending::list_file_refused: show_list_file_refused(end); break;
     case Ending::rename_failed: show_rename_failed(end); break;
     case Ending::sync_failed: show_sync_failed(end); break;
@@ -410,6 +431,7 @@ int end_run(const ProgramEnd& end) {
         show_dictionary_write_failed("Original personal dictionary has not been changed.");
         break;
     case Ending::signal: discard_output_file(); break;
+    case Ending::output_lost: backend_write_stderr(output_lost_line(end.detail)); break;
     case Ending::no_terminal:
         discard_output_file();
         backend_write_stderr(end.detail);

@@ -10,6 +10,10 @@
 // returns the exit status.
 int end_run(const ProgramEnd& end);
 
+// The line for standard error when what the run printed to standard output
+// was lost; reason is the system's, or empty.
+std::string output_lost_line(const std::string& reason);
+
 // The usage text as plain lines, as the usage screen writes them.
 std::string usage_text();
 // What --help prints: the usage text, then every form of the command line,

@@ -27,6 +27,7 @@
 #include <new>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -60,9 +61,9 @@ std::string offered(const std::vector<std::string>& guesses) {
 
 // The keys of the words of a command's argument ("*word", "@word"): every
 // run of letters, for a word that the client names is never skipped.
-std::vector<std::string> keys_of(std::string_view line) {
+std::vector<std::string> keys_of(std::string_view line, std::size_t from) {
     std::vector<std::string> keys;
-    for (LineWord& word : words_of_line(line, 1, SkipRules::every_word)) keys.push_back(std::move(word.key));
+    for (LineWord& word : words_of_line(line, from, SkipRules::every_word)) keys.push_back(std::move(word.key));
     return keys;
 }
 
@@ -79,8 +80,8 @@ bool in_own_dictionaries(const PipeSession& session, std::string_view key) {
 // "*word" and "&word": known from now on, and kept in the personal pair at
 // the next save. The dictionaries hold keys, which have no case, so both
 // keep the same word.
-void keep_words(PipeSession& session, std::string_view line, PipeAnswer& answer) {
-    for (std::string& key : keys_of(line)) {
+void keep_words(PipeSession& session, std::string_view line, std::size_t from, PipeAnswer& answer) {
+    for (std::string& key : keys_of(line, from)) {
         if (key.size() > static_cast<std::size_t>(max_dict_word)) {
             answer.err += "lextron: " + shown(key) + " is longer than a personal dictionary's words (at most " +
                           std::to_string(max_dict_word) + " letters); it is accepted for this session only\n";
@@ -92,8 +93,8 @@ void keep_words(PipeSession& session, std::string_view line, PipeAnswer& answer)
     }
 }
 
-void accept_words(PipeSession& session, std::string_view line) {
-    for (std::string& key : keys_of(line)) session.session_words.insert(std::move(key));
+void accept_words(PipeSession& session, std::string_view line, std::size_t from) {
+    for (std::string& key : keys_of(line, from)) session.session_words.insert(std::move(key));
 }
 
 // Why a save ended, as the line for the client says it.
@@ -152,13 +153,18 @@ std::string_view without_ignored(const PipeSession& session, std::string_view li
     }
 }
 
-PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from, const EarlyAnswers& early) {
+// The answers of the words of a line, or of a piece of one: their offsets
+// count the characters of the line's pieces before it too. The blank line
+// ends the line's answers once its last piece is answered.
+PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from, bool line_ends,
+                       const EarlyAnswers& early) {
     PipeAnswer answer;
     bool written = true;
     std::string blanked;
     line = without_ignored(session, line, from, blanked, answer.err);
     for_each_line_word(line, from, session.rules, [&](LineWord& word) {
         if (!written) return;
+        word.offset += session.line_characters;
         if (!session.suggester && !pipe_knows(session, word.key)) ready_suggester(session);
         if (std::string text = answer_word(session, word); !text.empty()) (answer.out += text) += '\n';
         if (early && answer.out.size() >= answers_written_early) {
@@ -166,8 +172,10 @@ PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t 
             answer.out.clear();
         }
     });
-    if (written) answer.out += "\n";
+    if (written && line_ends) answer.out += "\n";
+    if (!line_ends) session.line_characters += characters_in(line);
     answer.lost = !written;
+    answer.err += std::exchange(session.notices, {});
     return answer;
 }
 
@@ -243,8 +251,18 @@ void write_err(std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// Writes what a line or a piece of one made the program say; false when
+// its answers could not be written.
+bool write_answer(const PipeAnswer& answer) {
+    write_err(answer.err);
+    return !answer.lost && write_out(answer.out);
+}
+
 // Reads standard input a line at a time and answers each line before the
-// next is read, flushed, since a client waits for each answer.
+// next is read, flushed, since a client waits for each answer. A line is
+// held until its end comes, up to longest_line_held bytes of it: beyond
+// that it is answered a piece at a time, so that a line without end (a
+// file of zeros, a stream that never sends a line end) costs no more.
 int pipe_loop(PipeSession& session) {
     if (!write_out(std::string(pipe_version_line) + "\n")) return pipe_status_failed;
     std::string pending;
@@ -262,19 +280,20 @@ int pipe_loop(PipeSession& session) {
         std::size_t searched = pending.size();
         pending.append(bytes, static_cast<std::size_t>(got));
         std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1) {
-            PipeAnswer answer = answer_line(session, std::string_view(pending).substr(start, end - start), write_out);
-            write_err(answer.err);
-            if (answer.lost || !write_out(answer.out)) return pipe_status_failed;
+        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1)
+            if (!write_answer(answer_line(session, std::string_view(pending).substr(start, end - start), write_out)))
+                return pipe_status_failed;
+        while (pending.size() - start > longest_line_held) {
+            std::string_view piece = line_piece(std::string_view(pending).substr(start, longest_line_held));
+            if (!write_answer(answer_line_piece(session, piece, false, write_out))) return pipe_status_failed;
+            start += piece.size();
         }
         pending.erase(0, start);
     }
     // A last line without its line end is still a line.
-    if (!pending.empty()) {
-        PipeAnswer answer = answer_line(session, pending, write_out);
-        write_err(answer.err);
-        if (answer.lost || !write_out(answer.out)) return pipe_status_failed;
-    }
+    if ((!pending.empty() || session.line_in_progress) &&
+        !write_answer(answer_line_piece(session, pending, true, write_out)))
+        return pipe_status_failed;
     return pipe_status_ok;
 }
 
@@ -382,10 +401,31 @@ std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_vi
     return guesses_for(suggester, key, written, most_pipe_guesses);
 }
 
+namespace {
+
+void note_passed_over(PipeSession& session) {
+    for (const std::string& line : passed_over_lines(*session.suggester)) session.notices += line + "\n";
+}
+
+// The guesses of the key, from the files as they were when the suggester
+// was made.
+std::vector<std::string> trusted_guesses(PipeSession& session, std::string_view key) {
+    std::vector<std::string> guesses = suggest_words(ready_suggester(session), key, most_pipe_guesses);
+    if (suggester_intact(*session.suggester)) return guesses;
+    session.notices += index_changed_line(*session.suggester) + "\n";
+    session.suggester = built_suggester(session.dictionaries);
+    note_passed_over(session);
+    return suggest_words(*session.suggester, key, most_pipe_guesses);
+}
+
+} // namespace
+
 const Suggester& ready_suggester(PipeSession& session) {
-    if (!session.suggester)
+    if (!session.suggester) {
         session.suggester = session.suggester_being_made.valid() ? session.suggester_being_made.get()
                                                                  : make_suggester(session.dictionaries);
+        note_passed_over(session);
+    }
     return *session.suggester;
 }
 
@@ -394,9 +434,7 @@ std::vector<std::string> session_guesses(PipeSession& session, std::string_view 
     auto found = session.guessed.find(held);
     if (found == session.guessed.end()) {
         if (session.guessed.size() >= most_remembered_guesses) session.guessed.clear();
-        found =
-            session.guessed.emplace(std::move(held), suggest_words(ready_suggester(session), key, most_pipe_guesses))
-                .first;
+        found = session.guessed.emplace(std::move(held), trusted_guesses(session, key)).first;
     }
     std::vector<std::string> cased;
     cased.reserve(found->second.size());
@@ -414,42 +452,66 @@ std::string answer_word(PipeSession& session, const LineWord& word) {
 }
 
 PipeAnswer answer_line(PipeSession& session, std::string_view line, const EarlyAnswers& early) {
+    return answer_line_piece(session, line, true, early);
+}
+
+std::string_view line_piece(std::string_view held) {
+    if (held.empty()) return held;
+    std::size_t cut = held.size();
+    while (cut > 0 && !is_token_delimiter(static_cast<unsigned char>(held[cut - 1]))) --cut;
+    if (cut > 0) return held.substr(0, cut);
+    // One token longer than the piece: cut before its last character when
+    // the piece holds only a part of it.
+    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(held[at]); };
+    std::size_t last = held.size() - 1;
+    while (last > 0 && held.size() - last < 4 && (byte(last) & 0xC0) == 0x80) --last;
+    bool cut_short = last > 0 && byte(last) >= 0xC0 && decode_utf8(held.substr(last)).length == 0;
+    return held.substr(0, cut_short ? last : held.size());
+}
+
+PipeAnswer answer_line_piece(PipeSession& session, std::string_view piece, bool line_ends, const EarlyAnswers& early) {
+    // The command is the line's first byte; the pieces after the first are
+    // read as it says, from their first byte.
+    bool first = !session.line_in_progress;
+    if (first) session.line_command = piece.empty() ? '\0' : piece[0];
+    session.line_in_progress = !line_ends;
+    std::size_t from = first ? 1 : 0;
     PipeAnswer answer;
-    char command = line.empty() ? '\0' : line[0];
-    switch (command) {
+    switch (session.line_command) {
     case '*':
-    case '&': keep_words(session, line, answer); return answer;
-    case '@': accept_words(session, line); return answer;
-    case '#': save_words(session, answer); return answer;
-    case '!': session.terse = true; return answer;
+    case '&': keep_words(session, piece, from, answer); break;
+    case '@': accept_words(session, piece, from); break;
+    case '#':
+        if (first) save_words(session, answer);
+        break;
+    case '!': session.terse = true; break;
     case '%':
         session.terse = false;
         session.verbose = false;
-        return answer;
-    case '`': session.verbose = true; return answer;
+        break;
+    case '`': session.verbose = true; break;
     // The formatter and the character set: the words are read by the one
     // rule of every mode, whatever the text's format.
     case '+':
     case '-':
-    case '~': return answer;
-    case '^': return answer_text(session, line, 1, early);
-    default: return answer_text(session, line, 0, early);
+    case '~': break;
+    case '^': answer = answer_text(session, piece, from, line_ends, early); break;
+    default: answer = answer_text(session, piece, 0, line_ends, early);
     }
+    if (line_ends) session.line_characters = 0;
+    return answer;
 }
 
-std::string default_personal_path() {
-    std::string dir = dictionary_directory();
-    if (!dir.empty()) return dir + "/personal.dic";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.lextron.dic";
-    return {};
-}
+std::string default_personal_path() { return default_personal_pair(); }
 
 int run_pipe_mode(const CommandLine& line) {
     if (line.form == CommandForm::pipe_banner) {
         std::string text = std::string(pipe_version_line) + "\n";
-        return write_out(text) ? pipe_status_ok : pipe_status_failed;
+        if (write_out(text)) return pipe_status_ok;
+        complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
+        return pipe_status_failed;
     }
+    SearchOnlyWhenNamed search;
     try {
         try {
             return line.form == CommandForm::pipe ? pipe_mode(line) : list_words_mode(line);

@@ -54,8 +54,19 @@ struct PipeSession {
     // repeats its misspellings, and a word's guesses cost a tenth of a
     // millisecond and more, where the answers of known words cost next to
     // nothing. Nothing a session does changes them: the suggester is made
-    // once. At most most_remembered_guesses keys are held.
+    // once (and made again, without its index's file, when that file
+    // changes under the session; the guesses held were made from the file
+    // as it was). At most most_remembered_guesses keys are held.
     std::unordered_map<std::string, std::vector<std::string>> guessed;
+    // Lines for standard error, each ended, that the session has yet to
+    // write: what the making of the suggester passed over.
+    std::string notices;
+    // A line too long to be held, answered a piece at a time: whether one
+    // is under way, its command character, and the characters of it
+    // answered so far, which the offsets of its later words count.
+    bool line_in_progress = false;
+    char line_command = '\0';
+    std::size_t line_characters = 0;
 };
 
 constexpr std::size_t most_remembered_guesses = std::size_t{1} << 14;
@@ -86,10 +97,14 @@ constexpr std::size_t most_pipe_guesses = 10;
 std::vector<std::string> pipe_guesses(const Suggester& suggester, std::string_view key, std::string_view written);
 
 // The session's suggester once it is made: taken from the thread that makes
-// it, or made now from the dictionaries when none does.
+// it, or made now from the dictionaries when none does. What its making
+// passed over is added to the notices.
 const Suggester& ready_suggester(PipeSession& session);
 
-// pipe_guesses of the session's suggester, remembered for the key.
+// pipe_guesses of the session's suggester, remembered for the key. When the
+// file of the suggester's index changed while the guesses were made, they
+// are made again by a suggester made without it, which serves from then on,
+// and the notices say so.
 std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written);
 
 // The answer line of one word, without its line end; "" when terse mode
@@ -116,6 +131,24 @@ constexpr std::size_t answers_written_early = std::size_t{1} << 16;
 // of many words has its answers handed to early as they come, so that they
 // are never held whole; false from it ends the line's answers, lost.
 PipeAnswer answer_line(PipeSession& session, std::string_view line, const EarlyAnswers& early = {});
+
+// A line longer than this is not held whole: it is answered a piece at a
+// time as it comes.
+constexpr std::size_t longest_line_held = std::size_t{1} << 20;
+
+// The piece of a line to answer now, of the bytes of it held: up to the
+// last byte that ends a token, so that no word and no token that the rules
+// judge is cut in two; the bytes held, less a UTF-8 character cut short,
+// when all of them are one token.
+std::string_view line_piece(std::string_view held);
+
+// Answers a piece of a line as answer_line answers the line: its command is
+// the line's first byte, its words' offsets count from the line's first
+// byte, and the blank line follows the answers of the piece that ends the
+// line (line_ends). A line answered in pieces gets the answers that it
+// would get whole.
+PipeAnswer answer_line_piece(PipeSession& session, std::string_view piece, bool line_ends,
+                             const EarlyAnswers& early = {});
 
 // The pair that the session keeps words in when no -p names one: personal in
 // the LEXTRON directory, else .lextron in the home directory; "" when

@@ -94,11 +94,11 @@ void append_json_line(std::string& out, std::string_view name, const Occurrence&
     out += ",\"end_column\":";
     append_number(out, found.end_column);
     out += ",\"word\":";
-    append_json_string(out, found.word);
+    append_json_text(out, found.word);
     out += ",\"guesses\":[";
     for (std::size_t i = 0; i < guesses.size(); ++i) {
         if (i > 0) out += ',';
-        append_json_string(out, guesses[i]);
+        append_json_text(out, guesses[i]);
     }
     out += "]}\n";
 }
@@ -109,7 +109,7 @@ void append_sarif_result(std::string& out, std::string_view uri, const Occurrenc
     out += "\n{\"ruleId\":\"";
     out += rule_id;
     out += "\",\"ruleIndex\":0,\"message\":{\"text\":";
-    append_json_string(out, unknown_word_message(found.word, guesses));
+    append_json_text(out, unknown_word_message(found.word, guesses));
     out += "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
     out += uri;
     out += "},\"region\":{\"startLine\":";
@@ -166,7 +166,7 @@ std::optional<ReportFormat> report_format_named(std::string_view name) {
     return std::nullopt;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
+void append_json_text(std::string& out, std::string_view text) {
     out += '"';
     while (!text.empty()) {
         std::size_t plain = 0;
@@ -238,8 +238,8 @@ std::string encoded_file_name(ReportFormat format, std::string_view name) {
     std::string encoded;
     switch (format) {
     case ReportFormat::text: return shown(name);
-    case ReportFormat::json: append_json_string(encoded, name); return encoded;
-    case ReportFormat::sarif: append_json_string(encoded, uri_of_path(name)); return encoded;
+    case ReportFormat::json: append_json_text(encoded, name); return encoded;
+    case ReportFormat::sarif: append_json_text(encoded, uri_of_path(name)); return encoded;
     case ReportFormat::github: append_annotation_property(encoded, name); return encoded;
     }
     return encoded;
@@ -297,7 +297,7 @@ std::string report_tail(ReportFormat format, const ReportCounts& counts, bool ru
 void append_list_word(std::string& out, ReportFormat format, std::string_view word) {
     if (format == ReportFormat::json) {
         out += "{\"type\":\"word\",\"word\":";
-        append_json_string(out, word);
+        append_json_text(out, word);
         out += "}\n";
         return;
     }

@@ -13,9 +13,11 @@
 #include "engine/checker.hpp"
 #include "engine/messages.hpp"
 #include "engine/project_config.hpp"
+#include "files/binary_files.hpp"
 #include "files/file_picker.hpp"
 #include "files/path_compose.hpp"
 #include "files/replace_document.hpp"
+#include "lsp/language_server.hpp"
 #include "run/batch_modes.hpp"
 #include "run/command_line.hpp"
 #include "run/endings.hpp"
@@ -25,21 +27,25 @@
 #include "run/work_file.hpp"
 #include "scan/document_pass.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+// A script that reads the text must learn when it was lost (a full disk, a
+// closed pipe's reader gone with SIGPIPE ignored).
+[[noreturn]] static void print_information(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        stop_output_lost(errno);
+    end_with_information();
+}
+
 // The options that a Linux user expects; they need no terminal and print to
 // standard output.
 static void handle_information_options(const CommandLine& line) {
-    if (line.form == CommandForm::help) {
-        std::fputs(help_text().c_str(), stdout);
-        end_with_information();
-    }
-    if (line.form == CommandForm::version) {
-        std::fputs("LEXTRON v 5.01\nlextron build " LEXTRON_BUILD_VERSION " for Linux terminals\n", stdout);
-        end_with_information();
-    }
+    if (line.form == CommandForm::help) print_information(help_text());
+    if (line.form == CommandForm::version)
+        print_information("LEXTRON v 5.01\nlextron build " LEXTRON_BUILD_VERSION " for Linux terminals\n");
 }
 
 static constexpr ScreenLine cannot_open_screen[] = {
@@ -62,6 +68,12 @@ void open_document(const char* named) {
         if (get_key() == key_esc) end_session();
         run.input_path = file_picker();
     }
+    // A binary file (a .gz, an image) would be read as words and could be
+    // "corrected" into a damaged file.
+    if (in_begins_binary(run.doc_stream))
+        stop_document_refused(run.input_path, "It is a binary file (a NUL byte in its first " +
+                                                  std::to_string(binary_probe_bytes) +
+                                                  " bytes), so it is not checked.");
     identity_of(run.doc_stream.fd, run.doc_identity);
     // The work file lies beside the file that is corrected, so that it can
     // take that file's name: beside a link's target, not beside the link.
@@ -139,6 +151,7 @@ int run_program(int argc, char** argv) {
         return run_batch_mode(line);
     if (line.form == CommandForm::pipe || line.form == CommandForm::pipe_list || line.form == CommandForm::pipe_banner)
         return run_pipe_mode(line);
+    if (line.form == CommandForm::language_server) return run_language_server(line.settings);
     if (line.form == CommandForm::interactive) {
         if (std::string failure = take_project_settings(line); !failure.empty()) {
             complain(failure);
@@ -160,6 +173,12 @@ int run_program(int argc, char** argv) {
         throw;
     }
     close_run_streams();
-    backend_shutdown();
+    // The closing text is what a run without a key leaves for a script (the
+    // all-clear end): a run that would end well but lost it ends with 2.
+    if (!backend_shutdown() && status == status_ok) {
+        std::string line = output_lost_line(errno ? std::strerror(errno) : "");
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        status = status_output_lost;
+    }
     return status;
 }

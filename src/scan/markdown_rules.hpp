@@ -19,6 +19,8 @@ struct MarkdownState {
     bool after_paragraph = false; // the line before was paragraph text, which an indented line goes on with
     bool after_blank = true;      // the line before was blank, or there was none
     std::size_t list_indent = 0;  // the column of the text of the list item in progress; 0 outside lists
+
+    friend bool operator==(const MarkdownState&, const MarkdownState&) = default;
 };
 
 // A rule's answer: skip bytes, and then, when through_line_end, the rest of

@@ -44,6 +44,9 @@ struct ScanState {
                              // for the Markdown rules, which alone look at it
     MarkdownState markdown;  // the Markdown rules' account of the lines so far
     PendingSkip pending = PendingSkip::none;
+
+    // Two readings in equal states at the same byte read on alike.
+    friend bool operator==(const ScanState&, const ScanState&) = default;
 };
 
 enum class LineEnd { none, lf, cr_lf };

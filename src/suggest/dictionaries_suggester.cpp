@@ -12,13 +12,18 @@ std::string in_dir(const std::string& dir, std::string_view name) {
 }
 
 // The fingerprint of the word frequencies that the index would be made
-// with: those of the first directory of the search order that has the file.
-// When that file does not decode, no index file was made from it, and the
-// index is made from the next one, as load_word_frequencies_in finds it.
-std::uint64_t frequencies_fingerprint() {
+// with: those of the first directory of the search order that has the file
+// (0 when none has). When that file does not decode, no index file was made
+// from it, and the index is made from the next one, as
+// load_word_frequencies_in finds it. None when the file changed while it
+// was read: its bytes were no file's.
+std::optional<std::uint64_t> frequencies_fingerprint() {
     for (const std::string& dir : master_search_order())
-        if (std::optional<MappedFile> file = map_file(in_dir(dir, word_frequencies_name), MappedUse::every_byte))
-            return fingerprint_of(bytes_of(*file));
+        if (std::optional<MappedFile> file = map_file(in_dir(dir, word_frequencies_name), MappedUse::every_byte)) {
+            std::uint64_t fingerprint = fingerprint_of(bytes_of(*file));
+            if (!mapping_intact(*file)) return std::nullopt;
+            return fingerprint;
+        }
     return 0;
 }
 
@@ -33,6 +38,7 @@ std::optional<SuggestIndex> mapped_master_index(const MasterWords& master) {
         std::optional<MappedFile> file = map_file(in_dir(dir, suggest_index_name));
         if (!file) continue;
         if (!frequencies) frequencies = frequencies_fingerprint();
+        if (!frequencies) return std::nullopt;
         if (std::optional<SuggestIndex> index =
                 mapped_suggest_index(std::move(*file), {master.fingerprint, *frequencies}))
             return index;
@@ -50,9 +56,13 @@ std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
 }
 
 Suggester built_suggester(const Dictionaries& dictionaries) {
-    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+    std::vector<DamagedFrequencyTable> passed_over;
+    std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order(), &passed_over);
     std::vector<std::string_view> words = words_of(dictionaries.master.words);
-    return make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
+    Suggester suggester =
+        make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
+    suggester.passed_over = std::move(passed_over);
+    return suggester;
 }
 
 Suggester make_suggester(const Dictionaries& dictionaries) {

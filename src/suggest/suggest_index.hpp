@@ -74,6 +74,11 @@ inline std::uint32_t number_of(const SuggestIndex& index, std::string_view word)
     return k < word_count(index) ? k : no_trie_word;
 }
 
+// Whether what the index gave so far came from its tables as they were made
+// or mapped: not when the file it is mapped from has changed since, or lost
+// pages. Asked after a search, before its words are given.
+inline bool index_intact(const SuggestIndex& index) { return mapping_intact(index.mapped); }
+
 // The cost that the index's frequency table gives a word it does not hold.
 std::uint8_t cost_of_other_word(const SuggestIndex& index, std::string_view word);
 

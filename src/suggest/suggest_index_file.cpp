@@ -154,7 +154,7 @@ std::optional<SuggestIndex> mapped_suggest_index(MappedFile file, IndexSources s
     if (!whole || index.starts.size() != index.costs.size() + 1 || !frames(index.starts, index.letters.size()) ||
         index.sound_words.size() != index.costs.size() || !frames(index.sound_starts, index.sound_words.size()) ||
         index.other_starts.size() != index.other_costs.size() + 1 ||
-        !frames(index.other_starts, index.other_letters.size()))
+        !frames(index.other_starts, index.other_letters.size()) || !mapping_intact(file))
         return std::nullopt;
     index.unlisted_cost = static_cast<std::uint8_t>(header.unlisted_cost);
     index.mapped = std::move(file);

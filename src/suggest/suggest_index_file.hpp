@@ -36,6 +36,8 @@ std::string encode_suggest_index(const SuggestIndex& index, IndexSources sources
 // in every byte, its layout, its sizes), or was made by another version of
 // the program or from other files than sources names. The tables' bytes are
 // not read until a search reads them (reading them all would cost more than
-// a short run takes), so a table changed in place is not seen; but no byte
-// of them can make a search read outside the file.
+// a short run takes), and no byte of them can make a search read outside
+// the file; a file changed after it was mapped (files/mapped_file.hpp) is
+// no longer intact (index_intact), and what a search found in it is not to
+// be given.
 std::optional<SuggestIndex> mapped_suggest_index(MappedFile file, IndexSources sources);

@@ -24,7 +24,20 @@
 struct Suggester {
     SuggestIndex master;   // master.dic's words
     SuggestIndex personal; // the personal dictionaries' words that master.dic lacks
+    // The tables of word frequencies that were found damaged, and passed
+    // over, while it was made: the guesses rank otherwise than they would
+    // with them, which the user is to be told.
+    std::vector<DamagedFrequencyTable> passed_over;
 };
+
+// Whether every guess given so far came from the indexes as they were made:
+// asked after the guesses are made and before they are given. When it is
+// not, the file of the master index (suggester.master.mapped.path) has
+// changed, and the guesses must be made again by a suggester made without
+// it.
+inline bool suggester_intact(const Suggester& suggester) {
+    return index_intact(suggester.master) && index_intact(suggester.personal);
+}
 
 // The suggester of master.dic's words and the personal dictionary's, with
 // the frequency table's costs, both indexes made now. Both lists are

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +45,7 @@ std::optional<WordFrequencies> decode_word_frequencies(std::span<const unsigned 
 }
 
 // Read as every input is: without blocking on a FIFO, and only a regular file.
-std::optional<WordFrequencies> load_word_frequencies(const std::string& path) {
+std::optional<WordFrequencies> load_word_frequencies(const std::string& path, std::size_t* bad_offset) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::vector<unsigned char> bytes;
@@ -62,13 +63,16 @@ std::optional<WordFrequencies> load_word_frequencies(const std::string& path) {
     }
     ::close(fd);
     if (!whole) return std::nullopt;
-    return decode_word_frequencies(bytes);
+    return decode_word_frequencies(bytes, bad_offset);
 }
 
-std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs) {
+std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs,
+                                                        std::vector<DamagedFrequencyTable>* passed_over) {
     for (const std::string& dir : dirs) {
         std::string path = (dir.empty() ? std::string() : dir + "/") + std::string(word_frequencies_name);
-        if (std::optional<WordFrequencies> table = load_word_frequencies(path)) return table;
+        std::size_t bad_offset = SIZE_MAX;
+        if (std::optional<WordFrequencies> table = load_word_frequencies(path, &bad_offset)) return table;
+        if (bad_offset != SIZE_MAX && passed_over) passed_over->push_back({path, bad_offset});
     }
     return std::nullopt;
 }

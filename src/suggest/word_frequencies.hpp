@@ -26,12 +26,22 @@ std::optional<WordFrequencies> decode_word_frequencies(std::span<const unsigned 
                                                        std::size_t* bad_offset = nullptr);
 
 // The table in the file at path; nothing when it cannot be read or decoded.
-std::optional<WordFrequencies> load_word_frequencies(const std::string& path);
+// When a file was read that does not decode, bad_offset (when given) is set
+// to where it goes wrong, and is left alone otherwise.
+std::optional<WordFrequencies> load_word_frequencies(const std::string& path, std::size_t* bad_offset = nullptr);
+
+// A file of word frequencies that was read and does not decode.
+struct DamagedFrequencyTable {
+    std::string path;
+    std::size_t offset = 0; // where it goes wrong
+};
 
 // The table of the first of the directories ("" for the current one) whose
 // word-frequencies.dat reads and decodes, as master.dic is looked for in
-// several; nothing when none does.
-std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs);
+// several; nothing when none does. The files met before it that do not
+// decode are added to passed_over, when it is given.
+std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs,
+                                                        std::vector<DamagedFrequencyTable>* passed_over = nullptr);
 
 // The cost of a word, nothing when the table has no entry for it.
 std::optional<std::uint8_t> frequency_cost(const WordFrequencies& table, std::string_view word);

@@ -80,6 +80,28 @@ const VisibleCase visible_cases[] = {
     {"latin1_byte", "caf\xe9", "caf\\xe9"},
     {"cut_sequence", "x\xe2\x80", "x\\xe2\\x80"},
     {"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
+    // The controls of bidirectional text would turn the rest of a line
+    // around on the terminal: "x\u202Etxt.exe" reads as "xexe.txt".
+    {"right_to_left_override", "x\xe2\x80\xaetxt.exe", "x\\xe2\\x80\\xaetxt.exe"},
+    {"left_to_right_embedding", "\xe2\x80\xaa", "\\xe2\\x80\\xaa"},
+    {"right_to_left_embedding", "\xe2\x80\xab", "\\xe2\\x80\\xab"},
+    {"pop_directional_formatting", "\xe2\x80\xac", "\\xe2\\x80\\xac"},
+    {"left_to_right_override", "\xe2\x80\xad", "\\xe2\\x80\\xad"},
+    {"left_to_right_isolate", "\xe2\x81\xa6", "\\xe2\\x81\\xa6"},
+    {"right_to_left_isolate", "\xe2\x81\xa7", "\\xe2\\x81\\xa7"},
+    {"first_strong_isolate", "\xe2\x81\xa8", "\\xe2\\x81\\xa8"},
+    {"pop_directional_isolate",
+     "a\xe2\x81\xa9"
+     "b",
+     "a\\xe2\\x81\\xa9b"},
+    {"left_to_right_mark", "\xe2\x80\x8e", "\\xe2\\x80\\x8e"},
+    {"right_to_left_mark", "\xe2\x80\x8f", "\\xe2\\x80\\x8f"},
+    {"arabic_letter_mark", "\xd8\x9c", "\\xd8\\x9c"},
+    // Their neighbours stay: the joiner of emoji and Indic letters, the
+    // hyphenation point, the narrow no-break space, superscript zero and the
+    // Arabic semicolon.
+    {"neighbours_of_the_bidi_controls", "\xe2\x80\x8d\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xb0\xd8\x9b",
+     "\xe2\x80\x8d\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xb0\xd8\x9b"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VisibleText, ::testing::ValuesIn(visible_cases),

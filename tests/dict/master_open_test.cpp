@@ -97,6 +97,60 @@ const PlaceCase place_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Places, OpenMasterFrom, ::testing::ValuesIn(place_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The forms without a screen pass the current directory over unless
+// LEXTRON names it: a checked-out tree's own master.dic must not decide a
+// CI check. Before, the current directory came before the installed data
+// for every form.
+class OpenMasterOnlyWhenNamed : public OpenMaster, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(OpenMasterOnlyWhenNamed, TheFirstPlaceThatHoldsItLeavingTheCurrentDirectoryOut) {
+    const auto& c = GetParam();
+    for (const auto& [path, word] : c.files) place(path, word);
+    if (c.lextron) ::setenv("LEXTRON", c.lextron[0] == '.' ? "." : (dir / c.lextron).c_str(), 1);
+    SearchOnlyWhenNamed search;
+    std::optional<MasterWords> master = find_master_dictionary();
+    std::string opened = "(none)";
+    if (master)
+        if (auto found = places.find(std::filesystem::weakly_canonical(master->path).string()); found != places.end())
+            opened = found->second;
+    EXPECT_EQ(opened, c.opened);
+}
+
+const PlaceCase only_when_named_cases[] = {
+    {"the_installed_one_before_the_current_directory",
+     {{"master.dic", "current"}, {"installed/master.dic", "installed"}},
+     {},
+     nullptr,
+     "installed"},
+    {"the_current_directory_alone_is_not_searched", {{"master.dic", "current"}}, {}, nullptr, "(none)"},
+    {"nor_in_another_case",
+     {{"MASTER.DIC", "current"}, {"installed/master.dic", "installed"}},
+     {},
+     nullptr,
+     "installed"},
+    {"lextron_first", {{"home/master.dic", "home"}, {"installed/master.dic", "installed"}}, {}, "home", "home"},
+    {"lextron_naming_the_current_directory",
+     {{"master.dic", "current"}, {"installed/master.dic", "installed"}},
+     {},
+     ".",
+     "current"},
+    {"lextron_without_one",
+     {{"master.dic", "current"}, {"installed/master.dic", "installed"}},
+     {},
+     "home",
+     "installed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, OpenMasterOnlyWhenNamed, ::testing::ValuesIn(only_when_named_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenMaster, TheInteractiveSearchTakesInTheCurrentDirectoryAgainAfterAForm) {
+    place("master.dic", "current");
+    place("installed/master.dic", "installed");
+    { SearchOnlyWhenNamed search; }
+    EXPECT_EQ(opened_word(), "current");
+}
+
 void expect_disk_prompt() {
     expect_screen({
         {0, 0, attr_bright, std::string(header_line)},

@@ -102,6 +102,29 @@ TEST_F(PersonalChoice, TheMasterDictionaryNamedOnTheCommandLineIsNotTaken) {
     }
 }
 
+// The English variants' master dictionaries lie in directories of their
+// own beside master.dic, under its name: the menu of .dic files never sees
+// them, and named they are refused as master.dic is.
+TEST_F(PersonalChoice, AVariantsMasterDictionaryIsNeitherOfferedNorTaken) {
+    set_lextron(LEXTRON_TEST_DATA_DIR);
+    fs::create_directories(dir / "en_GB");
+    fs::copy_file(LEXTRON_TEST_DATA_DIR "/en_GB/master.dic", dir / "en_GB/master.dic");
+    EXPECT_EQ(choose(nullptr), -1);
+    expect_screen({});
+    EXPECT_FALSE(chosen);
+    for (const char* named :
+         {"en_GB/master", "en_GB-ize/master.dic", "en_CA/master", "en_AU/master.asc", "./en_GB/master"}) {
+        script_reset();
+        script_keys({key_esc});
+        EXPECT_EQ(choose(named), status_fatal) << named;
+        EXPECT_EQ(cells_text(5, 0, 35), "Not a LEXTRON personal dictionary: ") << named;
+        EXPECT_FALSE(chosen) << named;
+        std::string path;
+        EXPECT_EQ(read_named_dictionary(named, path).state, PairState::foreign) << named;
+        EXPECT_EQ(fs::path(path).filename(), "master.dic") << named;
+    }
+}
+
 TEST_F(PersonalChoice, EscOnTheFailureScreenEndsWith255) {
     script_keys({key_esc});
     EXPECT_EQ(choose("nowhere"), status_fatal);

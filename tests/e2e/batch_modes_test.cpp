@@ -251,17 +251,53 @@ TEST_F(Batch, NothingIsWrittenBesideTheDocuments) {
     EXPECT_EQ(names(), before);
 }
 
-TEST_F(Batch, AFailedWriteToStandardOutputIsStatus2) {
+// Every form that prints to standard output: when the output is lost (a
+// full disk), the run says so and fails, so that a script never takes a
+// lost answer for a good one. --make-dictionary prints nothing there; the
+// usage text goes to standard error and fails anyway.
+struct LostOutputCase {
+    const char* name;
+    std::string args;  // for the shell
+    std::string input; // standard input
+    int status;
+    friend void PrintTo(const LostOutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LostOutput : public Batch, public ::testing::WithParamInterface<LostOutputCase> {};
+
+TEST_P(LostOutput, FailsTheRun) {
     write("doc.txt", with_unknowns);
+    write("known.txt", all_known);
+    write("digits.txt", "123 456\n");
+    write("words.txt", "zorbly\n");
     options.cwd = dir;
     options.unset = {"LEXTRON"};
-    for (const char* mode : {"--list", "--report"}) {
-        std::string command = std::string("exec '") + LEXTRON_BINARY + "' " + mode + " doc.txt >/dev/full";
-        PipeResult r = pipe_run({"/bin/sh", "-c", command}, options);
-        EXPECT_EQ(r.status, 2) << mode;
-        EXPECT_NE(r.err.find("standard output cannot be written"), std::string::npos) << r.err;
-    }
+    options.input = GetParam().input;
+    std::string command = std::string("exec '") + LEXTRON_BINARY + "' " + GetParam().args + " >/dev/full";
+    PipeResult r = pipe_run({"/bin/sh", "-c", command}, options);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    bool said =
+        r.err.find("lextron: standard output cannot be written: No space left on device\n") != std::string::npos;
+    EXPECT_EQ(said, GetParam().status == 2) << r.err;
 }
+
+const LostOutputCase lost_output_cases[] = {
+    {"list", "--list doc.txt", "", 2},
+    {"report", "--report doc.txt", "", 2},
+    {"version", "--version", "", 2},
+    {"help", "--help", "", 2},
+    {"h", "-h", "", 2},
+    {"pipe_banner", "-vv", "", 2},
+    {"pipe", "-a", "teh\n", 2},
+    {"pipe_list", "-l", "teh\n", 2},
+    {"all_clear_closing_text", "known.txt", "", 2},
+    {"closing_text_of_a_document_without_words", "digits.txt", "", 2},
+    {"make_dictionary", "--make-dictionary mine words.txt", "", 0},
+    {"usage", "'?'", "", 255},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LostOutput, ::testing::ValuesIn(lost_output_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each document checked interactively, its list written with L, and the
 // same document listed by --list: the bytes are the same.
@@ -486,12 +522,90 @@ TEST_F(Batch, ReportWithADictionaryAndStandardInput) {
     EXPECT_EQ(r.status, 0);
 }
 
+// A binary file (a .gz, an image) named to any form, or given on standard
+// input, is refused by the walk's own test: its bytes are no words. A NUL
+// only after the first 4096 bytes is read as text, as the walk reads it.
+struct BinaryCase {
+    const char* name;
+    std::string bytes;
+    bool binary;
+    friend void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BinaryDocument : public Batch, public ::testing::WithParamInterface<BinaryCase> {};
+
+const std::string binary_refused = " is a binary file (a NUL byte in its first 4096 bytes); it is not checked\n";
+
+TEST_P(BinaryDocument, IsRefusedByListAndReport) {
+    const BinaryCase& c = GetParam();
+    write("doc.bin", c.bytes);
+    for (const char* form : {"--list", "--report"}) {
+        for (const char* name : {"doc.bin", "-"}) {
+            PipeResult r = lextron({form, name}, c.bytes);
+            std::string what = std::string(form) + " " + name;
+            if (!c.binary) {
+                EXPECT_EQ(r.status, 1) << what << r.err;
+                EXPECT_NE(r.out.find("teh"), std::string::npos) << what;
+                continue;
+            }
+            EXPECT_EQ(r.status, 2) << what;
+            EXPECT_EQ(r.out, "") << what;
+            std::string said = "lextron: " + std::string(name[0] == '-' ? "standard input" : name) + binary_refused;
+            if (form == std::string("--report")) said += "0 unrecognized words, 0 distinct, in 0 files\n";
+            EXPECT_EQ(r.err, said) << what;
+        }
+    }
+    EXPECT_EQ(read("doc.bin"), c.bytes);
+}
+
+// The interactive form refuses it before any screen, as it refuses a work
+// file it cannot have, so no terminal is needed to hear why.
+TEST_P(BinaryDocument, IsRefusedByTheInteractiveForm) {
+    const BinaryCase& c = GetParam();
+    write("doc.bin", c.bytes);
+    PipeResult r = lextron({"doc.bin"});
+    EXPECT_EQ(r.status, 255);
+    if (c.binary)
+        EXPECT_EQ(r.err, "Unable to open the input file doc.bin\n"
+                         "It is a binary file (a NUL byte in its first 4096 bytes), so it is not checked.\n");
+    else
+        EXPECT_EQ(r.err, "lextron: this program needs a terminal\n");
+    EXPECT_EQ(names(), std::set<std::string>{"doc.bin"});
+    EXPECT_EQ(read("doc.bin"), c.bytes);
+}
+
+using namespace std::string_literals;
+
+const BinaryCase binary_cases[] = {
+    {"gzip", "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03SbO teh\n"s, true},
+    {"png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR teh\n"s, true},
+    {"utf16", "\xff\xfet\0e\0h\0\n\0"s, true},
+    {"nul_after_a_ctrl_z", "teh\n\x1a\0"s, true},
+    {"nul_at_the_last_byte_tested", "teh" + std::string(4092, '\n') + '\0', true},
+    {"nul_just_after_the_bytes_tested", "teh" + std::string(4093, '\n') + '\0', false},
+    {"latin1", "caf\xe9 teh\n", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryDocument, ::testing::ValuesIn(binary_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A file name cannot drive the terminal that shows the report.
 TEST_F(Batch, ControlBytesInANameAreShownAsEscapes) {
     write("a\x1b[2Jb.txt", "teh\n");
     PipeResult r = lextron({"--report", "a\x1b[2Jb.txt", "no\nne.txt"});
     EXPECT_EQ(r.out, "a\\x1b[2Jb.txt:1:1: teh -> the\n");
     EXPECT_NE(r.err.find("lextron: no\\x0ane.txt: cannot be read"), std::string::npos) << r.err;
+}
+
+// Nor can it turn the terminal's line around: the controls of bidirectional
+// text are shown as escapes too, in the report's lines and on standard error.
+TEST_F(Batch, BidirectionalControlsInANameAreShownAsEscapes) {
+    write("x\u202Etxt.exe", "teh\n");
+    PipeResult r = lextron({"--report", "x\u202Etxt.exe", "y\u2067gpj.txt"});
+    EXPECT_EQ(r.out, "x\\xe2\\x80\\xaetxt.exe:1:1: teh -> the\n");
+    EXPECT_NE(r.err.find("lextron: y\\xe2\\x81\\xa7gpj.txt: cannot be read"), std::string::npos) << r.err;
+    PipeResult list = lextron({"--list", "\u202Dz\u202C.txt"});
+    EXPECT_EQ(list.err, "lextron: \\xe2\\x80\\xadz\\xe2\\x80\\xac.txt: cannot be read: No such file or directory\n");
 }
 
 // --make-dictionary: a plain list of words, one a line, made into the pair
@@ -728,14 +842,100 @@ TEST_F(ReportTree, ChecksTheRegularFilesInByteOrderWithoutHiddenOrBinaryOnes) {
     EXPECT_EQ(lextron({"--report", "tree/"}).out.substr(0, 25), "tree/Z.txt:1:1: qxzjqxzz\n");
 }
 
+// A hidden file, a directory below a walk's top, standard input: a name on
+// the command line is read as it is given, but for a binary file, which is
+// refused as the walks leave it out.
 TEST_F(ReportTree, NamesOnTheCommandLineAreCheckedAsGiven) {
     write("a.txt", "qxzjqxza\n");
     PipeResult r = lextron({"--report", "a.txt", "tree/sub", "tree/bin.dat", "tree/.notes", "-"}, "qxzjqxzi\n");
-    EXPECT_EQ(places(r),
-              "a.txt qxzjqxza,tree/sub/b.txt qxzjqxzp,tree/bin.dat qxzjqxzr,tree/.notes qxzjqxzh,- qxzjqxzi,");
+    EXPECT_EQ(places(r), "a.txt qxzjqxza,tree/sub/b.txt qxzjqxzp,tree/.notes qxzjqxzh,- qxzjqxzi,");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lextron: tree/bin.dat is a binary file (a NUL byte in its first 4096 bytes); it is not checked\n"
+                     "4 unrecognized words, 4 distinct, in 4 files\n");
     EXPECT_EQ(lextron({"--report", "--include", "*.md", "a.txt"}).out, "a.txt:1:1: qxzjqxza\n")
         << "the patterns narrow the walks only";
 }
+
+// A link to nothing in a walk is named and passed by; the status is the
+// check's, since no file was left unread.
+TEST_F(ReportTree, ALinkToNoFileIsNamedAndTheStatusIsTheChecks) {
+    std::filesystem::create_symlink("gone.txt", dir / "tree/sub/old.txt");
+    std::filesystem::create_symlink("sub/old.txt", dir / "tree/chain.txt");
+    std::filesystem::create_symlink("gone.txt", dir / "tree/build/skipped.txt");
+    PipeResult r = lextron({"--report", "--exclude", "build", "tree"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(places(r), "tree/Z.txt qxzjqxzz,tree/a.md qxzjqxzs,tree/link.txt qxzjqxzp,tree/sub/b.txt qxzjqxzp,");
+    EXPECT_EQ(r.err, "lextron: tree/chain.txt is a link to no file; it is passed by\n"
+                     "lextron: tree/sub/old.txt is a link to no file; it is passed by\n"
+                     "4 unrecognized words, 3 distinct, in 4 files (1 binary file left out)\n");
+    std::filesystem::create_directory(dir / "known");
+    write("known/a.txt", "The cat.\n");
+    std::filesystem::create_symlink("gone.txt", dir / "known/b.txt");
+    r = lextron({"--report", "known"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "lextron: known/b.txt is a link to no file; it is passed by\n"
+                     "0 unrecognized words, 0 distinct, in 1 file\n");
+}
+
+// An --include that lets no file in is said, and the report fails, so that
+// a mistyped pattern cannot pass a check that checked nothing; the files the
+// other names give are still reported.
+struct IncludeCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string places;
+    std::string said; // standard error before the summary
+    friend void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IncludeThatLetsNoFileIn : public ReportTree, public ::testing::WithParamInterface<IncludeCase> {};
+
+TEST_P(IncludeThatLetsNoFileIn, IsSaidAndFailsTheReport) {
+    write("a.txt", "qxzjqxza\n");
+    std::vector<std::string> args = {"--report"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    PipeResult r = lextron(args);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(places(r), GetParam().places);
+    std::string before_summary = r.err.substr(0, r.err.rfind('\n', r.err.size() - 2) + 1);
+    EXPECT_EQ(before_summary, GetParam().said) << r.err;
+}
+
+const IncludeCase include_cases[] = {
+    {"mistyped",
+     {"--include", "*.mdd", "tree"},
+     2,
+     "",
+     "lextron: --include *.mdd names no file in the directories walked\n"},
+    {"beside_one_that_lets_files_in",
+     {"--include", "*.md", "--include=*.txtt", "tree"},
+     2,
+     "tree/a.md qxzjqxzs,",
+     "lextron: --include *.txtt names no file in the directories walked\n"},
+    {"whose_files_are_all_excluded",
+     {"--include", "sub", "--exclude", "*.txt", "tree"},
+     2,
+     "",
+     "lextron: --include sub names no file in the directories walked\n"},
+    {"naming_only_a_hidden_file",
+     {"--include", ".notes", "tree"},
+     2,
+     "",
+     "lextron: --include .notes names no file in the directories walked\n"},
+    {"with_no_directory_named",
+     {"--include", "*.md", "a.txt"},
+     2,
+     "a.txt qxzjqxza,",
+     "lextron: --include *.md names no file: it narrows the walks of directories, and no directory is named\n"},
+    // Not a mistake: a file let in by one walk of several, or only binary
+    // files, which the summary counts.
+    {"in_one_walk_of_several", {"--include", "b.txt", "tree/build", "tree/sub"}, 1, "tree/sub/b.txt qxzjqxzp,", ""},
+    {"of_binary_files_only", {"--include", "*.dat", "tree"}, 0, "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IncludeThatLetsNoFileIn, ::testing::ValuesIn(include_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TreePatternCase {
     const char* name;
@@ -794,7 +994,11 @@ TEST_F(Batch, TheReadmesCiStepsRunAsWritten) {
     std::ifstream readme(std::filesystem::path(LEXTRON_TEST_DATA_DIR) / "../README.md");
     std::string settings, section;
     std::vector<std::string> steps;
+    bool in_ci = false;
     for (std::string line; std::getline(readme, line);) {
+        // The section "A project's settings, and CI" alone.
+        if (section.empty() && line.starts_with("#")) in_ci = line == "### A project's settings, and CI";
+        if (!in_ci) continue;
         if (line.starts_with("```")) {
             section = section.empty() ? line.substr(3) : "";
             continue;

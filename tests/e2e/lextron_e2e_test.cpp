@@ -527,6 +527,28 @@ TEST_F(LextronCorrecting, AFileNameCannotSendTheTerminalControlSequences) {
     EXPECT_NE(said.find("Unable to open the output file \\x1b]0;pwned\\x07\\x1b[2Jx.$lx"), std::string::npos) << said;
 }
 
+// Nor turn a line of the terminal around: a bidirectional control is a
+// small square on the screens, as a C1 control is, and an escape in the
+// lines on the error stream.
+TEST_F(LextronCorrecting, ABidirectionalControlInAFileNameIsShownAsTheOtherControlsAre) {
+    const std::string name = "\u2067x\u202Etxt";
+    write(name + ".txt", "Teh cat.\n");
+    start({name + ".txt"});
+    ASSERT_TRUE(pty_wait_for_text(run, "List the unrecognized words to \u25A0x\u25A0txt.unr")) << pty_screen_text(run);
+    pty_send(run, "q");
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 0);
+    write(name + ".$lx", "The cat, corrected.\n");
+    pty_reset(run);
+    start({name + ".txt"});
+    ASSERT_TRUE(pty_wait_exit(run)) << pty_screen_text(run);
+    EXPECT_EQ(run.status, 255);
+    std::string said = pty_screen_text(run);
+    EXPECT_NE(said.find("Unable to open the output file \\xe2\\x81\\xa7x\\xe2\\x80\\xaetxt.$lx"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("\u202E"), std::string::npos) << said;
+}
+
 class LextronPicking : public LextronCorrecting {
   protected:
     // Waits until the cell's foreground is the palette colour; false at the timeout.

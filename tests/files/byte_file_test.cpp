@@ -74,12 +74,12 @@ namespace {
 // stream opened from the first.
 TEST_F(ByteFile, ShowsBlankedTextAsBlanksAtEveryReading) {
     const std::string text = "keep {{x\xc3\xa9y}} keep\r\n{{\x1a\xf0\x9f\x98\x80}}\nkeep {{y}}";
-    const std::string seen = "keep     \xa9    keep\r\n  \x1a\xf0\x9f\x98\x80  \nkeep      ";
+    const std::string seen = "keep    \xc2\xa9    keep\r\n  \x1a\xf0\x9f\x98\x80  \nkeep      ";
     const ByteRanges blanked = {{5, 13}, {20, 29}, {35, 40}};
     write_file("f.txt", text);
     for (std::size_t capacity : {1, 2, 3, 7, 64}) {
         ASSERT_TRUE(in_open(in, "f.txt", capacity));
-        in.blanked = &blanked;
+        in_blank(in, &blanked);
         EXPECT_EQ(read_to_the_end(), seen) << capacity;
         in_seek(in, 3);
         EXPECT_EQ(std::string(in_ahead(in, 12)), seen.substr(3, 12)) << capacity;
@@ -90,6 +90,14 @@ TEST_F(ByteFile, ShowsBlankedTextAsBlanksAtEveryReading) {
         for (int c; (c = in_get(again)) != end_of_text;) rest += static_cast<char>(c);
         EXPECT_EQ(rest, seen.substr(20)) << capacity;
         in_close(again);
+    }
+    // Blanks asked for once bytes are held show in those bytes too.
+    for (std::size_t capacity : {4, 64}) {
+        ASSERT_TRUE(in_open(in, "f.txt", capacity));
+        for (int i = 0; i < 3; ++i) in_get(in);
+        in_blank(in, &blanked);
+        in_seek(in, 0);
+        EXPECT_EQ(read_to_the_end(), seen) << capacity;
     }
     // Another stream of the file reads it as it is.
     ASSERT_TRUE(in_open(in, "f.txt", 8));

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +134,95 @@ const PatternCase pattern_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TreePatternWalk, ::testing::ValuesIn(pattern_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link that leads to no file is named, where the patterns would have
+// taken a file of its name; the walk goes on past it.
+struct LinkCase {
+    const char* name;
+    TreePatterns patterns;
+    Files named;
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinksToNothing : public TreeWalk, public ::testing::WithParamInterface<LinkCase> {
+  protected:
+    void SetUp() override {
+        TreeWalk::SetUp();
+        fs::create_symlink("../missing.txt", scratch.path / "top/sub/gone.txt");
+        fs::create_symlink("self", scratch.path / "top/self");
+        fs::create_symlink("a.txt/x", scratch.path / "top/through-a-file");
+        fs::create_symlink("nowhere", scratch.path / "top/.hidden-link");
+    }
+};
+
+TEST_P(LinksToNothing, AreNamedAndPassedBy) {
+    TreeFiles tree = walk_tree(top, GetParam().patterns);
+    EXPECT_TRUE(tree.problems.empty());
+    Files named;
+    for (const std::string& link : tree.dangling_links) named.push_back(link.substr(top.size() + 1));
+    EXPECT_EQ(named, GetParam().named);
+    EXPECT_EQ(walked(GetParam().patterns).size(), tree.files.size()) << "the other files are still taken";
+}
+
+const LinkCase link_cases[] = {
+    {"every_one_in_walk_order", {}, {"dangling", "self", "sub/gone.txt", "through-a-file"}},
+    {"one_an_include_names", {{"*.txt"}, {}}, {"sub/gone.txt"}},
+    {"those_in_a_directory_an_include_names", {{"sub/"}, {}}, {"sub/gone.txt"}},
+    {"none_that_an_exclude_names", {{}, {"self", "sub", "d*"}}, {"through-a-file"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinksToNothing, ::testing::ValuesIn(link_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TreeWalk, ALinkThatCannotBeFollowedForAnotherReasonIsAProblem) {
+    fs::create_symlink(std::string(300, 'n'), scratch.path / "top/sub/too-long.txt");
+    std::vector<TreeProblem> want = {{top + "/sub/too-long.txt", ENAMETOOLONG}};
+    // A directory that cannot be searched hides the target, but not from root.
+    fs::create_directories(scratch.path / "shut");
+    scratch.write("shut/target.txt", "words\n");
+    fs::create_symlink("../shut/target.txt", scratch.path / "top/into-shut.txt");
+    fs::permissions(scratch.path / "shut", fs::perms::none);
+    if (::access((scratch.path / "shut/target.txt").c_str(), F_OK) != 0)
+        want.insert(want.begin(), {top + "/into-shut.txt", EACCES});
+    TreeFiles tree = walk_tree(top, {});
+    fs::permissions(scratch.path / "shut", fs::perms::owner_all);
+    ASSERT_EQ(tree.problems.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(tree.problems[i].path, want[i].path);
+        EXPECT_EQ(tree.problems[i].error, want[i].error) << want[i].path;
+    }
+    EXPECT_EQ(tree.dangling_links, (Files{top + "/dangling"}));
+}
+
+// How many files each --include let in, so that one that names none (a
+// mistyped pattern) can be told from one that did its work.
+struct IncludedCase {
+    const char* name;
+    TreePatterns patterns;
+    std::vector<std::size_t> included;
+    friend void PrintTo(const IncludedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IncludedFiles : public TreeWalk, public ::testing::WithParamInterface<IncludedCase> {};
+
+TEST_P(IncludedFiles, AreCountedForEachPattern) {
+    EXPECT_EQ(walk_tree(top, GetParam().patterns).included, GetParam().included);
+}
+
+const IncludedCase included_cases[] = {
+    {"none_without_patterns", {}, {}},
+    {"a_mistyped_one_beside_a_good_one", {{"*.md", "*.mdd"}, {}}, {2, 0}},
+    {"a_directory_for_all_it_holds_and_a_name_within_it", {{"docs", "*.md"}, {}}, {3, 2}},
+    {"a_link_stands_for_its_file", {{"link-to-a"}, {}}, {1}},
+    {"a_binary_file_is_let_in_then_left_out", {{"*.dat"}, {}}, {1}},
+    {"a_link_to_nothing_is_no_file", {{"dangling"}, {}}, {0}},
+    {"none_of_the_files_an_exclude_leaves_out", {{"build/", "*.md"}, {"build", "docs"}}, {0, 1}},
+    {"none_of_the_hidden_files", {{".hidden.txt", ".git"}, {}}, {0, 0}},
+    {"a_directory_that_holds_no_file", {{"a.txt/", "link-to-docs"}, {}}, {0, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IncludedFiles, ::testing::ValuesIn(included_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct NamesCase {

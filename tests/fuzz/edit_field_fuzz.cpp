@@ -62,7 +62,7 @@ int backend_pending_end_signal() { return 0; }
 bool backend_key_waiting() { return keys_left > 0; }
 void backend_tone(int, int) {}
 void backend_write_stderr(std::string_view) {}
-void backend_shutdown() {}
+bool backend_shutdown() { return true; }
 
 int backend_read_key() {
     if (screen.cursor_row != field_row || screen.cursor_col < field_col || screen.cursor_col >= field_col + field_width)

@@ -14,7 +14,15 @@ deb=$(ls "$out"/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/lextron ./usr/share/lextron/master.dic ./usr/share/lextron/word-frequencies.dat \
          ./usr/share/lextron/suggest-index.dat ./usr/share/lextron/master-words.dat \
-         ./usr/share/lextron/lextron.doc ./usr/share/man/man1/lextron.1.gz ./usr/share/doc/lextron/copyright; do
+         ./usr/share/lextron/lextron.doc ./usr/share/man/man1/lextron.1.gz ./usr/share/doc/lextron/copyright \
+         ./usr/share/lextron/en_GB/master.dic ./usr/share/lextron/en_GB/suggest-index.dat \
+         ./usr/share/lextron/en_GB/master-words.dat ./usr/share/lextron/en_GB-ize/master.dic \
+         ./usr/share/lextron/en_GB-ize/suggest-index.dat ./usr/share/lextron/en_GB-ize/master-words.dat \
+         ./usr/share/lextron/en_CA/master.dic ./usr/share/lextron/en_CA/suggest-index.dat \
+         ./usr/share/lextron/en_CA/master-words.dat ./usr/share/lextron/en_AU/master.dic \
+         ./usr/share/lextron/en_AU/suggest-index.dat ./usr/share/lextron/en_AU/master-words.dat \
+         ./usr/share/lextron/words/computing.txt ./usr/share/lextron/words/python.txt \
+         ./usr/share/lextron/words/LICENSES.txt; do
     echo "$contents" | grep -qx "$f" || { echo "FAIL: the package has no $f" >&2; exit 1; }
 done
 # lintian refuses nothing for running as root; it only warns about it.

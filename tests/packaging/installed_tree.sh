@@ -17,6 +17,16 @@ for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat
     [ -f "$top/prefix/$f" ] || fail "the install has no $f"
 done
 [ -x "$top/prefix/bin/lextron" ] || fail "bin/lextron is not executable"
+for list in computing c-cpp python shell yaml LICENSES; do
+    [ -f "$top/prefix/share/lextron/words/$list.txt" ] || fail "the install has no share/lextron/words/$list.txt"
+done
+grep -q "Street Side Software" "$top/prefix/share/doc/lextron/copyright" ||
+    fail "the copyright file does not carry the word lists' notices"
+for variant in en_GB en_GB-ize en_CA en_AU; do
+    for f in master.dic suggest-index.dat master-words.dat; do
+        [ -f "$top/prefix/share/lextron/$variant/$f" ] || fail "the install has no share/lextron/$variant/$f"
+    done
+done
 
 mkdir "$top/work"
 cd "$top/work"
@@ -70,10 +80,26 @@ head -c 1000 "$top/words.dat" >"$top/moved/share/lextron/master-words.dat"
 check_list "$top/moved/bin/lextron" "the moved tree with a cut image of master.dic's words"
 mv "$top/words.dat" "$top/moved/share/lextron/master-words.dat"
 
+# Each variant's master.dic answers with its own spellings, and with its
+# own image and index beside it the report guesses from its words.
+printf 'colour color organise organize centre center travelled traveled aluminium aluminum\n' >variants.txt
+check_variant() { # the variant, the words it does not know
+    out=$(LEXTRON="$top/moved/share/lextron/$1" "$top/moved/bin/lextron" --list variants.txt 2>err.txt | tr '\n' ' ')
+    [ "$out" = "$2 " ] || fail "$1: --list printed '$out' ($(cat err.txt))"
+}
+check_variant en_GB "aluminum center color organize traveled"
+check_variant en_GB-ize "aluminum center color organise traveled"
+check_variant en_CA "aluminium center color organise traveled"
+check_variant en_AU "aluminum center color organize traveled"
+printf 'colr\n' >colr.txt
+out=$(LEXTRON="$top/moved/share/lextron/en_GB" "$top/moved/bin/lextron" --report --guesses 1 colr.txt 2>/dev/null || true)
+[ "$out" = "colr.txt:1:1: colr -> colour" ] || fail "en_GB guesses: $out"
+rm -f variants.txt colr.txt err.txt
+
 rm "$top/moved/share/lextron/master.dic"
 status=0
 "$top/moved/bin/lextron" --list letter.txt >/dev/null 2>err.txt || status=$?
 [ "$status" = 2 ] || fail "without master.dic --list ended with $status"
-grep -q "master.dic was not found in the current directory or $top/moved/share/lextron" err.txt ||
+grep -q "master.dic was not found in $top/moved/share/lextron (LEXTRON may name" err.txt ||
     fail "the message does not say where it looked: $(cat err.txt)"
 echo "installed tree: ok"

@@ -82,7 +82,7 @@ TEST(JsonString, EscapesWhatJsonMustAndWritesNoUtf8AsTheReplacementCharacter) {
     };
     for (const auto& [text, json] : cases) {
         std::string out;
-        append_json_string(out, text);
+        append_json_text(out, text);
         EXPECT_EQ(out, json) << text;
     }
 }

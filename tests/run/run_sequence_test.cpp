@@ -95,6 +95,28 @@ TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("LEXTRON v 5.01\n", 0), 0u);
 }
 
+// The closing text is the output of a run that needs no key: lost, it
+// turns a good end into status 2; an end that failed keeps its own status.
+TEST_F(RunSequence, AClosingTextThatIsLostFailsARunThatEndedWell) {
+    write_file("known.txt", "The cat.\n");
+    write_file("teh.txt", "Teh cat.\n");
+    write_file("image.png", std::string("\x89PNG\0", 5));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    for (const Case& c : {Case{{"known.txt"}, status_output_lost}, Case{{"teh.txt"}, status_output_lost},
+                          Case{{"image.png"}, status_fatal}, Case{{"?"}, status_fatal}}) {
+        script_reset();
+        script_keys({'Q'});
+        script.closing_text_lost = true;
+        EXPECT_EQ(run_flow(c.args), c.status) << c.args[0];
+        script_reset();
+        script_keys({'Q'});
+        EXPECT_EQ(run_flow(c.args), c.status == status_output_lost ? status_ok : c.status) << c.args[0];
+    }
+}
+
 TEST_F(RunSequence, ADocumentThatCannotBeOpenedOffersTheMenuOrESC) {
     script_keys({key_esc});
     EXPECT_EQ(run_flow({"missing.txt"}), status_ok);
@@ -192,6 +214,27 @@ TEST_F(RunSequence, AFifoIsNoDocumentNorDictionary) {
     script_keys({key_esc});
     EXPECT_EQ(run_flow({"letter.txt", "words.dic"}), status_fatal);
     EXPECT_EQ(cells_text(5, 0, 53), "Unable to open the personal dictionary file words.dic");
+}
+
+// A binary document (an image, a .gz) is refused, named or picked from the
+// menu, before a dictionary is read or a key asked for: its bytes would be
+// taken for words, and a correction would damage the file.
+TEST_F(RunSequence, ABinaryDocumentIsRefusedNamedOrPicked) {
+    const std::string image("\x89PNG\r\n\x1a\n\0\0\0\rIHDR teh", 20);
+    write_file("image.png", image);
+    const std::string reason = "It is a binary file (a NUL byte in its first 4096 bytes), so it is not checked.";
+    for (bool picked : {false, true}) {
+        script_reset();
+        if (picked) script_keys({key_enter});
+        EXPECT_EQ(run_flow(picked ? std::vector<std::string>{} : std::vector<std::string>{"image.png"}), status_fatal)
+            << picked;
+        EXPECT_EQ(script.stderr_text, "Unable to open the input file image.png\n" + reason + "\n");
+        expect_screen({{5, 0, 7, "Unable to open the input file image.png"}, {6, 0, 7, reason}});
+        EXPECT_TRUE(script.tones.empty());
+        EXPECT_EQ(script_keys_left(), 0);
+        EXPECT_EQ(read_file("image.png"), image);
+        EXPECT_FALSE(exists("image.$lx"));
+    }
 }
 
 TEST_F(RunSequence, ADocumentWithoutWordsEndsWithThanksAndNoWorkFile) {

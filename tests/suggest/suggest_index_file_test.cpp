@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -172,6 +173,63 @@ TEST_F(IndexFile, TablesOfNoiseNeverMakeASearchReadOutsideTheFile) {
         for (const char* word : {"teh", "aboutthe", "qzxqzxqz", "a", "approproximate"}) suggest_words(noisy, word, 5);
     }
 }
+
+// A mapped index whose file changes under the run: every search still ends
+// and reads nothing outside the mapping, and the suggester is no longer
+// intact, so that what it found is made again without the file.
+struct IndexChangeCase {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& bytes);
+    friend void PrintTo(const IndexChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IndexChanged : public IndexFile, public ::testing::WithParamInterface<IndexChangeCase> {};
+
+TEST_P(IndexChanged, LeavesTheSuggesterNoLongerIntact) {
+    std::optional<SuggestIndex> index = mapped(shipped_index_file());
+    ASSERT_TRUE(index);
+    Suggester from_file;
+    from_file.master = std::move(*index);
+    from_file.personal = make_personal_index({}, from_file.master);
+    EXPECT_EQ(suggest_words(from_file, "teh", 3), suggest_words(shipped_suggester(), "teh", 3));
+    EXPECT_TRUE(suggester_intact(from_file));
+    GetParam().change(path, shipped_index_file());
+    for (const std::string& word : misspellings(50)) suggest_words(from_file, word, 5);
+    for (const char* word : {"teh", "aboutthe", "qzxqzxqz", "a", "approproximate"}) suggest_words(from_file, word, 5);
+    EXPECT_FALSE(suggester_intact(from_file));
+}
+
+void write_at(const std::string& path, std::size_t at, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(at));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const IndexChangeCase index_change_cases[] = {
+    {"cut_to_nothing", [](const std::string& path, const std::string&) { std::filesystem::resize_file(path, 0); }},
+    {"cut_after_its_header",
+     [](const std::string& path, const std::string&) {
+         std::filesystem::resize_file(path, suggest_index_header_bytes);
+     }},
+    {"tables_written_over_with_zeros",
+     [](const std::string& path, const std::string& bytes) {
+         write_at(path, suggest_index_header_bytes, std::string(bytes.size() - suggest_index_header_bytes, '\0'));
+     }},
+    {"tables_written_over_with_letters",
+     [](const std::string& path, const std::string& bytes) {
+         std::string letters;
+         for (std::size_t i = suggest_index_header_bytes; i < bytes.size(); ++i)
+             letters += static_cast<char>('a' + i % 26);
+         write_at(path, suggest_index_header_bytes, letters);
+     }},
+    {"tables_shifted_by_a_byte",
+     [](const std::string& path, const std::string& bytes) {
+         write_at(path, suggest_index_header_bytes, bytes.substr(suggest_index_header_bytes + 1));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, IndexChanged, ::testing::ValuesIn(index_change_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The build made the file of the shipped master.dic and word frequencies
 // where a program of the build tree looks for it.

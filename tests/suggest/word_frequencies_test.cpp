@@ -1,5 +1,6 @@
 #include "shipped_index.hpp"
 #include "suggest/word_frequencies.hpp"
+#include "support/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,42 @@ TEST(WordFrequencies, TheFirstDirectoryWithAGoodTableGivesIt) {
     EXPECT_EQ(found->words.size(), shipped_frequencies().words.size());
     EXPECT_FALSE(load_word_frequencies_in({"/nonexistent", LEXTRON_TEST_SOURCE_DIR}));
     EXPECT_FALSE(load_word_frequencies_in({}));
+}
+
+// A table found that does not decode is passed over, and said to be, so
+// that the user learns why the guesses rank otherwise; one that cannot be
+// had is no table at all.
+TEST(WordFrequencies, ADamagedTableOnTheWayIsPassedOverAndNamed) {
+    ScratchDirectory scratch("frequencies");
+    std::filesystem::create_directory(scratch.path / "damaged");
+    std::filesystem::create_directory(scratch.path / "empty");
+    std::string damaged = (scratch.path / "damaged").string();
+    std::string empty = (scratch.path / "empty").string();
+    scratch.write("damaged/word-frequencies.dat", magic + entry(0, "b", 1) + entry(0, "a", 2));
+    scratch.write("empty/word-frequencies.dat", "");
+    struct Case {
+        std::vector<std::string> dirs;
+        bool found;
+        std::vector<std::string> passed_over; // path and offset
+    } cases[] = {
+        {{damaged, LEXTRON_TEST_DATA_DIR}, true, {damaged + "/word-frequencies.dat at 31"}},
+        {{damaged}, false, {damaged + "/word-frequencies.dat at 31"}},
+        {{empty, LEXTRON_TEST_DATA_DIR}, true, {empty + "/word-frequencies.dat at 0"}},
+        {{"/nonexistent", LEXTRON_TEST_DATA_DIR, damaged}, true, {}},
+        {{"/nonexistent", LEXTRON_TEST_SOURCE_DIR}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DamagedFrequencyTable> passed_over;
+        std::optional<WordFrequencies> found = load_word_frequencies_in(c.dirs, &passed_over);
+        EXPECT_EQ(found.has_value(), c.found) << c.dirs.front();
+        if (found) {
+            EXPECT_EQ(found->words.size(), shipped_frequencies().words.size());
+        }
+        std::vector<std::string> said;
+        for (const DamagedFrequencyTable& table : passed_over)
+            said.push_back(table.path + " at " + std::to_string(table.offset));
+        EXPECT_EQ(said, c.passed_over) << c.dirs.front();
+    }
 }
 
 TEST(WordFrequencies, TheShippedTableHoldsEveryMasterWordAndRanksThemSensibly) {

@@ -1,5 +1,7 @@
 #include "support/console_script.hpp"
 
+#include <cerrno>
+
 #include "console/backend.hpp"
 #include "console/screen.hpp"
 
@@ -51,4 +53,8 @@ void backend_tone(int frequency, int ms) {
 
 void backend_write_stderr(std::string_view text) { script.stderr_text += text; }
 
-void backend_shutdown() { script.shut_down = true; }
+bool backend_shutdown() {
+    script.shut_down = true;
+    errno = script.closing_text_lost ? ENOSPC : 0;
+    return !script.closing_text_lost;
+}

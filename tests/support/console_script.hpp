@@ -35,10 +35,11 @@ struct ScriptConsole {
     std::size_t next = 0;
     int video_mode = 3;
     std::vector<ToneRecord> tones;
-    std::string stderr_text; // what reached the real standard error
-    int presents = 0;        // times the screen would have been shown
-    bool shut_down = false;  // the backend was told the run is over
-    int end_signal = 0;      // an end signal that has arrived and waits to be noticed
+    std::string stderr_text;        // what reached the real standard error
+    int presents = 0;               // times the screen would have been shown
+    bool shut_down = false;         // the backend was told the run is over
+    bool closing_text_lost = false; // standard output is full: the last screen's text cannot be left there
+    int end_signal = 0;             // an end signal that has arrived and waits to be noticed
     // Called at every key wait before the key is handed over, while the
     // screen is what the user would answer; the number is the keys read so far.
     std::function<void(int keys_read)> at_key_wait;

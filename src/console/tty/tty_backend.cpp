@@ -173,16 +173,20 @@ void backend_write_stderr(std::string_view text) {
 // The alternate screen takes the last screen with it; so the last screen
 // the user saw is printed as plain lines, then the closing screen, or the
 // error stream's lines when the run ended with those.
-void backend_shutdown() {
+bool backend_shutdown() {
     tty_blank_terminal();
     tty_leave_full_screen();
     const ScreenCells* last_shown = tty.screen_seen ? &tty.shown : nullptr;
     std::string text = tty.stderr_used ? (last_shown ? cells_as_lines(*last_shown) : std::string())
                                        : closing_text(last_shown, screen.cells);
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 &&
+                   !std::ferror(stdout);
+    int error = errno;
     if (!tty.held_stderr.empty()) {
         std::fwrite(tty.held_stderr.data(), 1, tty.held_stderr.size(), stderr);
         tty.held_stderr.clear();
     }
+    errno = error;
+    return written;
 }

@@ -1,0 +1,198 @@
+// The diagnostics of a document: one for each word that the check does not
+// know and the user has not ignored, with the range of the word as written
+// and its best guess in the message.
+#include "base/side_by_side.hpp"
+#include "engine/messages.hpp"
+#include "lsp/session_parts.hpp"
+#include "suggest/suggester.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// Guesses are remembered for this many keys at most.
+constexpr std::size_t most_remembered_keys = std::size_t{1} << 14;
+
+// Fewer keys than this are guessed in this thread: starting threads costs
+// more than a guess or two.
+constexpr std::size_t keys_worth_sharing = 8;
+
+std::vector<std::string> guesses_for_key(ServerSession& session, const std::string& key) {
+    if (session.settings.check.guesses == 0 || !session.checker) return {};
+    return suggest_words(make_suggester_of(*session.checker), key, session.settings.check.guesses);
+}
+
+} // namespace
+
+const std::vector<std::string>& guesses_of(ServerSession& session, const std::string& key) {
+    auto found = session.guessed.find(key);
+    if (found != session.guessed.end()) return found->second;
+    if (session.guessed.size() >= most_remembered_keys) session.guessed.clear();
+    return session.guessed.emplace(key, guesses_for_key(session, key)).first->second;
+}
+
+void guess_all(ServerSession& session, const std::vector<const std::string*>& keys) {
+    std::vector<const std::string*> wanted;
+    for (const std::string* key : keys)
+        if (!session.guessed.contains(*key)) wanted.push_back(key);
+    std::sort(wanted.begin(), wanted.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    wanted.erase(
+        std::unique(wanted.begin(), wanted.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+        wanted.end());
+    if (wanted.size() < keys_worth_sharing || session.settings.check.guesses == 0 || !session.checker) return;
+    if (session.guessed.size() + wanted.size() > most_remembered_keys) session.guessed.clear();
+    const Suggester& suggester = make_suggester_of(*session.checker);
+    std::size_t count = session.settings.check.guesses;
+    std::vector<std::vector<std::string>> made(wanted.size());
+    std::size_t threads = std::min<std::size_t>(threads_to_share(), wanted.size());
+    // The suggester is only read once made, so the threads share it.
+    side_by_side(threads, [&](std::size_t t) {
+        for (std::size_t i = t; i < wanted.size(); i += threads) made[i] = suggest_words(suggester, *wanted[i], count);
+    });
+    for (std::size_t i = 0; i < wanted.size(); ++i) session.guessed.emplace(*wanted[i], std::move(made[i]));
+}
+
+bool shown_word(const OpenDocument& doc, const UnknownWord& word) {
+    return doc.ignored.empty() || !doc.ignored.contains(word.key);
+}
+
+void write_range(JsonWriter& out, LinePosition start, LinePosition end) {
+    begin_object(out);
+    name(out, "start");
+    begin_object(out);
+    put_number(out, "line", static_cast<std::int64_t>(start.line));
+    put_number(out, "character", static_cast<std::int64_t>(start.character));
+    end_object(out);
+    name(out, "end");
+    begin_object(out);
+    put_number(out, "line", static_cast<std::int64_t>(end.line));
+    put_number(out, "character", static_cast<std::int64_t>(end.character));
+    end_object(out);
+    end_object(out);
+}
+
+namespace {
+
+// Diagnostics' tails are remembered for this many words at most.
+constexpr std::size_t most_remembered_tails = std::size_t{1} << 15;
+
+// The members of a word's diagnostic after its range, with the comma
+// before them and the closing brace.
+std::string diagnostic_tail(ServerSession& session, const UnknownWord& word) {
+    const std::vector<std::string>& guesses = guesses_of(session, word.key);
+    std::string message = "Unrecognized word '" + word.written + "'";
+    if (!guesses.empty()) message += " (best guess '" + cased_as_written(guesses[0], word.written) + "')";
+    JsonWriter out;
+    out.after_value = true;
+    put_number(out, "severity", static_cast<int>(session.settings.severity));
+    put_text(out, "code", "unrecognized-word");
+    put_text(out, "source", "lextron");
+    put_text(out, "message", message);
+    name(out, "data");
+    begin_object(out);
+    put_text(out, "key", word.key);
+    end_object(out);
+    out.text += '}';
+    return std::move(out.text);
+}
+
+const std::string& remembered_tail(ServerSession& session, const UnknownWord& word) {
+    auto found = session.diagnostic_tails.find(word.written);
+    if (found != session.diagnostic_tails.end()) return found->second;
+    if (session.diagnostic_tails.size() >= most_remembered_tails) session.diagnostic_tails.clear();
+    return session.diagnostic_tails.emplace(word.written, diagnostic_tail(session, word)).first->second;
+}
+
+} // namespace
+
+void write_diagnostic(ServerSession& session, JsonWriter& out, const UnknownWord& word, LinePosition start,
+                      LinePosition end) {
+    begin_object(out);
+    name(out, "range");
+    write_range(out, start, end);
+    out.text += remembered_tail(session, word);
+    out.after_value = true;
+}
+
+void write_diagnostics(ServerSession& session, const OpenDocument& doc, JsonWriter& out) {
+    begin_array(out);
+    if (!doc.out_of_step) {
+        std::vector<const std::string*> keys;
+        for (const UnknownWord& word : doc.reading.words)
+            if (shown_word(doc, word)) keys.push_back(&word.key);
+        guess_all(session, keys);
+        PositionCounter places{doc.text, &doc.lines, session.units};
+        for (const UnknownWord& word : doc.reading.words) {
+            if (!shown_word(doc, word)) continue;
+            LinePosition start = next_position(places, word.offset);
+            LinePosition end = next_position(places, word.offset + word.length);
+            write_diagnostic(session, out, word, start, end);
+        }
+    }
+    end_array(out);
+}
+
+OpenDocument* named_document(ServerSession& session, const Json* params, Answer& answer) {
+    std::optional<std::string_view> uri = text_of(member_at(params, {"textDocument", "uri"}));
+    if (!uri) {
+        answer = error_answer(rpc_error::invalid_params, "the request names no document (textDocument.uri)");
+        return nullptr;
+    }
+    auto found = session.documents.find(std::string(*uri));
+    if (found == session.documents.end()) {
+        answer = error_answer(rpc_error::invalid_params, shown(*uri) + " is not open");
+        return nullptr;
+    }
+    return &found->second;
+}
+
+namespace {
+
+std::optional<LinePosition> position_in(const Json* position) {
+    std::optional<std::int64_t> line = integer_of(member(position, "line"));
+    std::optional<std::int64_t> character = integer_of(member(position, "character"));
+    if (!line || !character || *line < 0 || *character < 0) return std::nullopt;
+    return LinePosition{static_cast<std::uint64_t>(*line), static_cast<std::uint64_t>(*character)};
+}
+
+} // namespace
+
+std::optional<ByteRange> range_in(const ServerSession& session, const OpenDocument& doc, const Json* range,
+                                  std::string& problem) {
+    std::optional<LinePosition> start = position_in(member(range, "start"));
+    std::optional<LinePosition> end = position_in(member(range, "end"));
+    if (!start || !end) {
+        problem = "a range without a start and an end of whole numbers";
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> from = offset_of(doc.text, doc.lines, *start, session.units, problem);
+    if (!from) return std::nullopt;
+    std::optional<std::uint64_t> to = offset_of(doc.text, doc.lines, *end, session.units, problem);
+    if (!to) return std::nullopt;
+    if (*to < *from) {
+        problem = "a range that ends before it starts";
+        return std::nullopt;
+    }
+    return ByteRange{*from, *to};
+}
+
+Answer document_diagnostics(ServerSession& session, const Json* params) {
+    Answer answer;
+    OpenDocument* doc = named_document(session, params, answer);
+    if (!doc) return answer;
+    std::string result_id = std::to_string(doc->result_id);
+    JsonWriter out;
+    begin_object(out);
+    if (text_of(member(params, "previousResultId")) == result_id) {
+        put_text(out, "kind", "unchanged");
+        put_text(out, "resultId", result_id);
+    } else {
+        put_text(out, "kind", "full");
+        put_text(out, "resultId", result_id);
+        name(out, "items");
+        write_diagnostics(session, *doc, out);
+    }
+    end_object(out);
+    answer.result = std::move(out.text);
+    return answer;
+}

@@ -1,0 +1,109 @@
+#include "lsp/document.hpp"
+
+#include <algorithm>
+
+namespace {
+
+UnknownWord unknown_word(TextWord& word) {
+    return UnknownWord{word.offset, word.length, std::move(word.key), std::move(word.written)};
+}
+
+// The reading from its first point on, anew.
+void read_all(DocumentReading& reading, std::string_view text, SkipRules rules, const KnownWord& known) {
+    reading.words.clear();
+    reading.points.assign(1, ReadingPoint{0, ScanState{rules}});
+    read_words_from(text, reading.points[0], [&](const ReadingPoint& piece, TextWord& word) {
+        if (piece.offset >= reading.points.back().offset + point_spacing) reading.points.push_back(piece);
+        if (!known(word.key)) reading.words.push_back(unknown_word(word));
+        return true;
+    });
+}
+
+// The index of the last point that nothing at from or after it can have
+// changed: the reading before it looked no further than reading_lookahead
+// past it. The first point, the text's start, is always one.
+std::size_t point_before(const std::vector<ReadingPoint>& points, std::uint64_t from) {
+    auto after = std::upper_bound(points.begin(), points.end(), from, [](std::uint64_t at, const ReadingPoint& point) {
+        return at < point.offset + reading_lookahead;
+    });
+    return after == points.begin() ? 0 : static_cast<std::size_t>(after - points.begin()) - 1;
+}
+
+// Reads text again from the point before from, where old_end bytes of the
+// old text ended the change and new_end of the new one, until the reading
+// meets a point of the old reading after the change in the same state.
+void read_again(DocumentReading& reading, std::string_view text, std::uint64_t from, std::uint64_t old_end,
+                std::uint64_t new_end, const KnownWord& known) {
+    std::vector<ReadingPoint>& points = reading.points;
+    const std::int64_t shift = static_cast<std::int64_t>(new_end) - static_cast<std::int64_t>(old_end);
+    std::size_t start = point_before(points, from);
+    std::vector<ReadingPoint> new_points{points[start]};
+    std::vector<UnknownWord> found;
+    auto old_next = std::lower_bound(points.begin() + static_cast<std::ptrdiff_t>(start), points.end(), old_end,
+                                     [](const ReadingPoint& point, std::uint64_t at) { return point.offset < at; });
+    std::optional<std::size_t> met; // the index of the old point where the readings met
+    read_words_from(text, points[start], [&](const ReadingPoint& piece, TextWord& word) {
+        if (piece.offset >= new_end) {
+            auto old_offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(piece.offset) - shift);
+            while (old_next != points.end() && old_next->offset < old_offset) ++old_next;
+            if (old_next != points.end() && old_next->offset == old_offset && old_next->state == piece.state) {
+                met = static_cast<std::size_t>(old_next - points.begin());
+                // Met at the very point the reading began from: that point is the old one.
+                if (new_points.back().offset == piece.offset) new_points.pop_back();
+                return false;
+            }
+        }
+        if (piece.offset >= new_points.back().offset + point_spacing) new_points.push_back(piece);
+        if (!known(word.key)) found.push_back(unknown_word(word));
+        return true;
+    });
+
+    // The words: those before the start point stay, those the reading found
+    // take the place of the old ones up to the meeting point, and the old
+    // ones after it stay, moved.
+    std::vector<UnknownWord>& words = reading.words;
+    std::uint64_t start_offset = points[start].offset;
+    auto by_offset = [](const UnknownWord& word, std::uint64_t at) { return word.offset < at; };
+    auto first = std::lower_bound(words.begin(), words.end(), start_offset, by_offset);
+    auto last = met ? std::lower_bound(first, words.end(), points[*met].offset, by_offset) : words.end();
+    for (auto it = last; it != words.end(); ++it)
+        it->offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(it->offset) + shift);
+    auto at = words.erase(first, last);
+    words.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+
+    std::size_t end = met ? *met : points.size();
+    for (std::size_t i = end; i < points.size(); ++i)
+        points[i].offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(points[i].offset) + shift);
+    points.erase(points.begin() + static_cast<std::ptrdiff_t>(start),
+                 points.begin() + static_cast<std::ptrdiff_t>(end));
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(start), new_points.begin(), new_points.end());
+}
+
+} // namespace
+
+void read_document(OpenDocument& doc, const KnownWord& known) {
+    doc.reading = {};
+    if (doc.rules) read_all(doc.reading, doc.text, *doc.rules, known);
+}
+
+void change_document(OpenDocument& doc, std::uint64_t from, std::uint64_t removed, std::string_view inserted,
+                     const KnownWord& known) {
+    doc.text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), inserted);
+    update_line_starts(doc.lines, doc.text, from, removed, inserted.size());
+    if (!doc.rules) return;
+    if (doc.reading.points.empty()) {
+        read_all(doc.reading, doc.text, *doc.rules, known);
+        return;
+    }
+    read_again(doc.reading, doc.text, from, from + removed, from + inserted.size(), known);
+}
+
+void drop_known_words(OpenDocument& doc, const KnownWord& known) {
+    std::erase_if(doc.reading.words, [&](const UnknownWord& word) { return known(word.key); });
+}
+
+DocumentReading whole_reading(std::string_view text, SkipRules rules, const KnownWord& known) {
+    DocumentReading reading;
+    read_all(reading, text, rules, known);
+    return reading;
+}
