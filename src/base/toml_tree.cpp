@@ -75,6 +75,12 @@ std::string guarded_text(std::string_view text) {
     TomlPlace place = TomlPlace::bare;
     TomlPlaceCount at;
     bool trimming = false; // after a multi-line string's line-ending backslash
+    // The last character outside strings and comments that is no blank, '\n'
+    // at a line's start: a quote begins a string only where a key or a value
+    // may begin (a line's start, or after "=", "[", ",", "{" or "."), as the
+    // library takes it; elsewhere it stands in a bare token, which the
+    // library reads as one, looking for whitespace after each character.
+    char last = '\n';
     auto take = [&](std::size_t n) {
         out.append(text.substr(0, n));
         at.take(text.substr(0, n));
@@ -121,18 +127,23 @@ std::string guarded_text(std::string_view text) {
             place = TomlPlace::comment;
         } else if (place == TomlPlace::comment && c == '\n') {
             place = TomlPlace::bare;
-        } else if (place == TomlPlace::bare && (c == '"' || c == '\'')) {
+            last = '\n';
+        } else if (place == TomlPlace::bare && (c == '"' || c == '\'') &&
+                   std::string_view("\n=[,{.").find(last) != std::string_view::npos) {
             taken = run_of(text, c) >= 3 ? 3 : 1;
             place = c == '"' ? (taken == 3 ? TomlPlace::multi_line_basic : TomlPlace::basic)
                              : (taken == 3 ? TomlPlace::multi_line_literal : TomlPlace::literal);
         } else if ((place == TomlPlace::basic && (c == '"' || c == '\n')) ||
                    (place == TomlPlace::literal && (c == '\'' || c == '\n'))) {
             place = TomlPlace::bare;
+            last = c;
         } else if ((place == TomlPlace::multi_line_basic && c == '"') ||
                    (place == TomlPlace::multi_line_literal && c == '\'')) {
             // Up to two quotes before the closing three are the string's own.
             taken = run_of(text, c);
-            if (taken >= 3) place = TomlPlace::bare;
+            if (taken >= 3) place = TomlPlace::bare, last = c;
+        } else if (place == TomlPlace::bare && !is_blank(c) && c != '\r') {
+            last = c;
         }
         take(taken);
     }

@@ -110,6 +110,9 @@ TEST(ParseToml, ACharacterBeyondAsciiWhereNoneMayStandIsRefusedWhereItStands) {
         {"a = \"x\\\xc2\xbf\"\n", 1, 8, "'\xc2\xbf' is no escape of a string"},
         {"a = \"\"\"x\\  \xc2\xbf\n\"\"\"\n", 1, 12, "cannot follow a line-ending backslash"},
         {"\"k\xc3\xa9y\" = 1 \xe4\xb9\x88\n", 1, 11, "can stand only in a string"},
+        // A quote inside a bare token begins no string: the value runs on.
+        {"x = 19'9 \xd1\xbc'\n", 1, 10, "can stand only in a string"},
+        {"x = true\"\xd1\xbc\"\n", 1, 10, "can stand only in a string"},
     };
     for (const Case& c : cases) {
         try {
