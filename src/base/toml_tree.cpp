@@ -161,6 +161,7 @@ TomlValue table_of(const toml::table& table) {
     TomlValue value;
     value.kind = TomlKind::table;
     place(value, table.source());
+    value.members.reserve(table.size());
     for (const auto& [key, node] : table) {
         TomlMember member;
         member.key = std::string(key.str());
@@ -183,6 +184,7 @@ TomlValue value_of(const toml::node& node) {
     place(value, node.source());
     if (const toml::array* array = node.as_array()) {
         value.kind = TomlKind::array;
+        value.items.reserve(array->size());
         for (const toml::node& item : *array) value.items.push_back(value_of(item));
     } else if (const auto* text = node.as_string()) {
         value.kind = TomlKind::string;
