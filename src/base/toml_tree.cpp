@@ -75,12 +75,14 @@ std::string guarded_text(std::string_view text) {
     TomlPlace place = TomlPlace::bare;
     TomlPlaceCount at;
     bool trimming = false; // after a multi-line string's line-ending backslash
-    // The last character outside strings and comments that is no blank, '\n'
-    // at a line's start: a quote begins a string only where a key or a value
-    // may begin (a line's start, or after "=", "[", ",", "{" or "."), as the
-    // library takes it; elsewhere it stands in a bare token, which the
-    // library reads as one, looking for whitespace after each character.
+    // A quote begins a string only where a key or a value may begin: at a
+    // line's start, or after "=", "[", ",", "{" or ".", outside a bare token
+    // (a number, a date, a bare key: the library reads one up to a blank,
+    // "=", ",", "]" or "}", looking for whitespace after each character, so
+    // "+[" and "1." do not end it). last is the last character outside
+    // strings and comments that is no blank ('\n' at a line's start).
     char last = '\n';
+    bool token = false;
     auto take = [&](std::size_t n) {
         out.append(text.substr(0, n));
         at.take(text.substr(0, n));
@@ -128,7 +130,8 @@ std::string guarded_text(std::string_view text) {
         } else if (place == TomlPlace::comment && c == '\n') {
             place = TomlPlace::bare;
             last = '\n';
-        } else if (place == TomlPlace::bare && (c == '"' || c == '\'') &&
+            token = false;
+        } else if (place == TomlPlace::bare && (c == '"' || c == '\'') && !token &&
                    std::string_view("\n=[,{.").find(last) != std::string_view::npos) {
             taken = run_of(text, c) >= 3 ? 3 : 1;
             place = c == '"' ? (taken == 3 ? TomlPlace::multi_line_basic : TomlPlace::basic)
@@ -137,13 +140,21 @@ std::string guarded_text(std::string_view text) {
                    (place == TomlPlace::literal && (c == '\'' || c == '\n'))) {
             place = TomlPlace::bare;
             last = c;
+            token = false;
         } else if ((place == TomlPlace::multi_line_basic && c == '"') ||
                    (place == TomlPlace::multi_line_literal && c == '\'')) {
             // Up to two quotes before the closing three are the string's own.
             taken = run_of(text, c);
-            if (taken >= 3) place = TomlPlace::bare, last = c;
-        } else if (place == TomlPlace::bare && !is_blank(c) && c != '\r') {
-            last = c;
+            if (taken >= 3) place = TomlPlace::bare, last = c, token = false;
+        } else if (place == TomlPlace::bare) {
+            if (is_blank(c) || c == '\r' || c == '\n' || c == '=' || c == ',' || c == ']' || c == '}') {
+                token = false;
+            } else if (!token && (c == '[' || c == '{' || c == '.')) {
+                // A structure's own character, outside a token.
+            } else {
+                token = true;
+            }
+            if (!is_blank(c) && c != '\r') last = c;
         }
         take(taken);
     }

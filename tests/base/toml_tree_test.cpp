@@ -113,6 +113,8 @@ TEST(ParseToml, ACharacterBeyondAsciiWhereNoneMayStandIsRefusedWhereItStands) {
         // A quote inside a bare token begins no string: the value runs on.
         {"x = 19'9 \xd1\xbc'\n", 1, 10, "can stand only in a string"},
         {"x = true\"\xd1\xbc\"\n", 1, 10, "can stand only in a string"},
+        {"b.c=+[\"\"\"\xc3\xa9\"\"\"]\n", 1, 10, "can stand only in a string"},
+        {"x = 1.'\xc3\xa9'\n", 1, 8, "can stand only in a string"},
     };
     for (const Case& c : cases) {
         try {
