@@ -25,11 +25,19 @@ struct CheckSettings {
     // (--words-file, word-files), by path. Both are only read, never written.
     std::vector<std::string> words;
     std::vector<std::string> word_files;
-    std::optional<std::string> lang;                    // the English variant asked for by name ("en_GB")
-    std::optional<std::vector<std::string>> word_lists; // the bundled word lists asked for by name ("none" too)
-    std::string language;                               // the source language a file is read as ("c"), "" for
-                                                        // the one its name or first line says
-    IgnorePatterns ignore;                              // text that holds no words (scan/ignore_patterns.hpp)
+    // The English variant as named ("en_GB", "british", "en-gb"); "" for
+    // none, when the locale's variant is taken if it names one, else
+    // master.dic as found.
+    std::string lang;
+    // The bundled word lists named, in order, besides those in use by
+    // default; "none" among them leaves the default ones out.
+    std::vector<std::string> word_lists;
+    // The variant that a project's settings file names for the file (its
+    // lang, or its [[files]] table's), which the variant's choice takes
+    // after --lang and the pipe mode's -d and before the locale; "" for none.
+    std::string configuration_lang;
+    std::string language;  // the source language a file is read as ("c"), "" for the one its name or first line says
+    IgnorePatterns ignore; // text that holds no words (scan/ignore_patterns.hpp)
 };
 
 // The rules that tell a document's words from the text that is none.

@@ -95,7 +95,7 @@ void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings) 
 
 bool same_checker(const CheckSettings& a, const CheckSettings& b) {
     return a.dictionaries == b.dictionaries && a.words == b.words && a.word_files == b.word_files && a.lang == b.lang &&
-           a.word_lists == b.word_lists && a.guesses == b.guesses;
+           a.configuration_lang == b.configuration_lang && a.word_lists == b.word_lists && a.guesses == b.guesses;
 }
 
 void add_personal_dictionary(Checker& checker, const std::string& named) {

@@ -448,8 +448,9 @@ CheckSettings settings_of_file(const CheckSettings& given, const ProjectConfig* 
         if (override.every_word) every_word = override.every_word;
         settings.ignore = joined_patterns(settings.ignore, override.ignore);
     }
-    if (!given.lang) settings.lang = lang;
-    if (!given.word_lists) settings.word_lists = word_lists;
+    // The variant's choice weighs the command line's against the file's.
+    settings.configuration_lang = lang.value_or(given.configuration_lang);
+    if (given.word_lists.empty() && word_lists) settings.word_lists = *word_lists;
     if (given.language.empty()) settings.language = language.value_or("");
     settings.markdown = given.markdown || markdown.value_or(false);
     settings.every_word = given.every_word || every_word.value_or(false);

@@ -142,6 +142,8 @@ bool config_takes(const ConfiguredPath& file, bool is_directory);
 // line's alone): the configuration's words, lists, dictionaries and
 // patterns together with the command line's; each single value the
 // command line's when it gives one, else that of the last [[files]] table
-// that names the file, else the configuration's. For a caller that asks
+// that names the file, else the configuration's; the variant the file
+// names goes beside the command line's (configuration_lang), for the
+// variant's choice to weigh. For a caller that asks
 // about one file at a time (the language server); a run asks settings_for.
 CheckSettings settings_of_file(const CheckSettings& given, const ProjectConfig* config, std::string_view in_project);

@@ -367,7 +367,8 @@ every-word = true
     EXPECT_EQ(plain.words, (Strings{"zorblax", "cli"}));
     EXPECT_EQ(plain.word_files, (Strings{"extra.txt"}));
     EXPECT_EQ(plain.dictionaries, (Strings{"mine"}));
-    EXPECT_EQ(plain.lang, "en_GB");
+    EXPECT_EQ(plain.lang, "");
+    EXPECT_EQ(plain.configuration_lang, "en_GB");
     EXPECT_EQ(plain.word_lists, (Strings{"computing"}));
     EXPECT_EQ(plain.language, "");
     EXPECT_TRUE(plain.markdown);
@@ -377,11 +378,11 @@ every-word = true
 
     EXPECT_EQ(settings_of_file(given, &config, "lib/x.inc").language, "c");
     CheckSettings uk = settings_of_file(given, &config, "docs/uk/a.md");
-    EXPECT_EQ(uk.lang, "en_AU");
+    EXPECT_EQ(uk.configuration_lang, "en_AU");
     EXPECT_FALSE(uk.markdown);
     EXPECT_EQ(uk.ignore.sources, (Strings{"\\{\\{\\w+\\}\\}", "^>.*"}));
     CheckSettings old = settings_of_file(given, &config, "docs/uk/old/a.md");
-    EXPECT_EQ(old.lang, "en_CA");
+    EXPECT_EQ(old.configuration_lang, "en_CA");
     EXPECT_EQ(old.word_lists, (Strings{"none"}));
     EXPECT_TRUE(old.every_word);
     EXPECT_FALSE(old.markdown);
@@ -396,6 +397,7 @@ every-word = true
     asked.guesses_given = true;
     CheckSettings won = settings_of_file(asked, &config, "docs/uk/old/x.inc");
     EXPECT_EQ(won.lang, "en_US");
+    EXPECT_EQ(won.configuration_lang, "en_CA") << "the choice weighs both";
     EXPECT_EQ(won.word_lists, (Strings{"python"}));
     EXPECT_EQ(won.language, "python");
     EXPECT_TRUE(won.markdown);
@@ -405,9 +407,9 @@ every-word = true
     // Without a configuration the command line's settings are the file's.
     CheckSettings alone = settings_of_file(given, nullptr, "docs/uk/a.md");
     EXPECT_EQ(alone.words, given.words);
-    EXPECT_FALSE(alone.lang);
+    EXPECT_EQ(alone.configuration_lang, "");
     // Standard input is no file a [[files]] table can name.
-    EXPECT_EQ(settings_of_file(given, &config, "").lang, "en_GB");
+    EXPECT_EQ(settings_of_file(given, &config, "").configuration_lang, "en_GB");
 }
 
 TEST(SettingsFor, MakesTheSettingsOnceForEachConfigurationAndSetOfTables) {
