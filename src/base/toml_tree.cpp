@@ -15,148 +15,99 @@
 #include "base/utf8.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // The library's test for whitespace beyond ASCII reaches a point it marks
-// unreachable (undefined behaviour) for thousands of characters (U+00A1 to
-// U+0499 among them), and it makes that test wherever it looks for
-// whitespace: outside strings and comments, right after a backslash in a
-// basic string, and after a multi-line string's line-ending backslash. The
-// text is read first, here, so that it never meets such a character there:
-// one outside strings and comments, or after a backslash, is no TOML and is
-// refused here with its line and column, as the library would refuse it;
-// one that a line-ending backslash's trimming would meet is handed to the
-// library as its escape (\u00E9), which gives the same string.
-enum class TomlPlace { bare, comment, basic, multi_line_basic, literal, multi_line_literal };
+// unreachable (undefined behaviour) for 3,019 characters (U+00A1 to U+0499,
+// U+2C5E to U+2FFF, U+3001 to U+3057, U+FB26 to U+FEFE), and it makes that
+// test wherever it looks for whitespace: outside strings and comments, after
+// a backslash in a string, and within a token that it reads to its end.
+// Where that is depends on how it reads the text, so each of them is handed
+// to it as two characters it tests safely, wherever it stands: a marker
+// (U+10FFFD) and one of the private-use plane 15 (U+F0000 on) numbering it;
+// a marker of the text itself is handed over doubled. The strings, keys and
+// messages it gives back are read back the same way. Lines stay as they
+// are; a column after such a character on its line is one more.
+constexpr char32_t marker = 0x10FFFD;
+constexpr char32_t numbered = 0xF0000;
 
-std::size_t run_of(std::string_view text, char quote) {
-    std::size_t n = 0;
-    while (n < text.size() && text[n] == quote) ++n;
-    return n;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// Where the reading stands: the line, and the column in characters.
-struct TomlPlaceCount {
-    std::size_t line = 1;
-    std::size_t column = 1;
-
-    void take(std::string_view bytes) {
-        for (char c : bytes) {
-            if (c == '\n') {
-                ++line;
-                column = 1;
-            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-                ++column;
-            }
-        }
-    }
+struct CharacterRange {
+    char32_t first, last;
 };
+constexpr CharacterRange unsafe_ranges[] = {{0xA1, 0x499}, {0x2C5E, 0x2FFF}, {0x3001, 0x3057}, {0xFB26, 0xFEFE}};
 
-[[noreturn]] void refuse_character(const TomlPlaceCount& at, std::string_view character, std::string_view where) {
-    throw TomlSyntaxError("'" + std::string(character) + "' " + std::string(where), at.line, at.column);
+// The number of an unsafe character among them all; none for another.
+std::optional<char32_t> unsafe_number(char32_t c) {
+    char32_t before = 0;
+    for (const CharacterRange& range : unsafe_ranges) {
+        if (c >= range.first && c <= range.last) return before + (c - range.first);
+        before += range.last - range.first + 1;
+    }
+    return std::nullopt;
 }
 
-void append_escape(std::string& out, char32_t c) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::size_t digits = c > 0xFFFF ? 8 : 4;
-    out += digits == 8 ? "\\U" : "\\u";
-    for (std::size_t i = digits; i-- > 0;) out += hex[(c >> (4 * i)) & 15];
+// The unsafe character of a number; none past the last.
+std::optional<char32_t> unsafe_of(char32_t number) {
+    for (const CharacterRange& range : unsafe_ranges) {
+        if (number <= range.last - range.first) return range.first + number;
+        number -= range.last - range.first + 1;
+    }
+    return std::nullopt;
 }
 
-// The text the library is handed. Throws TomlSyntaxError.
-std::string guarded_text(std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(text);
+bool all_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text as the library is handed it.
+std::string handed_text(std::string_view text) {
+    if (all_ascii(text)) return std::string(text);
     std::string out;
-    out.reserve(text.size() + 16);
-    TomlPlace place = TomlPlace::bare;
-    TomlPlaceCount at;
-    bool trimming = false; // after a multi-line string's line-ending backslash
-    // A quote begins a string only where a key or a value may begin: at a
-    // line's start, or after "=", "[", ",", "{" or ".", outside a bare token
-    // (a number, a date, a bare key: the library reads one up to a blank,
-    // "=", ",", "]" or "}", looking for whitespace after each character, so
-    // "+[" and "1." do not end it). last is the last character outside
-    // strings and comments that is no blank ('\n' at a line's start).
-    char last = '\n';
-    bool token = false;
-    auto take = [&](std::size_t n) {
-        out.append(text.substr(0, n));
-        at.take(text.substr(0, n));
-        text.remove_prefix(n);
-    };
+    out.reserve(text.size() + text.size() / 2);
     while (!text.empty()) {
-        char c = text[0];
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            Utf8Char character = decode_utf8(text);
-            std::string_view shown = text.substr(0, std::max<std::size_t>(character.length, 1));
-            if (place == TomlPlace::bare) refuse_character(at, shown, "can stand only in a string or a comment");
-            if (trimming && character.length > 1) {
-                append_escape(out, character.code_point);
-                at.take(shown);
-                text.remove_prefix(shown.size());
-                trimming = false;
-                continue;
-            }
-            trimming = false;
-            take(shown.size());
-            continue;
+        Utf8Char c = decode_utf8(text);
+        std::size_t length = c.length ? c.length : 1;
+        std::optional<char32_t> number = c.length > 1 ? unsafe_number(c.code_point) : std::nullopt;
+        if (number || (c.length > 1 && c.code_point == marker)) {
+            append_utf8(out, marker);
+            append_utf8(out, number ? numbered + *number : marker);
+        } else {
+            out.append(text.substr(0, length));
         }
-        if (trimming && !is_blank(c) && c != '\n' && c != '\r') trimming = false;
-        bool basic = place == TomlPlace::basic || place == TomlPlace::multi_line_basic;
-        if (basic && c == '\\') {
-            std::size_t blanks = 1;
-            while (blanks < text.size() && is_blank(text[blanks])) ++blanks;
-            if (blanks < text.size() && static_cast<unsigned char>(text[blanks]) >= 0x80) {
-                at.take(text.substr(0, blanks));
-                Utf8Char character = decode_utf8(text.substr(blanks));
-                refuse_character(at, text.substr(blanks, std::max<std::size_t>(character.length, 1)),
-                                 blanks == 1 || place == TomlPlace::basic ? "is no escape of a string"
-                                                                          : "cannot follow a line-ending backslash");
-            }
-            bool line_end = place == TomlPlace::multi_line_basic && blanks < text.size() &&
-                            (text[blanks] == '\n' || text[blanks] == '\r');
-            take(line_end ? blanks : std::min<std::size_t>(2, text.size()));
-            trimming = line_end;
-            continue;
-        }
-        std::size_t taken = 1;
-        if (place == TomlPlace::bare && c == '#') {
-            place = TomlPlace::comment;
-        } else if (place == TomlPlace::comment && c == '\n') {
-            place = TomlPlace::bare;
-            last = '\n';
-            token = false;
-        } else if (place == TomlPlace::bare && (c == '"' || c == '\'') && !token &&
-                   std::string_view("\n=[,{.").find(last) != std::string_view::npos) {
-            taken = run_of(text, c) >= 3 ? 3 : 1;
-            place = c == '"' ? (taken == 3 ? TomlPlace::multi_line_basic : TomlPlace::basic)
-                             : (taken == 3 ? TomlPlace::multi_line_literal : TomlPlace::literal);
-        } else if ((place == TomlPlace::basic && (c == '"' || c == '\n')) ||
-                   (place == TomlPlace::literal && (c == '\'' || c == '\n'))) {
-            place = TomlPlace::bare;
-            last = c;
-            token = false;
-        } else if ((place == TomlPlace::multi_line_basic && c == '"') ||
-                   (place == TomlPlace::multi_line_literal && c == '\'')) {
-            // Up to two quotes before the closing three are the string's own.
-            taken = run_of(text, c);
-            if (taken >= 3) place = TomlPlace::bare, last = c, token = false;
-        } else if (place == TomlPlace::bare) {
-            if (is_blank(c) || c == '\r' || c == '\n' || c == '=' || c == ',' || c == ']' || c == '}') {
-                token = false;
-            } else if (!token && (c == '[' || c == '{' || c == '.')) {
-                // A structure's own character, outside a token.
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+// What the library gives back, as the text had it. A marker that no number
+// follows is one that a message quotes alone: it stands for lone, the
+// text's character at the place the message names.
+std::string given_back(std::string_view text, std::string_view lone = "\xEF\xBF\xBD") {
+    if (all_ascii(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        Utf8Char c = decode_utf8(text);
+        std::size_t length = c.length ? c.length : 1;
+        if (c.length > 1 && c.code_point == marker) {
+            Utf8Char next = decode_utf8(text.substr(length));
+            std::optional<char32_t> unsafe =
+                next.length > 1 && next.code_point >= numbered ? unsafe_of(next.code_point - numbered) : std::nullopt;
+            if (next.length > 1 && next.code_point == marker) {
+                append_utf8(out, marker);
+                length += next.length;
+            } else if (unsafe) {
+                append_utf8(out, *unsafe);
+                length += next.length;
             } else {
-                token = true;
+                out += lone;
             }
-            if (!is_blank(c) && c != '\r') last = c;
+        } else {
+            out.append(text.substr(0, length));
         }
-        take(taken);
+        text.remove_prefix(length);
     }
     return out;
 }
@@ -175,7 +126,7 @@ TomlValue table_of(const toml::table& table) {
     value.members.reserve(table.size());
     for (const auto& [key, node] : table) {
         TomlMember member;
-        member.key = std::string(key.str());
+        member.key = given_back(key.str());
         member.line = key.source().begin.line;
         member.column = key.source().begin.column;
         member.value = value_of(node);
@@ -199,7 +150,7 @@ TomlValue value_of(const toml::node& node) {
         for (const toml::node& item : *array) value.items.push_back(value_of(item));
     } else if (const auto* text = node.as_string()) {
         value.kind = TomlKind::string;
-        value.text = text->get();
+        value.text = given_back(text->get());
     } else if (const auto* integer = node.as_integer()) {
         value.kind = TomlKind::integer;
         value.integer = integer->get();
@@ -215,17 +166,53 @@ TomlValue value_of(const toml::node& node) {
     return value;
 }
 
+// The column of the text that a column of the handed text stands for (one
+// less for each marked character before it on its line), and the text's
+// character at that place.
+struct OriginalPlace {
+    std::size_t column;
+    std::string character;
+};
+
+OriginalPlace original_place(std::string_view text, std::string_view handed, std::size_t line, std::size_t column) {
+    for (std::size_t at = 1; at < line; ++at) {
+        std::size_t end = handed.find('\n'), text_end = text.find('\n');
+        handed.remove_prefix(end == std::string_view::npos ? handed.size() : end + 1);
+        text.remove_prefix(text_end == std::string_view::npos ? text.size() : text_end + 1);
+    }
+    std::size_t original = column;
+    for (std::size_t counted = 1; counted < column && !handed.empty(); ++counted) {
+        Utf8Char c = decode_utf8(handed);
+        handed.remove_prefix(c.length ? c.length : 1);
+        if (c.length > 1 && c.code_point == marker && counted + 1 < column) {
+            // The marker and what follows it were one character.
+            Utf8Char next = decode_utf8(handed);
+            handed.remove_prefix(next.length ? next.length : 1);
+            ++counted;
+            --original;
+        }
+    }
+    for (std::size_t at = 1; at < original && !text.empty(); ++at) {
+        Utf8Char c = decode_utf8(text);
+        text.remove_prefix(c.length ? c.length : 1);
+    }
+    Utf8Char c = decode_utf8(text);
+    return {original, std::string(text.substr(0, text.empty() ? 0 : c.length ? c.length : 1))};
+}
+
 } // namespace
 
 TomlValue parse_toml(std::string_view text) {
-    std::string handed = guarded_text(text);
+    std::string handed = handed_text(text);
     try {
         toml::table table = toml::parse(handed);
         TomlValue top = table_of(table);
         top.line = top.column = 1;
         return top;
     } catch (const toml::parse_error& error) {
-        throw TomlSyntaxError(std::string(error.description()), error.source().begin.line, error.source().begin.column);
+        std::size_t line = error.source().begin.line;
+        OriginalPlace place = original_place(text, handed, line, error.source().begin.column);
+        throw TomlSyntaxError(given_back(error.description(), place.character), line, place.column);
     }
 }
 

@@ -95,37 +95,46 @@ TEST(ParseToml, AFileThatIsNoTomlSaysWhereAndWhat) {
     }
 }
 
-// A character beyond ASCII outside strings and comments, or after a
-// backslash, is refused where it stands.
-TEST(ParseToml, ACharacterBeyondAsciiWhereNoneMayStandIsRefusedWhereItStands) {
+// A character that the parser cannot test for whitespace, wherever it
+// stands: outside strings, after a backslash, after a quote inside a bare
+// token, in a quoted key after a dot. Each file is no TOML and is refused at
+// the place where the parser finds it out, in the text's own columns, its
+// message quoting the text's own characters and none of the marks the parser
+// is handed.
+TEST(ParseToml, ACharacterTheParserCannotTestIsRefusedAsTheTextHasIt) {
     struct Case {
         std::string text;
         std::size_t line, column;
-        const char* what;
+        std::string quoted; // what the message quotes
     };
     const Case cases[] = {
-        {"\xc2\xbf", 1, 1, "'\xc2\xbf' can stand only in a string or a comment"},
-        {"a = 1\nb = 2 \xc3\xa9\n", 2, 7, "'\xc3\xa9' can stand only in a string or a comment"},
-        {"a = \"caf\xc3\xa9\" # caf\xc3\xa9\nb = \xef\xb9\xb0\n", 2, 5, "can stand only in a string"},
-        {"a = \"x\\\xc2\xbf\"\n", 1, 8, "'\xc2\xbf' is no escape of a string"},
-        {"a = \"\"\"x\\  \xc2\xbf\n\"\"\"\n", 1, 12, "cannot follow a line-ending backslash"},
-        {"\"k\xc3\xa9y\" = 1 \xe4\xb9\x88\n", 1, 11, "can stand only in a string"},
-        // A quote inside a bare token begins no string: the value runs on.
-        {"x = 19'9 \xd1\xbc'\n", 1, 10, "can stand only in a string"},
-        {"x = true\"\xd1\xbc\"\n", 1, 10, "can stand only in a string"},
-        {"b.c=+[\"\"\"\xc3\xa9\"\"\"]\n", 1, 10, "can stand only in a string"},
-        {"x = 1.'\xc3\xa9'\n", 1, 8, "can stand only in a string"},
+        {"\xc2\xbf", 1, 1, "'\xc2\xbf'"},
+        {"a = 1\nb = 2 \xc3\xa9\n", 2, 7, "'\xc3\xa9'"},
+        {"a = \"caf\xc3\xa9\" # caf\xc3\xa9\nb = \xef\xb9\xb0\n", 2, 5, ""},
+        {"a = \"x\\\xc2\xbf\"\n", 1, 8, "\xc2\xbf"},
+        {"a = \"\"\"x\\  \xc2\xbf\n\"\"\"\n", 1, 12, ""},
+        {"\"k\xc3\xa9y\" = 1 \xe4\xb9\x88\n", 1, 11, "'\xe4\xb9\x88'"},
+        {"x = 19'9 \xd1\xbc'\n", 1, 7, ""},
+        {"x = true\"\xd1\xbc\"\n", 1, 9, ""},
+        {"b.c=+[\"\"\"\xc3\xa9\"\"\"]\n", 1, 5, ""},
+        {"a.'.c;b = '\xc2\xbf'l'\"\"'aw'b", 1, 12, "'\xc2\xbf'"},
     };
     for (const Case& c : cases) {
         try {
             parse_toml(c.text);
             ADD_FAILURE() << c.text << " taken";
         } catch (const TomlSyntaxError& error) {
-            EXPECT_EQ(error.line, c.line) << c.text;
-            EXPECT_EQ(error.column, c.column) << c.text;
-            EXPECT_NE(std::string(error.what()).find(c.what), std::string::npos) << c.text << ": " << error.what();
+            std::string what = error.what();
+            EXPECT_EQ(error.line, c.line) << c.text << ": " << what;
+            EXPECT_EQ(error.column, c.column) << c.text << ": " << what;
+            EXPECT_NE(what.find(c.quoted), std::string::npos) << c.text << ": " << what;
+            EXPECT_EQ(what.find("\xf3\xb0"), std::string::npos) << what;
+            EXPECT_EQ(what.find("\xf4\x8f\xbf\xbd"), std::string::npos) << what;
         }
     }
+    // The parser's own marks, written in a string, come back as they are.
+    TomlValue top = parse_toml("a = '\xf4\x8f\xbf\xbd\xf3\xb0\x80\x80 \xc3\xa9'\n");
+    EXPECT_EQ(top.members[0].value.text, "\xf4\x8f\xbf\xbd\xf3\xb0\x80\x80 \xc3\xa9");
 }
 
 } // namespace
