@@ -327,6 +327,51 @@ int pipe_mode(const CommandLine& line) {
 
 // -l: the words of standard input that the check does not know, one a line
 // as written, in the order they come, each time it comes.
+// -l with ignore patterns: they are matched a line at a time (a line too
+// long to hold a piece at a time, as -a reads one), so that an input
+// without end is read in bounded memory; a word that a hyphen joins across
+// two lines is then read as its two halves. The unknown words go to out.
+bool list_line_words(PipeSession& session, std::string_view text, std::string& out) {
+    std::string blanked, err;
+    text = without_ignored(session, text, 0, blanked, err);
+    if (!err.empty()) {
+        std::fwrite(err.data(), 1, err.size(), stderr);
+        return false;
+    }
+    for_each_line_word(text, 0, session.rules, [&](LineWord& word) {
+        if (!word.key.empty() && !passes_check(session.dictionaries, word.key)) (out += word.written) += '\n';
+    });
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && (out.clear(), true);
+}
+
+int list_lines(PipeSession& session) {
+    std::string pending, out;
+    char bytes[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            complain("lextron: standard input cannot be read: " + std::string(std::strerror(errno)));
+            return pipe_status_failed;
+        }
+        if (got == 0) break;
+        std::size_t searched = pending.size();
+        pending.append(bytes, static_cast<std::size_t>(got));
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1)
+            if (!list_line_words(session, std::string_view(pending).substr(start, end - start), out))
+                return pipe_status_failed;
+        while (pending.size() - start > longest_line_held) {
+            std::string_view piece = line_piece(std::string_view(pending).substr(start, longest_line_held));
+            if (!list_line_words(session, piece, out)) return pipe_status_failed;
+            start += piece.size();
+        }
+        pending.erase(0, start);
+    }
+    if (!pending.empty() && !list_line_words(session, pending, out)) return pipe_status_failed;
+    return pipe_status_ok;
+}
+
 int list_words_mode(const CommandLine& line) {
     PipeSession session;
     if (std::string failure = open_session(session, line); !failure.empty()) {
@@ -335,36 +380,27 @@ int list_words_mode(const CommandLine& line) {
     }
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    InFile doc;
-    in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
-    // Text that the patterns match can only be told in the whole text: it
-    // is read first, when there are patterns.
-    std::string text;
+    int status = pipe_status_ok;
     if (has_patterns(session.ignore)) {
-        text = in_read_text(doc);
-        try {
-            blank_text(text, ignored_ranges(session.ignore, text));
-        } catch (const IgnoreMatchFailure& failure) {
-            complain("lextron: standard input: " + std::string(failure.what()));
-            return pipe_status_failed;
+        status = list_lines(session);
+    } else {
+        InFile doc;
+        in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
+        Piece piece;
+        ScanState reading{session.rules};
+        while (next_piece(doc, reading, piece, max_word_length)) {
+            std::string key(without_possessive(piece.key_word));
+            if (key.empty() || passes_check(session.dictionaries, key)) continue;
+            std::string written = split_piece(piece.piece_text, key).shown_word + "\n";
+            std::fwrite(written.data(), 1, written.size(), stdout);
         }
         in_close(doc);
-        in_adopt_text(doc, text, "-");
     }
-    Piece piece;
-    ScanState reading{session.rules};
-    while (next_piece(doc, reading, piece, max_word_length)) {
-        std::string key(without_possessive(piece.key_word));
-        if (key.empty() || passes_check(session.dictionaries, key)) continue;
-        std::string written = split_piece(piece.piece_text, key).shown_word + "\n";
-        std::fwrite(written.data(), 1, written.size(), stdout);
-    }
-    in_close(doc);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain("lextron: standard output cannot be written: " + std::string(std::strerror(errno)));
         return pipe_status_failed;
     }
-    return pipe_status_ok;
+    return status;
 }
 
 } // namespace
