@@ -11,6 +11,7 @@
 // splits, farther. The times and the index's size go to standard error.
 
 #include "dict/master_dictionary.hpp"
+#include "engine/text_words.hpp"
 #include "suggest/suggester.hpp"
 
 #include <algorithm>
@@ -135,7 +136,8 @@ int main(int argc, char** argv) try {
     std::string data = LEXTRON_SOURCE_DATA_DIR;
     SuggestModel model;
     std::vector<std::string> files;
-    bool dump_master = false;
+    bool dump_master = false, scores = false, pairs = true;
+    std::string context_set;
     for (int a = 1; a < argc; ++a) {
         std::string arg = argv[a];
         if (arg == "--guesses" && a + 1 < argc)
@@ -154,6 +156,20 @@ int main(int argc, char** argv) try {
             set_cost(model.typing, argv[a + 1], std::stod(argv[a + 2])), a += 2;
         else if (arg == "--dump-master")
             dump_master = true;
+        else if (arg == "--scores")
+            scores = true;
+        else if (arg == "--context" && a + 1 < argc)
+            context_set = argv[++a];
+        else if (arg == "--no-pairs")
+            pairs = false;
+        else if (arg == "--context-weight" && a + 1 < argc)
+            model.context_weight = std::stod(argv[++a]);
+        else if (arg == "--capital-bits" && a + 2 < argc)
+            model.name_capital_bits = std::stod(argv[a + 1]), model.abbreviation_bits = std::stod(argv[a + 2]), a += 2;
+        else if (arg == "--known-word-bits" && a + 1 < argc)
+            model.known_word_bits = std::stod(argv[++a]);
+        else if (arg == "--unknown-word-bits" && a + 1 < argc)
+            model.unknown_word_bits = std::stod(argv[++a]);
         else
             files.push_back(arg);
     }
@@ -167,9 +183,66 @@ int main(int argc, char** argv) try {
     }
     std::optional<WordFrequencies> frequencies = load_word_frequencies(data + "/" + std::string(word_frequencies_name));
     if (!frequencies) throw std::runtime_error("cannot read " + data + "/" + std::string(word_frequencies_name));
-    const Suggester suggester = make_suggester(views, *frequencies);
+    Suggester suggester = make_suggester(views, *frequencies);
+    if (pairs) {
+        suggester.pairs = load_word_pairs_in({data});
+        suggester.known = load_known_words_in({data});
+    }
     double built = seconds_since(start);
 
+    if (!context_set.empty()) {
+        // Each line: a sentence, the offset of a misspelling in it, the
+        // misspelling and the right word. Printed: the misspelling, the right
+        // word, the first guess with the words around and without them, and
+        // whether the first with them is likely.
+        std::ifstream in(context_set);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::vector<std::string> out(lines.size());
+        std::vector<std::thread> pool;
+        for (std::size_t t = 0; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                for (std::size_t k = t; k < lines.size(); k += threads) {
+                    std::vector<std::string> f;
+                    std::size_t from = 0;
+                    for (std::size_t tab; (tab = lines[k].find('\t', from)) != std::string::npos; from = tab + 1)
+                        f.push_back(lines[k].substr(from, tab - from));
+                    f.push_back(lines[k].substr(from));
+                    if (f.size() < 4) continue;
+                    std::size_t at = std::stoul(f[1]);
+                    const std::string& wrong = f[2];
+                    std::string before = key_of_word_ending(std::string_view(f[0]).substr(0, at));
+                    std::string after = key_of_word_starting(std::string_view(f[0]).substr(at + wrong.size()));
+                    std::string key;
+                    for (char c : wrong) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                    JudgedGuesses with = judge_guesses(suggester, key, wrong, guesses, {before, after}, model);
+                    std::vector<RankedGuess> without = rank_guesses(suggester, key, guesses, {}, model);
+                    out[k] = wrong + "\t" + f[3] + "\t" + (with.guesses.empty() ? "" : with.guesses[0].text) + "\t" +
+                             (without.empty() ? "" : without[0].text) + "\t" + (with.likely ? "likely" : "unlikely") +
+                             "\t" + before + "\t" + after + "\n";
+                }
+            });
+        for (std::thread& t : pool) t.join();
+        for (const std::string& line : out) std::fwrite(line.data(), 1, line.size(), stdout);
+        return 0;
+    }
+    if (scores) {
+        // Each line of each file is a word as written: the word, then each
+        // guess with its score and the bits of its slips.
+        for (const std::string& file : files) {
+            std::ifstream in(file);
+            for (std::string word; std::getline(in, word);) {
+                std::string key;
+                for (char c : word) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                JudgedGuesses judged = judge_guesses(suggester, key, word, guesses, {}, model);
+                std::printf("%s\t%s %.2f", word.c_str(), judged.likely ? "likely" : "unlikely", judged.margin);
+                for (const RankedGuess& g : judged.guesses)
+                    std::printf("\t%s %.2f %.2f", g.text.c_str(), g.score, g.typing);
+                std::printf("\n");
+            }
+        }
+        return 0;
+    }
     std::vector<Occurrence> unknown;
     for (const std::string& file : files)
         for (Occurrence& o : read_words(file))

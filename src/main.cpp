@@ -1,3 +1,3 @@
-#include "run/run_sequence.hpp"
+#include "program/program.hpp"
 
 int main(int argc, char** argv) { return run_program(argc, argv); }

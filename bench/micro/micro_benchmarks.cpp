@@ -153,7 +153,7 @@ void CorrectionCopy(benchmark::State& state) {
         for (UnrecEntry* entry = list.head; entry; entry = entry->next) entry->accept_all = 1;
         if (create_work_file(files.work_stream, files.work_path) != WorkFileCreation::created) std::abort();
         state.ResumeTiming();
-        correction_pass(files, list, dictionaries().master.words, SkipRules::plain);
+        correction_pass(files, list, dictionaries().master, SkipRules::plain);
         state.PauseTiming();
         arena_release();
         state.ResumeTiming();

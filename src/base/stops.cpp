@@ -55,6 +55,9 @@ void stop_new_dictionary_failed(const std::string& asc_path) {
 void stop_dictionary_add_failed(const std::string& asc_path) {
     end(Ending::dictionary_add_failed, status_write_failed, asc_path);
 }
+void stop_dictionary_unconfirmed(const std::string& dic_path, int error) {
+    end(Ending::dictionary_unconfirmed, status_write_failed, dic_path, std::strerror(error));
+}
 void stop_dictionary_refused() { end(Ending::dictionary_refused, status_fatal); }
 void stop_personal_unopened(const std::string& path) { end(Ending::personal_unopened, status_fatal, path); }
 void end_from_picker() { end(Ending::picker_left, status_ok); }

@@ -30,12 +30,13 @@ enum class Ending {
     rename_failed,           // subject: where the original is; detail: where the corrected text is
     sync_failed,             // the files were renamed but the disk did not confirm it
     document_changed,        // the document (subject) is not the file that was read; detail: the corrected text
-    master_damaged,          // master.dic (subject) does not match the built-in index; detail: how
+    master_damaged,          // master.dic (subject) does not decode; detail: where and how
     dictionary_failed,       // a .dic (subject) could not be written; detail: the .asc that holds its words
     dictionary_refused,      // the user gave up at a dictionary prompt
     dictionary_unopened,     // a personal dictionary file (subject) cannot be opened; detail: why
     new_dictionary_failed,   // the .asc of a new personal dictionary (subject) could not be written
     dictionary_add_failed,   // the merged .asc (subject) could not be written; the dictionary is unchanged
+    dictionary_unconfirmed,  // a pair (subject: its .dic) holds the words, but the disk did not confirm it (detail)
     personal_unopened,       // the personal dictionary (subject) chosen from the menu cannot be opened
     picker_left,             // ESC on the document picker's template entry: a blank screen
     signal,                  // an end signal: the output being written is removed; no screen
@@ -83,6 +84,9 @@ struct ProgramEnd {
 // document's unrecognized words.
 [[noreturn]] void stop_new_dictionary_failed(const std::string& asc_path);
 [[noreturn]] void stop_dictionary_add_failed(const std::string& asc_path);
+// Both files of the pair hold the words, but the directory's sync failed
+// (error is its errno).
+[[noreturn]] void stop_dictionary_unconfirmed(const std::string& dic_path, int error);
 [[noreturn]] void stop_dictionary_refused();
 [[noreturn]] void stop_personal_unopened(const std::string& path);
 [[noreturn]] void end_from_picker();

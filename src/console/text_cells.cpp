@@ -6,8 +6,7 @@
 #include "console/cp437.hpp"
 
 char character_cell(char32_t code_point) {
-    constexpr char no_glyph = '\xFE';       // ■
-    if (code_point < 0xA0) return no_glyph; // the C1 controls
+    if (code_point < 0xA0) return no_glyph_cell; // the C1 controls
     if ((code_point >= 0x2018 && code_point <= 0x201B) || code_point == 0x02BC) return '\'';
     if (code_point >= 0x201C && code_point <= 0x201F) return '"';
     if (code_point >= 0x2010 && code_point <= 0x2015) return '-';
@@ -18,7 +17,7 @@ char character_cell(char32_t code_point) {
     if (byte > 0 && byte != '\n') return static_cast<char>(byte);
     if (const LatinLetter* letter = latin_letter(code_point))
         return letter->capital ? to_upper_ascii(letter->key[0]) : letter->key[0];
-    return no_glyph;
+    return no_glyph_cell;
 }
 
 std::string text_cells(std::string_view text) {

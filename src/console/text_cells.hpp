@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// The cell that shows a character that has neither a PC glyph nor an ASCII
+// stand-in.
+constexpr char no_glyph_cell = '\xFE'; // ■
+
 // The cell that shows a character from U+0080 up: its PC glyph where the PC
 // has one, the ASCII form of a typographic quote or dash, a Latin letter's
 // base letter, and for anything else a small square (254).

@@ -13,7 +13,10 @@
 #include "correct/guesser.hpp"
 #include "correct/pieces.hpp"
 #include "dict/master_dictionary.hpp"
+#include "engine/checker.hpp"
+#include "engine/text_words.hpp"
 #include "files/replace_document.hpp"
+#include "suggest/dictionaries_suggester.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -55,12 +58,19 @@ struct Question {
     UnrecEntry* entry = nullptr;
 };
 
+// G offers this many of the ranked guesses before the families' candidates.
+constexpr std::size_t ranked_offers = 10;
+// How far past the word G reads for the word after it.
+constexpr std::size_t bytes_for_next_word = 128;
+
 // What the pass works on: the document read again, the work file written.
 struct Pass {
     InFile& doc;
     OutFile& work;
-    const WordSet& master; // what G and L look words up in
-    bool asking = true;    // false once Q has stopped the questions
+    const MasterWords& master;          // what G and L look words up in
+    bool asking = true;                 // false once Q has stopped the questions
+    std::optional<Suggester> suggester; // G's, made at the first G
+    std::string word_before;            // the piece of the word before the one in question, when it had one
 };
 
 // The unrecognized words by their text: a walk of the sorted list from its
@@ -273,13 +283,34 @@ static void put_guess_note(std::string_view row_23, std::string_view row_24, std
     }
 }
 
+// The bytes of the document that follow its reading position, up to n of
+// them; the position stays where it was.
+static std::string bytes_ahead(InFile& doc, std::size_t n) {
+    std::uint64_t pos = in_tell(doc);
+    std::string bytes;
+    for (int c; bytes.size() < n && (c = in_get(doc)) != end_of_text;) bytes += static_cast<char>(c);
+    in_seek(doc, pos);
+    return bytes;
+}
+
+// The ranked guesses for the word in question, in the words around it. The
+// suggester of master.dic's words is made at the first G: a run that never
+// guesses never pays for it.
+static std::vector<std::string> ranked_guesses(Pass& pass, const Question& q) {
+    if (!pass.suggester) pass.suggester = make_master_suggester(pass.master);
+    std::string before = key_of_word_ending(pass.word_before + q.parts.lead);
+    std::string after = key_of_word_starting(q.parts.trail + bytes_ahead(pass.doc, bytes_for_next_word));
+    std::string written = q.parts.shown_word;
+    return word_guesses(*pass.suggester, q.piece.key_word, small_letters(written), ranked_offers, {before, after});
+}
+
 static bool replace_by_guess(Pass& pass, Question& q) {
     std::uint8_t ch = 0, noted_attr = 0;
     set_cursor(23, 50);
     read_char_attr(ch, noted_attr);
     put_guess_note(" Press any key to           ", " stop the guessing...       ",
                    static_cast<std::uint8_t>(attr_inverse));
-    std::optional<std::string> result = guess_replacement(q.piece.key_word, pass.master);
+    std::optional<std::string> result = guess_replacement(q.piece.key_word, pass.master.words, ranked_guesses(pass, q));
     bool finished = false;
     if (result) {
         char scope = ask_scope();
@@ -307,7 +338,7 @@ static bool replace_by_look_up(Pass& pass, Question& q) {
     // The word goes into the document as typed, in small letters; master.dic
     // is asked for its key.
     std::string text = small_letters(cp437_to_utf8(trim_trailing_spaces(typed.text)));
-    if (lookup_watched(pass.master, key_of_text(text)) != Lookup::found) {
+    if (lookup_watched(pass.master.words, key_of_text(text)) != Lookup::found) {
         const ScreenLine refusal[] = {{edit_row, 5, Role::normal, "NO!  Press any key "}};
         draw_lines(refusal);
         tone(110, 35);
@@ -386,13 +417,19 @@ static void copy_piece(Pass& pass, UnrecIndex& index, Question& q) {
     q.entry = key.empty() || !pass.asking ? nullptr : index.find(key);
     if (!q.entry || q.entry->accept_all) {
         out_write(pass.work, q.piece.piece_text);
-        return;
+    } else {
+        q.parts = split_piece(q.piece.piece_text, key);
+        if (q.entry->replace_all)
+            write_replaced(pass, q, q.entry->replacement);
+        else
+            ask_about(pass, q);
     }
-    q.parts = split_piece(q.piece.piece_text, key);
-    if (q.entry->replace_all)
-        write_replaced(pass, q, q.entry->replacement);
+    // The words around a word stand side by side with it: a piece without a
+    // word (skipped text, a long run of separators) parts them.
+    if (q.piece.has_word)
+        pass.word_before = q.piece.piece_text;
     else
-        ask_about(pass, q);
+        pass.word_before.clear();
 }
 
 // The bytes from the first Ctrl-Z on are not part of the text, but they are
@@ -402,13 +439,13 @@ static void copy_bytes_after_text(Pass& pass) {
     for (int c; (c = in_get(pass.doc)) != end_of_text;) out_put(pass.work, static_cast<char>(c));
 }
 
-std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master, SkipRules rules) {
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const MasterWords& master, SkipRules rules) {
     if (list.count == 0) {
         in_close(files.doc_stream);
         out_close(files.work_stream);
         return {};
     }
-    Pass pass{files.doc_stream, files.work_stream, master};
+    Pass pass{files.doc_stream, files.work_stream, master, true, std::nullopt, {}};
     UnrecIndex index = index_of(list);
     draw_frame();
     in_seek(pass.doc, 0);

@@ -3,8 +3,8 @@
 // the whole file yet, and the corrected copy put in the document's place.
 #pragma once
 
+#include "dict/master_words.hpp"
 #include "dict/unrec_list.hpp"
-#include "dict/word_set.hpp"
 #include "files/document_files.hpp"
 #include "scan/skip_rules.hpp"
 
@@ -16,7 +16,9 @@
 // only closes the document and the work file. Returns with the decisions in
 // the list (accept_all marks the words accepted for the entire file), and
 // the notes of replace_document for the closing screen ("" for none).
-std::string correction_pass(DocumentFiles& files, UnrecList& list, const WordSet& master, SkipRules rules);
+// G and L ask master.dic alone; G's ranked guesses come from a suggester of
+// its words, made at the first G.
+std::string correction_pass(DocumentFiles& files, UnrecList& list, const MasterWords& master, SkipRules rules);
 
 // "W" for this occurrence or "F" for the entire file.
 char ask_scope();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -63,7 +64,10 @@ Lookup lookup_watched(const WordSet& master, const std::string& candidate) {
         get_key();
         return Lookup::stopped;
     }
-    return lookup_master_word(master, candidate);
+    Lookup found = lookup_master_word(master, candidate);
+    // The end of master.dic met is no reason to stop: the candidates after
+    // it are made from the same word, and many sort before it.
+    return found == Lookup::stopped ? Lookup::not_found : found;
 }
 
 std::optional<std::string> try_candidate(const std::string& candidate, const CandidateLookup& lookup,
@@ -73,9 +77,13 @@ std::optional<std::string> try_candidate(const std::string& candidate, const Can
     case Lookup::stopped: status = GuessStatus::interrupted; return std::nullopt;
     case Lookup::found: break;
     }
-    const ScreenLine offer[] = {
+    return offer(candidate, status);
+}
+
+std::optional<std::string> offer(const std::string& candidate, GuessStatus& status) {
+    const ScreenLine shown[] = {
         {prompt_row, offer_col, Role::normal, std::string_view(candidate).substr(0, most_offer_cells)}};
-    draw_lines(offer);
+    draw_lines(shown);
     const ScreenLine no_offer[] = {{prompt_row, offer_col, Role::normal, blank_for(candidate)}};
     if (ask_use_this(status)) {
         draw_lines(no_offer);
@@ -171,34 +179,48 @@ bool try_candidates(const std::string& word, const CandidateTry& try_one) {
            insert_letters(g, consonants) || delete_each(g);
 }
 
-std::optional<std::string> first_found_candidate(const std::string& word, const WordSet& master) {
-    return first_found_candidate(word,
-                                 [&](const std::string& candidate) { return lookup_master_word(master, candidate); });
-}
+namespace {
 
-std::optional<std::string> first_found_candidate(const std::string& word, const CandidateLookup& lookup) {
-    std::optional<std::string> found;
+// Hands try_one the ranked guesses, then the families' candidates that
+// lookup finds, each once; a ranked guess's lookup only stops the guessing
+// or lets it go on. try_one returns true when the candidates must stop.
+// True when they stopped, by try_one or by a lookup.
+bool offer_each_once(const std::string& word, const CandidateLookup& lookup, const std::vector<std::string>& ranked,
+                     const std::function<bool(const std::string&)>& try_one) {
+    std::unordered_set<std::string> offered;
+    for (const std::string& guess : ranked) {
+        if (guess.empty() || !offered.insert(guess).second) continue;
+        if (lookup(guess) == Lookup::stopped || try_one(guess)) return true;
+    }
+    bool stopped = false;
     try_candidates(word, [&](const std::string& candidate) {
+        if (offered.contains(candidate)) return false;
         switch (lookup(candidate)) {
         case Lookup::not_found: return false;
-        case Lookup::stopped: return true;
-        case Lookup::found: found = candidate; return true;
+        case Lookup::stopped: stopped = true; return true;
+        case Lookup::found: break;
         }
-        return true;
+        offered.insert(candidate);
+        return stopped = try_one(candidate);
     });
-    return found;
+    return stopped;
 }
 
-std::optional<std::string> guess_replacement(const std::string& word, const WordSet& master) {
-    return guess_replacement(word, [&](const std::string& candidate) { return lookup_watched(master, candidate); });
+} // namespace
+
+std::optional<std::string> guess_replacement(const std::string& word, const WordSet& master,
+                                             const std::vector<std::string>& ranked) {
+    return guess_replacement(
+        word, [&](const std::string& candidate) { return lookup_watched(master, candidate); }, ranked);
 }
 
-std::optional<std::string> guess_replacement(const std::string& word, const CandidateLookup& lookup) {
+std::optional<std::string> guess_replacement(const std::string& word, const CandidateLookup& lookup,
+                                             const std::vector<std::string>& ranked) {
     show_thinking();
     std::optional<std::string> result;
-    bool stopped = try_candidates(word, [&](const std::string& candidate) {
+    bool stopped = offer_each_once(word, lookup, ranked, [&](const std::string& candidate) {
         GuessStatus status = GuessStatus::go_on;
-        result = try_candidate(candidate, lookup, status);
+        result = offer(candidate, status);
         return status != GuessStatus::go_on;
     });
     return stopped ? result : std::nullopt;

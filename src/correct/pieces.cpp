@@ -1,9 +1,7 @@
 #include "correct/pieces.hpp"
 
-#include "base/ascii_case.hpp"
-#include "base/latin_letters.hpp"
 #include "base/utf8.hpp"
-#include "console/cp437.hpp"
+#include "console/text_cells.hpp"
 #include "files/byte_file.hpp"
 #include "scan/word_scanner.hpp"
 
@@ -21,23 +19,10 @@ constexpr std::size_t window_bytes = 140;
 // break_last_index so that the first row never wraps.
 constexpr std::size_t two_row_length = 80;
 constexpr std::size_t break_last_index = 78;
-// The cell that shows a character that is not ASCII: its PC glyph where the
-// PC has one, the ASCII form of a typographic quote or dash, a Latin letter's
-// base letter, and for anything else a small square.
-static char cell_of(char32_t code_point) {
-    if (code_point < 0xA0) return ' '; // C1 controls, shown like the control bytes below 32
-    if ((code_point >= 0x2018 && code_point <= 0x201B) || code_point == 0x02BC) return '\'';
-    if (code_point >= 0x201C && code_point <= 0x201F) return '"';
-    if (code_point >= 0x2010 && code_point <= 0x2015) return '-';
-    if (code_point == 0x2026) return '.';
-    // A glyph among the control bytes would do, but not 10: the console
-    // stream takes it for a line end.
-    int byte = cp437_byte(code_point);
-    if (byte > 0 && byte != '\n') return static_cast<char>(byte);
-    if (const LatinLetter* letter = latin_letter(code_point))
-        return letter->capital ? to_upper_ascii(letter->key[0]) : letter->key[0];
-    return no_glyph_cell;
-}
+// The cell that shows a character that is not ASCII in the document: as
+// every screen shows it (console/text_cells.hpp), but for the C1 controls,
+// which are blanks here as the control bytes below 32 are.
+static char cell_of(char32_t code_point) { return code_point < 0xA0 ? ' ' : character_cell(code_point); }
 
 // The cell of the character at the front of bytes, and how many bytes it has.
 // A byte that begins no well-formed character is one blank cell, as a

@@ -13,15 +13,11 @@
 
 // The cells that show the document's bytes on the screen: one cell for each
 // well-formed UTF-8 character (its PC glyph where the PC has one, otherwise
-// an ASCII stand-in, or no_glyph_cell) and for each other byte (itself when
+// an ASCII stand-in, or the small square: console/text_cells.hpp) and for each other byte (itself when
 // it is printable ASCII, a blank for a control byte or a byte from 128 up
 // that begins no character). cell_starts, when given, receives for each cell
 // the offset of the first byte it shows.
 std::string shown_cells(std::string_view bytes, std::vector<std::size_t>* cell_starts = nullptr);
-
-// The cell that shows a character that has neither a PC glyph nor an ASCII
-// stand-in.
-constexpr char no_glyph_cell = '\xFE'; // ■
 
 // Fills context with the cells of up to 140 bytes of the document around its
 // reading position, for the context display, and leaves the reading position

@@ -1,5 +1,7 @@
 #include "dict/bundled_word_lists.hpp"
 
+#include "files/whole_file.hpp"
+
 #include "base/ascii_case.hpp"
 #include "dict/master_words.hpp"
 
@@ -166,33 +168,13 @@ BundledListReading decode_owned(std::string bytes) {
 BundledListReading decode_bundled_list(std::string_view bytes) { return decode_owned(std::string(bytes)); }
 
 BundledListReading read_bundled_list(const std::string& path) {
+    WholeFile file = read_whole_file(path);
     BundledListReading failed;
-    // Without blocking: a FIFO under the name is never waited on.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failed.problem = std::string("cannot be opened: ") + std::strerror(errno);
-        return failed;
+    switch (file.state) {
+    case WholeRead::read: return decode_owned(std::move(file.bytes));
+    case WholeRead::unopened: failed.problem = std::string("cannot be opened: ") + std::strerror(file.error); break;
+    case WholeRead::not_regular: failed.problem = "is no regular file"; break;
+    case WholeRead::failed: failed.problem = std::string("cannot be read: ") + std::strerror(file.error); break;
     }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        failed.problem = "is no regular file";
-        return failed;
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            failed.problem = std::string("cannot be read: ") + std::strerror(errno);
-            ::close(fd);
-            return failed;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return decode_owned(std::move(bytes));
+    return failed;
 }

@@ -1,5 +1,7 @@
 #include "dict/english_variants.hpp"
 
+#include "files/name_list.hpp"
+
 #include "base/ascii_case.hpp"
 
 #include <array>
@@ -51,16 +53,9 @@ std::string in_dir(const std::string& dir, std::string_view name) {
 std::optional<std::string> american_master_in(const std::string& dir) {
     constexpr std::string_view name = "master.dic";
     if (std::string exact = in_dir(dir, name); is_readable_file(exact)) return exact;
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return std::nullopt;
-    std::optional<std::string> first;
-    while (const dirent* entry = ::readdir(listing))
-        if (equal_ignoring_case(entry->d_name, name) && (!first || entry->d_name < *first) &&
-            is_readable_file(in_dir(dir, entry->d_name)))
-            first = entry->d_name;
-    ::closedir(listing);
-    if (!first) return std::nullopt;
-    return in_dir(dir, *first);
+    for (const std::string& found : names_ignoring_case(dir, name))
+        if (std::string path = in_dir(dir, found); is_readable_file(path)) return path;
+    return std::nullopt;
 }
 
 } // namespace

@@ -3,13 +3,11 @@
 #include "base/ascii_case.hpp"
 #include "base/fingerprint.hpp"
 #include "base/stops.hpp"
-#include "console/keyboard.hpp"
-#include "console/screen.hpp"
-#include "console/speaker.hpp"
 #include "dict/english_variants.hpp"
 #include "dict/master_image.hpp"
 #include "files/byte_file.hpp"
 #include "files/mapped_file.hpp"
+#include "files/name_list.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,14 +134,7 @@ std::optional<MasterWords> read_master_file(const std::string& path) {
 static std::optional<MasterWords> read_master_in(const std::string& dir) {
     std::string prefix = dir.empty() ? std::string() : dir + "/";
     if (std::optional<MasterWords> master = read_master_file(prefix + master_name)) return master;
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(listing))
-        if (equal_ignoring_case(entry->d_name, master_name)) names.emplace_back(entry->d_name);
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
+    for (const std::string& name : names_ignoring_case(dir, master_name))
         if (std::optional<MasterWords> master = read_master_file(prefix + name)) return master;
     return std::nullopt;
 }
@@ -152,24 +143,6 @@ std::optional<MasterWords> find_master_dictionary() {
     for (const std::string& dir : master_search_order())
         if (std::optional<MasterWords> master = read_master_in(dir)) return master;
     return std::nullopt;
-}
-
-static constexpr ScreenLine disk_prompt[] = {
-    {0, 0, Role::bright, header_line},
-    {4, 0, Role::normal, "If you are using a floppy-based system, use this opportunity to remove"},
-    {5, 0, Role::normal, "your program disk, and insert your dictionary disk!"},
-    {8, 0, Role::bright, "Press Q to Quit, or any other key to continue...  "},
-};
-
-MasterWords open_master_dictionary() {
-    for (;;) {
-        clear_screen();
-        if (std::optional<MasterWords> master = find_master_dictionary()) return std::move(*master);
-        draw_lines(disk_prompt);
-        park_cursor();
-        tone(440, 25);
-        if (key_choice(get_key()) == 'Q') stop_dictionary_refused();
-    }
 }
 
 Lookup lookup_master_word(const WordSet& master, std::string_view word) {

@@ -51,12 +51,9 @@ struct SearchOnlyWhenNamed {
 std::vector<std::string> master_search_order();
 
 // master.dic's words, read whole from the first directory of the search
-// order that holds it; until one does, the disk prompt, where Q ends the
-// program (status 255). A file that does not decode ends the run through
-// stop_master_damaged, naming where it goes wrong.
-MasterWords open_master_dictionary();
-// As open_master_dictionary, for runs without a screen: none instead of the
-// disk prompt when no directory holds master.dic.
+// order that holds it; none when no directory does. A file that does not
+// decode ends the run through stop_master_damaged, naming where it goes
+// wrong.
 std::optional<MasterWords> find_master_dictionary();
 // master.dic read from the path itself, decoded as above; none when it
 // cannot be opened.

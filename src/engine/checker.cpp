@@ -41,9 +41,10 @@ std::string no_word(const WordListProblem& problem) {
 // A plain list of words read into a word set; throws naming the file and the
 // first line that is no word.
 PersonalWords plain_list_at(const std::string& path) {
-    std::optional<std::string> text = read_whole_file(path);
-    if (!text) throw CheckerUnavailable("the list of words " + shown(path) + " cannot be read: " + why_unopened(path));
-    WordListReading reading = read_word_list(*text);
+    WholeFile file = read_whole_file(path);
+    if (file.state != WholeRead::read)
+        throw CheckerUnavailable("the list of words " + shown(path) + " cannot be read: " + why_unopened(path));
+    WordListReading reading = read_word_list(file.bytes);
     if (!reading.problems.empty())
         throw CheckerUnavailable(shown(path) + ":" + std::to_string(reading.problems[0].line) + ": " +
                                  no_word(reading.problems[0]));
@@ -110,9 +111,27 @@ const Suggester& make_suggester_of(Checker& checker) {
     return *checker.suggester;
 }
 
+namespace {
+
+std::vector<std::string> cased(std::vector<RankedGuess> guesses, std::string_view written) {
+    std::vector<std::string> out;
+    out.reserve(guesses.size());
+    for (RankedGuess& guess : guesses) out.push_back(cased_as_written(guess.text, written));
+    return out;
+}
+
+} // namespace
+
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
-                                      std::size_t count) {
-    return suggest_as_written(suggester, key, written, count);
+                                      std::size_t count, const WordContext& context) {
+    return cased(rank_guesses(suggester, key, count, context), written);
+}
+
+std::vector<std::string> likely_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                                        std::size_t count, const WordContext& context) {
+    JudgedGuesses judged = judge_guesses(suggester, key, written, count, context);
+    if (!judged.likely) return {};
+    return cased(std::move(judged.guesses), written);
 }
 
 std::string default_personal_pair() {

@@ -55,9 +55,17 @@ bool known(const Checker& checker, std::string_view key);
 const Suggester& make_suggester_of(Checker& checker);
 
 // The one way a mode asks for a word's guesses: up to count of them, best
-// first, each in the case of the word as written (Teh gives The, TEH THE).
+// first, each in the case of the word as written (Teh gives The, TEH THE),
+// ranked by the words around it where the mode knows them (context's keys,
+// "" where there is none: engine/text_words.hpp finds them).
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
-                                      std::size_t count);
+                                      std::size_t count, const WordContext& context = {});
+
+// The guesses that a mode offers unasked (the report, an editor's message):
+// word_guesses when the best of them is likely enough the word meant, none
+// when it is not (a name, a term, an abbreviation that no guess fixes).
+std::vector<std::string> likely_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                                        std::size_t count, const WordContext& context = {});
 
 // The pair that a mode keeps a user's words in when none is named: personal
 // in the LEXTRON directory, else .lextron in the home directory (the path of

@@ -1,6 +1,6 @@
 #include "engine/messages.hpp"
 
-#include "console/cp437.hpp"
+#include "base/visible_text.hpp"
 #include "dict/master_dictionary.hpp"
 
 #include <cerrno>
@@ -14,11 +14,6 @@ std::string shown(std::string_view name) {
     std::string text = visible_text(name);
     for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "\\x0a");
     return text;
-}
-
-void complain(const std::string& line) {
-    std::string text = line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 namespace {
@@ -56,13 +51,20 @@ std::string index_changed_line(const Suggester& suggester) {
            " changed while it was in use; it is used no more, and the guesses are made without it";
 }
 
-std::string why_unopened(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return "it is a directory";
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    return "it cannot be opened";
+std::string end_message(const ProgramEnd& end, std::string_view fallback) {
+    std::string subject = shown(end.subject);
+    switch (end.ending) {
+    case Ending::read_failed: return subject + ": cannot be read: " + shown(end.detail);
+    case Ending::master_damaged: return subject + " is not a sound master dictionary: " + shown(end.detail);
+    case Ending::out_of_memory: return "out of memory";
+    case Ending::dictionary_unopened: return subject + " cannot be written: " + shown(end.detail);
+    case Ending::new_dictionary_failed: return subject + " could not be written; no dictionary was made";
+    case Ending::dictionary_add_failed: return subject + " could not be written; the dictionary is as it was";
+    case Ending::dictionary_failed:
+        return subject + " could not be replaced, so it holds the old words; all the words are in " +
+               shown(end.detail) + ", which is read in its place until the next save brings " + subject + " up to date";
+    case Ending::dictionary_unconfirmed:
+        return subject + " and its .asc hold the words, but the disk did not confirm it: " + shown(end.detail);
+    default: return std::string(fallback);
+    }
 }

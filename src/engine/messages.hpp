@@ -3,6 +3,9 @@
 // not be had, in the system's words.
 #pragma once
 
+#include "base/stops.hpp"
+#include "files/whole_file.hpp"
+
 #include "suggest/suggester.hpp"
 
 #include <string>
@@ -12,9 +15,6 @@
 // A name as it may stand in a one-line message: control bytes, a line end
 // among them, as visible escapes.
 std::string shown(std::string_view name);
-
-// Writes the line, and a line end, to standard error.
-void complain(const std::string& line);
 
 // Why no master.dic could be had, naming the directories searched in their
 // order (without the program's name before it).
@@ -28,6 +28,7 @@ std::vector<std::string> passed_over_lines(const Suggester& suggester);
 // index changed while it was in use and is no longer used.
 std::string index_changed_line(const Suggester& suggester);
 
-// Why a file could not be opened for reading: the system's reason, or that
-// the name stands for a directory or for no regular file.
-std::string why_unopened(const std::string& path);
+// What an end that a form without a screen meets says, in one line without
+// the program's name: the file it is about and what that file holds now.
+// fallback is the line of an end that has none of its own here.
+std::string end_message(const ProgramEnd& end, std::string_view fallback);

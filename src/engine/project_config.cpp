@@ -372,10 +372,10 @@ ProjectConfig parse_project_config(std::string_view text, const std::string& pat
 }
 
 ProjectConfig read_project_config(const std::string& path) {
-    std::optional<std::string> text = read_whole_file(path);
-    if (!text) throw ConfigError(shown(path) + ": cannot be read: " + why_unopened(path));
+    WholeFile file = read_whole_file(path);
+    if (file.state != WholeRead::read) throw ConfigError(shown(path) + ": cannot be read: " + why_unopened(path));
     std::optional<std::string> real = real_path_of(path);
-    return parse_project_config(*text, path, parent_of(real ? *real : path));
+    return parse_project_config(file.bytes, path, parent_of(real ? *real : path));
 }
 
 std::optional<std::string> find_project_config(const std::string& directory) {

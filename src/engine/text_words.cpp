@@ -232,3 +232,79 @@ TextPlace place_of(std::string_view text, const std::vector<std::uint64_t>& star
     count_characters(text.substr(line_start, offset - line_start), place.character_column, place.utf16_column);
     return place;
 }
+
+namespace {
+
+// The blanks at the front of text, or at its back: spaces and tabs, with at
+// most one line end (LF or CR LF) among them. How many bytes; npos when a
+// second line end comes, which parts two paragraphs.
+std::size_t blanks_at_front(std::string_view text) {
+    std::size_t at = 0;
+    bool line_ended = false;
+    while (at < text.size()) {
+        char c = text[at];
+        if (c == ' ' || c == '\t') {
+            ++at;
+        } else if (c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            if (line_ended) return std::string_view::npos;
+            line_ended = true;
+            at += c == '\n' ? 1 : 2;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+std::size_t blanks_at_back(std::string_view text) {
+    std::size_t taken = 0;
+    bool line_ended = false;
+    while (taken < text.size()) {
+        char c = text[text.size() - 1 - taken];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++taken;
+        } else if (c == '\n') {
+            if (line_ended) return std::string_view::npos;
+            line_ended = true;
+            ++taken;
+        } else {
+            break;
+        }
+    }
+    return taken;
+}
+
+// The bytes of the word character that ends text, or 0.
+std::size_t word_char_ending(std::string_view text) {
+    for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length)
+        if (word_char_at(text.substr(text.size() - length)).length == length) return length;
+    return 0;
+}
+
+std::string neighbour_key(std::string_view word) {
+    std::string key = key_of_text(word);
+    key = std::string(without_possessive(key));
+    while (!key.empty() && key.front() == '\'') key.erase(0, 1);
+    while (!key.empty() && key.back() == '\'') key.pop_back();
+    return key;
+}
+
+} // namespace
+
+std::string key_of_word_ending(std::string_view text) {
+    std::size_t blanks = blanks_at_back(text);
+    if (blanks == std::string_view::npos) return {};
+    text.remove_suffix(blanks);
+    std::size_t start = text.size();
+    while (std::size_t length = word_char_ending(text.substr(0, start))) start -= length;
+    return neighbour_key(text.substr(start));
+}
+
+std::string key_of_word_starting(std::string_view text) {
+    std::size_t blanks = blanks_at_front(text);
+    if (blanks == std::string_view::npos) return {};
+    text.remove_prefix(blanks);
+    std::size_t end = 0;
+    while (std::size_t length = word_char_at(text.substr(end)).length) end += length;
+    return neighbour_key(text.substr(0, end));
+}

@@ -60,6 +60,17 @@ PieceParts split_piece(const std::string& piece_text, const std::string& key_wor
 // looks up, as the reading pass cuts them.
 std::string_view without_possessive(std::string_view key);
 
+// The key of the word that ends text, when nothing but blanks stands between
+// it and the end (spaces and tabs, with at most one line end among them);
+// "" otherwise, or when text ends in no word. The key is the scanner's, less
+// a possessive's 's and the apostrophes around it: the words around a word
+// in question, which its guesses are ranked by, stand side by side with it
+// only so.
+std::string key_of_word_ending(std::string_view text);
+
+// The key of the word that begins text, when only such blanks stand before it.
+std::string key_of_word_starting(std::string_view text);
+
 // A word of a text and where it stands.
 struct TextWord {
     std::string key;          // what the check looks up: the word's key, without a possessive's 's

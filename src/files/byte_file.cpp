@@ -1,7 +1,6 @@
 #include "files/byte_file.hpp"
 
 #include "base/stops.hpp"
-#include "console/backend.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,7 +45,7 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.stop_byte = stop_byte;
     f.clear_until = 0;
     f.end_offset = UINT64_MAX;
-    f.quiet = false;
+    f.progress = nullptr;
     f.blanked = nullptr;
 }
 
@@ -76,7 +75,6 @@ bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
         return false;
     }
     in_adopt(again, fd, f.path, capacity, f.stop_byte);
-    again.quiet = true;
     again.blanked = f.blanked;
     return true;
 }
@@ -105,7 +103,7 @@ int in_refill(InFile& f) {
     if (f.pos < f.len) return in_get(f);
     // Long passes read through here: the screen stays current and a pending
     // end signal is noticed.
-    if (!f.quiet) backend_progress();
+    if (f.progress) f.progress();
     std::size_t keep = std::min(f.len, keep_bytes);
     std::memmove(f.buf.data(), f.buf.data() + f.len - keep, keep);
     f.buf_offset += f.len - keep;

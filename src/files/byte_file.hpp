@@ -33,7 +33,10 @@ struct InFile {
     std::size_t clear_until = 0;           // buf[0..clear_until) is known to hold no stop byte
     std::uint64_t end_offset = UINT64_MAX; // the text ends at this file offset at the latest
     std::uint32_t seeks = 0;               // repositionings so far, for measuring readers
-    bool quiet = false;                    // refills report no progress (a reader on a thread of its own)
+    // Called at each refill: where a long reading keeps a screen current and
+    // notices an end signal. None for a reader without a screen, and for a
+    // reader on a thread of its own: only the thread that draws reports.
+    void (*progress)() = nullptr;
     // Text read as blanks (base/blanked_text.hpp), by file offset; it must
     // outlive the stream and every stream opened again from it. Only a
     // stream that is read for words has it: bytes that are written anywhere
@@ -53,8 +56,8 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity =
 void in_adopt_text(InFile& f, std::string_view text, const std::string& name);
 // A second stream over the very file that f reads (whatever its name now
 // stands for), with a position of its own; false when it cannot be had. It
-// is for a reader on a thread of its own: it is quiet, since only the thread
-// that draws may report progress.
+// is for a reader on a thread of its own: it reports no progress, since only
+// the thread that draws may.
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity = 65536);
 bool in_is_open(const InFile& f);
 // Shows the ranges of the file as blanks from now on (base/blanked_text.hpp),

@@ -112,7 +112,7 @@ bool start_replacement(FileReplacement& replacement, const std::string& path) {
     return false;
 }
 
-bool finish_replacement(FileReplacement& replacement) {
+bool ready_replacement(FileReplacement& replacement) {
     if (replacement.temporary.empty()) return false;
     struct stat st {};
     bool replaces = ::stat(replacement.target.c_str(), &st) == 0;
@@ -121,12 +121,43 @@ bool finish_replacement(FileReplacement& replacement) {
     // user may not give, the file keeps as the user's.
     if (replaces) give_owner(replacement.out.fd, st);
     bool written = out_sync(replacement.out) && give_mode(replacement.out.fd, mode);
-    if (!out_close(replacement.out) || !written ||
-        ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+    if (!out_close(replacement.out) || !written) {
+        int error = errno;
         abandon_replacement(replacement);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool put_in_place(FileReplacement& replacement, Placing placing) {
+    if (replacement.temporary.empty() || out_is_open(replacement.out)) return false;
+    const char* from = replacement.temporary.c_str();
+    const char* to = replacement.target.c_str();
+    int moved = 0;
+    if (placing == Placing::replacing) {
+        moved = ::rename(from, to);
+    } else {
+        // renameat2 refuses a name that is taken; where the file system does
+        // not know it, a hard link does the same.
+        moved = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL && ::link(from, to) == 0) {
+            ::unlink(from);
+            moved = 0;
+        }
+    }
+    if (moved != 0) {
+        int error = errno;
+        abandon_replacement(replacement);
+        errno = error;
         return false;
     }
     replacement.temporary.clear();
+    return true;
+}
+
+bool finish_replacement(FileReplacement& replacement) {
+    if (!ready_replacement(replacement) || !put_in_place(replacement, Placing::replacing)) return false;
     return sync_directory_of(replacement.target) == 0;
 }
 
@@ -134,29 +165,6 @@ void abandon_replacement(FileReplacement& replacement) {
     out_close(replacement.out);
     if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
     replacement.temporary.clear();
-}
-
-bool finish_new_file(FileReplacement& replacement) {
-    if (replacement.temporary.empty()) return false;
-    bool written = out_sync(replacement.out) && give_mode(replacement.out.fd, new_file_mode());
-    if (!out_close(replacement.out) || !written) {
-        abandon_replacement(replacement);
-        return false;
-    }
-    // renameat2 refuses a name that is taken; where the file system does not
-    // know it, a hard link does the same.
-    int moved =
-        ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(), RENAME_NOREPLACE);
-    if (moved != 0 && errno == EINVAL && ::link(replacement.temporary.c_str(), replacement.target.c_str()) == 0) {
-        ::unlink(replacement.temporary.c_str());
-        moved = 0;
-    }
-    if (moved != 0) {
-        abandon_replacement(replacement);
-        return false;
-    }
-    replacement.temporary.clear();
-    return sync_directory_of(replacement.target) == 0;
 }
 
 DirectoryLock::~DirectoryLock() {

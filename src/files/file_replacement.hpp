@@ -65,13 +65,25 @@ bool start_replacement(FileReplacement& replacement, const std::string& path);
 // confirm the rename; the new contents then stand under the name.
 bool finish_replacement(FileReplacement& replacement);
 
+// The first half of finish_replacement, for files that must all be complete
+// before any takes its name: the temporary file gets the owner, group and
+// mode of the file it replaces (or those of a new file), is synced and
+// closed. False when any of that failed (errno says why): the temporary
+// file is removed.
+bool ready_replacement(FileReplacement& replacement);
+
+enum class Placing {
+    replacing, // whatever stands under the name is replaced
+    only_new,  // the name must be free: a file that appeared meanwhile is never replaced
+};
+
+// The second half: the ready temporary file renamed to the target. False
+// when the rename failed (errno says why): the temporary file is removed
+// and the name holds what it held. The directory is not synced here.
+bool put_in_place(FileReplacement& replacement, Placing placing);
+
 // Closes and removes the temporary file; the old file is as it was.
 void abandon_replacement(FileReplacement& replacement);
-
-// As finish_replacement, for a file that must not exist: the contents take
-// the name only while nothing has it, so a file that appeared meanwhile is
-// never replaced (false, and the temporary file is removed).
-bool finish_new_file(FileReplacement& replacement);
 
 // Holds an exclusive lock on a directory while it lives, so that two
 // processes that read, merge and rewrite a file in it take turns and neither

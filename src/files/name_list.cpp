@@ -1,7 +1,6 @@
 #include "files/name_list.hpp"
 
 #include "base/ascii_case.hpp"
-#include "console/backend.hpp"
 #include "files/path_compose.hpp"
 
 #include <algorithm>
@@ -63,7 +62,7 @@ static bool is_regular_file(int dir_fd, const dirent& entry) {
     return ::fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-std::vector<std::string> list_files(std::string_view file_template, std::size_t most) {
+std::vector<std::string> list_files(std::string_view file_template, std::size_t most, void (*progress)()) {
     std::vector<std::string> names;
     std::string prefix = listing_prefix(file_template);
     PathParts parts = split_path(file_template);
@@ -72,7 +71,7 @@ std::vector<std::string> list_files(std::string_view file_template, std::size_t 
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(prefix.empty() ? "." : prefix.c_str()), ::closedir);
     if (!listing) return names;
     for (std::size_t read = 1; names.size() < most; ++read) {
-        if (read % entries_between_progress == 0) backend_progress();
+        if (progress && read % entries_between_progress == 0) progress();
         errno = 0;
         const dirent* entry = ::readdir(listing.get());
         if (!entry) {
@@ -90,4 +89,14 @@ bool compare_names(const std::string& first, const std::string& second) { return
 void sort_names(std::span<std::string> names, bool (*sorts_after)(const std::string&, const std::string&)) {
     std::stable_sort(names.begin(), names.end(),
                      [sorts_after](const std::string& a, const std::string& b) { return sorts_after(b, a); });
+}
+
+std::vector<std::string> names_ignoring_case(const std::string& dir, std::string_view name) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+    if (!listing) return names;
+    while (const dirent* entry = ::readdir(listing.get()))
+        if (equal_ignoring_case(entry->d_name, name)) names.emplace_back(entry->d_name);
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -29,7 +29,9 @@ std::string listing_prefix(std::string_view file_template);
 // that match its last component, at most `most` of them in the order the
 // directory delivers them; names that begin with "." are left out. Names keep
 // their bytes and case exactly. A directory that cannot be read has none.
-std::vector<std::string> list_files(std::string_view file_template, std::size_t most);
+// progress, when given, is called now and then while a directory of many
+// entries is read (a menu's screen stays current, an end signal is noticed).
+std::vector<std::string> list_files(std::string_view file_template, std::size_t most, void (*progress)() = nullptr);
 
 // True when the first name sorts after the second in byte order (a name that
 // begins another sorts first).
@@ -39,3 +41,8 @@ bool compare_names(const std::string& first, const std::string& second);
 // their order.
 void sort_names(std::span<std::string> names,
                 bool (*sorts_after)(const std::string&, const std::string&) = compare_names);
+
+// The names of dir's entries ("" for the current directory) that are name
+// but for case, in byte order: a fixed DOS name (master.dic) is found as
+// MASTER.DIC too. None when the directory cannot be read.
+std::vector<std::string> names_ignoring_case(const std::string& dir, std::string_view name);

@@ -5,9 +5,9 @@
 // only their data, which names the word, is trusted.
 #include "base/stops.hpp"
 #include "dict/master_words.hpp"
+#include "dict/pair_save.hpp"
 #include "engine/messages.hpp"
 #include "lsp/session_parts.hpp"
-#include "maint/dictionary_writers.hpp"
 #include "suggest/suggester.hpp"
 
 #include <algorithm>
@@ -196,20 +196,6 @@ std::optional<std::string> key_named(const Json* argument) {
     return key;
 }
 
-// Why the pair could not be written, as a line says it.
-std::string save_failure(const ProgramEnd& end) {
-    switch (end.ending) {
-    case Ending::dictionary_unopened: return shown(end.subject) + " cannot be written: " + shown(end.detail);
-    case Ending::dictionary_failed:
-        return shown(end.subject) + " could not be replaced; its words and the new one are in " + shown(end.detail);
-    case Ending::new_dictionary_failed:
-    case Ending::dictionary_add_failed: return shown(end.subject) + " could not be written (is the disk full?)";
-    case Ending::read_failed: return shown(end.subject) + " cannot be read: " + shown(end.detail);
-    case Ending::out_of_memory: return "out of memory";
-    default: return "the dictionary could not be written";
-    }
-}
-
 Answer add_word(ServerSession& session, const Json* arguments) {
     std::optional<std::string> key = key_named(element(arguments, 0));
     if (!key) return error_answer(rpc_error::invalid_params, std::string(add_word_command) + " needs a word");
@@ -228,12 +214,12 @@ Answer add_word(ServerSession& session, const Json* arguments) {
             stop_out_of_memory();
         }
     } catch (const ProgramEnd& end) {
-        std::string failure = "the word was not added: " + save_failure(end);
+        std::string failure = "the word was not added: " + end_message(end, "the dictionary could not be written");
         session.complaints.push_back(failure);
         return error_answer(rpc_error::request_failed, "lextron: " + failure);
     }
     session.added.insert(*key);
-    KnownWord known = [&session](std::string_view k) { return session_knows(session, k); };
+    IsKnown known = [&session](std::string_view k) { return session_knows(session, k); };
     for (auto& [uri, doc] : session.documents) {
         std::size_t before = doc.reading.words.size();
         drop_known_words(doc, known);

@@ -9,7 +9,7 @@ UnknownWord unknown_word(TextWord& word) {
 }
 
 // The reading from its first point on, anew.
-void read_all(DocumentReading& reading, std::string_view text, SkipRules rules, const KnownWord& known) {
+void read_all(DocumentReading& reading, std::string_view text, SkipRules rules, const IsKnown& known) {
     reading.words.clear();
     reading.points.assign(1, ReadingPoint{0, ScanState{rules}});
     read_words_from(text, reading.points[0], [&](const ReadingPoint& piece, TextWord& word) {
@@ -33,7 +33,7 @@ std::size_t point_before(const std::vector<ReadingPoint>& points, std::uint64_t 
 // old text ended the change and new_end of the new one, until the reading
 // meets a point of the old reading after the change in the same state.
 void read_again(DocumentReading& reading, std::string_view text, std::uint64_t from, std::uint64_t old_end,
-                std::uint64_t new_end, const KnownWord& known) {
+                std::uint64_t new_end, const IsKnown& known) {
     std::vector<ReadingPoint>& points = reading.points;
     const std::int64_t shift = static_cast<std::int64_t>(new_end) - static_cast<std::int64_t>(old_end);
     std::size_t start = point_before(points, from);
@@ -81,13 +81,13 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
 
 } // namespace
 
-void read_document(OpenDocument& doc, const KnownWord& known) {
+void read_document(OpenDocument& doc, const IsKnown& known) {
     doc.reading = {};
     if (doc.rules) read_all(doc.reading, doc.text, *doc.rules, known);
 }
 
 void change_document(OpenDocument& doc, std::uint64_t from, std::uint64_t removed, std::string_view inserted,
-                     const KnownWord& known) {
+                     const IsKnown& known) {
     doc.text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), inserted);
     update_line_starts(doc.lines, doc.text, from, removed, inserted.size());
     if (!doc.rules) return;
@@ -98,11 +98,11 @@ void change_document(OpenDocument& doc, std::uint64_t from, std::uint64_t remove
     read_again(doc.reading, doc.text, from, from + removed, from + inserted.size(), known);
 }
 
-void drop_known_words(OpenDocument& doc, const KnownWord& known) {
+void drop_known_words(OpenDocument& doc, const IsKnown& known) {
     std::erase_if(doc.reading.words, [&](const UnknownWord& word) { return known(word.key); });
 }
 
-DocumentReading whole_reading(std::string_view text, SkipRules rules, const KnownWord& known) {
+DocumentReading whole_reading(std::string_view text, SkipRules rules, const IsKnown& known) {
     DocumentReading reading;
     read_all(reading, text, rules, known);
     return reading;

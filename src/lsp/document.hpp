@@ -41,7 +41,7 @@ struct DocumentReading {
 constexpr std::uint64_t point_spacing = 4096;
 
 // Whether the check knows a key.
-using KnownWord = std::function<bool(std::string_view key)>;
+using IsKnown = std::function<bool(std::string_view key)>;
 
 struct OpenDocument {
     std::string uri;
@@ -58,16 +58,16 @@ struct OpenDocument {
 };
 
 // Reads the whole text again under its rules (nothing when it has none).
-void read_document(OpenDocument& doc, const KnownWord& known);
+void read_document(OpenDocument& doc, const IsKnown& known);
 
 // Replaces removed bytes at from with inserted and reads again what the
 // change may have changed. from + removed is at most the text's size.
 void change_document(OpenDocument& doc, std::uint64_t from, std::uint64_t removed, std::string_view inserted,
-                     const KnownWord& known);
+                     const IsKnown& known);
 
 // Drops the words that the check now knows (a word added to a dictionary).
-void drop_known_words(OpenDocument& doc, const KnownWord& known);
+void drop_known_words(OpenDocument& doc, const IsKnown& known);
 
 // The words a reading of the whole text finds, for comparing with a reading
 // kept up to date.
-DocumentReading whole_reading(std::string_view text, SkipRules rules, const KnownWord& known);
+DocumentReading whole_reading(std::string_view text, SkipRules rules, const IsKnown& known);

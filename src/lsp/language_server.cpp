@@ -1,5 +1,6 @@
 #include "lsp/language_server.hpp"
 
+#include "cli/output.hpp"
 #include "engine/messages.hpp"
 #include "lsp/framing.hpp"
 #include "lsp/server.hpp"
@@ -21,7 +22,7 @@ constexpr int body_silence_ms = 2000;
 // Bytes read before the messages read so far are handled.
 constexpr std::size_t read_round_bytes = std::size_t{4} << 20;
 
-bool write_all(int fd, std::string_view bytes) {
+bool send_bytes(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -71,7 +72,7 @@ void tell_complaints(ServerSession& session) {
 
 bool send_outbox(ServerSession& session) {
     for (const std::string& body : session.outbox)
-        if (!write_all(STDOUT_FILENO, frame_header(body.size())) || !write_all(STDOUT_FILENO, body)) return false;
+        if (!send_bytes(STDOUT_FILENO, frame_header(body.size())) || !send_bytes(STDOUT_FILENO, body)) return false;
     session.outbox.clear();
     return true;
 }

@@ -106,7 +106,7 @@ int status_at_end(const ServerSession& session) {
 
 namespace {
 
-KnownWord knower(const ServerSession& session) {
+IsKnown knower(const ServerSession& session) {
     return [&session](std::string_view key) { return session_knows(session, key); };
 }
 
@@ -170,10 +170,7 @@ bool open_session_checker(ServerSession& session, std::string& failure) {
         failure = unavailable.what();
         return false;
     } catch (const ProgramEnd& end) {
-        failure = end.ending == Ending::master_damaged
-                      ? shown(end.subject) + " is not a sound master dictionary: " + end.detail
-                  : end.ending == Ending::read_failed ? shown(end.subject) + " cannot be read: " + end.detail
-                                                      : "master.dic could not be read";
+        failure = end_message(end, "master.dic could not be read");
         return false;
     }
     for (const std::string& named : session.settings.check.dictionaries) {

@@ -2,12 +2,13 @@
 
 #include "base/ascii_case.hpp"
 #include "base/stops.hpp"
+#include "console/backend.hpp"
 #include "console/edit_field.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "console/speaker.hpp"
 #include "dict/master_dictionary.hpp"
-#include "dict/personal_format.hpp"
+#include "dict/pair_save.hpp"
 #include "dict/personal_words.hpp"
 #include "files/file_replacement.hpp"
 #include "files/path_compose.hpp"
@@ -51,11 +52,6 @@ std::optional<std::string> ask_dictionary_name() {
     }
 }
 
-void write_word(OutFile& out, const char* word) {
-    out_write(out, word);
-    out_put(out, '\n');
-}
-
 // A dictionary holds words of at most 79 characters; a longer accepted word
 // would stand whole in the .asc but cut in the .dic, where it matches no
 // word of any document.
@@ -69,27 +65,23 @@ std::size_t next_marked(const AcceptedWords& words, std::size_t from) {
 }
 
 // Both sequences ascend, so one pass gives the merged list; a word that both
-// hold is written once.
-void merge_marked_words(const WordSet& dictionary, const AcceptedWords& words, OutFile& out) {
+// hold is taken once.
+std::vector<std::string> merge_marked_words(const WordSet& dictionary, const AcceptedWords& words) {
+    std::vector<std::string> merged;
     std::size_t i = next_marked(words, 0), k = 0, count = word_count(dictionary);
     while (k < count || i < words.size()) {
         const char* d = k < count ? word_text_at(dictionary, k) : nullptr;
         int order = !d ? 1 : i == words.size() ? -1 : std::strcmp(d, words[i].word);
         if (order < 0) {
-            write_word(out, d);
+            merged.emplace_back(d);
             ++k;
             continue;
         }
-        write_word(out, words[i].word);
+        merged.emplace_back(words[i].word);
         i = next_marked(words, i + 1);
         if (order == 0) ++k;
     }
-}
-
-// Whether anything at all stands under the name, a link to nowhere included.
-bool name_taken(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    return merged;
 }
 
 // The file's own name as the maintenance screens show names: in capitals.
@@ -138,22 +130,24 @@ bool is_run_file(const std::string& path, std::span<const FileIdentity> run_file
     return false;
 }
 
+// An end signal held back while the pair was saved ends the run now, with
+// the words kept.
+void notice_end_signal() {
+    if (int signal = backend_pending_end_signal()) stop_on_signal(signal);
+}
+
 // Writes the marked words, merged with the words the pair holds now, into
 // the pair that dic_path names. The caller holds the directory's lock from
 // the reading to the writing, so a second process adding to the same pair
 // at once takes its turn instead of losing words. A pair that is no longer
-// LEXTRON's is never written.
+// LEXTRON's is never written; one whose last save was cut short is
+// completed with its words.
 void merge_into_pair(const std::string& dic_path, const AcceptedWords& words) {
     PersonalReading reading = read_personal_pair(dic_path);
-    if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
-    if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.error);
-    if (reading.state == PairState::foreign) stop_dictionary_unopened(dic_path, reading.problem);
-    std::string asc_path = compose_path(".asc", dic_path);
-    FileReplacement asc;
-    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
-    merge_marked_words(reading.words, words, asc.out);
-    if (!finish_replacement(asc)) stop_dictionary_add_failed(asc_path);
-    convert_asc_to_dic(asc_path, dic_path);
+    refuse_unless_lextron(reading, dic_path);
+    PairSaveResult result = save_pair(dic_path, merge_marked_words(reading.words, words), taken_names(dic_path));
+    if (result.outcome != PairSaved::saved) stop_unsaved(result, dic_path, true);
+    notice_end_signal();
 }
 
 } // namespace
@@ -163,7 +157,7 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
     for (;;) {
         std::optional<std::string> name = ask_dictionary_name();
         if (!name) return;
-        std::string asc_path = compose_path(".asc", dir.empty() ? *name : dir + "/" + *name);
+        std::string asc_path = compose_path(".asc", within_directory(dir, *name));
         std::string dic_path = compose_path(".dic", asc_path);
         // Create never replaces a file: a LEXTRON pair of that name may be
         // added to instead, anything else keeps its name and contents.
@@ -172,34 +166,34 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
                         " is a file of this run: type another name");
             continue;
         }
-        if (name_taken(dic_path)) {
+        if (name_taken(dic_path) || name_taken(asc_path)) {
+            // A lone .asc that LEXTRON could have written is a new pair
+            // whose save was cut short: it may be added to like any pair.
+            bool has_dic = name_taken(dic_path);
             if (read_personal_pair(dic_path).state != PairState::lextron) {
-                refuse_name(dic_path, " is not a LEXTRON dictionary: type another name");
+                refuse_name(has_dic ? dic_path : asc_path, has_dic ? " is not a LEXTRON dictionary: type another name"
+                                                                   : " exists and is not a LEXTRON dictionary: type "
+                                                                     "another name");
                 continue;
             }
-            if (!ask_yes(shown_file_name(dic_path) + " exists: add the words to it? (Y/N) ")) continue;
+            if (!ask_yes(shown_file_name(has_dic ? dic_path : asc_path) + " exists: add the words to it? (Y/N) "))
+                continue;
             DirectoryLock lock;
             lock_directory_of(lock, dic_path);
             merge_into_pair(dic_path, words);
             return;
         }
-        if (name_taken(asc_path)) {
-            refuse_name(asc_path, " exists and is not a LEXTRON dictionary: type another name");
+        DirectoryLock lock;
+        lock_directory_of(lock, dic_path);
+        std::vector<std::string> marked = merge_marked_words(WordSet{}, words);
+        PairSaveResult result = save_pair(dic_path, marked, PairNames{});
+        if (result.outcome == PairSaved::name_taken) {
+            // The name was taken meanwhile: the new files are gone, the other kept.
+            refuse_name(result.path, " exists and is not a LEXTRON dictionary: type another name");
             continue;
         }
-        FileReplacement asc;
-        if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
-        for (std::size_t i = next_marked(words, 0); i < words.size(); i = next_marked(words, i + 1))
-            write_word(asc.out, words[i].word);
-        if (!finish_new_file(asc)) {
-            // The name was taken meanwhile: the new file is gone, the other kept.
-            if (name_taken(asc_path)) {
-                refuse_name(asc_path, " exists and is not a LEXTRON dictionary: type another name");
-                continue;
-            }
-            stop_new_dictionary_failed(asc_path);
-        }
-        convert_asc_to_dic(asc_path, dic_path);
+        if (result.outcome != PairSaved::saved) stop_unsaved(result, dic_path, false);
+        notice_end_signal();
         return;
     }
 }
@@ -214,48 +208,4 @@ void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWord
     DirectoryLock lock;
     lock_directory_of(lock, personal.personal_name);
     merge_into_pair(personal.personal_name, words);
-}
-
-void write_words_into_pair(const std::string& dic_path, std::vector<std::string> words) {
-    std::erase_if(words, [](const std::string& word) { return word.size() > static_cast<std::size_t>(max_dict_word); });
-    DirectoryLock lock;
-    lock_directory_of(lock, dic_path);
-    std::string asc_path = compose_path(".asc", dic_path);
-    bool adding = name_taken(dic_path);
-    if (adding) {
-        PersonalReading reading = read_personal_pair(dic_path);
-        if (reading.state == PairState::absent) stop_dictionary_unopened(dic_path, ENOENT);
-        if (reading.state == PairState::unreadable) stop_dictionary_unopened(dic_path, reading.error);
-        if (reading.state == PairState::foreign) stop_dictionary_unopened(dic_path, reading.problem);
-        for (std::string_view word : words_of(reading.words)) words.emplace_back(word);
-    } else if (name_taken(asc_path)) {
-        stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    FileReplacement asc, dic;
-    if (!start_replacement(asc, asc_path)) stop_dictionary_unopened(asc_path, errno);
-    if (!start_replacement(dic, dic_path)) stop_dictionary_unopened(dic_path, errno);
-    DicEntries entries;
-    for (const std::string& word : words) {
-        write_word(asc.out, word.c_str());
-        put_dic_entry(dic.out, entries, word);
-    }
-    // Both files are on the disk before either takes its name, so a disk
-    // that fills up, or any other failed write, leaves the old pair whole.
-    for (FileReplacement* file : {&asc, &dic}) {
-        if (out_sync(file->out)) continue;
-        const std::string& failed = file == &asc ? asc_path : dic_path;
-        if (adding) stop_dictionary_add_failed(failed);
-        stop_new_dictionary_failed(failed);
-    }
-    if (!(adding ? finish_replacement(asc) : finish_new_file(asc))) {
-        if (!adding && name_taken(asc_path))
-            stop_dictionary_unopened(asc_path, std::string("it exists and is not a LEXTRON dictionary"));
-        if (adding) stop_dictionary_add_failed(asc_path);
-        stop_new_dictionary_failed(asc_path);
-    }
-    // Only the .dic's own name can still fail: the complete .asc stands
-    // beside the old one.
-    if (!(adding ? finish_replacement(dic) : finish_new_file(dic))) stop_dictionary_failed(dic_path, asc_path);
 }

@@ -1,7 +1,8 @@
-// Writing the marked accepted words into a personal dictionary: its .asc
-// word list first, then the .dic made from it. Every file is written under a
-// private temporary name and takes its place only when complete, so a failure
-// leaves the old dictionary whole.
+// Writing the marked accepted words into a personal dictionary: both its
+// .asc word list and its .dic are written under private temporary names, and
+// take their names (the .asc first) only once both are complete (see
+// dict/pair_save.hpp), so a failure leaves the old dictionary whole and an
+// end at any moment leaves a pair the next run takes as its own.
 #pragma once
 
 #include "dict/personal_choice.hpp"
@@ -28,16 +29,3 @@ void create_personal_dictionary(const AcceptedWords& words, std::span<const File
 // Neither file may be one of run_files (the document, its backup, ...).
 void add_to_personal_dictionary(PersonalDictionary& personal, const AcceptedWords& words,
                                 std::span<const FileIdentity> run_files);
-
-// Without a screen, for the modes that keep words on a user's or an
-// editor's behalf: the words (keys of at most 79 characters, in any order,
-// repeats allowed) merged into the pair that dic_path names, or written into
-// a new pair when no file has the .dic name, with the directory locked
-// throughout so that two processes at once lose no word. Nothing is written
-// into a pair that is not LEXTRON's. Both files are complete on the disk
-// before either takes its name, so a failed write (a full disk) ends with
-// the old pair whole (ProgramEnd dictionary_add_failed, or
-// new_dictionary_failed for a new pair, naming the file); only a rename of
-// the .dic that fails after its .asc's leaves the complete .asc beside the
-// old .dic (dictionary_failed), as the writers above leave it.
-void write_words_into_pair(const std::string& dic_path, std::vector<std::string> words);

@@ -52,6 +52,7 @@ std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
     Suggester suggester;
     suggester.master = std::move(*master);
     suggester.personal = make_personal_index(personal_words_of(dictionaries), suggester.master);
+    add_word_models(suggester);
     return suggester;
 }
 
@@ -62,10 +63,30 @@ Suggester built_suggester(const Dictionaries& dictionaries) {
     Suggester suggester =
         make_suggester(words, personal_words_of(dictionaries), frequencies ? *frequencies : WordFrequencies{});
     suggester.passed_over = std::move(passed_over);
+    add_word_models(suggester);
     return suggester;
 }
 
 Suggester make_suggester(const Dictionaries& dictionaries) {
     if (std::optional<Suggester> mapped = mapped_suggester(dictionaries)) return std::move(*mapped);
     return built_suggester(dictionaries);
+}
+
+void add_word_models(Suggester& suggester) {
+    std::vector<std::string> dirs = master_search_order();
+    suggester.pairs = load_word_pairs_in(dirs);
+    suggester.known = load_known_words_in(dirs);
+}
+
+Suggester make_master_suggester(const MasterWords& master) {
+    Suggester suggester;
+    if (std::optional<SuggestIndex> index = mapped_master_index(master)) {
+        suggester.master = std::move(*index);
+    } else {
+        std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order());
+        std::vector<std::string_view> words = words_of(master.words);
+        suggester.master = make_suggest_index(words, frequencies ? *frequencies : WordFrequencies{});
+    }
+    add_word_models(suggester);
+    return suggester;
 }

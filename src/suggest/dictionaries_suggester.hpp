@@ -4,7 +4,10 @@
 // program's data, when that file was made from exactly this master.dic and
 // the word frequencies this run would use; otherwise it is made now, which
 // takes a tenth of a second, and the guesses are the same. The personal
-// words get their small index now.
+// words get their small index now. The models of word pairs and of known
+// words are mapped from the first word-pairs.dat and known-words.dat found
+// where master.dic is looked for (word_pairs.hpp); without them the guesses
+// are ranked by the word alone, and judged by it.
 #pragma once
 
 #include "dict/dictionaries.hpp"
@@ -15,6 +18,15 @@
 #include <vector>
 
 Suggester make_suggester(const Dictionaries& dictionaries);
+
+// The suggester of master.dic's words alone, as G offers them: no personal
+// dictionary's word is ever offered there.
+Suggester make_master_suggester(const MasterWords& master);
+
+// Gives the suggester the models of word pairs and of known words of the
+// first sound files found where master.dic is looked for, none for a model
+// without one.
+void add_word_models(Suggester& suggester);
 
 // The suggester with master.dic's index mapped from the file, which starts
 // at once; none when no file fits.

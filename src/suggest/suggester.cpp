@@ -4,6 +4,7 @@
 #include "suggest/phonetic_key.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -168,6 +169,7 @@ struct Candidate {
     double score; // bits: the lower, the likelier
     std::size_t place;
     std::string text;
+    double typing = 0; // the bits of the score that the slips cost
 };
 
 bool ranks_before(const Candidate& a, const Candidate& b) {
@@ -210,7 +212,8 @@ struct Ranking {
             std::optional<double> a = known_word_bits(first), b = known_word_bits(second);
             if (!a || !b) continue;
             double score = model.run_together + *a + *b;
-            splits.push_back({score, words.size() + splits.size(), std::string(first) + " " + std::string(second)});
+            splits.push_back({score, words.size() + splits.size(), std::string(first) + " " + std::string(second),
+                              model.run_together});
         }
     }
 
@@ -253,9 +256,10 @@ struct Ranking {
             const IndexWord& word = words[u.place];
             std::string_view text = word.text();
             double bits = frequency_bits(*word.index, word.number);
-            double score = typing_cost(priced, text, limit_of_typing(bits)) + bits;
+            double typing = typing_cost(priced, text, limit_of_typing(bits));
+            double score = typing + bits;
             if (best.size() < count || ranks_before({score, u.place, {}}, best.back()))
-                offer({score, u.place, std::string(text)});
+                offer({score, u.place, std::string(text), typing});
         }
     }
 };
@@ -290,18 +294,177 @@ bool is_suggest_word(const Suggester& suggester, std::string_view word) {
     return number_of(suggester.master, word) != no_trie_word || number_of(suggester.personal, word) != no_trie_word;
 }
 
-std::vector<std::string> suggest_words(const Suggester& suggester, std::string_view key, std::size_t count,
-                                       const SuggestModel& model) {
-    std::string_view written = without_quotes(key);
-    if (written.empty() || count == 0 || is_suggest_word(suggester, written)) return {};
+namespace {
+
+// The words around, as the model numbers them; none when it holds neither.
+struct ContextNumbers {
+    std::uint32_t before = no_pair_word;
+    std::uint32_t after = no_pair_word;
+
+    bool any() const { return before != no_pair_word || after != no_pair_word; }
+};
+
+ContextNumbers numbers_of(const WordPairs& pairs, const WordContext& context) {
+    ContextNumbers numbers;
+    if (!context.before.empty()) numbers.before = pair_word_number(pairs, context.before);
+    if (!context.after.empty()) numbers.after = pair_word_number(pairs, context.after);
+    return numbers;
+}
+
+// The chance that a word of the texts is word k, a word they never write
+// counted as half a word.
+double text_chance(const WordPairs& pairs, std::uint32_t k) {
+    return (static_cast<double>(word_count_in_texts(pairs, k)) + 0.5) / static_cast<double>(pairs.total);
+}
+
+// log2 of P(word | the word around) / P(word): how much likelier the word
+// around makes the candidate than it is alone. The pair's share of the
+// word around's pairs on that side is smoothed towards the candidate's own
+// chance by as many words as the word around has distinct neighbours on
+// that side (Witten and Bell). Both are the word around's, the same for
+// every candidate, so a pair that the texts never write costs every
+// candidate alike: only the pairs they do write tell the candidates apart,
+// however often each candidate is written.
+double pair_bits(const WordPairs& pairs, std::uint64_t together, std::uint32_t candidate, std::uint32_t around,
+                 std::uint64_t around_neighbours) {
+    double chance = text_chance(pairs, candidate);
+    double around_count = static_cast<double>(word_count_in_texts(pairs, around));
+    double distinct = static_cast<double>(around_neighbours) + 1;
+    return std::log2((static_cast<double>(together) + distinct * chance) / ((around_count + distinct) * chance));
+}
+
+// The bits by which the words around make a candidate likelier than it is
+// alone; a split's first word meets the word before, its second the word
+// after.
+double context_bits(const WordPairs& pairs, std::string_view candidate, ContextNumbers around) {
+    std::size_t space = candidate.find(' ');
+    std::uint32_t first = pair_word_number(pairs, candidate.substr(0, space));
+    std::uint32_t last = space == std::string_view::npos ? first : pair_word_number(pairs, candidate.substr(space + 1));
+    double bits = 0;
+    if (around.before != no_pair_word)
+        bits += pair_bits(pairs, pair_count(pairs, around.before, first), first, around.before,
+                          distinct_followers(pairs, around.before));
+    if (around.after != no_pair_word)
+        bits += pair_bits(pairs, pair_count(pairs, last, around.after), last, around.after,
+                          distinct_leaders(pairs, around.after));
+    return bits;
+}
+
+std::vector<RankedGuess> ranked_alone(const Suggester& suggester, std::string_view written, std::size_t count,
+                                      const SuggestModel& model) {
     thread_local Scratch scratch;
     find_candidate_words(suggester, written, model, scratch);
     Ranking ranking{suggester, written, model, count, scratch, scratch.words, {}, {}};
     if (model.split_words) ranking.find_splits();
     ranking.rank();
-    std::vector<std::string> best;
+    std::vector<RankedGuess> best;
     best.reserve(ranking.best.size());
-    for (Candidate& c : ranking.best) best.push_back(std::move(c.text));
+    for (Candidate& c : ranking.best) best.push_back({std::move(c.text), c.score, c.typing});
+    return best;
+}
+
+// The best guesses ranked alone, or when the words around are known, the
+// best of a larger pool ranked again with them.
+std::vector<RankedGuess> ranked(const Suggester& suggester, std::string_view written, std::size_t count,
+                                const WordContext& context, const SuggestModel& model) {
+    ContextNumbers around;
+    if (suggester.pairs && model.context_weight > 0) around = numbers_of(*suggester.pairs, context);
+    if (!around.any()) return ranked_alone(suggester, written, count, model);
+    std::vector<RankedGuess> pool = ranked_alone(suggester, written, std::max(count, model.context_pool), model);
+    for (RankedGuess& guess : pool)
+        guess.score -= model.context_weight * context_bits(*suggester.pairs, guess.text, around);
+    std::stable_sort(pool.begin(), pool.end(),
+                     [](const RankedGuess& a, const RankedGuess& b) { return a.score < b.score; });
+    if (pool.size() > count) pool.resize(count);
+    return pool;
+}
+
+// How a word is written: a name's first capital, or the capitals of an
+// abbreviation (GPL, POSIX) or of a name in mixed case (APIs, iPhone).
+enum class WrittenShape { plain, first_capital, capitals };
+
+// A capital after a small letter, or all of two to five letters capitals,
+// but for a plural's s (APIs): a longer word in capitals is a shouted word (a
+// heading, a licence's disclaimer), as likely misspelt as any.
+constexpr std::size_t longest_abbreviation = 5;
+
+WrittenShape shape_of(std::string_view written) {
+    std::size_t letters = 0, capitals = 0;
+    bool first = false, small_before = false, plural_s = false;
+    for (char c : written) {
+        bool capital = c >= 'A' && c <= 'Z', small = c >= 'a' && c <= 'z';
+        if (!capital && !small) continue;
+        if (capital && small_before) return WrittenShape::capitals;
+        plural_s = c == 's' && letters >= 2 && capitals == letters;
+        if (letters == 0) first = capital;
+        ++letters;
+        capitals += capital ? 1 : 0;
+        small_before = small;
+    }
+    std::size_t capitals_needed = plural_s ? letters - 1 : letters;
+    if (capitals >= 2 && capitals <= longest_abbreviation && capitals == capitals_needed) return WrittenShape::capitals;
+    return first ? WrittenShape::first_capital : WrittenShape::plain;
+}
+
+// The bits of the word taken as meant as written: a word that the larger
+// lists or the texts know, or one that nothing knows.
+double as_written_bits(const Suggester& suggester, std::string_view word, const SuggestModel& model) {
+    if (!suggester.known) return model.unknown_word_bits;
+    KnownWord found = known_word(*suggester.known, word);
+    if (!found.known) return model.unknown_word_bits;
+    double bits = model.known_word_bits;
+    // A word that the texts write costs their frequency of it, when that is less.
+    if (found.doublings > 0)
+        bits = std::min(bits, std::log2(static_cast<double>(suggester.known->total)) - found.doublings);
+    return std::min(model.unknown_word_bits, model.frequency_weight * bits);
+}
+
+} // namespace
+
+std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_view key, std::size_t count,
+                                      const WordContext& context, const SuggestModel& model) {
+    std::string_view written = without_quotes(key);
+    if (written.empty() || count == 0 || is_suggest_word(suggester, written)) return {};
+    return ranked(suggester, written, count, context, model);
+}
+
+JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                            std::size_t count, const WordContext& context, const SuggestModel& model) {
+    JudgedGuesses judged;
+    std::string_view word = without_quotes(key);
+    if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return judged;
+    judged.guesses = ranked(suggester, word, count, context, model);
+    if (judged.guesses.empty()) return judged;
+    // A guess that scores above a word that nothing knows is never likely:
+    // the model need not be asked about the word.
+    double as_written = model.unknown_word_bits;
+    if (judged.guesses.front().score < as_written) as_written = as_written_bits(suggester, word, model);
+    // The words around weigh the word as written as they weigh the guesses.
+    if (suggester.pairs && model.context_weight > 0)
+        if (ContextNumbers around = numbers_of(*suggester.pairs, context); around.any())
+            as_written -= model.context_weight * context_bits(*suggester.pairs, word, around);
+    judged.margin = as_written - judged.guesses.front().score;
+    judged.likely = likely_as_written(judged.margin, written, model);
+    return judged;
+}
+
+double written_shape_bits(std::string_view written, const SuggestModel& model) {
+    switch (shape_of(written)) {
+    case WrittenShape::plain: break;
+    case WrittenShape::first_capital: return model.name_capital_bits;
+    case WrittenShape::capitals: return model.abbreviation_bits;
+    }
+    return 0;
+}
+
+bool likely_as_written(double margin, std::string_view written, const SuggestModel& model) {
+    return margin > written_shape_bits(written, model);
+}
+
+std::vector<std::string> suggest_words(const Suggester& suggester, std::string_view key, std::size_t count,
+                                       const SuggestModel& model) {
+    std::vector<std::string> best;
+    for (RankedGuess& guess : rank_guesses(suggester, key, count, {}, model)) best.push_back(std::move(guess.text));
     return best;
 }
 

@@ -12,8 +12,10 @@
 #include "suggest/suggest_index.hpp"
 #include "suggest/typing_cost.hpp"
 #include "suggest/word_frequencies.hpp"
+#include "suggest/word_pairs.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +30,21 @@ struct Suggester {
     // over, while it was made: the guesses rank otherwise than they would
     // with them, which the user is to be told.
     std::vector<DamagedFrequencyTable> passed_over;
+    // The words around a word (word_pairs.hpp); none without the file, and
+    // the guesses are then ranked by the word alone.
+    std::optional<WordPairs> pairs;
+    // The words that a document may mean as written; none without the file,
+    // and every word is then judged as one that nothing knows.
+    std::optional<KnownWords> known;
+};
+
+// The words around a word in its text, as keys (lower case, as the scanner
+// keys them); "" where there is none: at the text's start or end, or where
+// anything but blanks stands between the two (a stop, a comma, a blank
+// line), since the model's pairs are counted only so.
+struct WordContext {
+    std::string_view before;
+    std::string_view after;
 };
 
 // Whether every guess given so far came from the indexes as they were made:
@@ -64,7 +81,66 @@ struct SuggestModel {
     double run_together = 4.0;      // the cost of the missing space, in bits
     std::size_t few_candidates = 3; // fewer candidates than this are looked for farther,
     int farther_edits = 3;          // within this many edits
+    // The words around (WordContext): a candidate's score loses
+    // context_weight times the bits by which the words before and after it
+    // make it likelier than it is alone, log2 of P(word | before) / P(word)
+    // and of P(word | after) / P(word) as the model of word pairs has them.
+    // The best context_pool candidates without context are ranked again
+    // with it.
+    double context_weight = 0.3;
+    std::size_t context_pool = 12;
+    // Whether the best guess is likely (judge_guesses): the word taken as
+    // meant as written scores unknown_word_bits when nothing knows it (the
+    // cut: the one number that trades guesses shown on real misspellings
+    // against those shown on names and terms), and frequency_weight times
+    // known_word_bits when the larger word lists hold it (the cost of their
+    // words in the word frequencies' estimate) or the texts' cost of it when
+    // they write it and that is less; less name_capital_bits when its first letter is a capital,
+    // abbreviation_bits when it is written as an abbreviation or a name in
+    // mixed case.
+    double unknown_word_bits = 15.0;
+    double known_word_bits = 29.5;
+    double name_capital_bits = 5.0;
+    double abbreviation_bits = 10.0;
 };
+
+// A guess and what it scored: the lower, the likelier.
+struct RankedGuess {
+    std::string text;  // lower case; two words run together as "about the"
+    double score = 0;  // bits: -log2 P(written | word) + weight x -log2 P(word)
+    double typing = 0; // of those, the slips': -log2 P(written | word)
+};
+
+// The best guesses for key as suggest_words finds them, with their
+// scores, ranked again by the words around when the suggester has the
+// model of them.
+std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_view key, std::size_t count,
+                                      const WordContext& context = {}, const SuggestModel& model = {});
+
+// The guesses for a word and whether the best is likely enough the word
+// meant to be offered unasked: when its score is below that of the word
+// taken as meant as written, a real word that the dictionaries lack (a
+// name, a term). That word costs what SuggestModel says: less when the
+// larger word lists hold it or the texts write it; and less when it is written as names and
+// abbreviations are (written_shape_bits). written decides only that.
+struct JudgedGuesses {
+    std::vector<RankedGuess> guesses; // best first
+    double margin = 0;                // the bits by which the best scores below the word as written, its shape aside
+    bool likely = false;
+};
+JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                            std::size_t count, const WordContext& context = {}, const SuggestModel& model = {});
+
+// The bits by which a word written so is likelier meant as written:
+// name_capital_bits for a first capital, abbreviation_bits for the capitals
+// of an abbreviation (two to five letters, all capitals) or of a name in
+// mixed case (a capital after a small letter), otherwise none.
+double written_shape_bits(std::string_view written, const SuggestModel& model = {});
+
+// Whether guesses of that margin are likely for a word written so: a mode
+// that judges a word once and writes it in several places (the report)
+// asks this at each.
+bool likely_as_written(double margin, std::string_view written, const SuggestModel& model = {});
 
 // The dictionary words that key most likely stands for, best first, at most
 // count of them, in lower case; two words run together come as "about the".
@@ -83,13 +159,6 @@ std::string cased_as_written(std::string_view suggestion, std::string_view writt
 // suggest_words for the key, each suggestion cased as written.
 std::vector<std::string> suggest_as_written(const Suggester& suggester, std::string_view key, std::string_view written,
                                             std::size_t count, const SuggestModel& model = {});
-
-// What every mode that offers words asks: up to count guesses for the key
-// of a word as written, best first, in its case.
-inline std::vector<std::string> guesses_for(const Suggester& suggester, std::string_view key, std::string_view written,
-                                            std::size_t count) {
-    return suggest_as_written(suggester, key, written, count);
-}
 
 // Whether the suggester holds the word.
 bool is_suggest_word(const Suggester& suggester, std::string_view word);

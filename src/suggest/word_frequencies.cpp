@@ -1,5 +1,7 @@
 #include "suggest/word_frequencies.hpp"
 
+#include "files/whole_file.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -44,26 +46,11 @@ std::optional<WordFrequencies> decode_word_frequencies(std::span<const unsigned 
     return table;
 }
 
-// Read as every input is: without blocking on a FIFO, and only a regular file.
 std::optional<WordFrequencies> load_word_frequencies(const std::string& path, std::size_t* bad_offset) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::vector<unsigned char> bytes;
-    struct stat about;
-    bool whole = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode);
-    while (whole) {
-        unsigned char chunk[65536];
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            whole = got == 0;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    if (!whole) return std::nullopt;
-    return decode_word_frequencies(bytes, bad_offset);
+    WholeFile file = read_whole_file(path);
+    if (file.state != WholeRead::read) return std::nullopt;
+    return decode_word_frequencies(
+        std::span(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size()), bad_offset);
 }
 
 std::optional<WordFrequencies> load_word_frequencies_in(const std::vector<std::string>& dirs,

@@ -4,7 +4,7 @@
 #include "correct/correction_pass.hpp"
 #include "correct/pieces.hpp"
 #include "files/path_compose.hpp"
-#include "run/run_state.hpp"
+#include "interactive/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 #include "support/master_files.hpp"
@@ -43,7 +43,7 @@ class CorrectionPass : public TempDirTest {
     // pass came back to the results menu with the document replaced.
     static constexpr int returned = -1;
     int pass() {
-        return status_of([] { correction_pass(run, run.unrec_list, committed_master().words, run.word_rules); });
+        return status_of([] { correction_pass(run, run.unrec_list, committed_master(), run.word_rules); });
     }
     const UnrecEntry* entry(const char* word) {
         for (const UnrecEntry* e = run.unrec_list.head; e; e = e->next)
@@ -131,6 +131,41 @@ TEST_F(CorrectionPass, AWordJoinedAtAUnicodeHyphenIsReplacedWhole) {
     EXPECT_EQ(script_keys_left(), 0);
     EXPECT_EQ(read_file("letter.txt"), "A command here.\n");
 }
+
+// G's first offer is the ranked guess in the words around the word: the
+// words before and after it, where only blanks part them from it, rank the
+// guesses; punctuation or a blank line parts them, and the word alone ranks
+// them (leter alone is letter: one of its doubled t left out).
+struct FirstOfferCase {
+    const char* name;
+    const char* document;
+    const char* unrecognized;
+    const char* corrected;
+};
+
+class FirstOffer : public CorrectionPass, public ::testing::WithParamInterface<FirstOfferCase> {};
+
+TEST_P(FirstOffer, IsTheRankedGuessInItsContext) {
+    const FirstOfferCase& c = GetParam();
+    start(c.document, {c.unrecognized});
+    script_keys({'G', 'Y', 'W'});
+    EXPECT_EQ(pass(), returned);
+    EXPECT_EQ(script_keys_left(), 0);
+    EXPECT_EQ(read_file("letter.txt"), c.corrected);
+}
+
+const FirstOfferCase first_offer_cases[] = {
+    {"letter_that_finds_you", "I hope this leter finds you well.\n", "leter", "I hope this letter finds you well.\n"},
+    {"later_time", "We can meet at a leter time.\n", "leter", "We can meet at a later time.\n"},
+    {"across_a_line_end", "We can meet at a\nleter time.\n", "leter", "We can meet at a\nlater time.\n"},
+    {"parted_by_stops", "We can meet at a. Leter. Time.\n", "leter", "We can meet at a. Letter. Time.\n"},
+    {"parted_by_a_blank_line", "at a\n\nleter\n\ntime\n", "leter", "at a\n\nletter\n\ntime\n"},
+    // The capital rule: the first letter of the word gives its capital.
+    {"capital_kept", "Teh cat.\n", "teh", "The cat.\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstOffer, ::testing::ValuesIn(first_offer_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With every word, the pieces of the URL and the rest are words again, as
 // they were before the rules.

@@ -32,8 +32,13 @@ Lookup fake_lookup(const std::string& word) {
 }
 
 std::optional<std::string> guess_faked(const std::string& word) { return guess_replacement(word, fake_lookup); }
-std::optional<std::string> first_found_faked(const std::string& word) {
-    return first_found_candidate(word, fake_lookup);
+std::optional<std::string> guess_ranked(const std::string& word, const std::vector<std::string>& ranked) {
+    return guess_replacement(word, fake_lookup, ranked);
+}
+
+std::string trim_trailing(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 const std::string thinking = "Thinking...        ";
@@ -125,39 +130,49 @@ TEST_F(Guesser, ATenLetterWordWithFourVowelsCosts423Lookups) {
     EXPECT_EQ(fake.looked_up.size(), 423u);
 }
 
-// The report's guess is the guesser's first offer, made without a question:
-// the same lookups in the same order, up to the first word found.
+// The first candidate that G offers: the first ranked guess, else the
+// first of the families' candidates that the dictionary holds, with no more
+// lookups than it takes to find it.
 struct FirstFoundCase {
     const char* word;
     std::set<std::string> words;
     int interrupt_at;
     std::optional<std::string> first;
+    std::vector<std::string> ranked = {};
+    std::size_t lookups = 0; // the lookups made before the first offer, when not 0
 };
 
 class FirstFound : public Guesser, public ::testing::WithParamInterface<FirstFoundCase> {};
 
-TEST_P(FirstFound, IsTheFirstOfferWithTheSameLookups) {
+TEST_P(FirstFound, IsOfferedFirst) {
     const FirstFoundCase& c = GetParam();
     fake.words = c.words;
     fake.interrupt_at = c.interrupt_at;
-    EXPECT_EQ(first_found_faked(c.word), c.first);
-    std::vector<std::string> silent = fake.looked_up;
-    EXPECT_EQ(questions_asked(), 0);
-
-    fake.looked_up.clear();
     std::string offer;
-    script.at_key_wait = [&](int) { offer = screen_row_text(15).substr(26); };
+    std::size_t lookups_before_offer = 0;
+    script.at_key_wait = [&](int) {
+        offer = trim_trailing(screen_row_text(15).substr(26));
+        lookups_before_offer = fake.looked_up.size();
+    };
     script_keys({key_esc});
-    guess_faked(c.word);
-    EXPECT_EQ(silent, fake.looked_up);
+    guess_ranked(c.word, c.ranked);
     EXPECT_EQ(offer, c.first.value_or(""));
+    EXPECT_EQ(questions_asked(), c.first ? 1 : 0);
+    if (c.lookups) {
+        EXPECT_EQ(lookups_before_offer, c.lookups);
+    }
 }
 
 const FirstFoundCase first_found_cases[] = {
-    {"teh", {"the", "ten"}, -1, "the"},
-    {"bal", {"ball", "bale"}, -1, "bale"}, // a vowel after the l comes before any consonant
+    {"teh", {"the", "ten"}, -1, "the", {}, 2},             // eth is looked up first, then the
+    {"bal", {"ball", "bale"}, -1, "bale"},                  // a vowel after the l comes before any consonant
     {"zzz", {}, -1, std::nullopt},
-    {"teh", {"the"}, 0, std::nullopt}, // the first lookup stops: nothing more is looked up
+    {"teh", {"the"}, 0, std::nullopt},                      // the first lookup stops: nothing more is looked up
+    // The ranked guess comes first, though the families would find another
+    // before it; a split of two words is offered as it is.
+    {"teh", {"eth", "the"}, -1, "the", {"the", "eth"}, 1},
+    {"aboutthe", {"about"}, -1, "about the", {"about the"}},
+    {"teh", {"the"}, 0, std::nullopt, {"the"}}, // a key pressed before the first ranked guess stops it
 };
 
 INSTANTIATE_TEST_SUITE_P(Words, FirstFound, ::testing::ValuesIn(first_found_cases),
@@ -229,15 +244,58 @@ TEST_F(Guesser, AnInterruptedLookupStopsWithoutAnotherQuestion) {
     EXPECT_EQ(script_keys_left(), 0);
 }
 
-TEST_F(Guesser, ADictionaryWordThatComesUpTwiceIsOfferedTwice) {
+TEST_F(Guesser, ADictionaryWordThatComesUpTwiceIsOfferedOnce) {
     fake.words = {"ball"};
-    script_keys({'n', 'y'});
-    EXPECT_EQ(guess_faked("bal"), "ball");
-    EXPECT_EQ(questions_asked(), 2);
-    // inserted after the a, then after the l
-    EXPECT_EQ(std::count(fake.looked_up.begin(), fake.looked_up.end(), "ball"), 2);
-    EXPECT_EQ(fake.looked_up.back(), "ball");
+    script_keys({'n'});
+    EXPECT_EQ(guess_faked("bal"), std::nullopt);
+    EXPECT_EQ(questions_asked(), 1);
+    // inserted after the a, then after the l: the second time it is not
+    // even looked up
+    EXPECT_EQ(std::count(fake.looked_up.begin(), fake.looked_up.end(), "ball"), 1);
+    EXPECT_EQ(script_keys_left(), 0);
 }
+
+// What G offers, in order, when every offer is declined: the ranked guesses
+// best first, then the families' candidates that master.dic holds, in the
+// families' order, none of them twice.
+struct OfferCase {
+    const char* name;
+    const char* word;
+    std::vector<std::string> ranked;
+    std::set<std::string> words;
+    std::vector<std::string> offered;
+};
+
+class Offers : public Guesser, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(Offers, RankedFirstThenTheFamiliesNoneTwice) {
+    const OfferCase& c = GetParam();
+    fake.words = c.words;
+    std::vector<std::string> offered;
+    script.at_key_wait = [&](int) { offered.push_back(trim_trailing(screen_row_text(15).substr(26))); };
+    for (int i = 0; i < 50; ++i) script_keys({'N'});
+    EXPECT_EQ(guess_ranked(c.word, c.ranked), std::nullopt);
+    EXPECT_EQ(offered, c.offered);
+    for (const std::string& word : c.ranked)
+        EXPECT_LE(std::count(fake.looked_up.begin(), fake.looked_up.end(), word), 1) << word;
+}
+
+const OfferCase offer_cases[] = {
+    // the: exchanged, a ranked guess; ten: a consonant replaced, also
+    // ranked; eth: exchanged; th: deleted
+    {"ranked_then_families", "teh", {"the", "ten"}, {"eth", "the", "ten", "th"}, {"the", "ten", "eth", "th"}},
+    // A ranked guess given twice is offered once, and so is one that the
+    // families' order would offer again.
+    {"repeats_once", "bal", {"ball", "ball", "bale"}, {"ball", "bale", "bar"}, {"ball", "bale", "bar"}},
+    // Without ranked guesses, the families' order as ever.
+    {"families_alone", "teh", {}, {"eth", "the", "ten"}, {"eth", "the", "ten"}},
+    // Ranked guesses that master.dic does not hold (two words run together)
+    // are offered all the same.
+    {"split", "aboutthe", {"about the"}, {}, {"about the"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Words, Offers, ::testing::ValuesIn(offer_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --------------------------------------------------------------- ask_use_this
 
@@ -347,11 +405,12 @@ TEST_F(GuesserWithMasterDictionary, AOneLetterWordRunsToItsEmptyDeletion) {
     EXPECT_EQ(script_keys_left(), 47 - static_cast<int>(offered().size()));
 }
 
-TEST_F(GuesserWithMasterDictionary, BallIsOfferedForBalTwice) {
+TEST_F(GuesserWithMasterDictionary, BallIsOfferedForBalOnce) {
     for (int i = 0; i < 100; ++i) script_keys({'N'});
     EXPECT_EQ(guess_recorded("bal"), std::nullopt);
     auto words = offered();
-    EXPECT_EQ(std::count(words.begin(), words.end(), "ball"), 2);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "ball"), 1);
+    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "no word twice";
 }
 
 TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing) {
@@ -363,11 +422,15 @@ TEST_F(GuesserWithMasterDictionary, AKeyPressedDuringTheLookupsStopsTheGuessing)
     EXPECT_TRUE(script.tones.empty());
 }
 
-TEST_F(GuesserWithMasterDictionary, ACandidateAfterTheLastWordStopsTheGuessing) {
-    EXPECT_EQ(guess_recorded("zzzzzz"), std::nullopt);
-    ASSERT_EQ(lookups.size(), 1u);
-    EXPECT_EQ(lookups[0].result, Lookup::stopped);
-    EXPECT_TRUE(script.tones.empty());
+// zzz is master.dic's last word: every candidate of zzza but its deletions
+// sorts after it, and the deletion of the a, which comes last, is zzz.
+TEST_F(GuesserWithMasterDictionary, ACandidateAfterTheLastWordNoLongerStopsTheGuessing) {
+    ASSERT_EQ(lookup_master_word(master->words, "zzzb"), Lookup::stopped);
+    script_keys({'Y'});
+    EXPECT_EQ(guess_recorded("zzza"), "zzz");
+    EXPECT_EQ(lookups.size(), 28u * 4 - 1 + 6 * 1 + 20 * 3) << "every candidate was looked up";
+    for (const auto& l : lookups) EXPECT_NE(l.result, Lookup::stopped) << l.word;
+    EXPECT_EQ(questions_asked(), 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "correct/pieces.hpp"
-#include "run/run_state.hpp"
+#include "interactive/run_state.hpp"
 #include "scan/word_scanner.hpp"
 #include "support/flow.hpp"
 #include "support/random_text.hpp"

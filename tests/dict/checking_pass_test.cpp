@@ -3,7 +3,7 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/word_set.hpp"
-#include "run/run_state.hpp"
+#include "interactive/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 

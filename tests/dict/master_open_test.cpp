@@ -7,6 +7,7 @@
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
+#include "interactive/master_prompt.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Problem {
@@ -41,6 +43,12 @@ const ListCase list_cases[] = {
     {"cr_lf_line_ends", "one\r\ntwo\r\n", {"one", "two"}, {}},
     {"a_last_line_without_its_end", "one\ntwo", {"one", "two"}, {}},
     {"a_byte_order_mark_before_the_first_word", "\xEF\xBB\xBFone\n", {"one"}, {}},
+    // Only at the very start of the list is it a mark.
+    {"a_byte_order_mark_after_a_blank",
+     "\r\xEF\xBB\xBF\r\n",
+     {},
+     {{1, "\xEF\xBB\xBF", "\"\xEF\xBB\xBF\"" + not_a_letter}}},
+    {"a_byte_order_mark_cut_short", "\xEF\xBBone\n", {}, {{1, "\xEF\xBBone", "\"\xEF\xBB\"" + not_a_letter}}},
     {"nothing_at_all", "", {}, {}},
     {"latin_letters_folded",
      "Caf\xC3\xA9\nStra\xC3\x9F"
@@ -92,5 +100,121 @@ const ListCase list_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadWordList, ::testing::ValuesIn(list_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same list given a byte at a time, in pieces of odd sizes, or whole
+// gives the same reading.
+TEST_P(ReadWordList, GivesTheSameReadingInPieces) {
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+        WordListReader reader;
+        std::string_view text = GetParam().text;
+        for (std::size_t at = 0; at < text.size(); at += piece) feed_word_list(reader, text.substr(at, piece));
+        end_word_list(reader);
+        WordListReading whole = read_word_list(text);
+        EXPECT_EQ(reader.reading.words, whole.words) << piece;
+        ASSERT_EQ(reader.reading.problems.size(), whole.problems.size()) << piece;
+        for (std::size_t i = 0; i < whole.problems.size(); ++i) {
+            EXPECT_EQ(reader.reading.problems[i].line, whole.problems[i].line);
+            EXPECT_EQ(reader.reading.problems[i].text, whole.problems[i].text);
+            EXPECT_EQ(reader.reading.problems[i].why, whole.problems[i].why);
+        }
+    }
+}
+
+// However long a line is, a problem shows its first 80 characters and says
+// what is wrong with the whole line; what the reader keeps of a line stays
+// bounded while it reads on.
+struct LongLineCase {
+    const char* name;
+    std::string line;
+    std::vector<std::string> words;
+    std::string shown; // the problem's text, when the line is no word
+    bool cut;
+    std::string why;
+    friend void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LongLine : public ::testing::TestWithParam<LongLineCase> {};
+
+TEST_P(LongLine, IsJudgedWholeAndShownInPart) {
+    const LongLineCase& c = GetParam();
+    WordListReader reader;
+    std::string text = "first\n" + c.line + "\nlast\n";
+    std::size_t most_kept = 0;
+    for (std::size_t at = 0; at < text.size(); at += 65536) {
+        feed_word_list(reader, std::string_view(text).substr(at, 65536));
+        most_kept = std::max(most_kept, reader.kept.capacity() + reader.blanks.capacity());
+    }
+    end_word_list(reader);
+    EXPECT_LT(most_kept, 20000u) << "the reader held the line";
+    std::vector<std::string> words = {"first"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    words.push_back("last");
+    EXPECT_EQ(reader.reading.words, words);
+    if (c.shown.empty()) {
+        EXPECT_TRUE(reader.reading.problems.empty());
+        return;
+    }
+    ASSERT_EQ(reader.reading.problems.size(), 1u);
+    const WordListProblem& problem = reader.reading.problems[0];
+    EXPECT_EQ(problem.line, 2u);
+    EXPECT_EQ(problem.text, c.shown);
+    EXPECT_EQ(problem.cut, c.cut);
+    EXPECT_EQ(problem.why, c.why);
+}
+
+const std::string e_acute = "\xC3\xA9";
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+const LongLineCase long_line_cases[] = {
+    {"letters", std::string(3 << 20, 'x'), {}, std::string(80, 'x'), true, "it is longer than 79 characters"},
+    {"eighty_one_letters", std::string(81, 'x'), {}, std::string(80, 'x'), true, "it is longer than 79 characters"},
+    {"latin_letters_counted_as_characters",
+     repeated(e_acute, 1 << 20),
+     {},
+     repeated(e_acute, 80),
+     true,
+     "it is longer than 79 characters"},
+    {"digits", std::string(1 << 20, '7'), {}, std::string(80, '7'), true, "\"7\"" + not_a_letter},
+    {"a_digit_far_along",
+     std::string(10000, 'x') + "7",
+     {},
+     std::string(80, 'x'),
+     true,
+     "it is longer than 79 characters"},
+    {"a_word_among_blanks",
+     std::string(1 << 20, ' ') + "zorbly" + std::string(1 << 20, '\t'),
+     {"zorbly"},
+     "",
+     false,
+     ""},
+    {"two_words_far_apart",
+     "zorbly" + std::string(1 << 20, ' ') + "qux",
+     {},
+     "zorbly" + std::string(74, ' '),
+     true,
+     "it is more than one word"},
+    {"a_long_comment", "# " + std::string(1 << 20, 'x'), {}, "", false, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongLine, ::testing::ValuesIn(long_line_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only the first problems are kept; every one is counted.
+TEST(WordListProblems, TheFirstTwentyAreKeptAndAllCounted) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "bad" + std::to_string(i) + "\ngood\n";
+    WordListReading reading = read_word_list(text);
+    EXPECT_EQ(reading.problem_count, 1000u);
+    ASSERT_EQ(reading.problems.size(), problems_kept);
+    EXPECT_EQ(reading.problems.back().line, 39u);
+    EXPECT_EQ(reading.problems.back().text, "bad19");
+    EXPECT_EQ(reading.words.size(), 1000u);
+    EXPECT_EQ(read_word_list(text, 5000).problems.size(), 1000u);
+}
 
 } // namespace

@@ -13,12 +13,16 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -417,6 +421,21 @@ const GuessCase guess_cases[] = {
      "doc.txt:1:1: definately -> definitely, defiantly, delicately, definitive\n"},
     {"none_asked", {"--guesses", "0"}, "teh qzxzorbly\n", "doc.txt:1:1: teh\ndoc.txt:1:5: qzxzorbly\n"},
     {"two_words_run_together", {}, "Aboutthe\n", "doc.txt:1:1: Aboutthe -> About the\n"},
+    // A guess is shown only when it is likely the word meant: names and
+    // terms that no guess fixes get none, real misspellings keep theirs.
+    {"names_and_terms_get_none",
+     {"--guesses", "3"},
+     "Thanks to Kalnischkies, Tardieu, Durigan and Amdahl; POSIX, GPL, systemd, APIs.\n",
+     "doc.txt:1:11: Kalnischkies\ndoc.txt:1:25: Tardieu\ndoc.txt:1:34: Durigan\ndoc.txt:1:46: Amdahl\n"
+     "doc.txt:1:54: POSIX\ndoc.txt:1:61: GPL\ndoc.txt:1:66: systemd\ndoc.txt:1:75: APIs\n"},
+    {"misspellings_keep_theirs",
+     {},
+     "Recieve the adress of the goverment and the enviroment.\n",
+     "doc.txt:1:1: Recieve -> Receive\ndoc.txt:1:13: adress -> address\ndoc.txt:1:27: goverment -> government\n"
+     "doc.txt:1:45: enviroment -> environment\n"},
+    // Judged once for the word, shown where its writing makes it likely: a
+    // capital marks a name.
+    {"each_place_as_written", {}, "durigan Durigan\n", "doc.txt:1:1: durigan -> dragon\ndoc.txt:1:9: Durigan\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportGuesses, ::testing::ValuesIn(guess_cases),
@@ -718,6 +737,81 @@ TEST_F(MakeDictionary, ALineThatIsNoWordIsNamedAndNothingIsWritten) {
     EXPECT_EQ(read("proj.dic"), dic);
     EXPECT_EQ(words_of("proj"), "bash\n");
     EXPECT_EQ(names(), (std::set<std::string>{"proj.asc", "proj.dic", "words.txt"}));
+}
+
+// However long a line that is no word, and however many of them, standard
+// error shows at most 80 characters of a line and 20 lines, then a count, in
+// memory that does not grow with the line.
+// The peak resident memory, in KB, of --make-dictionary of the list in
+// list_name, with standard error into err.txt; its status in status.
+long make_dictionary_peak(const std::filesystem::path& dir, const std::string& list_name, int& status) {
+    std::string program = LEXTRON_BINARY;
+    std::vector<std::string> args = {program, "--make-dictionary", "proj", list_name};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string err_path = (dir / "err.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return usage.ru_maxrss;
+}
+
+TEST_F(MakeDictionary, BadLinesAreShownInPartAndCounted) {
+    {
+        // Written a piece at a time: the peak below counts this process's
+        // memory too, which its child had before it became the program.
+        std::ofstream out(dir / "words.txt", std::ios::binary);
+        out << "good\n-";
+        const std::string piece(1 << 20, 'x');
+        for (int i = 0; i < 50; ++i) out << piece;
+        out << "\n";
+        for (int i = 0; i < 30; ++i) out << "bad" << i << "\n";
+    }
+    write("short.txt", "good\n-x\n");
+    int status = -1;
+    long plain_kb = make_dictionary_peak(dir, "short.txt", status);
+    EXPECT_EQ(status, 2);
+    long long_kb = make_dictionary_peak(dir, "words.txt", status);
+    EXPECT_EQ(status, 2);
+    // Held whole, the line alone would take 50 MB more.
+    EXPECT_LT(long_kb, plain_kb + 20 * 1024) << "KB at the peak, against " << plain_kb << ": the long line was held";
+    std::istringstream lines(read("err.txt"));
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);) said.push_back(line);
+    ASSERT_EQ(said.size(), 22u);
+    EXPECT_EQ(said[0], "lextron: words.txt:2: \"-" + std::string(79, 'x') +
+                           "\"... is no dictionary word: \"-\" is no letter or apostrophe");
+    EXPECT_EQ(said[1], "lextron: words.txt:3: \"bad0\" is no dictionary word: \"0\" is no letter or apostrophe");
+    EXPECT_EQ(said[19], "lextron: words.txt:21: \"bad18\" is no dictionary word: \"1\" is no letter or apostrophe");
+    EXPECT_EQ(said[20], "lextron: words.txt: 11 more lines are no dictionary words");
+    EXPECT_EQ(said[21], "lextron: proj.dic is not written");
+    EXPECT_EQ(names(), (std::set<std::string>{"err.txt", "short.txt", "words.txt"}));
+}
+
+// An absolute name is the pair it names, wherever LEXTRON points.
+TEST_F(MakeDictionary, AnAbsoluteNameIsUsedAsItIs) {
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::create_directories(dir / "abs");
+    options.env = {"LEXTRON=" + (dir / "home").string()};
+    options.cwd = dir / "home";
+    options.input = "zorbly\n";
+    std::string absolute = (dir / "abs" / "words").string();
+    PipeResult r = pipe_run({LEXTRON_BINARY, "--make-dictionary", absolute, "-"}, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, absolute + ".dic: 1 new word, 1 in all\n");
+    EXPECT_EQ(read("abs/words.asc"), "zorbly\n");
+    std::vector<std::string> home;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "home"))
+        home.push_back(entry.path().string());
+    EXPECT_TRUE(home.empty()) << home[0];
 }
 
 struct RefusedCase {

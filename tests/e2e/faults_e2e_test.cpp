@@ -12,11 +12,13 @@ namespace {
 
 // What a name holds after the run.
 enum class Holds {
-    original,       // the document's text before the run
-    corrected,      // the corrected text (Teh marked, Zorblax kept)
-    old_dictionary, // the dictionary file as it was
-    old_words_and_zorblax,
-    zorblax, // a new dictionary of the one accepted word
+    original,                  // the document's text before the run
+    corrected,                 // the corrected text (Teh marked, Zorblax kept)
+    old_dictionary,            // the dictionary file as it was
+    old_words_and_zorblax,     // the merged .asc
+    old_words_and_zorblax_dic, // the merged .dic
+    zorblax,                   // the .asc of a new dictionary of the one accepted word
+    zorblax_dic,               // its .dic
 };
 
 struct FaultCase {
@@ -55,7 +57,13 @@ class SystemFault : public ProgramRun, public ::testing::WithParamInterface<Faul
             for (const std::string& w : dictionary_words) lines += w + "\n";
             return lines;
         }
+        case Holds::old_words_and_zorblax_dic: {
+            std::vector<std::string> words = {"zorblax"};
+            words.insert(words.end(), dictionary_words.begin(), dictionary_words.end());
+            return dic_of(words);
+        }
         case Holds::zorblax: return "zorblax\n";
+        case Holds::zorblax_dic: return "0zorblax";
         }
         return {};
     }
@@ -153,6 +161,7 @@ const FaultCase fault_cases[] = {
      1,
      {"Unable to create the new personal dictionary."},
      {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}}},
+    // Both files of a pair are complete before either takes its name.
     {"new_dic_on_a_full_disk",
      0,
      0,
@@ -160,8 +169,8 @@ const FaultCase fault_cases[] = {
      {"LEXTRON_FAULT_FULL=4:3"},
      "cmine\r",
      1,
-     {"The .ASC version of the personal dictionary is still OK."},
-     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.asc", Holds::zorblax}}},
+     {"Unable to create the new personal dictionary."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}}},
     {"merged_asc_over_the_file_size_limit",
      0,
      20000,
@@ -178,11 +187,8 @@ const FaultCase fault_cases[] = {
      {"LEXTRON_FAULT_FULL=4:10"},
      "a",
      1,
-     {"The .ASC version of the personal dictionary is still OK."},
-     {{"letter.txt", Holds::corrected},
-      {"letter.lbk", Holds::original},
-      {"mine.dic", Holds::old_dictionary},
-      {"mine.asc", Holds::old_words_and_zorblax}}},
+     {"Original personal dictionary has not been changed."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.dic", Holds::old_dictionary}}},
 
     // A disk that does not confirm what was written.
     {"work_file_not_synced",
@@ -201,8 +207,43 @@ const FaultCase fault_cases[] = {
      {"LEXTRON_FAULT_SYNC=4"},
      "cmine\r",
      1,
-     {"The .ASC version of the personal dictionary is still OK."},
-     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.asc", Holds::zorblax}}},
+     {"Unable to create the new personal dictionary."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}}},
+    // A directory that does not confirm the renames made in it, for each
+    // writer: the document's replacement, a new pair, a merged pair.
+    {"document_directory_not_synced",
+     1000,
+     0,
+     -1,
+     {"LEXTRON_FAULT_DIR_SYNC=1"},
+     "q",
+     1,
+     {"The files were renamed, but the disk did not confirm the change:", "Input/output error"},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}}},
+    {"new_pair_directory_not_synced",
+     0,
+     0,
+     -1,
+     {"LEXTRON_FAULT_DIR_SYNC=2"},
+     "cmine\r",
+     1,
+     {"The personal dictionary holds the words, but the disk did not confirm it:", "Input/output error"},
+     {{"letter.txt", Holds::corrected},
+      {"letter.lbk", Holds::original},
+      {"mine.asc", Holds::zorblax},
+      {"mine.dic", Holds::zorblax_dic}}},
+    {"merged_pair_directory_not_synced",
+     0,
+     50,
+     -1,
+     {"LEXTRON_FAULT_DIR_SYNC=2"},
+     "a",
+     1,
+     {"The personal dictionary holds the words, but the disk did not confirm it:", "Input/output error"},
+     {{"letter.txt", Holds::corrected},
+      {"letter.lbk", Holds::original},
+      {"mine.asc", Holds::old_words_and_zorblax},
+      {"mine.dic", Holds::old_words_and_zorblax_dic}}},
 
     // A close that fails, as a network file system reports a write it could
     // not make: the run reports it and keeps the original.
@@ -249,8 +290,8 @@ const FaultCase fault_cases[] = {
      {"LEXTRON_FAULT_CLOSE=4"},
      "cmine\r",
      1,
-     {"The .ASC version of the personal dictionary is still OK."},
-     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.asc", Holds::zorblax}}},
+     {"Unable to create the new personal dictionary."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}}},
     {"merged_asc_close_fails",
      0,
      50,
@@ -267,11 +308,8 @@ const FaultCase fault_cases[] = {
      {"LEXTRON_FAULT_CLOSE=4"},
      "a",
      1,
-     {"The .ASC version of the personal dictionary is still OK."},
-     {{"letter.txt", Holds::corrected},
-      {"letter.lbk", Holds::original},
-      {"mine.dic", Holds::old_dictionary},
-      {"mine.asc", Holds::old_words_and_zorblax}}},
+     {"Original personal dictionary has not been changed."},
+     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.dic", Holds::old_dictionary}}},
 
     // A read error on each file the program reads.
     {"document_in_the_reading_pass",
@@ -340,15 +378,20 @@ const FaultCase fault_cases[] = {
      1,
      {unreadable, corrected_before},
      {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.dic", Holds::old_dictionary}}},
-    {"new_asc_read_back_for_its_dic",
+    // The .dic of a new pair is written from the words, not read back from
+    // its .asc: a read error planned on the .asc meets nothing.
+    {"new_asc_never_read_back",
      0,
      0,
      -1,
      {"LEXTRON_FAULT_READ=mine.asc:1"},
      "cmine\r",
-     1,
-     {unreadable, corrected_before},
-     {{"letter.txt", Holds::corrected}, {"letter.lbk", Holds::original}, {"mine.asc", Holds::zorblax}}},
+     0,
+     {"Thanks for using LEXTRON!"},
+     {{"letter.txt", Holds::corrected},
+      {"letter.lbk", Holds::original},
+      {"mine.asc", Holds::zorblax},
+      {"mine.dic", Holds::zorblax_dic}}},
     {"terminal",
      0,
      0,

@@ -9,6 +9,7 @@
 // takes an empty work file over and goes on; one that holds text, perhaps
 // the whole correction, it never empties: it ends before the reading, naming
 // the file, and goes on once the user has moved the file away.
+#include "dict/personal_words.hpp"
 #include "e2e_support.hpp"
 
 #include <random>
@@ -164,6 +165,119 @@ const KillPoint kill_points[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, KilledAtAStep, ::testing::ValuesIn(kill_points),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The save of a pair after a correction, created with C or added to with A,
+// ended by SIGKILL or SIGTERM at the steps around its commit: its first file,
+// the syncs, the two renames and the directory's sync. SIGTERM, which the
+// program handles, waits for the save to finish and then ends the run with
+// status 143; SIGKILL leaves the old words or the new, in a pair that the
+// next run takes as its own without a word, and that the next save makes
+// whole.
+struct PairStep {
+    const char* name;
+    std::string step; // CALL:N:WHEN for the shim
+    bool adding;      // A into mine (50 words), else C and the name "mine"
+    int signal;
+    friend void PrintTo(const PairStep& p, std::ostream* os) { *os << p.name; }
+};
+
+class EndedDuringAPairSave : public Killed, public ::testing::WithParamInterface<PairStep> {};
+
+TEST_P(EndedDuringAPairSave, FinishesOrLeavesAPairTheNextRunTakes) {
+    const PairStep& p = GetParam();
+    lay_out(1000, false);
+    std::vector<std::string> old = p.adding ? unknown_words(50) : std::vector<std::string>{};
+    if (p.adding) {
+        write("mine.dic", dic_of(old));
+        std::string asc;
+        for (const std::string& w : old) asc += w + "\n";
+        write("mine.asc", asc);
+    }
+    plan_faults({"LEXTRON_FAULT_KILL=" + p.step + ":" + std::to_string(p.signal)});
+    start(p.adding ? std::vector<std::string>{"letter.txt", "mine"} : std::vector<std::string>{"letter.txt"});
+    correct_to_maintenance();
+    wait_for("Which action would you prefer?", 20000);
+    if (p.adding) {
+        send("a");
+    } else {
+        send("c");
+        wait_for("What would you like to name this dictionary file?");
+        send("mine\r");
+    }
+    finish();
+    EXPECT_EQ(run.status, 128 + p.signal) << pty_screen_text(run);
+    if (p.signal == SIGTERM) {
+        expect_terminal_restored();
+    }
+    EXPECT_TRUE(read("letter.txt") == corrected_text(document));
+    EXPECT_TRUE(read("letter.lbk") == document);
+
+    PersonalReading left = read_personal_pair((dir / "mine.dic").string());
+    // A new pair killed before its .asc took its name is no pair yet.
+    bool none = !p.adding && p.signal == SIGKILL && left.state == PairState::absent;
+    if (!none) {
+        ASSERT_EQ(left.state, PairState::lextron) << left.problem;
+    }
+    std::vector<std::string> with_zorblax = old;
+    with_zorblax.insert(with_zorblax.begin(), "zorblax");
+    std::vector<std::string_view> now = words_of(left.words);
+    std::vector<std::string> words(now.begin(), now.end());
+    if (p.signal == SIGTERM) {
+        EXPECT_EQ(words, with_zorblax) << "the save did not finish first";
+        EXPECT_TRUE(left.settled);
+        EXPECT_EQ(names(), (std::set<std::string>{"letter.txt", "letter.lbk", "mine.asc", "mine.dic"}));
+    } else {
+        EXPECT_TRUE(words == with_zorblax || words == old) << "words lost";
+    }
+
+    // The next runs take the pair as it is, and the next save makes it whole.
+    PtyRun listed;
+    PtyOptions plain = options;
+    plain.env.clear();
+    write("check.txt", "Zorblax teh\n");
+    pty_start(listed, {LEXTRON_BINARY, "--list", "check.txt", "mine"}, plain);
+    ASSERT_TRUE(pty_wait_exit(listed, 10000));
+    if (!none) {
+        EXPECT_EQ(listed.status, 1) << pty_screen_text(listed);
+        EXPECT_EQ(pty_screen_text(listed).find("lextron:"), std::string::npos) << pty_screen_text(listed);
+    }
+    PtyRun made;
+    write("more.txt", "qzxmore\n");
+    pty_start(made, {LEXTRON_BINARY, "--make-dictionary", "mine", "more.txt"}, plain);
+    ASSERT_TRUE(pty_wait_exit(made, 10000));
+    EXPECT_EQ(made.status, 0) << pty_screen_text(made);
+    PersonalReading whole = read_personal_pair((dir / "mine.dic").string());
+    EXPECT_TRUE(whole.settled);
+    EXPECT_EQ(word_count(whole.words), words.size() + 1);
+    static const std::regex temporary(R"(\.lx[0-9]+-[0-9]+)");
+    for (const std::string& name : names()) EXPECT_FALSE(std::regex_match(name, temporary)) << name << " is left";
+}
+
+std::vector<PairStep> pair_steps() {
+    // The files a run creates: the work file, then the pair's two
+    // temporary files; its renames: the backup, the document, then the
+    // .asc and the .dic; its syncs: the work file, the directory, the two
+    // temporary files, the directory.
+    const std::pair<const char*, const char*> steps[] = {
+        {"while_the_asc_is_written", "write:2:before"}, {"before_the_asc_is_renamed", "rename:3:before"},
+        {"after_the_asc_is_renamed", "rename:3:after"}, {"before_the_dic_is_renamed", "rename:4:before"},
+        {"after_the_dic_is_renamed", "rename:4:after"}, {"after_the_directory_is_synced", "fsync:5:after"},
+    };
+    std::vector<PairStep> all;
+    static std::vector<std::string> names;
+    names.reserve(std::size(steps) * 4);
+    for (bool adding : {false, true})
+        for (int signal : {SIGKILL, SIGTERM})
+            for (const auto& [name, step] : steps) {
+                names.push_back(std::string(adding ? "added_" : "created_") +
+                                (signal == SIGKILL ? "killed_" : "terminated_") + name);
+                all.push_back({names.back().c_str(), step, adding, signal});
+            }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, EndedDuringAPairSave, ::testing::ValuesIn(pair_steps()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A run killed while it replaces a dictionary leaves its temporary file; the

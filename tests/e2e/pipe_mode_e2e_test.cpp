@@ -18,6 +18,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,6 +227,29 @@ TEST_F(PipeMode, APairThatIsNotLextronsIsRefusedAtTheStart) {
     EXPECT_NE(r.err.find("mine.dic"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(scratch.read("mine.dic"), "2\nhello/S\nworld\n");
+}
+
+// A -p name that is no file of a pair says what it is, and one that names a
+// directory is refused before anything is written into it.
+TEST_F(PipeMode, APNameThatIsNoPairFileSaysWhatItIs) {
+    fs::create_directory(dir / "sub");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dic").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.dic");
+    const std::pair<std::string, const char*> cases[] = {
+        {"pipe", "it is a FIFO (a named pipe), not a file"},
+        {"zero", "it is a character device, not a file"},
+        {"sub/", "names no dictionary file"},
+        {"sub/.", "names no dictionary file"},
+    };
+    for (const auto& [name, says] : cases) {
+        PipeResult r = session({"-a", "-p", name}, "*qzxfoo\n#\n");
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_NE(r.err.find(says), std::string::npos) << name << ": " << r.err;
+        EXPECT_EQ(r.err.find("Is a directory"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "sub")) << "a hidden pair was written into sub/";
 }
 
 // The disk fills up while the first or the second file of the pair is

@@ -87,3 +87,39 @@ TEST(TextPlaces, CountingHelpersAgreeWithPlaces) {
 }
 
 } // namespace
+
+namespace {
+
+// The words around a word stand side by side with it only across blanks:
+// spaces, tabs and at most one line end.
+struct NeighbourCase {
+    const char* name;
+    const char* before; // the text before the word
+    const char* after;  // the text after it
+    const char* key_before;
+    const char* key_after;
+};
+
+const NeighbourCase neighbour_cases[] = {
+    {"spaces", "I hope this ", " finds you", "this", "finds"},
+    {"tabs_and_a_line_end", "this\t\r\n  ", " \n\tfinds", "this", "finds"},
+    {"a_blank_line_parts", "this\n\n", "\n\nfinds", "", ""},
+    {"punctuation_parts", "this, ", ". Finds", "", ""},
+    {"at_the_ends", "", "", "", ""},
+    {"keys", "L\u00c9TTRE's ", " Don\u2019t", "lettre", "don't"},
+    {"quotes_around", "'this' ", " 'finds'", "this", "finds"},
+    {"the_word_at_the_edge", "this", "finds", "this", "finds"},
+};
+
+class Neighbours : public ::testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(Neighbours, AreTheKeysOfTheWordsAcrossBlanks) {
+    const NeighbourCase& c = GetParam();
+    EXPECT_EQ(key_of_word_ending(c.before), c.key_before);
+    EXPECT_EQ(key_of_word_starting(c.after), c.key_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Neighbours, ::testing::ValuesIn(neighbour_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -112,4 +112,25 @@ TEST_F(FileReplacementTest, NothingLeftBehindLeavesTheDirectoryAsItWas) {
     EXPECT_EQ(files_here(), std::vector<std::string>{"notes.txt"});
 }
 
+// A file made ready waits under its temporary name; put in place as new it
+// never takes a name that a file took meanwhile, which keeps its bytes.
+TEST_F(FileReplacementTest, ANewFileNeverTakesANameThatWasTakenMeanwhile) {
+    for (Placing placing : {Placing::only_new, Placing::replacing}) {
+        fs::remove(dir / "new.asc");
+        FileReplacement replacement;
+        ASSERT_TRUE(start_replacement(replacement, "new.asc"));
+        out_write(replacement.out, "alpha\n");
+        ASSERT_TRUE(ready_replacement(replacement));
+        EXPECT_EQ(files_here().size(), 1u) << "the ready file stands under its temporary name";
+        write_file("new.asc", "the user's\n");
+        bool placed = put_in_place(replacement, placing);
+        EXPECT_EQ(placed, placing == Placing::replacing);
+        if (!placed) {
+            EXPECT_EQ(errno, EEXIST);
+        }
+        EXPECT_EQ(read_file("new.asc"), placed ? "alpha\n" : "the user's\n");
+        EXPECT_EQ(files_here(), std::vector<std::string>{"new.asc"}) << "no temporary file is left";
+    }
+}
+
 } // namespace

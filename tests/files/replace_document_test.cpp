@@ -1,7 +1,7 @@
 // Putting the corrected text in the document's place on file systems and
 // disks that do not do everything asked of them.
 #include "base/stops.hpp"
-#include "run/run_state.hpp"
+#include "interactive/run_state.hpp"
 #include "support/console_script.hpp"
 #include "support/faults.hpp"
 #include "support/flow.hpp"

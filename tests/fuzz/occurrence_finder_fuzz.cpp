@@ -10,11 +10,11 @@
 // from the start gives: the same words, keys, lines and columns, in the same
 // order; and each occurrence is where the piece of the correction that
 // holds the word stands.
+#include "batch/occurrence_finder.hpp"
 #include "correct/pieces.hpp"
 #include "document_keys.hpp"
 #include "files/byte_file.hpp"
 #include "fuzz_file.hpp"
-#include "run/occurrence_finder.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // written, and what a failure leaves on disk.
 #include "base/stops.hpp"
 #include "console/keyboard.hpp"
+#include "dict/pair_save.hpp"
 #include "dict/personal_format.hpp"
 #include "maint/dictionary_writers.hpp"
 #include "support/console_script.hpp"
@@ -227,6 +228,20 @@ TEST_F(DictionaryWriters, CreateOnALextronPairAsksForAnotherNameWhenTheUserSaysN
     EXPECT_EQ(read_file("other.asc"), "alpha\n");
 }
 
+// A lone .asc that LEXTRON could have written is a new pair whose save was
+// cut short: its name is offered for adding to, and Y completes the pair.
+TEST_F(DictionaryWriters, CreateOnALoneAscOfLextronsOffersToAddAndCompletesThePair) {
+    write_file("mine.asc", "beta\ndelta\n");
+    accept({"alpha"});
+    script_text("mine");
+    script_keys({key_enter, 'y'});
+    EXPECT_EQ(status_of([this] { create_personal_dictionary(words, {}); }), -1);
+    EXPECT_EQ(cells_text(22, 10, 44), "MINE.ASC exists: add the words to it? (Y/N) ");
+    EXPECT_EQ(read_file("mine.asc"), "alpha\nbeta\ndelta\n");
+    EXPECT_EQ(dic_words("mine.dic"), (Words{"alpha", "beta", "delta"}));
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+}
+
 // Anything else under the names keeps its name and contents: the user is
 // told and types another name (ESC here, which writes nothing).
 struct TakenCase {
@@ -315,7 +330,9 @@ TEST_F(DictionaryWriters, AnAscWriteErrorOnCreateLeavesNoFile) {
     });
 }
 
-TEST_F(DictionaryWriters, ADicWriteErrorOnCreateKeepsTheNewAsc) {
+// Both files are complete before either takes its name: a disk that fills
+// up while the .dic is written leaves no file at all.
+TEST_F(DictionaryWriters, ADicWriteErrorOnCreateLeavesNoFile) {
     accept(unshared_words('a', 'z'));
     std::string asc = lines_of(texts);
     int status = -1;
@@ -324,10 +341,53 @@ TEST_F(DictionaryWriters, ADicWriteErrorOnCreateKeepsTheNewAsc) {
         status = create_named("mine");
     }
     EXPECT_EQ(status, status_write_failed);
-    EXPECT_EQ(read_file("mine.asc"), asc);
-    EXPECT_EQ(files_in(dir), (Words{"mine.asc"}));
+    EXPECT_TRUE(files_in(dir).empty()) << "no temporary file and no lone .asc is left";
+    EXPECT_EQ(screen_row_text(4), "Unable to create the new personal dictionary.");
+    EXPECT_EQ(screen_row_text(5), "Your accepted words are still in the document: check it again to keep them.");
+}
+
+// The .asc is the first file to take its name; a .dic that cannot take its
+// own after it leaves the words in the .asc, which the screen says, and
+// which the next run reads and the next save completes.
+TEST_F(DictionaryWriters, ADicThatCannotTakeItsNameLeavesTheWordsInTheAsc) {
+    write_words_into_pair("mine.dic", {"beta"});
+    std::string old_dic = read_file("mine.dic");
+    open_dictionary("mine.dic");
+    accept({"alpha"});
+    faults.rename_refused = "mine.dic";
+    EXPECT_EQ(add(), status_write_failed);
+    reset_faults();
     EXPECT_EQ(screen_row_text(4), "The .ASC version of the personal dictionary is still OK.");
     EXPECT_EQ(screen_row_text(5), "It is in mine.asc; the .DIC file is as it was.");
+    EXPECT_EQ(read_file("mine.dic"), old_dic);
+    EXPECT_EQ(read_file("mine.asc"), "alpha\nbeta\n");
+    EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
+    PersonalReading next = read_personal_pair("mine.dic");
+    EXPECT_EQ(next.state, PairState::lextron);
+    EXPECT_FALSE(next.settled);
+    EXPECT_EQ(words_of(next.words), (std::vector<std::string_view>{"alpha", "beta"}));
+    accept({"gamma"});
+    EXPECT_EQ(add(), -1);
+    EXPECT_EQ(read_file("mine.asc"), "alpha\nbeta\ngamma\n");
+    EXPECT_EQ(dic_words("mine.dic"), (Words{"alpha", "beta", "gamma"}));
+}
+
+// A directory that does not confirm the renames: the words are in both
+// files, and the screen says that the disk did not confirm them.
+TEST_F(DictionaryWriters, ADirectoryThatDoesNotConfirmTheNamesIsSaid) {
+    for (bool creating : {true, false}) {
+        for (const std::string& name : files_in(dir)) fs::remove(dir / name);
+        if (!creating) use_dictionary("mine.dic", "0beta");
+        accept({"alpha"});
+        faults.directory_sync_fails = true;
+        EXPECT_EQ(creating ? create_named("mine") : add(), status_write_failed);
+        reset_faults();
+        EXPECT_EQ(screen_row_text(5), "The personal dictionary holds the words, but the disk did not confirm it:");
+        EXPECT_EQ(screen_row_text(6), "mine.dic");
+        EXPECT_EQ(screen_row_text(7), "Input/output error");
+        EXPECT_EQ(read_file("mine.asc"), creating ? "alpha\n" : "alpha\nbeta\n");
+        EXPECT_EQ(dic_words("mine.dic"), creating ? Words{"alpha"} : (Words{"alpha", "beta"}));
+    }
 }
 
 struct MergeCase {
@@ -423,7 +483,7 @@ TEST_F(DictionaryWriters, AnAscWriteErrorOnAddLeavesTheDictionaryWhole) {
     });
 }
 
-TEST_F(DictionaryWriters, ADicWriteErrorOnAddLeavesTheDictionaryWholeAndTheMergedAsc) {
+TEST_F(DictionaryWriters, ADicWriteErrorOnAddLeavesTheDictionaryWhole) {
     Words old = unshared_words('a', 'm');
     write_file("mine.asc", lines_of(old));
     convert_asc_to_dic("mine.asc", "mine.dic");
@@ -439,9 +499,9 @@ TEST_F(DictionaryWriters, ADicWriteErrorOnAddLeavesTheDictionaryWholeAndTheMerge
     }
     EXPECT_EQ(status, status_write_failed);
     EXPECT_EQ(read_file("mine.dic"), old_dic);
-    EXPECT_EQ(read_file("mine.asc"), lines_of(merged)) << "the accepted words are kept in the .asc";
+    EXPECT_EQ(read_file("mine.asc"), lines_of(old)) << "the .asc takes its name only with the .dic complete";
     EXPECT_EQ(files_in(dir), (Words{"mine.asc", "mine.dic"}));
-    EXPECT_EQ(screen_row_text(5), "It is in mine.asc; the .DIC file is as it was.");
+    EXPECT_EQ(screen_row_text(4), "Original personal dictionary has not been changed.");
 }
 
 TEST_F(DictionaryWriters, AReadErrorDuringTheMergeLeavesNoTemporaryFileAndTheDictionaryWhole) {

@@ -12,7 +12,7 @@ cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&
 }
 deb=$(ls "$out"/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/bin/lextron ./usr/share/lextron/master.dic ./usr/share/lextron/word-frequencies.dat \
+for f in ./usr/bin/lextron ./usr/share/lextron/master.dic ./usr/share/lextron/word-frequencies.dat ./usr/share/lextron/word-pairs.dat ./usr/share/lextron/known-words.dat \
          ./usr/share/lextron/suggest-index.dat ./usr/share/lextron/master-words.dat \
          ./usr/share/lextron/lextron.doc ./usr/share/man/man1/lextron.1.gz ./usr/share/doc/lextron/copyright \
          ./usr/share/lextron/en_GB/master.dic ./usr/share/lextron/en_GB/suggest-index.dat \

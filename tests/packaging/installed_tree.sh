@@ -11,7 +11,7 @@ trap 'rm -rf "$top"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$top/prefix" >/dev/null
-for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat share/lextron/suggest-index.dat \
+for f in bin/lextron share/lextron/master.dic share/lextron/word-frequencies.dat share/lextron/word-pairs.dat share/lextron/known-words.dat share/lextron/suggest-index.dat \
          share/lextron/master-words.dat share/lextron/lextron.doc \
          share/man/man1/lextron.1.gz share/doc/lextron/copyright share/doc/lextron/changelog.gz; do
     [ -f "$top/prefix/$f" ] || fail "the install has no $f"

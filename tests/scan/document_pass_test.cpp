@@ -1,5 +1,5 @@
 #include "base/stops.hpp"
-#include "run/run_state.hpp"
+#include "interactive/run_state.hpp"
 #include "scan/document_pass.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"

@@ -1,8 +1,10 @@
 #include "support/faults.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,16 @@ static bool is_directory(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Counts a step; the planned one ends the process, as a kill from outside
+// would, before or after the call.
+template <typename Call> static auto step(Call call) {
+    bool planned = ++faults.steps == faults.kill_at_step;
+    if (planned && !faults.kill_after) ::kill(::getpid(), SIGKILL);
+    auto result = call();
+    if (planned) ::kill(::getpid(), SIGKILL);
+    return result;
+}
+
 extern "C" {
 int __real_open(const char* path, int flags, ...);
 ssize_t __real_read(int fd, void* buf, size_t count);
@@ -38,13 +50,28 @@ int __real_link(const char* from, const char* to);
 int __real_fchmod(int fd, mode_t mode);
 int __real_fsync(int fd);
 int __real_fchown(int fd, uid_t owner, gid_t group);
+int __real_rename(const char* from, const char* to);
+int __real_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
+
+int __wrap_rename(const char* from, const char* to) {
+    std::string_view target(to), refused(faults.rename_refused);
+    if (!refused.empty() && target.ends_with(refused)) {
+        errno = EIO;
+        return -1;
+    }
+    return step([&] { return __real_rename(from, to); });
+}
+
+int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+    return step([&] { return __real_renameat2(from_dir, from, to_dir, to, flags); });
+}
 
 int __wrap_fchown(int fd, uid_t owner, gid_t group) {
     if (faults.fchown_fails) {
         errno = EPERM;
         return -1;
     }
-    return __real_fchown(fd, owner, group);
+    return step([&] { return __real_fchown(fd, owner, group); });
 }
 
 static ssize_t counted(int fd, ssize_t got) {
@@ -92,7 +119,7 @@ int __wrap_link(const char* from, const char* to) {
         errno = EPERM;
         return -1;
     }
-    return __real_link(from, to);
+    return step([&] { return __real_link(from, to); });
 }
 
 int __wrap_fchmod(int fd, mode_t mode) {
@@ -100,7 +127,7 @@ int __wrap_fchmod(int fd, mode_t mode) {
         errno = EPERM;
         return -1;
     }
-    return __real_fchmod(fd, mode);
+    return step([&] { return __real_fchmod(fd, mode); });
 }
 
 int __wrap_fsync(int fd) {
@@ -108,6 +135,6 @@ int __wrap_fsync(int fd) {
         errno = EIO;
         return -1;
     }
-    return __real_fsync(fd);
+    return step([&] { return __real_fsync(fd); });
 }
 }

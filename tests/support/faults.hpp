@@ -20,6 +20,14 @@ struct FaultPlan {
     bool fchown_fails = false;         // fchown() fails with EPERM, as for a user who may not give a file away
     bool directory_sync_fails = false; // fsync() of a directory fails with EIO
     std::string open_refused;          // open() of exactly this path fails with EACCES, as for a file of mode 000
+    std::string rename_refused;        // rename() to a path that ends in this fails with EIO
+    // The steps of a file's replacement (fsync, rename, renameat2, link,
+    // fchmod, fchown), counted from the last reset; at the step numbered
+    // kill_at_step (0: none) the process is killed with SIGKILL, just
+    // before the call or, with kill_after, just after it.
+    int steps = 0;
+    int kill_at_step = 0;
+    bool kill_after = false;
 };
 
 extern FaultPlan faults;

@@ -2,8 +2,8 @@
 
 #include "base/arena.hpp"
 
-#include "run/run_sequence.hpp"
-#include "run/run_state.hpp"
+#include "interactive/run_state.hpp"
+#include "program/program.hpp"
 #include "support/console_script.hpp"
 #include "support/faults.hpp"
 

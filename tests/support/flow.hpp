@@ -6,8 +6,8 @@
 
 #include "base/stops.hpp"
 #include "console/screen.hpp"
-#include "run/endings.hpp"
-#include "run/run_state.hpp"
+#include "interactive/endings.hpp"
+#include "interactive/run_state.hpp"
 
 #include <gtest/gtest.h>
 

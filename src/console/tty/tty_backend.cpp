@@ -5,8 +5,8 @@
 // no key never leaves the normal screen, and a run without a terminal still
 // works until it needs a key.
 #include "base/stops.hpp"
+#include "base/visible_text.hpp"
 #include "console/backend.hpp"
-#include "console/cp437.hpp"
 #include "console/key_decode.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"

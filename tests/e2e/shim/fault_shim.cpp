@@ -19,18 +19,27 @@
 //                                ":keys" from the first read of a key on
 //   LEXTRON_FAULT_SLOW_WRITE=K:MS  each write() to the Kth file created
 //                                takes MS milliseconds longer
+//   LEXTRON_FAULT_SLOW_RENAME=MS each rename() (renameat2 too) takes MS
+//                                milliseconds longer once done, so that what
+//                                it leaves half way lasts
 //   LEXTRON_FAULT_SYNC=K         fsync() of the Kth file created fails with
 //                                EIO, as when the disk cannot confirm a write
+//   LEXTRON_FAULT_DIR_SYNC=N     the Nth fsync() of a directory fails with
+//                                EIO, as when the disk cannot confirm the
+//                                renames made in it
 //   LEXTRON_FAULT_CLOSE=K        close() of the Kth file created fails with
 //                                EIO after closing it, as a network file
 //                                system reports a write it could not make,
 //                                or a disk that fills up reports late
 //   LEXTRON_FAULT_NO_LINKS=1     link() fails with EPERM, as on a file
 //                                system without hard links
-//   LEXTRON_FAULT_KILL=CALL:N:WHEN  SIGKILL just before (WHEN "before") or
+//   LEXTRON_FAULT_KILL=CALL:N:WHEN[:SIGNAL]  SIGKILL (or the signal of that
+//                                number) just before (WHEN "before") or
 //                                just after ("after") the Nth call of CALL:
-//                                rename (renameat2 too), link, unlink, fsync, fchmod, fchown
-//                                or write (writes to files it created)
+//                                rename (renameat2 too), link, unlink, fsync, fchmod, fchown,
+//                                write or close (of files it created); a signal
+//                                the program may catch is sent once, and the
+//                                call goes on
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -60,15 +69,19 @@ struct Plan {
     long full_bytes = 0;
     bool no_links = false;
     int sync_fails_file = 0;
+    int directory_sync_fails = 0; // ordinal among the fsyncs of directories; 0 for none
+    int directory_syncs = 0;
     int close_fails_file = 0;
     char slow_name[256] = {};
     int slow_read_ms = 0;
     bool slow_after_key = false;
     int slow_write_file = 0;
     int slow_write_ms = 0;
+    int slow_rename_ms = 0;
     char kill_call[16] = {};
     int kill_at = 0;
     bool kill_after = false;
+    int kill_signal = SIGKILL;
     int kill_calls = 0;
 };
 
@@ -114,7 +127,9 @@ void read_plan() {
         plan.slow_write_file = std::atoi(v);
         if (const char* colon = std::strchr(v, ':')) plan.slow_write_ms = std::atoi(colon + 1);
     }
+    if (const char* v = std::getenv("LEXTRON_FAULT_SLOW_RENAME")) plan.slow_rename_ms = std::atoi(v);
     if (const char* v = std::getenv("LEXTRON_FAULT_SYNC")) plan.sync_fails_file = std::atoi(v);
+    if (const char* v = std::getenv("LEXTRON_FAULT_DIR_SYNC")) plan.directory_sync_fails = std::atoi(v);
     if (const char* v = std::getenv("LEXTRON_FAULT_CLOSE")) plan.close_fails_file = std::atoi(v);
     if (const char* v = std::getenv("LEXTRON_FAULT_NO_LINKS")) plan.no_links = *v == '1';
     if (const char* v = std::getenv("LEXTRON_FAULT_KILL")) {
@@ -123,7 +138,8 @@ void read_plan() {
         if (first && second && static_cast<std::size_t>(first - v) < sizeof plan.kill_call) {
             std::memcpy(plan.kill_call, v, static_cast<std::size_t>(first - v));
             plan.kill_at = std::atoi(first + 1);
-            plan.kill_after = std::strcmp(second + 1, "after") == 0;
+            plan.kill_after = std::strncmp(second + 1, "after", 5) == 0;
+            if (const char* third = std::strchr(second + 1, ':')) plan.kill_signal = std::atoi(third + 1);
         }
     }
 }
@@ -153,15 +169,18 @@ bool planned_call(const char* call) {
 }
 
 void die() {
-    // Nothing of the program runs after this: no handler, no flush.
-    ::kill(::getpid(), SIGKILL);
+    // With SIGKILL nothing of the program runs after this: no handler, no
+    // flush. Another signal comes as from another process.
+    ::kill(::getpid(), plan.kill_signal);
 }
 
 template <typename Call> auto with_kill_point(const char* name, Call call) {
     bool at = planned_call(name);
     if (at && !plan.kill_after) die();
     auto result = call();
-    if (at) die();
+    int error = errno;
+    if (at && plan.kill_after) die();
+    errno = error;
     return result;
 }
 
@@ -208,9 +227,11 @@ int openat(int dir, const char* path, int flags, ...) {
 
 int close(int fd) {
     read_plan();
-    bool fails = fd >= 0 && fd < most_fds && fds[fd].created && fds[fd].created == plan.close_fails_file;
+    bool created = fd >= 0 && fd < most_fds && fds[fd].created;
+    bool fails = created && fds[fd].created == plan.close_fails_file;
     if (fd >= 0 && fd < most_fds) fds[fd] = FdInfo{};
-    int closed = real<int (*)(int)>("close")(fd);
+    auto call = [&] { return real<int (*)(int)>("close")(fd); };
+    int closed = created ? with_kill_point("close", call) : call();
     // Linux closes the descriptor whatever close() reports.
     if (closed == 0 && fails) {
         errno = EIO;
@@ -251,17 +272,26 @@ ssize_t write(int fd, const void* buf, size_t count) {
     return put;
 }
 
+// After a rename, as long as planned.
+int slowly(int result) {
+    int error = errno;
+    if (plan.slow_rename_ms > 0) ::usleep(static_cast<useconds_t>(plan.slow_rename_ms) * 1000);
+    errno = error;
+    return result;
+}
+
 int rename(const char* from, const char* to) {
-    return with_kill_point("rename", [&] { return real<int (*)(const char*, const char*)>("rename")(from, to); });
+    return slowly(
+        with_kill_point("rename", [&] { return real<int (*)(const char*, const char*)>("rename")(from, to); }));
 }
 
 // A rename that may not replace (a new dictionary's files) counts among the
 // renames: the steps are the same to the user.
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
-    return with_kill_point("rename", [&] {
+    return slowly(with_kill_point("rename", [&] {
         return real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(from_dir, from, to_dir, to,
                                                                                         flags);
-    });
+    }));
 }
 
 int link(const char* from, const char* to) {
@@ -280,6 +310,12 @@ int unlink(const char* path) {
 int fsync(int fd) {
     read_plan();
     if (fd >= 0 && fd < most_fds && fds[fd].created && fds[fd].created == plan.sync_fails_file) {
+        errno = EIO;
+        return -1;
+    }
+    struct stat st {};
+    if (plan.directory_sync_fails > 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+        ++plan.directory_syncs == plan.directory_sync_fails) {
         errno = EIO;
         return -1;
     }

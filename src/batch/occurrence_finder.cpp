@@ -1,0 +1,354 @@
+#include "batch/occurrence_finder.hpp"
+
+#include "base/side_by_side.hpp"
+#include "base/stops.hpp"
+#include "base/utf8.hpp"
+#include "engine/text_words.hpp"
+#include "scan/stretches.hpp"
+#include "scan/word_scanner.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <span>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint64_t no_line_start = UINT64_MAX;
+
+std::size_t filter_bit(const SoughtWords& sought, std::size_t hash, int which) {
+    return (which == 0 ? hash : hash >> 32) & sought.filter_mask;
+}
+
+// Line ends counted from where a reading began.
+struct LineCount {
+    std::uint64_t offset = 0;                 // counted up to here
+    std::uint64_t lines = 0;                  // the LFs before offset
+    std::uint64_t line_start = no_line_start; // the offset after the last of them
+    std::uint64_t units = 0;                  // the UTF-16 units from line_start (or from where the
+                                              // reading began, when it met no LF) up to offset
+};
+
+// Counted in one sweep and the last found from the end, rather than line end
+// by line end: a text of short lines, or of nothing but line ends, would
+// otherwise cost a call for each.
+void count_line_ends(LineCount& count, const char* bytes, std::size_t size) {
+    if (const void* last = ::memrchr(bytes, '\n', size)) {
+        count.lines += static_cast<std::uint64_t>(std::count(bytes, bytes + size, '\n'));
+        std::size_t after = static_cast<std::size_t>(static_cast<const char*>(last) - bytes) + 1;
+        count.line_start = count.offset + after;
+        count.units = utf16_units(std::string_view(bytes + after, size - after));
+    } else {
+        count.units += utf16_units(std::string_view(bytes, size));
+    }
+    count.offset += size;
+}
+
+// Counts up to an offset of the document, in the stream's buffer when it
+// still holds the bytes, else reading them again for their line ends.
+void count_lines_to(const InFile& doc, LineCount& count, std::uint64_t offset) {
+    if (offset <= count.offset) return;
+    if (count.offset >= doc.buf_offset && offset <= doc.buf_offset + doc.len) {
+        const char* held = reinterpret_cast<const char*>(doc.buf.data());
+        count_line_ends(count, held + (count.offset - doc.buf_offset), offset - count.offset);
+        return;
+    }
+    char bytes[1 << 14];
+    while (count.offset < offset) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, offset - count.offset));
+        ssize_t got = ::pread(doc.fd, bytes, want, static_cast<off_t>(count.offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) stop_read_error(doc.path, errno);
+        if (got == 0) return;
+        count_line_ends(count, bytes, static_cast<std::size_t>(got));
+    }
+}
+
+// The word as the document writes it, without the hyphens and line ends
+// that join it across lines.
+std::string written_word(const Piece& piece, const PieceParts& parts) {
+    std::string_view text = piece.piece_text;
+    text = text.substr(parts.lead.size(), text.size() - parts.lead.size() - parts.trail.size());
+    std::string word;
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::size_t join = joining_hyphen_length(text.substr(i), true)) {
+            i += join;
+            continue;
+        }
+        word += text[i++];
+    }
+    return word;
+}
+
+// Where a word's bytes end, from its first letter to its last: the line
+// ends among them (a hyphen that joins it across lines), and the bytes and
+// UTF-16 units after the last of them, or of all of them when there is none.
+struct WordEnd {
+    std::uint32_t lines = 0;
+    std::uint32_t bytes = 0;
+    std::uint32_t units = 0;
+};
+
+WordEnd end_of(std::string_view letters) {
+    WordEnd end;
+    std::size_t last = letters.rfind('\n');
+    std::string_view tail = last == std::string_view::npos ? letters : letters.substr(last + 1);
+    end.lines = static_cast<std::uint32_t>(std::count(letters.begin(), letters.end(), '\n'));
+    end.bytes = static_cast<std::uint32_t>(tail.size());
+    end.units = static_cast<std::uint32_t>(utf16_units(tail));
+    return end;
+}
+
+struct FoundWord {
+    std::uint64_t at;         // the offset of its first letter
+    std::uint64_t lines;      // the line ends between the stretch's start and it
+    std::uint64_t line_start; // the offset after the last of them, or no_line_start
+    std::uint64_t units;      // the UTF-16 units from there (or from the stretch's start) to it
+    std::size_t text;         // where its word and then its key stand in the stretch's texts
+    std::uint32_t word_size;
+    std::uint32_t key_size;
+    WordEnd end;
+};
+
+// A part of the document read on its own: the words that start from `from`
+// up to `until`, as a reading from the start of the document meets them once
+// it stands at `from` with the scanner's state `start`.
+struct Stretch {
+    ScanState start;
+    std::uint64_t from = 0;
+    std::uint64_t until = text_end;
+    std::vector<FoundWord> found;
+    std::string texts;             // the words and keys of found, one after the other
+    LineCount lines;               // counted up to next
+    std::uint64_t next = text_end; // the first word at or after until that the reading met
+    ScanState at_next;             // the scanner's state at that word's start
+    std::exception_ptr failure;    // what ended the reading early, with found as far as it came
+};
+
+// The scanner finds the words as the reading pass does; a sought one is read
+// again as the correction would cut its piece, from the state the scanner
+// had at its start, for where its first letter stands and how it is written.
+// The reading goes on after the piece.
+void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
+    stretch.lines = LineCount{stretch.from};
+    stretch.next = text_end;
+    if (stretch.from == text_end) return;
+    char scanned[max_word_length + 1];
+    in_seek(doc, stretch.from);
+    Piece piece;
+    std::size_t length = 0;
+    std::uint64_t start = 0;
+    ScanState state = stretch.start, at_start;
+    while (read_word(doc, state, scanned, &length, &start, &at_start) == WordScan::word) {
+        if (start >= stretch.until) {
+            stretch.next = start;
+            stretch.at_next = at_start;
+            break;
+        }
+        std::string_view key = without_possessive(std::string_view(scanned, length));
+        if (key.empty() || !is_sought(sought, key)) continue;
+        in_seek(doc, start);
+        state = at_start;
+        next_piece(doc, state, piece, max_word_length);
+        std::string word_key(without_possessive(piece.key_word));
+        PieceParts parts = split_piece(piece.piece_text, word_key);
+        std::uint64_t at = start + parts.lead.size();
+        count_lines_to(doc, stretch.lines, at);
+        std::string word = written_word(piece, parts);
+        std::string_view letters =
+            std::string_view(piece.piece_text)
+                .substr(parts.lead.size(), piece.piece_text.size() - parts.lead.size() - parts.trail.size());
+        stretch.found.push_back({at, stretch.lines.lines, stretch.lines.line_start, stretch.lines.units,
+                                 stretch.texts.size(), static_cast<std::uint32_t>(word.size()),
+                                 static_cast<std::uint32_t>(word_key.size()), end_of(letters)});
+        stretch.texts += word;
+        stretch.texts += word_key;
+    }
+    if (stretch.next != text_end) count_lines_to(doc, stretch.lines, stretch.next);
+}
+
+void read_stretch_keeping_failure(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
+    try {
+        read_stretch(doc, sought, stretch);
+    } catch (...) {
+        stretch.failure = std::current_exception();
+    }
+}
+
+// The place where the stretches read so far end, as a reading from the start
+// of the document would stand there.
+struct Joined {
+    std::uint64_t next = 0;
+    ScanState at_next;
+    std::uint64_t line = 1;
+    std::uint64_t line_start = 0;
+    std::uint64_t units = 0; // from line_start to next
+};
+
+// Gives the stretch's words with their places and moves the join to its end;
+// a failure that ended the stretch early ends the reading after its words.
+void give(const Stretch& stretch, Joined& joined, const std::function<void(const Occurrence&)>& found) {
+    Occurrence occurrence;
+    for (const FoundWord& f : stretch.found) {
+        occurrence.line = joined.line + f.lines;
+        bool line_begun_before = f.line_start == no_line_start;
+        occurrence.column = f.at - (line_begun_before ? joined.line_start : f.line_start) + 1;
+        occurrence.column_units = (line_begun_before ? joined.units : 0) + f.units + 1;
+        occurrence.end_line = occurrence.line + f.end.lines;
+        occurrence.end_column = (f.end.lines ? 1 : occurrence.column) + f.end.bytes;
+        occurrence.end_column_units = (f.end.lines ? 1 : occurrence.column_units) + f.end.units;
+        occurrence.word.assign(stretch.texts, f.text, f.word_size);
+        occurrence.key.assign(stretch.texts, f.text + f.word_size, f.key_size);
+        found(occurrence);
+    }
+    if (stretch.failure) std::rethrow_exception(stretch.failure);
+    joined.line += stretch.lines.lines;
+    joined.units = (stretch.lines.line_start != no_line_start ? 0 : joined.units) + stretch.lines.units;
+    if (stretch.lines.line_start != no_line_start) joined.line_start = stretch.lines.line_start;
+    joined.next = stretch.next;
+    joined.at_next = stretch.at_next;
+}
+
+void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
+                const std::function<void(const Occurrence&)>& found) {
+    Stretch whole;
+    whole.start = ScanState{rules};
+    read_stretch_keeping_failure(doc, sought, whole);
+    Joined joined;
+    give(whole, joined, found);
+}
+
+// The stretches from first on, one a reader, read side by side; the places
+// come from stretch_places.
+std::vector<Stretch> read_round(const std::vector<StretchPlace>& places, std::uint64_t first, const SoughtWords& sought,
+                                SkipRules rules, ReaderStreams& readers) {
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(readers.docs.size(), places.size() - first));
+    std::vector<Stretch> round(count);
+    auto read_one = [&](std::size_t j) {
+        const StretchPlace& place = places[static_cast<std::size_t>(first + j)];
+        Stretch& stretch = round[j];
+        // A stretch after the first begins at a word that begins a token,
+        // where a reading from the start stands in the same state.
+        stretch.start = ScanState{rules};
+        stretch.from = place.from;
+        stretch.until = place.until;
+        stretch.failure = place.failure;
+        if (!stretch.failure && stretch.from != no_start)
+            read_stretch_keeping_failure(readers.docs[j], sought, stretch);
+    };
+    side_by_side(count, read_one);
+    return round;
+}
+
+// Gives a round in order. A stretch whose reader started elsewhere than the
+// reading before it ended (a piece that ran over the boundary, a text ended
+// early by a Ctrl-Z) is read again from where that one ended, here.
+void give_round(std::vector<Stretch>& round, InFile& doc, const SoughtWords& sought, Joined& joined,
+                const std::function<void(const Occurrence&)>& found) {
+    for (Stretch& stretch : round)
+        if (stretch_as_joined(stretch, joined.next, joined.at_next,
+                              [&](Stretch& again) { read_stretch_keeping_failure(doc, sought, again); }))
+            give(stretch, joined, found);
+}
+
+// The readers each take a stretch, a round of them at a time, and the round
+// is given in order while the readers read the next one: the words given
+// (and the report's lines written for them) cost this thread as long as the
+// readers take for a round, and would otherwise keep them waiting.
+void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
+                       const std::function<void(const Occurrence&)>& found, ReaderStreams& readers,
+                       std::uint64_t stretches, std::uint64_t stretch_bytes) {
+    std::vector<StretchPlace> places = stretch_places(readers.probes, stretches, stretch_bytes, rules);
+    Joined joined;
+    joined.at_next = ScanState{rules};
+    std::vector<Stretch> round = read_round(places, 0, sought, rules, readers);
+    for (std::uint64_t next = round.size(); !round.empty(); next += round.size()) {
+        std::vector<Stretch> next_round;
+        side_by_side(2, [&](std::size_t part) {
+            if (part == 1) {
+                if (next < stretches) next_round = read_round(places, next, sought, rules, readers);
+                return;
+            }
+            give_round(round, doc, sought, joined, found);
+        });
+        round = std::move(next_round);
+    }
+}
+
+} // namespace
+
+namespace {
+
+void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
+    // About 32 bits a word: one word in some hundreds that is not sought gets
+    // past the filter.
+    std::size_t bits = std::size_t{1} << 16;
+    while (bits < keys.size() * 32) bits *= 2;
+    sought.filter.assign(bits / 64, 0);
+    sought.filter_mask = bits - 1;
+    for (const char* key : keys) {
+        std::size_t hash = sought_hash(key);
+        for (int which : {0, 1}) {
+            std::size_t bit = filter_bit(sought, hash, which);
+            sought.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+        const char*& slot = sought.table.slot(key, hash);
+        if (!slot) sought.table.fill(slot, key);
+    }
+}
+
+} // namespace
+
+SoughtWords sought_words(std::vector<std::string> keys) {
+    SoughtWords sought;
+    sought.keys = std::move(keys);
+    std::vector<const char*> texts;
+    texts.reserve(sought.keys.size());
+    for (const std::string& key : sought.keys) texts.push_back(key.c_str());
+    fill_sought(sought, texts);
+    return sought;
+}
+
+SoughtWords sought_texts(std::span<const char* const> keys) {
+    SoughtWords sought;
+    fill_sought(sought, keys);
+    return sought;
+}
+
+bool is_sought(const SoughtWords& sought, std::string_view key) {
+    std::size_t hash = sought_hash(key);
+    for (int which : {0, 1}) {
+        std::size_t bit = filter_bit(sought, hash, which);
+        if (!(sought.filter[bit / 64] >> (bit % 64) & 1)) return false;
+    }
+    // The table is only read here, by several readers at once.
+    const std::vector<const char*>& slots = sought.table.slots;
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask; slots[i]; i = (i + 1) & mask)
+        if (holds_text(slots[i], key)) return true;
+    return false;
+}
+
+void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
+                      const std::function<void(const Occurrence&)>& found, ReadingShare share) {
+    unsigned readers = share.readers;
+    std::uint64_t stretch_bytes = std::max<std::uint64_t>(share.stretch_bytes, 1);
+    std::uint64_t size = readers <= 1 || rules == SkipRules::markdown ? 0 : shareable_size(doc);
+    if (size <= 2 * stretch_bytes) {
+        read_whole(doc, sought, rules, found);
+        return;
+    }
+    // The places of the stretches are held for the whole reading: a huge
+    // file has longer stretches rather than more of them.
+    constexpr std::uint64_t most_stretches = 1 << 16;
+    stretch_bytes = std::max(stretch_bytes, (size + most_stretches - 1) / most_stretches);
+    std::uint64_t stretches = (size + stretch_bytes - 1) / stretch_bytes;
+    ReaderStreams streams;
+    if (!open_reader_streams(streams, doc, static_cast<std::size_t>(std::min<std::uint64_t>(readers, stretches)))) {
+        read_whole(doc, sought, rules, found);
+        return;
+    }
+    read_in_stretches(doc, sought, rules, found, streams, stretches, stretch_bytes);
+}
