@@ -7,6 +7,7 @@
 #include "base/text_table.hpp"
 #include "batch/dictionary_making.hpp"
 #include "batch/occurrence_finder.hpp"
+#include "batch/report_formats.hpp"
 #include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
@@ -17,9 +18,6 @@
 #include "files/binary_files.hpp"
 #include "files/file_changes.hpp"
 #include "files/tree_walk.hpp"
-#include "batch/dictionary_making.hpp"
-#include "batch/occurrence_finder.hpp"
-#include "batch/report_formats.hpp"
 #include "files/whole_file.hpp"
 #include "scan/document_pass.hpp"
 #include "suggest/dictionaries_suggester.hpp"
@@ -185,6 +183,7 @@ int list_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
+    SlipCheckScope slips(checker->dictionaries);
     InFile doc;
     ByteRanges blanked;
     if (std::string failure = open_document_named(doc, line.files[0], has_patterns(settings->ignore));
@@ -198,7 +197,9 @@ int list_mode(const CommandLine& line) {
     }
     DocumentWords words;
     // A file that the configuration leaves out has no words to list.
-    if (config_takes(file, false)) read_document(doc, words, rules_for(*settings, line.files[0]), {threads_to_use()});
+    if (config_takes(file, false))
+        read_document(doc, words, rules_for(*settings, line.files[0], in_ahead(doc, first_line_lookahead)),
+                      {threads_to_use()});
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -325,11 +326,18 @@ struct ReportFile {
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
     FileIdentity read_as;                          // the file as it was before its first reading
+    std::vector<std::string> left_out;             // the words of its texts that its code uses as names, ascending
     std::shared_ptr<const CheckSettings> settings; // as the file's configuration and the command line say
     ByteRanges blanked;                            // what its ignore patterns match, read at its first opening
     bool blanks_found = false;
     std::size_t group = 0; // the files checked with the same checker, in report_mode's groups
 };
+
+// The rules of a file by its name and, where that says nothing, by its "#!"
+// line: asked once it is open for the first reading.
+void choose_rules(ReportFile& file, const CheckSettings& settings) {
+    file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
+}
 
 // What the report has for each unrecognized word, found by the key of an
 // occurrence in a flat table rather than in the two hash maps of the totals:
@@ -385,16 +393,19 @@ struct ReportOutput {
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
-void report_occurrences(InFile& doc, const std::string& name, SkipRules rules, const SoughtWords& sought,
-                        ReportTotals& totals, ReportWords& index, ReportOutput output) {
-    std::string file = encoded_file_name(output.format, name);
+void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought, ReportTotals& totals,
+                        ReportWords& index, ReportOutput output) {
+    std::string file = encoded_file_name(output.format, report_file.name);
     std::string line;
     std::vector<std::string> cased;
     ReadingShare share;
     share.readers = threads_to_use();
+    const std::vector<std::string>& left_out = report_file.left_out;
     find_occurrences(
-        doc, sought, rules,
+        doc, sought, report_file.rules,
         [&](const Occurrence& found) {
+            // Unrecognized in another file, a name of this one's code.
+            if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
             // Every word sought is in the index: the list gave both.
             ReportWord* word = index.table.find(found.key);
             if (!output.count_only) {
@@ -490,17 +501,19 @@ struct AllWords {
 };
 
 // The reading pass over one file, its distinct words added to all.
-void collect_words(ReportFile& file, AllWords& all, ReportTotals& totals) {
+void collect_words(ReportFile& file, const CheckSettings& settings, AllWords& all, ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
     if (!note_file_read(file, totals) || !find_blanks(file, totals)) {
         close_report_file(file);
         return;
     }
     file.words_read = reading(totals, [&] {
+        choose_rules(file, settings);
         DocumentWords words;
         read_document(file.doc, words, file.rules, {threads_to_use()});
         for (const char* word : words.ascending)
             if (!all.in.contains(word)) all.in.insert(all.texts.emplace_back(word));
+        file.left_out = std::move(words.left_out);
     });
     close_report_file(file);
 }
@@ -518,13 +531,17 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
 
 // One file is checked as list mode checks it, its own words kept for the
 // checking pass (and the list, which shares their texts) instead of copied.
-UnrecList check_one_file(ReportFile& file, const Dictionaries& d, ReportTotals& totals, DocumentWords& words) {
+UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, const Dictionaries& d, ReportTotals& totals,
+                         DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
     if (!note_file_read(file, totals) || !find_blanks(file, totals)) {
         close_report_file(file);
         return {};
     }
-    file.words_read = reading(totals, [&] { read_document(file.doc, words, file.rules, {threads_to_use()}); });
+    file.words_read = reading(totals, [&] {
+        choose_rules(file, settings);
+        read_document(file.doc, words, file.rules, {threads_to_use()});
+    });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
     return check_words(words.ascending, d);
@@ -636,11 +653,18 @@ std::deque<ReportGroup> group_files(std::vector<ReportFile>& files) {
 std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, const CommandLine& line) {
     if (std::string failure = open_checker_into(group.checker, *group.settings); !failure.empty()) return failure;
     const Dictionaries& d = group.checker->dictionaries;
+    SlipCheckScope slips(d);
     if (alone) {
-        group.list = check_one_file(*group.files[0], d, totals, group.one_file_words);
+        group.list = check_one_file(*group.files[0], *group.files[0]->settings, d, totals, group.one_file_words);
     } else {
-        for (ReportFile* file : group.files) collect_words(*file, group.every_file_words, totals);
+        // Each file is read by its own rules; the group shares its checker.
+        for (ReportFile* file : group.files) collect_words(*file, *file->settings, group.every_file_words, totals);
         group.list = check_all_words(group.every_file_words, d);
+        // A file keeps only the words it leaves out that another file's
+        // texts have: only those may be sought in it, and passed by.
+        for (ReportFile* file : group.files)
+            std::erase_if(file->left_out,
+                          [&](const std::string& word) { return !group.every_file_words.in.contains(word); });
     }
     // The list's words live as long as the words it was checked from.
     std::vector<const char*> keys;
@@ -687,7 +711,6 @@ int report_mode(const CommandLine& line) {
         files[i].name = std::move(names[i]);
         ConfiguredPath configured;
         failure = settings_of_named(run, files[i].name, configured, files[i].settings);
-        if (failure.empty()) files[i].rules = rules_for(*files[i].settings, files[i].name);
     }
     if (files.empty() && failure.empty()) {
         // A report of no file still needs its checker, which may be wanting.
@@ -715,13 +738,11 @@ int report_mode(const CommandLine& line) {
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         ReportGroup& group = groups[file.group];
+        SlipCheckScope slips(group.checker->dictionaries);
         if (still_as_read(file, totals) &&
-            (group.list.count == 0 || (reading(totals,
-                                               [&] {
-                                                   report_occurrences(file.doc, file.name, file.rules, group.sought,
-                                                                      totals, group.index, output);
-                                               }) &&
-                                       still_as_read(file, totals))))
+            (group.list.count == 0 ||
+             (reading(totals, [&] { report_occurrences(file.doc, file, group.sought, totals, group.index, output); }) &&
+              still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

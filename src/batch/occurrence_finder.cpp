@@ -86,18 +86,22 @@ std::string written_word(const Piece& piece, const PieceParts& parts) {
 // ends among them (a hyphen that joins it across lines), and the bytes and
 // UTF-16 units after the last of them, or of all of them when there is none.
 struct WordEnd {
-    std::uint32_t lines = 0;
-    std::uint32_t bytes = 0;
-    std::uint32_t units = 0;
+    // A word's bytes are at most a few thousand (its key's 512 characters,
+    // each hyphen's join with the blanks that indent the next line): small
+    // counts keep the words a stretch holds small.
+    std::uint16_t lines = 0;
+    std::uint16_t bytes = 0;
+    std::uint16_t units = 0;
 };
 
 WordEnd end_of(std::string_view letters) {
     WordEnd end;
     std::size_t last = letters.rfind('\n');
     std::string_view tail = last == std::string_view::npos ? letters : letters.substr(last + 1);
-    end.lines = static_cast<std::uint32_t>(std::count(letters.begin(), letters.end(), '\n'));
-    end.bytes = static_cast<std::uint32_t>(tail.size());
-    end.units = static_cast<std::uint32_t>(utf16_units(tail));
+    auto small = [](std::size_t n) { return static_cast<std::uint16_t>(std::min<std::size_t>(n, UINT16_MAX)); };
+    end.lines = small(static_cast<std::size_t>(std::count(letters.begin(), letters.end(), '\n')));
+    end.bytes = small(tail.size());
+    end.units = small(utf16_units(tail));
     return end;
 }
 
@@ -335,7 +339,7 @@ void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
                       const std::function<void(const Occurrence&)>& found, ReadingShare share) {
     unsigned readers = share.readers;
     std::uint64_t stretch_bytes = std::max<std::uint64_t>(share.stretch_bytes, 1);
-    std::uint64_t size = readers <= 1 || rules == SkipRules::markdown ? 0 : shareable_size(doc);
+    std::uint64_t size = readers <= 1 || !shares_out(rules) ? 0 : shareable_size(doc);
     if (size <= 2 * stretch_bytes) {
         read_whole(doc, sought, rules, found);
         return;

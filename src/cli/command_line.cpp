@@ -380,42 +380,70 @@ CommandLine read_forms(const std::vector<std::string>& args) {
     return read_interactive(args);
 }
 
+// The names --language takes, for the message that refuses another.
+std::string known_language_names() {
+    std::string names = "plaintext, markdown";
+    for (std::size_t i = 1; i < language_table_size; ++i) names += ", " + std::string(language_table[i].name);
+    return names;
+}
+
+// The value of an option at args[i] that takes one, as "--name VALUE" or
+// "--name=VALUE"; none when args[i] is no such option. taken is how many
+// arguments it holds; a value missing is "".
+std::optional<std::string> option_value(const std::vector<std::string>& args, std::size_t i, std::string_view option,
+                                        std::size_t& taken) {
+    const std::string& arg = args[i];
+    taken = 1;
+    if (arg.starts_with(std::string(option) + "=")) return arg.substr(option.size() + 1);
+    if (arg != option) return std::nullopt;
+    if (i + 1 == args.size()) return std::string();
+    taken = 2;
+    return args[i + 1];
+}
+
 // The options that say which text is words and which words are known may
 // stand anywhere before "--" in every form; they are taken out, and the rest
-// is read as before. What is wrong with one goes to complaint.
-void take_word_options(std::vector<std::string>& args, CommandLine& line, std::string& complaint) {
+// is read as before. What is wrong with one (a language that is none of the
+// table's, a name missing) is a complaint.
+void take_word_options(std::vector<std::string>& args, CommandLine& line) {
     for (std::size_t i = 0; i < args.size() && args[i] != "--";) {
         const std::string arg = args[i];
         bool every_word = arg == "--every-word", markdown = arg == "--markdown", no_config = arg == "--no-config";
-        // The two that name a file, as "--name FILE" or "--name=FILE".
-        std::string_view named;
-        for (std::string_view option : {"--config", "--words-file"})
-            if (arg == option || arg.starts_with(std::string(option) + "=")) named = option;
-        if (!every_word && !markdown && !no_config && named.empty()) {
+        std::size_t taken = 1;
+        std::optional<std::string> language = option_value(args, i, "--language", taken);
+        std::optional<std::string> config = language ? std::nullopt : option_value(args, i, "--config", taken);
+        std::optional<std::string> words_file =
+            language || config ? std::nullopt : option_value(args, i, "--words-file", taken);
+        if (!every_word && !markdown && !no_config && !language && !config && !words_file) {
             // A --dictionary's name is no option.
             i += arg == "--dictionary" ? 2 : 1;
             continue;
         }
-        std::size_t taken = 1;
-        if (!named.empty()) {
-            std::string file = arg.size() > named.size() ? arg.substr(named.size() + 1) : "";
-            if (arg == named && i + 1 < args.size()) file = args[i + 1], taken = 2;
-            if (file.empty()) {
-                complaint = std::string(named) + " needs a file name";
-                return;
-            }
-            if (named == "--words-file")
-                line.settings.word_files.push_back(file);
-            else
-                line.config_file = file;
-        }
         line.settings.every_word = line.settings.every_word || every_word;
         line.settings.markdown = line.settings.markdown || markdown;
         line.no_config = line.no_config || no_config;
+        if (language) {
+            line.settings.language = *language;
+            if (language->empty())
+                line.complaint = "lextron: --language needs a name (python, cpp, shellscript, ...)";
+            else if (SkipRules rules; !rules_named(*language, rules))
+                line.complaint =
+                    "lextron: unknown language " + visible_text(*language) + " (" + known_language_names() + ")";
+        }
+        for (auto [value, option] : {std::pair{&config, "--config"}, std::pair{&words_file, "--words-file"}}) {
+            if (!*value) continue;
+            if ((*value)->empty())
+                line.complaint = "lextron: " + std::string(option) + " needs a file name";
+            else if (value == &config)
+                line.config_file = **value;
+            else
+                line.settings.word_files.push_back(**value);
+        }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+                   args.begin() + static_cast<std::ptrdiff_t>(std::min(i + taken, args.size())));
     }
-    if (line.no_config && !line.config_file.empty()) complaint = "--config and --no-config cannot be used together";
+    if (line.no_config && !line.config_file.empty())
+        line.complaint = "lextron: --config and --no-config cannot be used together";
 }
 
 } // namespace
@@ -431,12 +459,15 @@ std::optional<ReportFormat> report_format_named(std::string_view name) {
 CommandLine read_command_line(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine words;
-    std::string complaint;
-    take_word_options(args, words, complaint);
-    if (!complaint.empty()) return wrong_because(complaint);
+    take_word_options(args, words);
     CommandLine line = read_forms(args);
+    if (!words.complaint.empty() && line.form != CommandForm::usage) {
+        line.form = CommandForm::wrong;
+        line.complaint = words.complaint;
+    }
     line.settings.every_word = words.settings.every_word;
     line.settings.markdown = words.settings.markdown;
+    line.settings.language = words.settings.language;
     line.settings.word_files = words.settings.word_files;
     line.config_file = words.config_file;
     line.no_config = words.no_config;

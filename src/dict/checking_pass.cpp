@@ -1,5 +1,7 @@
 #include "dict/checking_pass.hpp"
 
+#include "scan/skip_rules.hpp"
+
 #include "base/arena.hpp"
 #include "base/side_by_side.hpp"
 
@@ -8,6 +10,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 bool passes_check(const Dictionaries& dictionaries, std::string_view key) {
@@ -133,4 +137,86 @@ UnrecList check_words(std::span<const char* const> ascending, const Dictionaries
     UnrecList list;
     check_each_word(ascending, dictionaries, [&](const char* word) { append_unrecognized(list, word); });
     return list;
+}
+
+bool is_word_or_slip_of_one(const Dictionaries& dictionaries, std::string_view key) {
+    if (key.empty()) return false;
+    if (is_known(dictionaries, key)) return true;
+    // The slips are made in place, none of them allocated.
+    constexpr std::size_t longest = 64;
+    if (key.size() >= longest) return false;
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz'";
+    char edit[longest + 1];
+    const std::size_t n = key.size();
+    auto known = [&](std::size_t length) {
+        return length > 0 && is_known(dictionaries, std::string_view(edit, length));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        // A letter dropped.
+        key.copy(edit, i);
+        key.substr(i + 1).copy(edit + i, n - i - 1);
+        if (known(n - 1)) return true;
+        // Two side by side swapped.
+        key.copy(edit, n);
+        if (i + 1 < n) {
+            std::swap(edit[i], edit[i + 1]);
+            if (known(n)) return true;
+            std::swap(edit[i], edit[i + 1]);
+        }
+        // A letter changed.
+        for (char c : letters) {
+            if (c == key[i]) continue;
+            edit[i] = c;
+            if (known(n)) return true;
+        }
+    }
+    // A letter added.
+    for (std::size_t i = 0; i <= n; ++i) {
+        key.copy(edit, i);
+        key.substr(i).copy(edit + i + 1, n - i);
+        for (char c : letters) {
+            edit[i] = c;
+            if (known(n + 1)) return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Each scope's answers are its own: a later one may name other dictionaries.
+std::atomic<std::uint64_t> slip_scopes{0};
+
+// A word's answer costs some hundreds of looks into the dictionaries, and a
+// program read as prose holds the same names in mixed case again and again:
+// each thread keeps the answers it has found for the scope, a bounded number.
+bool dictionaries_know_word_or_slip(const void* dictionaries, std::string_view key) {
+    struct Answers {
+        std::uint64_t scope = 0;
+        std::unordered_map<std::string, bool> of;
+    };
+    thread_local Answers answers;
+    constexpr std::size_t most_answers = std::size_t{1} << 16;
+    std::uint64_t scope = slip_scopes.load(std::memory_order_relaxed);
+    if (answers.scope != scope || answers.of.size() >= most_answers) {
+        answers.of.clear();
+        answers.scope = scope;
+    }
+    std::string word(key);
+    if (auto found = answers.of.find(word); found != answers.of.end()) return found->second;
+    bool answer = is_word_or_slip_of_one(*static_cast<const Dictionaries*>(dictionaries), key);
+    answers.of.emplace(std::move(word), answer);
+    return answer;
+}
+
+} // namespace
+
+SlipCheckScope::SlipCheckScope(const Dictionaries& dictionaries) {
+    slip_scopes.fetch_add(1, std::memory_order_relaxed);
+    set_slip_check({dictionaries_know_word_or_slip, &dictionaries});
+}
+
+SlipCheckScope::~SlipCheckScope() {
+    set_slip_check({});
+    slip_scopes.fetch_add(1, std::memory_order_relaxed);
 }

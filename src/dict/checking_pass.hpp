@@ -35,3 +35,17 @@ void check_in_parts(std::span<const char* const> ascending, const Dictionaries& 
 // that sorts before master.dic's first word (a key that keeps a leading
 // apostrophe, as ''tis leaves 'tis), which the check has always let pass.
 bool passes_check(const Dictionaries& dictionaries, std::string_view key);
+
+// Whether the key is a word of the dictionaries or one edit from one: a
+// letter dropped, added or changed, or two side by side swapped. It tells a
+// slip of the keyboard from a name in mixed case (scan/skip_rules.hpp).
+bool is_word_or_slip_of_one(const Dictionaries& dictionaries, std::string_view key);
+
+// Names the dictionaries as the scanner's check of slips while it lives:
+// made once the dictionaries are read and before the document is.
+struct SlipCheckScope {
+    explicit SlipCheckScope(const Dictionaries& dictionaries);
+    ~SlipCheckScope();
+    SlipCheckScope(const SlipCheckScope&) = delete;
+    SlipCheckScope& operator=(const SlipCheckScope&) = delete;
+};

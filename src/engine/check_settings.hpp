@@ -17,6 +17,7 @@
 struct CheckSettings {
     bool every_word = false;               // no text is skipped: every run of letters is a word
     bool markdown = false;                 // the documents are Markdown, whatever their names
+    std::string language;                  // the documents' language, whatever their names (rules_named), or ""
     std::vector<std::string> dictionaries; // the personal dictionaries, as named, in order
     std::size_t guesses = 1;               // the guesses shown after a word, at most
     bool guesses_given = false;            // guesses was asked for, which a configuration leaves as it is
@@ -36,9 +37,10 @@ struct CheckSettings {
     // lang, or its [[files]] table's), which the variant's choice takes
     // after --lang and the pipe mode's -d and before the locale; "" for none.
     std::string configuration_lang;
-    std::string language;  // the source language a file is read as ("c"), "" for the one its name or first line says
     IgnorePatterns ignore; // text that holds no words (scan/ignore_patterns.hpp)
 };
 
-// The rules that tell a document's words from the text that is none.
-SkipRules rules_for(const CheckSettings& settings, std::string_view document_name);
+// The rules that tell a document's words from the text that is none: by its
+// name, and where that says nothing by the "#!" line at the front of
+// first_bytes (the document's first first_line_lookahead bytes, or none).
+SkipRules rules_for(const CheckSettings& settings, std::string_view document_name, std::string_view first_bytes = {});

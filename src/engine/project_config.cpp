@@ -5,6 +5,8 @@
 #include "engine/messages.hpp"
 #include "files/path_compose.hpp"
 #include "files/whole_file.hpp"
+#include "scan/languages.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +39,13 @@ struct Reading {
 }
 
 std::string quoted(std::string_view text) { return "\"" + shown(text) + "\""; }
+
+// The names a language may be given by, for the message that refuses another.
+std::string language_names() {
+    std::string names = "plaintext, markdown";
+    for (std::size_t i = 1; i < language_table_size; ++i) names += ", " + std::string(language_table[i].name);
+    return names;
+}
 
 std::string not_this(const TomlValue& value) { return ", not " + std::string(toml_kind_words(value.kind)); }
 
@@ -152,14 +161,20 @@ std::vector<std::string> globs_of(const Reading& reading, const TomlMember& memb
 
 IgnorePatterns ignore_of(const Reading& reading, const TomlMember& member, std::string_view key) {
     std::vector<std::string> patterns;
-    for (const TomlValue* item : string_items(reading, member, key, false)) {
-        if (std::optional<PatternProblem> problem = pattern_problem(item->text))
-            refuse(reading, item->line, key,
-                   quoted(item->text) + " is no regular expression: " + problem->why + " (at character " +
-                       std::to_string(problem->offset + 1) + ")");
-        patterns.push_back(item->text);
+    std::size_t last_line = member.value.line;
+    try {
+        for (const TomlValue* item : string_items(reading, member, key, false)) {
+            last_line = item->line;
+            if (std::optional<PatternProblem> problem = pattern_problem(item->text))
+                refuse(reading, item->line, key,
+                       quoted(item->text) + " is no regular expression: " + problem->why + " (at character " +
+                           std::to_string(problem->offset + 1) + ")");
+            patterns.push_back(item->text);
+        }
+        return compile_ignore_patterns(std::move(patterns));
+    } catch (const PatternsUnavailable& unavailable) {
+        refuse(reading, last_line, key, unavailable.what());
     }
-    return compile_ignore_patterns(std::move(patterns));
 }
 
 std::vector<std::string> names_of(const Reading& reading, const TomlMember& member, std::string_view key) {
@@ -190,6 +205,10 @@ FileOverride override_of(const Reading& reading, const TomlValue& table, std::si
             if (!matched) refuse(reading, member.value.line, key, "names no file: it needs at least one pattern");
         } else if (member.key == "language") {
             override.language = string_of(reading, member, key);
+            if (SkipRules rules; !rules_named(*override.language, rules))
+                refuse(reading, member.value.line, key,
+                       quoted(*override.language) + " is no language that LEXTRON reads (the languages are " +
+                           language_names() + ")");
         } else if (member.key == "lang") {
             override.lang = string_of(reading, member, key);
         } else if (member.key == "word-lists") {

@@ -110,9 +110,10 @@ void run_sequence(const CommandLine& line) {
     if (std::optional<PersonalWords> personal = choose_personal_dictionary(
             line.settings.dictionaries.empty() ? nullptr : line.settings.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
+    SlipCheckScope slips(run.dictionaries);
     show_input_file();
     draw_lines(reading_line);
-    run.word_rules = rules_for(line.settings, run.input_path);
+    run.word_rules = rules_for(line.settings, run.input_path, in_ahead(run.doc_stream, first_line_lookahead));
     read_document(run.doc_stream, run, run.word_rules, {threads_to_share()});
     if (run.total_words == 0) end_session();
     draw_lines(working_line);

@@ -303,6 +303,7 @@ int pipe_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
+    SlipCheckScope slips(session.dictionaries);
     // The index that the build made is mapped at once. Without one that
     // fits, it is made in a thread while this one answers: nothing changes
     // the dictionaries from here on, so the thread may read them, and the
@@ -381,6 +382,7 @@ int list_words_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
+    SlipCheckScope slips(session.dictionaries);
     buffer_standard_output();
     int status = pipe_status_ok;
     if (has_patterns(session.ignore)) {

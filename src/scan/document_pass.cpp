@@ -39,6 +39,8 @@ struct StretchWords {
     std::uint64_t next = text_end; // the first word at or after until that the reading met
     ScanState at_next;             // the scanner's state at that word's start
     std::exception_ptr failure;    // what ended the reading early
+    DistinctWords identifiers;     // by the code rules: the words of the identifiers passed by
+    std::vector<SortedWord> sorted_identifiers;
 };
 
 // The text of a short key, which a number holds.
@@ -84,9 +86,11 @@ struct Tally {
 // made, compared with the word before and looked up as numbers, with no
 // copy and no call.
 [[gnu::always_inline]] inline void count_word(Tally& tally, StretchWords& stretch, const char* bytes,
-                                              std::size_t length) {
+                                              std::size_t length, bool after_code = false) {
     if (length >= 2 && bytes[length - 2] == '\'' && (bytes[length - 1] | 0x20) == 's') length -= 2;
     if (length == 0) return;
+    // Two texts of a program with code between them are no double word.
+    if (after_code) tally.length = 0;
     bool first = tally.total++ == 0;
     if (length <= 8) {
         std::uint64_t key = lowered_key(bytes, length);
@@ -139,6 +143,7 @@ template <bool bounded> void read_stretch(InFile& doc, StretchWords& stretch) {
     constexpr std::size_t batch = 64;
     HeldWord held[batch];
     ScanState state = stretch.start, at_start;
+    state.identifiers = state.rules.kind == RuleKind::code ? &stretch.identifiers : nullptr;
     if (stretch.from == text_end) return;
     if constexpr (bounded) in_seek(doc, stretch.from);
     for (;;) {
@@ -154,12 +159,16 @@ template <bool bounded> void read_stretch(InFile& doc, StretchWords& stretch) {
             stretch.at_next = at_start;
             break;
         }
-        count_word(tally, stretch, key, key_length);
+        count_word(tally, stretch, key, key_length, state.after_code);
     }
     stretch.total = tally.total;
     stretch.last_word = key_text(tally.length, tally.key_bytes, tally.text);
     drop_tables(stretch.distinct);
     stretch.sorted = sorted_words(stretch.distinct.store);
+    if (state.identifiers) {
+        drop_tables(stretch.identifiers);
+        stretch.sorted_identifiers = sorted_words(stretch.identifiers.store);
+    }
 }
 
 template <bool bounded> void read_stretch_keeping_failure(InFile& doc, StretchWords& stretch) {
@@ -181,7 +190,8 @@ struct Joined {
 
 // Adds a stretch's words to what the stretches before it gave. Its first
 // word repeats the last word before it as one reading would find it.
-void join(StretchWords& stretch, Joined& joined, DocumentWords& words, std::vector<std::vector<SortedWord>>& sorted) {
+void join(StretchWords& stretch, Joined& joined, DocumentWords& words, std::vector<std::vector<SortedWord>>& sorted,
+          std::vector<std::vector<SortedWord>>& identifiers) {
     if (stretch.failure) std::rethrow_exception(stretch.failure);
     auto add_double = [&](const std::string& word) {
         words.double_words[static_cast<std::size_t>(joined.ring)] = word;
@@ -199,6 +209,8 @@ void join(StretchWords& stretch, Joined& joined, DocumentWords& words, std::vect
     joined.at_next = stretch.at_next;
     words.stores.push_back(std::move(stretch.distinct.store));
     sorted.push_back(std::move(stretch.sorted));
+    words.identifier_stores.push_back(std::move(stretch.identifiers.store));
+    identifiers.push_back(std::move(stretch.sorted_identifiers));
 }
 
 // Reads the stretches side by side, one a reader, and joins them in order. A
@@ -206,7 +218,8 @@ void join(StretchWords& stretch, Joined& joined, DocumentWords& words, std::vect
 // word joined across a line end that the boundary cut, a text ended early by
 // a Ctrl-Z) is read again from where that one ended, here.
 void read_in_stretches(InFile& doc, DocumentWords& words, SkipRules rules, ReaderStreams& readers,
-                       std::uint64_t stretch_bytes, std::vector<std::vector<SortedWord>>& sorted) {
+                       std::uint64_t stretch_bytes, std::vector<std::vector<SortedWord>>& sorted,
+                       std::vector<std::vector<SortedWord>>& identifiers) {
     std::size_t count = readers.docs.size();
     std::vector<StretchPlace> places = stretch_places(readers.probes, count, stretch_bytes, rules);
     std::vector<StretchWords> stretches(count);
@@ -226,35 +239,58 @@ void read_in_stretches(InFile& doc, DocumentWords& words, SkipRules rules, Reade
     for (StretchWords& stretch : stretches)
         if (stretch_as_joined(stretch, joined.next, joined.at_next,
                               [&](StretchWords& again) { read_stretch_keeping_failure<true>(doc, again); }))
-            join(stretch, joined, words, sorted);
+            join(stretch, joined, words, sorted, identifiers);
 }
 
-void read_whole(InFile& doc, DocumentWords& words, SkipRules rules, std::vector<std::vector<SortedWord>>& sorted) {
+void read_whole(InFile& doc, DocumentWords& words, SkipRules rules, std::vector<std::vector<SortedWord>>& sorted,
+                std::vector<std::vector<SortedWord>>& identifiers) {
     StretchWords whole;
     whole.start = ScanState{rules};
     read_stretch_keeping_failure<false>(doc, whole);
     Joined joined;
-    join(whole, joined, words, sorted);
+    join(whole, joined, words, sorted, identifiers);
+}
+
+// Leaves the words that are identifiers' words out of ascending (both in
+// ascending byte order), into left_out.
+void leave_out_identifiers(DocumentWords& words) {
+    std::vector<const char*> kept;
+    kept.reserve(words.ascending.size());
+    auto name = words.identifiers.begin();
+    for (const char* word : words.ascending) {
+        while (name != words.identifiers.end() && std::strcmp(*name, word) < 0) ++name;
+        if (name != words.identifiers.end() && std::strcmp(*name, word) == 0)
+            words.left_out.emplace_back(word);
+        else
+            kept.push_back(word);
+    }
+    words.ascending = std::move(kept);
 }
 
 } // namespace
 
 void read_document(InFile& doc, DocumentWords& words, SkipRules rules, PassShare share) {
     words = DocumentWords{};
-    // The Markdown rules carry what they know from line to line: only a
-    // reading from the start can tell a code block.
-    std::uint64_t size =
-        share.readers <= 1 || rules == SkipRules::markdown || in_tell(doc) != 0 ? 0 : shareable_size(doc);
+    // The Markdown rules carry what they know from line to line, and so do
+    // the code rules: only a reading from the start can tell a code block,
+    // or a comment from code.
+    std::uint64_t size = share.readers <= 1 || !shares_out(rules) || in_tell(doc) != 0 ? 0 : shareable_size(doc);
     std::size_t count = static_cast<std::size_t>(
         std::min<std::uint64_t>(share.readers, size / std::max<std::uint64_t>(share.least_stretch, 1)));
     ReaderStreams streams;
     // Each reading puts its own words in order; they are merged here.
-    std::vector<std::vector<SortedWord>> sorted;
+    std::vector<std::vector<SortedWord>> sorted, identifiers;
     if (count < 2 || !open_reader_streams(streams, doc, count))
-        read_whole(doc, words, rules, sorted);
+        read_whole(doc, words, rules, sorted, identifiers);
     else
-        read_in_stretches(doc, words, rules, streams, (size + count - 1) / count, sorted);
+        read_in_stretches(doc, words, rules, streams, (size + count - 1) / count, sorted, identifiers);
     words.ascending = merged_words(sorted, share.readers);
+    if (rules.kind == RuleKind::code) {
+        words.identifiers = merged_words(identifiers, share.readers);
+        leave_out_identifiers(words);
+    } else {
+        words.identifier_stores.clear();
+    }
     words.stores = stored_in_order(words.ascending, share.readers);
     words.unique_words = words.ascending.size();
 }

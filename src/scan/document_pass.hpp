@@ -21,6 +21,14 @@ struct DocumentWords {
     std::vector<const char*> ascending;                      // every distinct word once, in ascending byte order
     std::vector<WordStore> stores;                           // where the texts of ascending live
     std::array<std::string, double_word_slots> double_words; // repeated words; empty = no word
+    // By the code rules: the words of the identifiers of the program's code
+    // (scan/code_rules.hpp, identifier_words), in ascending byte order, and
+    // where their texts live; and the words of its comments and strings that
+    // are among them, which ascending leaves out: a word that the program
+    // uses as a name is no misspelling where a comment names it.
+    std::vector<const char*> identifiers;
+    std::vector<WordStore> identifier_stores;
+    std::vector<std::string> left_out;
 };
 
 // How the reading pass shares a document out: a stretch a reader, each at
@@ -34,6 +42,8 @@ struct PassShare {
 // without words leaves total_words 0). A long regular file read by the plain
 // rules or every word is shared out among the readers (the stream's own
 // thread among them, the only one that reports progress), and what they find
-// is what one reading from the start finds. Afterwards the stream stands
+// is what one reading from the start finds. By the code rules the words of
+// the identifiers are collected too, and the words among them left out of
+// ascending (total_words still counts them). Afterwards the stream stands
 // anywhere in the text.
 void read_document(InFile& doc, DocumentWords& words, SkipRules rules, PassShare share = {});

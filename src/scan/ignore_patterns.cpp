@@ -4,9 +4,75 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <mutex>
 
 namespace {
+
+// PCRE2 is loaded when patterns are first compiled: a run without them, as
+// nearly every run is, neither maps nor relocates it (linked, it cost every
+// run 150 to 300 KB of memory). The library's name is its Debian
+// package's soname, which the package depends on.
+constexpr const char* pcre2_library = "libpcre2-8.so.0";
+
+struct Pcre2 {
+    decltype(&pcre2_compile) compile = nullptr;
+    decltype(&pcre2_code_free) code_free = nullptr;
+    decltype(&pcre2_code_copy) code_copy = nullptr;
+    decltype(&pcre2_get_error_message) get_error_message = nullptr;
+    decltype(&pcre2_jit_compile) jit_compile = nullptr;
+    decltype(&pcre2_match_data_create_from_pattern) match_data_create_from_pattern = nullptr;
+    decltype(&pcre2_match_data_free) match_data_free = nullptr;
+    decltype(&pcre2_match_context_create) match_context_create = nullptr;
+    decltype(&pcre2_match_context_free) match_context_free = nullptr;
+    decltype(&pcre2_set_match_limit) set_match_limit = nullptr;
+    decltype(&pcre2_jit_stack_create) jit_stack_create = nullptr;
+    decltype(&pcre2_jit_stack_assign) jit_stack_assign = nullptr;
+    decltype(&pcre2_jit_stack_free) jit_stack_free = nullptr;
+    decltype(&pcre2_match) match = nullptr;
+    decltype(&pcre2_get_ovector_pointer) get_ovector_pointer = nullptr;
+    std::string failure; // why it could not be loaded, or ""
+};
+
+template <typename Function> void load(void* library, Function& function, const char* name, std::string& failure) {
+    if (!failure.empty()) return;
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    if (!function) failure = std::string(pcre2_library) + " has no " + name;
+}
+
+Pcre2 loaded_pcre2() {
+    Pcre2 api;
+    void* library = ::dlopen(pcre2_library, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        api.failure = why ? why : std::string(pcre2_library) + " cannot be loaded";
+        return api;
+    }
+    load(library, api.compile, "pcre2_compile_8", api.failure);
+    load(library, api.code_free, "pcre2_code_free_8", api.failure);
+    load(library, api.code_copy, "pcre2_code_copy_8", api.failure);
+    load(library, api.get_error_message, "pcre2_get_error_message_8", api.failure);
+    load(library, api.jit_compile, "pcre2_jit_compile_8", api.failure);
+    load(library, api.match_data_create_from_pattern, "pcre2_match_data_create_from_pattern_8", api.failure);
+    load(library, api.match_data_free, "pcre2_match_data_free_8", api.failure);
+    load(library, api.match_context_create, "pcre2_match_context_create_8", api.failure);
+    load(library, api.match_context_free, "pcre2_match_context_free_8", api.failure);
+    load(library, api.set_match_limit, "pcre2_set_match_limit_8", api.failure);
+    load(library, api.jit_stack_create, "pcre2_jit_stack_create_8", api.failure);
+    load(library, api.jit_stack_assign, "pcre2_jit_stack_assign_8", api.failure);
+    load(library, api.jit_stack_free, "pcre2_jit_stack_free_8", api.failure);
+    load(library, api.match, "pcre2_match_8", api.failure);
+    load(library, api.get_ovector_pointer, "pcre2_get_ovector_pointer_8", api.failure);
+    return api;
+}
+
+// The library, loaded once for the run; throws PatternsUnavailable when it
+// cannot be.
+const Pcre2& pcre2() {
+    static const Pcre2 api = loaded_pcre2();
+    if (!api.failure.empty()) throw PatternsUnavailable("the regular expressions cannot be read: " + api.failure);
+    return api;
+}
 
 // Every line's start and end for "^" and "$"; Unicode letters and digits for
 // \w, \b and \d; a document that is no well-formed UTF-8 matched all the
@@ -25,14 +91,14 @@ constexpr std::size_t jit_text_bytes = 64 * 1024;
 using Code = std::shared_ptr<pcre2_code>;
 
 Code compile(std::string_view pattern, int& error, PCRE2_SIZE& offset) {
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), compile_options,
-                                     &error, &offset, nullptr);
-    return code ? Code(code, pcre2_code_free) : nullptr;
+    pcre2_code* code = pcre2().compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), compile_options,
+                                       &error, &offset, nullptr);
+    return code ? Code(code, pcre2().code_free) : nullptr;
 }
 
 std::string error_words(int error) {
     PCRE2_UCHAR words[256];
-    int length = pcre2_get_error_message(error, words, sizeof words);
+    int length = pcre2().get_error_message(error, words, sizeof words);
     return length < 0 ? "error " + std::to_string(error) : std::string(reinterpret_cast<const char*>(words));
 }
 
@@ -86,8 +152,8 @@ std::shared_ptr<const CompiledPatterns> compiled_of(const std::vector<std::strin
 const pcre2_code* code_for(CompiledPattern& pattern, std::size_t text_bytes) {
     if (text_bytes < jit_text_bytes) return pattern.code.get();
     std::call_once(pattern.jit_once, [&] {
-        Code copy(pcre2_code_copy(pattern.code.get()), pcre2_code_free);
-        if (copy && pcre2_jit_compile(copy.get(), PCRE2_JIT_COMPLETE) == 0) pattern.jitted = std::move(copy);
+        Code copy(pcre2().code_copy(pattern.code.get()), pcre2().code_free);
+        if (copy && pcre2().jit_compile(copy.get(), PCRE2_JIT_COMPLETE) == 0) pattern.jitted = std::move(copy);
     });
     return pattern.jitted ? pattern.jitted.get() : pattern.code.get();
 }
@@ -99,16 +165,16 @@ struct MatchData {
     MatchData(const MatchData&) = delete;
     MatchData& operator=(const MatchData&) = delete;
     explicit MatchData(const pcre2_code* code)
-        : data(pcre2_match_data_create_from_pattern(code, nullptr)), context(pcre2_match_context_create(nullptr)),
-          stack(pcre2_jit_stack_create(32 * 1024, jit_stack_bytes, nullptr)) {
+        : data(pcre2().match_data_create_from_pattern(code, nullptr)), context(pcre2().match_context_create(nullptr)),
+          stack(pcre2().jit_stack_create(32 * 1024, jit_stack_bytes, nullptr)) {
         if (!data || !context) throw std::bad_alloc();
-        pcre2_set_match_limit(context, match_limit);
-        if (stack) pcre2_jit_stack_assign(context, nullptr, stack);
+        pcre2().set_match_limit(context, match_limit);
+        if (stack) pcre2().jit_stack_assign(context, nullptr, stack);
     }
     ~MatchData() {
-        pcre2_jit_stack_free(stack);
-        pcre2_match_context_free(context);
-        pcre2_match_data_free(data);
+        pcre2().jit_stack_free(stack);
+        pcre2().match_context_free(context);
+        pcre2().match_data_free(data);
     }
 };
 
@@ -121,12 +187,12 @@ void add_matches(const pcre2_code* code, const std::string& source, std::string_
     std::size_t at = 0;
     while (at <= text.size()) {
         std::size_t start = at;
-        int got = pcre2_match(code, subject, text.size(), start, 0, match.data, match.context);
+        int got = pcre2().match(code, subject, text.size(), start, 0, match.data, match.context);
         if (got == PCRE2_ERROR_NOMATCH) return;
         if (got == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
         if (got < 0)
             throw IgnoreMatchFailure("the ignore pattern " + source + " cannot be matched here: " + error_words(got));
-        PCRE2_SIZE* found = pcre2_get_ovector_pointer(match.data);
+        PCRE2_SIZE* found = pcre2().get_ovector_pointer(match.data);
         // \K can put a match's start after its end.
         std::size_t from = std::min<std::size_t>(found[0], found[1]), to = found[1];
         add_range(ranges, {from, to});

@@ -30,6 +30,13 @@ struct IgnorePatterns {
     std::shared_ptr<const CompiledPatterns> compiled; // none while there are no patterns
 };
 
+// The regular expressions' library (PCRE2, loaded when patterns are first
+// compiled) cannot be had: what is wrong, in words. Every function below
+// may throw it.
+struct PatternsUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // What is wrong with a pattern that cannot be compiled.
 struct PatternProblem {
     std::size_t offset = 0; // where in the pattern, in bytes from 0

@@ -151,12 +151,43 @@ bool is_dotted_host(std::string_view host) {
 
 } // namespace
 
-SkipRules skip_rules_for(std::string_view document_name, bool every_word, bool markdown) {
-    if (every_word) return SkipRules::every_word;
-    if (markdown || ends_with_ignoring_case(document_name, ".md") ||
+bool rules_named(std::string_view name, SkipRules& rules) {
+    auto is = [&](std::string_view a) {
+        if (a.size() != name.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            unsigned char c = byte_at(name, i);
+            if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+            if (c != static_cast<unsigned char>(a[i])) return false;
+        }
+        return true;
+    };
+    if (is("markdown") || is("md")) {
+        rules = SkipRules::markdown;
+        return true;
+    }
+    if (is("plaintext") || is("text") || is("txt") || is("prose")) {
+        rules = SkipRules::plain;
+        return true;
+    }
+    Language language = language_named(name);
+    if (language == Language::none) return false;
+    rules = SkipRules::code(language);
+    return true;
+}
+
+SkipRules skip_rules_for(std::string_view document_name, const RuleChoice& choice, std::string_view first_bytes) {
+    if (choice.every_word) return SkipRules::every_word;
+    if (SkipRules asked; !choice.language.empty() && rules_named(choice.language, asked)) return asked;
+    if (choice.markdown || ends_with_ignoring_case(document_name, ".md") ||
         ends_with_ignoring_case(document_name, ".markdown"))
         return SkipRules::markdown;
-    return SkipRules::plain;
+    Language language = language_for_file(document_name);
+    if (language == Language::none) language = language_for_first_line(first_bytes);
+    return language == Language::none ? SkipRules::plain : SkipRules::code(language);
+}
+
+SkipRules skip_rules_for(std::string_view document_name, bool every_word, bool markdown) {
+    return skip_rules_for(document_name, RuleChoice{every_word, markdown, {}});
 }
 
 std::size_t token_length(std::string_view text) {
@@ -286,14 +317,116 @@ bool is_setting(std::string_view core) {
     return false;
 }
 
+namespace {
+
+SlipCheck slip_check;
+
+} // namespace
+
 bool is_mixed_case_name(std::string_view core) {
-    bool inner_capital = false;
+    bool inner_capital = false, first_capital = false, small_after_slip = false;
+    std::size_t letters = 0, capitals = 0, slip_at = 0;
     for (std::size_t i = 0; i < core.size(); ++i) {
         unsigned char c = byte_at(core, i);
-        if (!is_ascii_letter(c) && c != '\'') return false;
-        if (i > 0 && c >= 'A' && c <= 'Z' && is_small_letter(byte_at(core, i - 1))) inner_capital = true;
+        if (c == '\'') continue;
+        if (!is_ascii_letter(c)) return false;
+        bool capital = c >= 'A' && c <= 'Z';
+        if (letters == 0) first_capital = capital;
+        if (capital) {
+            if (i > 0 && is_small_letter(byte_at(core, i - 1))) inner_capital = true;
+            if (capitals++ == 0) slip_at = letters;
+        } else if (capitals == 1) {
+            small_after_slip = true;
+        }
+        ++letters;
     }
-    return inner_capital;
+    if (!inner_capital || first_capital) return inner_capital;
+    bool caps_lock = capitals >= 2 && capitals == letters - 1;
+    bool shift_slip = capitals == 1 && slip_at >= 2 && small_after_slip;
+    if (!caps_lock && !shift_slip) return true;
+    if (!slip_check.is_word_or_slip) return false;
+    // A word longer than this is no slip the check is asked about.
+    constexpr std::size_t longest_slip = 40;
+    if (core.size() > longest_slip) return true;
+    char key[longest_slip];
+    for (std::size_t i = 0; i < core.size(); ++i) key[i] = static_cast<char>(byte_at(core, i) | 0x20);
+    std::string_view word(key, core.size());
+    while (!word.empty() && word.front() == '\'') word.remove_prefix(1);
+    while (!word.empty() && word.back() == '\'') word.remove_suffix(1);
+    return !slip_check.is_word_or_slip(slip_check.dictionaries, word);
+}
+
+void set_slip_check(SlipCheck check) { slip_check = check; }
+
+namespace {
+
+// The top-level domains that are also among the commonest English words,
+// which a sentence that runs on after a full stop without its space begins
+// with.
+constexpr std::string_view word_domains[] = {"am", "as", "at",  "be", "by",  "do",  "how", "in", "is", "it",
+                                             "me", "my", "new", "no", "now", "one", "so",  "to", "us", "you"};
+
+} // namespace
+
+bool is_space_missing(std::string_view token) {
+    // Nothing may follow the domain: a blank comes next.
+    std::string_view core = token_core(token);
+    if (core.empty() || core.data() + core.size() != token.data() + token.size()) return false;
+    token = core;
+    std::size_t dot = token.find('.');
+    if (dot == std::string_view::npos || dot == 0 || token.find('.', dot + 1) != std::string_view::npos) return false;
+    std::string_view word = token.substr(0, dot), domain = token.substr(dot + 1);
+    if (!std::all_of(word.begin(), word.end(), [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)); }))
+        return false;
+    return std::find(std::begin(word_domains), std::end(word_domains), domain) != std::end(word_domains);
+}
+
+bool is_data_token(std::string_view core) {
+    std::size_t hex_digits = 0, digits = 0;
+    bool hex = !core.empty() && core.front() != '-' && core.back() != '-';
+    bool capital = false, small = false, base64 = core.size() >= 24, marks = false;
+    std::size_t changes = 0;
+    for (std::size_t i = 0; i < core.size(); ++i) {
+        unsigned char c = byte_at(core, i);
+        if (is_hex_digit(c))
+            ++hex_digits;
+        else if (c != '-' || i == 0 || byte_at(core, i - 1) == '-')
+            hex = false;
+        if (is_digit(c)) ++digits;
+        capital = capital || (c >= 'A' && c <= 'Z');
+        small = small || is_small_letter(c);
+        if (c == '+' || c == '/' || c == '=')
+            marks = true;
+        else if (!is_ascii_letter(c) && !is_digit(c))
+            base64 = false;
+        if (i > 0 && is_digit(c) != is_digit(byte_at(core, i - 1))) ++changes;
+    }
+    if (hex && hex_digits >= 8 && digits > 0) return true;
+    return base64 && capital && small && digits > 0 && (marks || changes >= 4);
+}
+
+bool is_code_string(std::string_view content) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!content.empty() && blank(content.front())) content.remove_prefix(1);
+    while (!content.empty() && blank(content.back())) content.remove_suffix(1);
+    if (std::none_of(content.begin(), content.end(), [](char c) {
+            unsigned char b = static_cast<unsigned char>(c);
+            return is_ascii_letter(b) || b >= 0x80;
+        }))
+        return true;
+    if (content.front() == '^' ||
+        (content.back() == '$' && (content.size() < 2 || content[content.size() - 2] != '\\')))
+        return true;
+    for (std::string_view mark : {"\\d", "\\w", "\\s", "\\b", "\\D", "\\W", "\\S", "[^", "(?", ".*", ".+", "\\."})
+        if (content.find(mark) != std::string_view::npos) return true;
+    if (std::any_of(content.begin(), content.end(), blank)) return false;
+    // One capitalised word, perhaps with punctuation after it, is a message.
+    std::size_t i = 0;
+    if (!(byte_at(content, 0) >= 'A' && byte_at(content, 0) <= 'Z')) return true;
+    for (i = 1; i < content.size() && (is_small_letter(byte_at(content, i)) || content[i] == '\''); ++i) {
+    }
+    if (i < 3) return true;
+    return content.find_first_not_of(".,:;!?", i) != std::string_view::npos;
 }
 
 bool is_hex_number(std::string_view core) {
@@ -302,7 +435,7 @@ bool is_hex_number(std::string_view core) {
                        [](char c) { return is_hex_digit(static_cast<unsigned char>(c)); });
 }
 
-std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes) {
+std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes, TokenRules rules) {
     std::size_t length = 0;
     unsigned char marks = 0;
     for (unsigned char bits; length < ahead.size() && !((bits = mark_table.bits[byte_at(ahead, length)]) & end_mark);
@@ -313,15 +446,19 @@ std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes
     // some rule, or a capital inside it, to be anything else. The marks of
     // the punctuation around the core only make a rule look.
     if (!(marks & letter_mark)) return 0;
-    std::string_view core = token_core(ahead.substr(0, length));
-    if (is_mixed_case_name(core)) return length;
-    if (marks == letter_mark) return 0;
     std::string_view token = ahead.substr(0, length);
+    std::string_view core = token_core(token);
+    const bool prose = rules == TokenRules::prose;
+    if (prose && is_mixed_case_name(core)) return length;
+    if (marks == letter_mark) return 0;
+    bool space_missing = (marks & dot_mark) && is_space_missing(token);
     bool skipped = ((marks & colon_mark) && (marks & slash_mark) && is_url(core)) ||
                    ((marks & dot_mark) && is_www_name(core)) || ((marks & at_mark) && is_mail_address(core)) ||
-                   ((marks & dot_mark) && is_host_name(core)) || ((marks & slash_mark) && is_path(core)) ||
-                   ((marks & digit_mark) && (is_glued(core) || is_hex_number(core))) ||
+                   ((marks & dot_mark) && !space_missing && is_host_name(core)) ||
+                   ((marks & slash_mark) && is_path(core)) ||
+                   ((marks & digit_mark) && ((prose && is_glued(core)) || is_hex_number(core))) ||
                    ((marks & (code_mark | at_mark | dot_mark)) && is_code_mark_first(token)) ||
-                   ((marks & dot_mark) && is_file_name(core)) || ((marks & code_mark) && is_setting(core));
+                   ((marks & dot_mark) && !space_missing && is_file_name(core)) ||
+                   ((marks & code_mark) && is_setting(core)) || (!prose && (marks & digit_mark) && is_data_token(core));
     return skipped ? length : 0;
 }

@@ -7,19 +7,58 @@
 // document, from its start or from a token's start, skips the same text.
 #pragma once
 
+#include "scan/languages.hpp"
+
 #include <cstddef>
 #include <string_view>
 
-enum class SkipRules {
+enum class RuleKind : unsigned char {
     every_word, // the scanner's plain rule: every run of letters is a word
     plain,      // tokens that are no words are skipped
     markdown,   // those, and Markdown's code, link targets and HTML (scan/markdown_rules.hpp)
+    code,       // a program's source: only its comments and strings are text (scan/code_rules.hpp)
 };
 
-// The rules for a document: none with every_word, Markdown's for a name that
-// ends in .md or .markdown (in any case) or when markdown is asked for, the
-// plain ones otherwise.
+// The rules a document is read by: their kind and, for code, its language,
+// which a check may also use to pick the language's own words.
+struct SkipRules {
+    RuleKind kind = RuleKind::plain;
+    Language language = Language::none;
+
+    static const SkipRules every_word;
+    static const SkipRules plain;
+    static const SkipRules markdown;
+    static constexpr SkipRules code(Language language) { return {RuleKind::code, language}; }
+    friend constexpr bool operator==(SkipRules, SkipRules) = default;
+};
+
+inline constexpr SkipRules SkipRules::every_word{RuleKind::every_word, Language::none};
+inline constexpr SkipRules SkipRules::plain{RuleKind::plain, Language::none};
+inline constexpr SkipRules SkipRules::markdown{RuleKind::markdown, Language::none};
+
+// What says which rules a document is read by, besides its name.
+struct RuleChoice {
+    bool every_word = false;     // --every-word: every run of letters is a word, whatever the name
+    bool markdown = false;       // --markdown
+    std::string_view language{}; // --language NAME: a name that rules_named knows, or ""
+};
+
+// The rules a name given for a document's language stands for: a
+// language's name or alias (language_named), "markdown" or "md", or
+// "plaintext" or "text" for prose. False when it stands for none.
+bool rules_named(std::string_view name, SkipRules& rules);
+
+// The rules for a document: none with every_word; those of the language
+// asked for; Markdown's for a name that ends in .md or .markdown (in any
+// case) or when markdown is asked for; the code rules of the language that
+// the name says (scan/languages.hpp), or when the name says none, that the
+// "#!" line at the front of first_bytes names; the plain ones otherwise.
+SkipRules skip_rules_for(std::string_view document_name, const RuleChoice& choice, std::string_view first_bytes = {});
+// The same, for the callers that have only the two options.
 SkipRules skip_rules_for(std::string_view document_name, bool every_word, bool markdown);
+
+// How many of a document's first bytes skip_rules_for looks at.
+constexpr std::size_t first_line_lookahead = 256;
 
 // Bytes that end a token: blanks, line ends and the other control bytes, the
 // brackets ( ) [ ] { } < > and the quotes " and `, which stand around URLs
@@ -48,10 +87,17 @@ constexpr std::size_t token_lookahead = 1024;
 // delimiter, or all of them.
 std::size_t token_length(std::string_view text);
 
+// Which rules judge a token: those of prose, or those of the comments and
+// strings of a program, where a name in mixed case or glued to digits and
+// underscores is an identifier that the scanner splits into its words
+// rather than skips, and where data (hashes, UUIDs, base64) is skipped.
+enum class TokenRules : unsigned char { prose, code_text };
+
 // At a token's first byte: how many bytes of ahead the token has when it is
 // no words (its length within ahead), 0 when it holds words to check. The
 // token's length within ahead goes to length, when it is given.
-std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* length = nullptr);
+std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* length = nullptr,
+                                TokenRules rules = TokenRules::prose);
 
 // The token without the punctuation around it that a sentence puts there:
 // quotes, apostrophes, emphasis marks and dashes before it, closing marks and
@@ -63,11 +109,15 @@ bool is_www_name(std::string_view core);     // begins with "www.": www.example.
 bool is_mail_address(std::string_view core); // a name, "@" and more: bob@example.org, git@host:x
 bool is_host_name(std::string_view core);    // names joined by dots, the last a top-level domain
                                              // in small letters, then perhaps :port or /path
-bool is_path(std::string_view core);         // "/" first, or ./ ../ ~ first, or a file name
-                                             // with an extension after a "/": docs/guide.md
-bool is_glued(std::string_view core);        // a letter next to a digit or "_", or a hyphen and
-                                             // a digit after it: utf8, x86_64, UTF-8, A_B
-bool is_hex_number(std::string_view core);   // 0x or 0X and hexadecimal digits: 0xdeadbeef
+// A word, a full stop and a top-level domain that is also a common English
+// word, the token ending there (tommorow.it, untill.in): a sentence whose
+// next one lost its space, no host.
+bool is_space_missing(std::string_view token);
+bool is_path(std::string_view core);       // "/" first, or ./ ../ ~ first, or a file name
+                                           // with an extension after a "/": docs/guide.md
+bool is_glued(std::string_view core);      // a letter next to a digit or "_", or a hyphen and
+                                           // a digit after it: utf8, x86_64, UTF-8, A_B
+bool is_hex_number(std::string_view core); // 0x or 0X and hexadecimal digits: 0xdeadbeef
 // These judge the token as written, its first byte included: an option
 // (-cftuvSUX, --every-word), a variable ($HOME, ${PATH}), an escape (\fB,
 // \n), a tag or handle (@param, @user), a hidden file's name (.bashrc).
@@ -77,9 +127,43 @@ bool is_file_name(std::string_view core); // a name, a dot and an extension that
 bool is_setting(std::string_view core);   // a name, "=" and a value: CC=gcc, LS_COLORS=di=01
 // ASCII letters (and apostrophes) with a capital right after a small letter,
 // as code and product names are written: WheelDownPane, getElementById,
-// OpenSSH, iPhone. A word all in capitals, or with a capital first only, is
-// prose: THE, The, THe.
+// OpenSSH, iPhone, macOS. A word all in capitals, or with a capital first
+// only, is prose: THE, The, THe. So are the two shapes that a slip of the
+// keyboard gives a word written in small letters, which stays to be
+// checked: Caps Lock on, one small letter and then capitals only (tHE,
+// iNTERNATIONAL); Shift held a letter too long or pressed too early, one
+// capital after two small letters or more, and small letters after it
+// (recIeve). A one-letter prefix before a capital (iPhone, eBay), two
+// capitals or more inside, or a capital first is a name.
 bool is_mixed_case_name(std::string_view core);
+
+// What tells a slip of the keyboard from a name where the shape alone
+// cannot (recIeve and barBaz, tHE and eBPF look alike): whether the word in
+// small letters is a word of the dictionaries or a misspelling of one. The
+// scanner has no dictionary; the program that has them names this check
+// before it reads a document, and none again before they go. With it a word
+// of a slip's shape is checked only when the check says so, and is a name
+// otherwise; without it, every word of a slip's shape is checked.
+struct SlipCheck {
+    bool (*is_word_or_slip)(const void* dictionaries, std::string_view key) = nullptr;
+    const void* dictionaries = nullptr;
+};
+void set_slip_check(SlipCheck check);
+
+// Data that stands in comments and strings and is no words: a run of
+// hexadecimal digits with a digit among them, alone or in groups joined by
+// hyphens (a hash, a UUID: 3f2a9c0d1e7b, 123e4567-e89b-12d3-a456-426614174000),
+// and base64 (at least 24 bytes of its alphabet mixing capitals, small
+// letters and digits: aGVsbG8gd29ybGQgaGVsbG8=).
+bool is_data_token(std::string_view core);
+
+// The content of a string literal, between its quotes, that is code or data
+// and no text: one token without blanks (a key, a name, a path, a format, a
+// number, an identifier, a hash), unless it is one capitalised word as a
+// message is (Cancel, Error:); a regular expression (^, $ last, \d, \w, \s,
+// \b, [^, (?, .*, .+); or a text without letters. The string is then skipped
+// whole.
+bool is_code_string(std::string_view content);
 
 // A top-level domain of the Public Suffix List, written in small letters
 // (src/scan/top_level_domains.cpp, made by tools/make_top_level_domains.py).

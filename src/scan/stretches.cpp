@@ -14,7 +14,7 @@ std::uint64_t start_within(InFile& probe, std::uint64_t boundary, std::uint64_t 
     ScanState state{rules}, at_start;
     state.token_start = false;
     state.line_start = false;
-    for (int words = 0; words < 2 || (rules != SkipRules::every_word && !at_start.token_start); ++words)
+    for (int words = 0; words < 2 || (rules.kind != RuleKind::every_word && !at_start.token_start); ++words)
         if (read_word(probe, state, scanned, &length, &start, &at_start) != WordScan::word)
             return in_tell(probe) < end ? text_end : no_start;
     return start;
@@ -47,8 +47,12 @@ std::vector<StretchPlace> stretch_places(std::vector<InFile>& probes, std::uint6
     return places;
 }
 
+bool shares_out(SkipRules rules) { return rules.kind != RuleKind::markdown && rules.kind != RuleKind::code; }
+
 bool same_reading_state(const ScanState& a, const ScanState& b) {
-    return a.rules == b.rules && (a.rules == SkipRules::every_word || a.token_start == b.token_start);
+    if (a.rules != b.rules) return false;
+    if (a.rules.kind == RuleKind::every_word) return true;
+    return a.token_start == b.token_start && (a.rules.kind != RuleKind::code || a.code == b.code);
 }
 
 std::uint64_t shareable_size(const InFile& doc) {

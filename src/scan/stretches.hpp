@@ -46,9 +46,15 @@ struct StretchPlace {
 std::vector<StretchPlace> stretch_places(std::vector<InFile>& probes, std::uint64_t stretches,
                                          std::uint64_t stretch_bytes, SkipRules rules);
 
+// Whether a reading by the rules may be shared out among readers: not by
+// Markdown's or the code rules, which carry what they know from line to
+// line (a code block, a comment or string in progress) and cannot tell it
+// from a stretch's bytes alone.
+bool shares_out(SkipRules rules);
+
 // Whether a reading that stands in state a reads on as one in state b: with
 // the plain rules only the judging of the token in progress depends on what
-// came before.
+// came before; with the code rules, where in the program it stands too.
 bool same_reading_state(const ScanState& a, const ScanState& b);
 
 // A stretch read side by side as one reading from the start meets it, once

@@ -51,7 +51,7 @@ constexpr KeyTable make_key_table() {
 
 constexpr KeyTable keys = make_key_table();
 
-constexpr ByteTable make_byte_table(SkipRules rules) {
+constexpr ByteTable make_byte_table(RuleKind rules) {
     ByteTable table{};
     for (int c = 0; c < 256; ++c) {
         auto byte = static_cast<unsigned char>(c);
@@ -59,14 +59,17 @@ constexpr ByteTable make_byte_table(SkipRules rules) {
             table.kind[c] = word_byte;
         else if (c >= 0x80 || c == ctrl_z)
             table.kind[c] = careful;
-        else if (rules == SkipRules::every_word || is_token_delimiter(byte))
+        else if (rules == RuleKind::every_word || is_token_delimiter(byte))
             table.kind[c] = passing;
         else
             table.kind[c] = marking;
-        if (rules == SkipRules::markdown && (c == '\n' || is_markdown_mark(byte))) table.kind[c] = careful;
+        if (rules == RuleKind::markdown && (c == '\n' || is_markdown_mark(byte))) table.kind[c] = careful;
+        // In a program's text every mark may end it: only blanks pass.
+        if (rules == RuleKind::code && (c == '\'' || c == '\n' || may_be_mark(byte) || (c >= '0' && c <= '9')))
+            table.kind[c] = careful;
         if (table.kind[c] == careful || table.kind[c] == word_byte || c == '-')
             table.end[c] = careful_end;
-        else if (rules == SkipRules::every_word || is_token_delimiter(byte))
+        else if (rules == RuleKind::every_word || is_token_delimiter(byte))
             table.end[c] = delimiter_end;
         else if (is_closing_mark(c))
             table.end[c] = closing_end;
@@ -76,11 +79,11 @@ constexpr ByteTable make_byte_table(SkipRules rules) {
     return table;
 }
 
-// In the order of SkipRules.
-constexpr ByteTable byte_tables[] = {make_byte_table(SkipRules::every_word), make_byte_table(SkipRules::plain),
-                                     make_byte_table(SkipRules::markdown)};
+// In the order of RuleKind.
+constexpr ByteTable byte_tables[] = {make_byte_table(RuleKind::every_word), make_byte_table(RuleKind::plain),
+                                     make_byte_table(RuleKind::markdown), make_byte_table(RuleKind::code)};
 
-const ByteTable& table_for(SkipRules rules) { return byte_tables[static_cast<int>(rules)]; }
+const ByteTable& table_for(SkipRules rules) { return byte_tables[static_cast<int>(rules.kind)]; }
 
 // Where the bytes a reading takes go: nowhere for the reading pass, into the
 // piece for the correction, where skipped text ends a piece of its own so
@@ -246,14 +249,178 @@ bool begins_tex_quote(std::string_view ahead) { return ahead.size() >= 2 && ahea
 // are part of it.
 bool ends_tex_quote(std::string_view ahead) { return begins_tex_quote(ahead) && !word_char_at(ahead.substr(2)).length; }
 
+// The code rules: what the scanner takes in a program outside its texts,
+// and how it reads a text up to the marks that may end it.
+
+// Whether the next byte of a program's text, when it is one that may be a
+// mark, is one there. The look ahead ends where the text does: a mark such
+// as an escape would take the Ctrl-Z that ends it.
+bool mark_at(InFile& in, const CodeState& code) {
+    CodeState copy = code;
+    TextMark mark = read_text_mark(in_ahead(in, mark_lookahead), copy);
+    return mark.bytes || mark.step != MarkStep::text;
+}
+
+// Takes the rest of a program's token that the rules skip: up to a
+// delimiter, a mark, or the end of the text, or until the piece is full.
+template <typename Sink> void skip_rest_of_code_token(InFile& in, ScanState& state, Sink& sink) {
+    state.pending = PendingSkip::none;
+    for (;;) {
+        if (sink.full()) {
+            state.pending = PendingSkip::rest_of_token;
+            return;
+        }
+        const unsigned char* bytes = in.buf.data() + in.pos;
+        std::size_t room = in.len - in.pos, n = 0;
+        while (n < room && !is_token_delimiter(bytes[n]) && !may_be_mark_in(bytes[n], state.code)) ++n;
+        if (n > 0) note_inside_token(state);
+        take_held(in, n, sink);
+        if (n == room) {
+            if (in_peek(in) == end_of_text) return;
+            continue;
+        }
+        if (is_token_delimiter(bytes[n]) || mark_at(in, state.code)) return;
+        take_held(in, 1, sink);
+    }
+}
+
+// At a token's first byte in a program's text: skips the token, as far as
+// the text goes before its next mark, when the rules find no words in it;
+// true when it did.
+template <typename Sink> bool skip_code_token(InFile& in, ScanState& state, Sink& sink) {
+    state.token_start = false;
+    // Most tokens of a comment are letters, perhaps a closing mark, and a
+    // delimiter: no rule of a program's texts skips one.
+    const unsigned char* held = in.buf.data() + in.pos;
+    std::size_t room = in.len - in.pos, letters = 0;
+    while (letters < room && is_letter(held[letters])) ++letters;
+    std::size_t end = letters < room && is_closing_mark(held[letters]) ? letters + 1 : letters;
+    if (letters > 0 && end < room && keys.delimiter[held[end]]) return false;
+    constexpr std::size_t look = token_lookahead + mark_lookahead;
+    std::string_view ahead = in_ahead(in, look);
+    // Only the token's own bytes are looked through for a mark.
+    std::size_t token = token_length(ahead.substr(0, token_lookahead));
+    std::size_t text = text_before_mark(ahead, ahead.size() < look, state.code, token);
+    std::size_t n = skipped_token_bytes(ahead.substr(0, text), nullptr, TokenRules::code_text);
+    if (n == 0) return false;
+    take_held(in, n, sink);
+    note_inside_token(state);
+    state.code.glued = false;
+    if (n == token_lookahead) skip_rest_of_code_token(in, state, sink);
+    return true;
+}
+
+// In code: takes it up to the start of the next text (true), or to the end
+// of the text, or until the piece is full (false).
+template <typename Sink> bool skip_code(InFile& in, ScanState& state, Sink& sink) {
+    constexpr std::size_t least_view = 4 * code_window;
+    for (;;) {
+        if (sink.full()) return false;
+        std::size_t want = std::max(in.len - in.pos, least_view);
+        std::string_view view = in_ahead(in, want);
+        if (view.empty()) return false;
+        bool at_end = view.size() < want;
+        CodeRead read = read_code(view, at_end, state.code, state.identifiers);
+        if (read.code) state.code_passed = true;
+        if (read.bytes) {
+            take_held(in, read.bytes, sink);
+            note_taken(state, view[read.bytes - 1]);
+        }
+        if (read.text_begins) return true;
+        if (at_end && read.bytes == view.size()) return false;
+    }
+}
+
+// Takes the separators, marks, code and skipped text before the next word of
+// a program's texts, and leaves the reading position at its first byte.
+template <typename Sink> Found find_code_word_start(InFile& in, ScanState& state, Sink& sink) {
+    const ByteTable& table = table_for(state.rules);
+    const Found after_skip = Sink::ends_at_skipped_text ? Found::skipped_text : Found::word;
+    for (;;) {
+        if constexpr (Sink::ends_at_skipped_text) {
+            if (state.pending != PendingSkip::none) {
+                std::uint64_t from = in_tell(in);
+                skip_rest_of_code_token(in, state, sink);
+                if (in_tell(in) != from) return Found::skipped_text;
+            }
+            if (sink.full()) return Found::skipped_text;
+        }
+        CodeState& code = state.code;
+        if (code.context == CodeContext::code) {
+            bool began = skip_code(in, state, sink);
+            if (!began) {
+                if (in_peek(in) == end_of_text) return Found::end_of_text;
+                if (after_skip == Found::skipped_text) return after_skip;
+                continue;
+            }
+            state.token_start = true;
+            code.glued = false;
+            if (after_skip == Found::skipped_text) return after_skip;
+            continue;
+        }
+        const unsigned char* bytes = in.buf.data() + in.pos;
+        std::size_t room = in.len - in.pos, n = 0;
+        while (n < room && table.kind[bytes[n]] == passing) ++n;
+        if (n > 0) {
+            note_taken(state, bytes[n - 1]);
+            code.glued = false;
+            take_held(in, n, sink);
+        }
+        if (n == room) {
+            if (in_peek(in) == end_of_text) return Found::end_of_text;
+            continue;
+        }
+        unsigned char c = bytes[n];
+        if (c == in.stop_byte) return Found::end_of_text;
+        if (may_be_mark_in(c, code)) {
+            std::string_view ahead = in_ahead(in, mark_lookahead);
+            TextMark mark = read_text_mark(ahead, code);
+            if (mark.bytes || mark.step != MarkStep::text) {
+                take_held(in, mark.bytes, sink);
+                state.token_start = true;
+                state.line_start = mark.bytes && ahead[mark.bytes - 1] == '\n';
+                code.glued = false;
+                // An escape's letters end a piece of their own.
+                if (mark.bytes && after_skip == Found::skipped_text) return after_skip;
+                continue;
+            }
+        }
+        if (is_word_char(c)) {
+            if (c == '\'' && begins_tex_quote(peek_bytes(in, 2))) {
+                take_held(in, 2, sink);
+                state.token_start = true;
+                state.line_start = false;
+                code.glued = false;
+                continue;
+            }
+            return Found::word;
+        }
+        if (c >= 0x80 && word_char_at(peek_bytes(in, 3)).length) return Found::word;
+        if (is_token_delimiter(c)) {
+            take_held(in, 1, sink);
+            note_taken(state, c);
+            code.glued = false;
+            continue;
+        }
+        if (state.token_start && skip_code_token(in, state, sink)) {
+            if (after_skip == Found::skipped_text) return after_skip;
+            continue;
+        }
+        take_held(in, 1, sink);
+        note_inside_token(state);
+        code.glued = (c >= '0' && c <= '9') || c == '_';
+    }
+}
+
 // Takes the separators, quotes and skipped text before the next word, and
 // leaves the reading position at the word's first byte, nothing of it taken.
 // The word's token is judged by the reading of the word, which looks at its
 // end first.
 template <typename Sink> Found find_word_start(InFile& in, ScanState& state, Sink& sink) {
+    if (state.rules.kind == RuleKind::code) return find_code_word_start(in, state, sink);
     const ByteTable& table = table_for(state.rules);
-    const bool rules = state.rules != SkipRules::every_word;
-    const bool markdown = state.rules == SkipRules::markdown;
+    const bool rules = state.rules.kind != RuleKind::every_word;
+    const bool markdown = state.rules.kind == RuleKind::markdown;
     const Found after_skip = Sink::ends_at_skipped_text ? Found::skipped_text : Found::word;
     for (;;) {
         if constexpr (Sink::ends_at_skipped_text) {
@@ -377,11 +544,14 @@ template <typename Sink> char32_t take_utf8_rest(InFile& in, int lead, Sink& sin
 
 // The way of every word: from its first byte through the byte that ends it;
 // the length of the key stored in buffer.
-template <typename Sink> int collect_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& sink) {
-    const bool rules = state.rules != SkipRules::every_word;
-    const bool markdown = state.rules == SkipRules::markdown;
+template <typename Sink> int collect_word(InFile& in, ScanState& state, char* buffer, int limit, Sink& sink,
+                                          char* written = nullptr, std::size_t* written_length = nullptr) {
+    const bool rules = state.rules.kind != RuleKind::every_word;
+    const bool markdown = state.rules.kind == RuleKind::markdown;
     note_inside_token(state);
     int length = 0;
+    // The word as written, while it is ASCII: the rules judge its case.
+    bool ascii = written != nullptr;
     int c = take_byte(in, sink);
     for (;;) {
         // A letter that no longer fits in the key is dropped: it belongs to no word.
@@ -389,14 +559,20 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
             std::string_view key = key_spelling(wide);
             if (length + static_cast<int>(key.size()) > limit) break;
             for (char k : key) buffer[length++] = k;
+            ascii = false;
         } else if (is_word_char(c)) {
             if (length == limit) break;
+            if (ascii) written[length] = static_cast<char>(c);
             buffer[length++] = to_lower_ascii(static_cast<char>(c));
         } else {
             if (c != end_of_text) note_taken(state, c);
             break;
         }
+        int from = length;
         length = take_ascii_run(in, buffer, length, limit, rules, sink);
+        if (ascii)
+            std::memcpy(written + from, in.buf.data() + in.pos - (length - from),
+                        static_cast<std::size_t>(length - from));
         std::size_t joining = 0; // the bytes of a Unicode hyphen, the line end and the indent after it
         if (rules) {
             std::string_view ahead = peek_bytes(in, 5);
@@ -423,6 +599,9 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
             }
             sink.take(end == LineEnd::lf ? std::string_view("\n") : std::string_view("\r\n"));
         }
+        // A word joined over a line end was two tokens: neither is a name
+        // in mixed case for the other's sake.
+        ascii = false;
         // A hyphen and a line end join the word to the next line. With the
         // rules, a byte there that goes on with no word is left to the next
         // reading, which takes it as the first byte of a line.
@@ -432,6 +611,91 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
         }
         c = take_byte(in, sink);
     }
+    if (written_length) *written_length = ascii ? static_cast<std::size_t>(length) : 0;
+    return length;
+}
+
+// The way of a word of a program's text: its letters up to the first byte
+// that is none (which it leaves), split where an identifier's parts meet
+// (getElementById, HTTPServer, parseURL2); the key's length. part tells
+// whether the word is such a part, or glued to digits or "_".
+template <typename Sink>
+int collect_code_word(InFile& in, ScanState& state, char* buffer, int limit, bool& part, Sink& sink) {
+    CodeState& code = state.code;
+    note_inside_token(state);
+    part = code.glued;
+    code.glued = false;
+    const bool apostrophe_ends = apostrophe_is_mark(code);
+    const bool spans_lines = text_spans_lines(code);
+    // A word written with Caps Lock on is one word (iNTERNATIONAL).
+    std::string_view front = peek_bytes(in, 64);
+    std::size_t run = 0;
+    while (run < front.size() && is_letter(static_cast<unsigned char>(front[run]))) ++run;
+    bool whole = is_caps_lock_run(front.substr(0, run));
+    int length = 0;
+    unsigned char last = 0; // the ASCII letter before, 0 after any other character
+    for (;;) {
+        std::string_view ahead = peek_bytes(in, 2);
+        if (ahead.empty()) break;
+        auto c = static_cast<unsigned char>(ahead[0]);
+        if (is_letter(c)) {
+            auto next = static_cast<unsigned char>(ahead.size() > 1 ? ahead[1] : 0);
+            bool capital = c >= 'A' && c <= 'Z';
+            bool splits = capital && !whole && last &&
+                          ((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z' && next >= 'a' && next <= 'z'));
+            if (splits || length == limit) {
+                part = part || splits;
+                code.glued = splits;
+                break;
+            }
+            buffer[length++] = to_lower_ascii(static_cast<char>(c));
+            take_held(in, 1, sink);
+            last = c;
+            continue;
+        }
+        if (c == '\'') {
+            if ((apostrophe_ends && mark_at(in, code)) || ends_tex_quote(peek_bytes(in, 5)) || length == limit) break;
+            buffer[length++] = '\'';
+            take_held(in, 1, sink);
+            last = 0;
+            continue;
+        }
+        if (c >= 0x80) {
+            std::string_view bytes = peek_bytes(in, 3);
+            WordChar wide = word_char_at(bytes);
+            if (wide.length) {
+                std::string_view key = key_spelling(wide.code_point);
+                if (length + static_cast<int>(key.size()) > limit) {
+                    // A letter that fits in no key belongs to no word.
+                    if (length == 0) take_held(in, wide.length, sink);
+                    break;
+                }
+                for (char k : key) buffer[length++] = k;
+                take_held(in, wide.length, sink);
+                last = 0;
+                continue;
+            }
+            if (spans_lines && (c == 0xE2 || c == 0xC2))
+                if (std::size_t join = joining_hyphen_length(in_ahead(in, unicode_join_lookahead), true)) {
+                    take_held(in, join, sink);
+                    if (!word_char_follows(in)) break;
+                    continue;
+                }
+            break;
+        }
+        if (c == '-' && spans_lines) {
+            std::string_view hyphen = peek_bytes(in, 4);
+            std::size_t join = joining_hyphen_length(hyphen, false);
+            if (join && join < hyphen.size() && is_word_byte(static_cast<unsigned char>(hyphen[join])) &&
+                !begins_tex_quote(hyphen.substr(join))) {
+                take_held(in, join, sink);
+                continue;
+            }
+        }
+        break;
+    }
+    std::string_view after = peek_bytes(in, 1);
+    if (!after.empty() && ((after[0] >= '0' && after[0] <= '9') || after[0] == '_')) part = true;
     return length;
 }
 
@@ -444,22 +708,24 @@ template <typename Sink> int collect_word(InFile& in, ScanState& state, char* bu
 constexpr int not_plain = -1;
 constexpr int token_skipped = -2;
 
-template <SkipRules rules, typename Sink>
+template <RuleKind rules, typename Sink>
 [[gnu::always_inline]] inline int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
                                                   std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
-    constexpr bool skipping = rules != SkipRules::every_word;
+    constexpr bool skipping = rules != RuleKind::every_word;
     // The Markdown rules look at a line's first bytes and a comment's rest:
     // the way of most words keeps out of both. Nothing else of it changes
     // line_start: its passing bytes and a word's end are no line end there.
-    if constexpr (rules == SkipRules::markdown)
+    if constexpr (rules == RuleKind::markdown)
         if (state.line_start || state.markdown.in_comment) return not_plain;
+    // A program's texts are read the careful way, which knows their marks.
+    if constexpr (rules == RuleKind::code) return not_plain;
     if constexpr (Sink::ends_at_skipped_text)
         if (state.pending != PendingSkip::none) return not_plain;
     const ByteTable& table = byte_tables[static_cast<int>(rules)];
     const unsigned char* bytes = in.buf.data() + in.pos;
     std::size_t held = in.len - in.pos, n = 0;
     // Markdown looks at each line end.
-    if constexpr (rules != SkipRules::markdown) n = blank_run(bytes, held);
+    if constexpr (rules != RuleKind::markdown) n = blank_run(bytes, held);
     while (n < held && table.kind[bytes[n]] == passing) ++n;
     if (n > 0) {
         // Passing bytes are delimiters.
@@ -487,7 +753,7 @@ template <SkipRules rules, typename Sink>
             return not_plain;
         // A capital after a small letter makes a token the rules may skip
         // (a name as code writes it): the careful way asks them.
-        if (state.token_start && capital_after_small(bytes, length, held)) return not_plain;
+        if (capital_after_small(bytes, length, held)) return not_plain;
         if (end_kind != delimiter_end && state.token_start) {
             // A letter glued to a digit makes its token no words: it is
             // skipped to its end with no more look at it.
@@ -513,14 +779,16 @@ template <SkipRules rules, typename Sink>
 // take_plain_word by the rules of the reading.
 template <typename Sink> int take_plain_word(InFile& in, ScanState& state, char* buffer, int limit,
                                              std::uint64_t* word_start, ScanState* state_at_start, Sink& sink) {
-    switch (state.rules) {
-    case SkipRules::every_word:
-        return take_plain_word<SkipRules::every_word>(in, state, buffer, limit, word_start, state_at_start, sink);
-    case SkipRules::plain:
-        return take_plain_word<SkipRules::plain>(in, state, buffer, limit, word_start, state_at_start, sink);
-    case SkipRules::markdown: break;
+    switch (state.rules.kind) {
+    case RuleKind::every_word:
+        return take_plain_word<RuleKind::every_word>(in, state, buffer, limit, word_start, state_at_start, sink);
+    case RuleKind::plain:
+        return take_plain_word<RuleKind::plain>(in, state, buffer, limit, word_start, state_at_start, sink);
+    case RuleKind::markdown:
+        return take_plain_word<RuleKind::markdown>(in, state, buffer, limit, word_start, state_at_start, sink);
+    case RuleKind::code: break;
     }
-    return take_plain_word<SkipRules::markdown>(in, state, buffer, limit, word_start, state_at_start, sink);
+    return not_plain;
 }
 
 // Every other way to the next word: through the rules, the careful bytes
@@ -547,11 +815,47 @@ template <typename Sink> [[gnu::noinline]] WordScan scan_word(InFile& in, ScanSt
             }
             if (word_start) *word_start = in_tell(in);
             if (state_at_start) *state_at_start = state;
-            if (state.rules != SkipRules::every_word && state.token_start && skip_token(in, state, sink)) {
-                if (skipped()) return WordScan::skipped_text;
-                continue;
+            const RuleKind kind = state.rules.kind;
+            if (kind == RuleKind::code) {
+                if (state.token_start && skip_code_token(in, state, sink)) {
+                    if (skipped()) return WordScan::skipped_text;
+                    continue;
+                }
+                bool part = false;
+                std::uint64_t from = in_tell(in);
+                length = trim_apostrophes(buffer, collect_code_word(in, state, buffer, limit, part, sink));
+                if (in_tell(in) == from) {
+                    // Whatever stands there, the reading goes on past it.
+                    if (in_peek(in) == end_of_text) continue;
+                    take_held(in, 1, sink);
+                    if (skipped()) return WordScan::skipped_text;
+                    continue;
+                }
+                // A part of an identifier is a word of its own from three letters up.
+                if (part && length < 3) {
+                    if (skipped()) return WordScan::skipped_text;
+                    continue;
+                }
+                state.after_code = state.code_passed;
+                state.code_passed = false;
+            } else {
+                if (kind != RuleKind::every_word && state.token_start && skip_token(in, state, sink)) {
+                    if (skipped()) return WordScan::skipped_text;
+                    continue;
+                }
+                char written[max_word_length + 1];
+                std::size_t written_length = 0;
+                length = trim_apostrophes(buffer, collect_word(in, state, buffer, limit, sink,
+                                                               kind == RuleKind::every_word ? nullptr : written,
+                                                               &written_length));
+                // Each word of a token is judged as it would be alone: a
+                // name in mixed case after a "/" or a "-" is a name still.
+                if (kind != RuleKind::every_word && written_length &&
+                    is_mixed_case_name(std::string_view(written, written_length))) {
+                    if (skipped()) return WordScan::skipped_text;
+                    continue;
+                }
             }
-            length = trim_apostrophes(buffer, collect_word(in, state, buffer, limit, sink));
         }
         if (key_length) *key_length = static_cast<std::size_t>(length);
         return WordScan::word;
@@ -609,8 +913,8 @@ char32_t take_utf8_word_char(InFile& in, int lead) {
 namespace {
 
 // read_word for one set of rules, the way of most words inlined into it.
-template <SkipRules rules> WordScan read_word_by(InFile& in, ScanState& state, char* buffer, std::size_t* key_length,
-                                                 std::uint64_t* word_start, ScanState* state_at_start) {
+template <RuleKind rules> WordScan read_word_by(InFile& in, ScanState& state, char* buffer, std::size_t* key_length,
+                                                std::uint64_t* word_start, ScanState* state_at_start) {
     NoSink sink;
     if (int length = take_plain_word<rules>(in, state, buffer, max_word_length, word_start, state_at_start, sink);
         length >= 0) {
@@ -624,14 +928,16 @@ template <SkipRules rules> WordScan read_word_by(InFile& in, ScanState& state, c
 
 WordScan read_word(InFile& in, ScanState& state, char* buffer, std::size_t* key_length, std::uint64_t* word_start,
                    ScanState* state_at_start) {
-    switch (state.rules) {
-    case SkipRules::every_word:
-        return read_word_by<SkipRules::every_word>(in, state, buffer, key_length, word_start, state_at_start);
-    case SkipRules::plain:
-        return read_word_by<SkipRules::plain>(in, state, buffer, key_length, word_start, state_at_start);
-    case SkipRules::markdown: break;
+    switch (state.rules.kind) {
+    case RuleKind::every_word:
+        return read_word_by<RuleKind::every_word>(in, state, buffer, key_length, word_start, state_at_start);
+    case RuleKind::plain:
+        return read_word_by<RuleKind::plain>(in, state, buffer, key_length, word_start, state_at_start);
+    case RuleKind::markdown:
+        return read_word_by<RuleKind::markdown>(in, state, buffer, key_length, word_start, state_at_start);
+    case RuleKind::code: break;
     }
-    return read_word_by<SkipRules::markdown>(in, state, buffer, key_length, word_start, state_at_start);
+    return read_word_by<RuleKind::code>(in, state, buffer, key_length, word_start, state_at_start);
 }
 
 namespace {
@@ -657,7 +963,7 @@ struct HeldEndTable {
     HeldEnd end[256];
 };
 
-constexpr HeldEndTable make_held_end_table(SkipRules rules) {
+constexpr HeldEndTable make_held_end_table(RuleKind rules) {
     HeldEndTable table{};
     const ByteTable& bytes = byte_tables[static_cast<int>(rules)];
     for (int c = 0; c < 256; ++c)
@@ -668,8 +974,8 @@ constexpr HeldEndTable make_held_end_table(SkipRules rules) {
 }
 
 // In the order of SkipRules.
-constexpr HeldEndTable held_end_tables[] = {make_held_end_table(SkipRules::every_word),
-                                            make_held_end_table(SkipRules::plain)};
+constexpr HeldEndTable held_end_tables[] = {make_held_end_table(RuleKind::every_word),
+                                            make_held_end_table(RuleKind::plain)};
 
 constexpr std::uint64_t bit_at(std::size_t i) { return std::uint64_t{1} << i; }
 
@@ -683,10 +989,10 @@ constexpr std::uint64_t bit_at(std::size_t i) { return std::uint64_t{1} << i; }
 // quotes (is_between_byte) before
 // the next word are all that may lie between them; anything else, and a word
 // that the careful way must judge, stops the walk for read_word.
-template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits,
-                                                std::size_t last_start, bool& token_start, HeldWord* words,
-                                                std::size_t most) {
-    constexpr bool skipping = rules != SkipRules::every_word;
+template <RuleKind rules> BlockWalk walk_block(const unsigned char* bytes, const BlockBits& bits,
+                                               std::size_t last_start, bool& token_start, HeldWord* words,
+                                               std::size_t most) {
+    constexpr bool skipping = rules != RuleKind::every_word;
     const HeldEndTable& table = held_end_tables[static_cast<int>(rules)];
     const std::uint64_t word_bits = bits.word;
     // Bytes that are neither word bytes nor between bytes.
@@ -760,7 +1066,7 @@ template <SkipRules rules> BlockWalk walk_block(const unsigned char* bytes, cons
     return walk;
 }
 
-template <SkipRules rules>
+template <RuleKind rules>
 std::size_t take_held_words_by(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until) {
     std::size_t taken = 0;
     bool token_start = state.token_start;
@@ -782,17 +1088,18 @@ std::size_t take_held_words_by(InFile& in, ScanState& state, HeldWord* words, st
         if (walk.stopped || walk.at == 0) break;
     }
     in.pos = pos;
-    if constexpr (rules != SkipRules::every_word) state.token_start = token_start;
+    if constexpr (rules != RuleKind::every_word) state.token_start = token_start;
     return taken;
 }
 
 } // namespace
 
 std::size_t take_held_words(InFile& in, ScanState& state, HeldWord* words, std::size_t most, std::uint64_t until) {
-    switch (state.rules) {
-    case SkipRules::every_word: return take_held_words_by<SkipRules::every_word>(in, state, words, most, until);
-    case SkipRules::plain: return take_held_words_by<SkipRules::plain>(in, state, words, most, until);
-    case SkipRules::markdown: break;
+    switch (state.rules.kind) {
+    case RuleKind::every_word: return take_held_words_by<RuleKind::every_word>(in, state, words, most, until);
+    case RuleKind::plain: return take_held_words_by<RuleKind::plain>(in, state, words, most, until);
+    case RuleKind::markdown:
+    case RuleKind::code: break;
     }
     return 0;
 }

@@ -5,7 +5,9 @@
 // line; every other byte separates words.
 //
 // Unless the rules are every_word, text that is not words is skipped
-// (scan/skip_rules.hpp, scan/markdown_rules.hpp), U+2010 (hyphen) and U+00AD
+// (scan/skip_rules.hpp, scan/markdown_rules.hpp; by the code rules,
+// scan/code_rules.hpp, everything but a program's comments and strings, where
+// a name is split into its words), U+2010 (hyphen) and U+00AD
 // (soft hyphen) before a line end join a word as "-" does, and two
 // apostrophes in a row at a word's start or end are a TeX quote, no part of
 // it. The
@@ -14,6 +16,8 @@
 #pragma once
 
 #include "files/byte_file.hpp"
+#include "scan/code_rules.hpp"
+#include "scan/distinct_words.hpp"
 #include "scan/markdown_rules.hpp"
 #include "scan/skip_rules.hpp"
 
@@ -35,7 +39,8 @@ enum class PendingSkip : unsigned char { none, rest_of_token, rest_of_line };
 // from a word's start in a second stream takes the state that the word
 // began with.
 struct ScanState {
-    constexpr explicit ScanState(SkipRules rules = SkipRules::plain) : rules(rules) {}
+    explicit ScanState(SkipRules rules = SkipRules::plain)
+        : rules(rules), code(code_start(rules.kind == RuleKind::code ? rules.language : Language::none)) {}
 
     SkipRules rules;
     bool token_start = true; // the last byte taken ended a token (or none was taken): the rules
@@ -44,9 +49,24 @@ struct ScanState {
                              // for the Markdown rules, which alone look at it
     MarkdownState markdown;  // the Markdown rules' account of the lines so far
     PendingSkip pending = PendingSkip::none;
+    CodeState code; // the code rules': where in the program the reading stands
+    // Where the code rules put the words of the identifiers of the code they
+    // pass by (scan/code_rules.hpp, identifier_words), when anywhere: the
+    // reading pass collects them so that a word of a comment that the
+    // program uses as a name is left out.
+    DistinctWords* identifiers = nullptr;
+    // By the code rules: code stands between the word read last and the one
+    // before it (no double word, then), and whether code has been passed by
+    // since the last one. Neither changes how the reading goes on.
+    bool after_code = false;
+    bool code_passed = false;
 
-    // Two readings in equal states at the same byte read on alike.
-    friend bool operator==(const ScanState&, const ScanState&) = default;
+    // Two readings in equal states at the same byte read on alike: where
+    // they put the names they pass by, and the double words, are no part of it.
+    friend bool operator==(const ScanState& a, const ScanState& b) {
+        return a.rules == b.rules && a.token_start == b.token_start && a.line_start == b.line_start &&
+               a.markdown == b.markdown && a.pending == b.pending && a.code == b.code;
+    }
 };
 
 enum class LineEnd { none, lf, cr_lf };

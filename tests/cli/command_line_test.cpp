@@ -246,6 +246,50 @@ const WordOptionCase word_option_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, WordOptions, ::testing::ValuesIn(word_option_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --language NAME (or --language=NAME) names the documents' language in every
+// form, the pipe forms among them; a name of no language is refused, naming
+// it and the ones there are.
+struct LanguageCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    std::vector<std::string> files;
+    std::string language;
+    std::string complaint_part; // "" when there is no complaint
+    friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LanguageOption : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageOption, NamesTheDocumentsLanguageOrIsRefused) {
+    const LanguageCase& c = GetParam();
+    CommandLine line = command_line_of(c.args);
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.settings.language, c.language);
+    if (c.complaint_part.empty())
+        EXPECT_EQ(line.complaint, "");
+    else
+        EXPECT_NE(line.complaint.find(c.complaint_part), std::string::npos) << line.complaint;
+}
+
+const LanguageCase language_cases[] = {
+    {"list_of_standard_input", {"--list", "--language", "python", "-"}, F::list, {"-"}, "python", ""},
+    {"joined_to_its_name", {"--report", "--language=cpp", "src"}, F::report, {"src"}, "cpp", ""},
+    {"after_the_names", {"--report", "a", "b", "--language", "shellscript"}, F::report, {"a", "b"}, "shellscript", ""},
+    {"pipe", {"-a", "--language", "rust"}, F::pipe, {}, "rust", ""},
+    {"pipe_list", {"-l", "--language=Python"}, F::pipe_list, {}, "Python", ""},
+    {"interactive", {"--language", "markdown", "notes"}, F::interactive, {"notes"}, "markdown", ""},
+    {"prose", {"--list", "--language", "plaintext", "a.py"}, F::list, {"a.py"}, "plaintext", ""},
+    {"unknown", {"--list", "--language", "klingon", "a"}, F::wrong, {"a"}, "klingon", "unknown language klingon"},
+    {"unknown_names_the_languages", {"-a", "--language=x"}, F::wrong, {}, "x", "python"},
+    {"without_its_name", {"--list", "a", "--language"}, F::wrong, {"a"}, "", "--language needs a name"},
+    {"after_dash_dash_a_name", {"--list", "--", "--language"}, F::list, {"--language"}, "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageOption, ::testing::ValuesIn(language_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --guesses N: how many guesses the report shows after each word.
 struct GuessesCase {
     const char* name;

@@ -164,10 +164,10 @@ TEST_P(FirstFound, IsOfferedFirst) {
 }
 
 const FirstFoundCase first_found_cases[] = {
-    {"teh", {"the", "ten"}, -1, "the", {}, 2},             // eth is looked up first, then the
-    {"bal", {"ball", "bale"}, -1, "bale"},                  // a vowel after the l comes before any consonant
+    {"teh", {"the", "ten"}, -1, "the", {}, 2}, // eth is looked up first, then the
+    {"bal", {"ball", "bale"}, -1, "bale"},     // a vowel after the l comes before any consonant
     {"zzz", {}, -1, std::nullopt},
-    {"teh", {"the"}, 0, std::nullopt},                      // the first lookup stops: nothing more is looked up
+    {"teh", {"the"}, 0, std::nullopt}, // the first lookup stops: nothing more is looked up
     // The ranked guess comes first, though the families would find another
     // before it; a split of two words is offered as it is.
     {"teh", {"eth", "the"}, -1, "the", {"the", "eth"}, 1},

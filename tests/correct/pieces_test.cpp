@@ -294,15 +294,19 @@ TEST_P(PiecesOfADocument, PutEndToEndAreItsTextAndAgreeWithTheReadingPass) {
     EXPECT_EQ(keys, scanned_words(doc.bytes));
 }
 
-const char* rules_name(SkipRules rules) {
-    return rules == SkipRules::every_word ? "every_word" : rules == SkipRules::plain ? "plain" : "markdown";
+std::string rules_name(SkipRules rules) {
+    return rules == SkipRules::every_word ? "every_word"
+           : rules == SkipRules::plain    ? "plain"
+           : rules == SkipRules::markdown ? "markdown"
+                                          : "code_" + std::string(language_name(rules.language));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, PiecesOfADocument,
                          ::testing::Combine(::testing::ValuesIn(document_cases),
                                             ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{65536}),
                                             ::testing::Values(SkipRules::every_word, SkipRules::plain,
-                                                              SkipRules::markdown)),
+                                                              SkipRules::markdown, SkipRules::code(Language::cpp),
+                                                              SkipRules::code(Language::python))),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_buffer_" +
                                     std::to_string(std::get<1>(info.param)) + "_" + rules_name(std::get<2>(info.param));

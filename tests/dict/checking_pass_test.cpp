@@ -4,6 +4,7 @@
 #include "dict/master_dictionary.hpp"
 #include "dict/word_set.hpp"
 #include "interactive/run_state.hpp"
+#include "scan/skip_rules.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
@@ -208,6 +209,37 @@ TEST(CheckInParts, AFailureOfAPartEndsTheCheckAndIsRaised) {
     // What was handed on is the list up to the failing part, in order.
     ASSERT_LT(handed.size(), m.unknown.size() / 2);
     EXPECT_TRUE(std::equal(handed.begin(), handed.end(), m.unknown.begin()));
+}
+
+} // namespace
+
+namespace {
+
+// A word of a slip's shape is checked when, in small letters, it is a word
+// or one edit from one: a letter dropped, added or changed, or two swapped.
+TEST(WordOrSlip, IsAWordOrOneEditFromOne) {
+    Dictionaries d;
+    d.master.words = word_set_of({"receive", "the", "international", "filename"});
+    for (const char* key : {"receive", "recieve", "receve", "receivve", "reseive", "the", "teh", "th", "tthe",
+                            "filename", "internatinal"})
+        EXPECT_TRUE(is_word_or_slip_of_one(d, key)) << key;
+    for (const char* key : {"barbaz", "recieev", "getname", "ebpf", "", "t"})
+        EXPECT_FALSE(is_word_or_slip_of_one(d, key)) << key;
+}
+
+// While a scope names the dictionaries, the scanner's rules ask them: a slip
+// whose word they know is checked, one whose word they do not is a name.
+TEST(WordOrSlip, AScopeNamesTheDictionariesToTheScanner) {
+    Dictionaries d;
+    d.master.words = word_set_of({"receive"});
+    EXPECT_EQ(skipped_token_bytes("recIeve"), 0u);
+    EXPECT_EQ(skipped_token_bytes("barBaz"), 0u);
+    {
+        SlipCheckScope slips(d);
+        EXPECT_EQ(skipped_token_bytes("recIeve"), 0u);
+        EXPECT_EQ(skipped_token_bytes("barBaz"), 6u);
+    }
+    EXPECT_EQ(skipped_token_bytes("barBaz"), 0u);
 }
 
 } // namespace

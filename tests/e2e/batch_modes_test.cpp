@@ -104,6 +104,45 @@ TEST_F(Batch, MarkdownByTheNameOrAsked) {
                           "readme.txt:1:3: Teh -> The\nreadme.txt:7:19: teh -> the\n");
 }
 
+// A program is read by the code rules of its language, chosen by its name,
+// its "#!" line or --language: only its comments and strings are checked,
+// and a word that its code uses as a name is no misspelling.
+const std::string program = "# Teh zorbly tool.\nimport zorbly\ndef wrap(tabsize):\n"
+                            "    \"\"\"Retrun the tabsize.\"\"\"\n    return zorbly.fn(tabsize, 'teh end')\n";
+
+TEST_F(Batch, AProgramsCommentsAndStringsAreChecked) {
+    write("tool.py", program);
+    write("tool", "#!/usr/bin/env python3\n" + program);
+    write("tool.txt", program);
+    EXPECT_EQ(lextron({"--list", "tool.py"}).out, "retrun\nteh\n");
+    EXPECT_EQ(lextron({"--list", "tool"}).out, "retrun\nteh\n");
+    EXPECT_EQ(lextron({"--list", "tool.txt"}).out, "fn\nretrun\ntabsize\nteh\nzorbly\n");
+    EXPECT_EQ(lextron({"--list", "--language", "python", "-"}, program).out, "retrun\nteh\n");
+    EXPECT_EQ(lextron({"--list", "--language", "plaintext", "tool.py"}).out, "fn\nretrun\ntabsize\nteh\nzorbly\n");
+    PipeResult report = lextron({"--report", "tool.py"});
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.out, "tool.py:1:3: Teh -> The\ntool.py:4:8: Retrun -> Return\ntool.py:5:32: teh -> the\n");
+}
+
+// In a report of several files, a word one file's code uses as a name is
+// passed by in that file, and reported in a file whose texts alone have it.
+TEST_F(Batch, AReportPassesByTheNamesOfEachFilesOwnCode) {
+    write("a.py", program);
+    write("b.txt", "The zorbly tabsize.\n");
+    PipeResult r = lextron({"--report", "--guesses", "0", "a.py", "b.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "a.py:1:3: Teh\na.py:4:8: Retrun\na.py:5:32: teh\nb.txt:1:5: zorbly\nb.txt:1:12: tabsize\n");
+    EXPECT_EQ(r.err, "5 unrecognized words, 4 distinct, in 2 files\n");
+}
+
+TEST_F(Batch, AnUnknownLanguageIsStatus2) {
+    write("tool.py", program);
+    PipeResult r = lextron({"--list", "--language", "klingon", "tool.py"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown language klingon"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST_F(Batch, ListOfAKnownOrWordlessDocumentIsEmptyWithStatus0) {
     write("known.txt", all_known);
     write("wordless.txt", "123 -- ''\n");

@@ -97,8 +97,9 @@ TEST_P(BadConfig, IsRefusedNamingTheFileTheLineAndTheKey) {
         FAIL() << "taken";
     } catch (const ConfigError& error) {
         std::string expected = "/project/lextron.toml:" + GetParam().message;
-        // What is wrong with a text that is no TOML is the parser's to word.
-        if (expected.ends_with("this is no TOML: "))
+        // What is wrong with a text that is no TOML is the parser's to word;
+        // the list of languages is the table's.
+        if (expected.ends_with("this is no TOML: ") || expected.ends_with("markdown, "))
             EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected);
         else
             EXPECT_EQ(std::string(error.what()), expected);
@@ -154,6 +155,8 @@ const BadCase bad_cases[] = {
      "3: files.ignore: \"x{2,1}\" is no regular expression: numbers out of order in {} quantifier (at character 6)"},
     {"files_language_a_bool", "[[files]]\nmatch = \"*\"\nlanguage = true\n",
      "3: files.language: must be a string, not true or false"},
+    {"files_an_unknown_language", "[[files]]\nmatch = \"*.inc\"\nlanguage = \"klingon\"\n",
+     "3: files.language: \"klingon\" is no language that LEXTRON reads (the languages are plaintext, markdown, "},
     {"a_date", "lang = 1979-05-27\n", "1: lang: must be a string, not a date or time"},
 };
 

@@ -15,6 +15,7 @@
 #include "document_keys.hpp"
 #include "files/byte_file.hpp"
 #include "fuzz_file.hpp"
+#include "fuzz_rules.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the stretches, not one reading, are what is tried.
     std::uint64_t stretch_bytes = 1 + data[0] % std::max<std::size_t>(1, std::min<std::size_t>(64, (size - 3) / 3));
     unsigned readers = 2 + data[1] % 4;
-    auto rules = static_cast<SkipRules>(data[2] % 3);
+    SkipRules rules = rules_of_byte(data[2]);
     std::string path = fuzz_file("document.txt", data + 3, size - 3);
     if (path.empty()) return 0;
     std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);

@@ -24,6 +24,7 @@
 #include "correct/pieces.hpp"
 #include "files/byte_file.hpp"
 #include "fuzz_file.hpp"
+#include "fuzz_rules.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <cstdint>
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t capacity = 1 + data[0] % 257;
     std::size_t limit = data[1] < 128 ? 512 : 1 + data[1] % 16;
     std::uint8_t context_mask = data[2];
-    auto rules = static_cast<SkipRules>(data[3] % 3);
+    SkipRules rules = rules_of_byte(data[3]);
     const auto* file = reinterpret_cast<const char*>(data + 4);
     std::size_t file_size = size - 4;
 

@@ -11,6 +11,7 @@
 #include "../support/plain_reading.hpp"
 #include "files/byte_file.hpp"
 #include "fuzz_file.hpp"
+#include "fuzz_rules.hpp"
 #include "scan/document_pass.hpp"
 #include "scan/word_scanner.hpp"
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small buffers refill inside nearly every block; the large one is the
     // program's own.
     std::size_t buffer = data[0] % 4 == 0 ? 65536 : 1 + data[0] % 200;
-    auto rules = static_cast<SkipRules>(data[1] % 3);
+    SkipRules rules = rules_of_byte(data[1]);
     PassShare share{1u + data[2] % 4, 1u + data[2] / 4 % 64};
     std::string path = fuzz_file("document.txt", data + 3, size - 3);
     if (path.empty()) return 0;

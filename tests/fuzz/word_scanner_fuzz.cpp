@@ -30,6 +30,7 @@
 #include "base/latin_letters.hpp"
 #include "files/byte_file.hpp"
 #include "fuzz_file.hpp"
+#include "fuzz_rules.hpp"
 #include "scan/word_scanner.hpp"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ std::vector<std::string> resumed(const std::string& path, std::size_t capacity, 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     std::size_t capacity = 1 + data[0] % 257;
-    auto rules = static_cast<SkipRules>(data[1] % 3);
+    SkipRules rules = rules_of_byte(data[1]);
     const auto* file = reinterpret_cast<const char*>(data + 2);
     std::size_t file_size = size - 2;
 

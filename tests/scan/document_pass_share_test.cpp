@@ -136,6 +136,19 @@ TEST_F(SharedReading, AMarkdownDocumentIsReadFromItsStart) {
     EXPECT_EQ(read({8, 1}), expected);
 }
 
+// A stretch's bytes alone cannot tell a comment from code: a program whose
+// stretches would begin inside comments and strings is read as one reading
+// from the start reads it, its words and its names left out alike.
+TEST_F(SharedReading, AProgramIsReadFromItsStart) {
+    rules = SkipRules::code(Language::cpp);
+    write("/* teh\n" + repeated("int zorbly = 1; // \"x\" teh\n", 100) + "*/ int zorbly; // teh mat\n" +
+          repeated("f(\"teh /* zorbly\"); // a */ b\n", 100));
+    Reading expected = read(one_reader);
+    EXPECT_EQ(expected.ascending, (std::vector<std::string>{"a", "b", "mat", "teh", "x"}));
+    EXPECT_EQ(read({8, 1}), expected);
+    EXPECT_EQ(read({8, 1}, 7), expected);
+}
+
 // The readers together read the document a bounded number of times, however
 // its words lie: a run without words is looked through once.
 TEST_F(SharedReading, ALongRunWithoutWordsIsReadOnce) {

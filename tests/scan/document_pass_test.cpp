@@ -160,3 +160,48 @@ TEST_F(DocumentPass, AscendingWordsReadAsFastAsShuffledOnes) {
 }
 
 } // namespace
+
+namespace {
+
+// By the code rules the reading pass collects the words of the code's
+// identifiers, and leaves a word of a comment or string that is among them
+// out of the distinct words (it is counted all the same).
+TEST_F(DocumentPass, TheCodesNamesAreLeftOutOfTheWordsOfItsTexts) {
+    write_file("wrap.py", "# wrap text to tabsize; see getElementById, teh\n"
+                          "def wrap(tabSize, zorbly_count):\n    return \"teh zorbly tabsize\"\n");
+    InFile doc;
+    ASSERT_TRUE(in_open(doc, (dir / "wrap.py").string(), 65536, ctrl_z));
+    DocumentWords words;
+    read_document(doc, words, SkipRules::code(Language::python));
+    in_close(doc);
+    std::vector<std::string> ascending(words.ascending.begin(), words.ascending.end());
+    EXPECT_EQ(ascending, (std::vector<std::string>{"element", "get", "see", "teh", "text", "to"}));
+    EXPECT_EQ(words.left_out, (std::vector<std::string>{"tabsize", "wrap", "zorbly"}));
+    std::vector<std::string> identifiers(words.identifiers.begin(), words.identifiers.end());
+    EXPECT_EQ(identifiers,
+              (std::vector<std::string>{"count", "def", "return", "size", "tab", "tabsize", "wrap", "zorbly"}));
+    EXPECT_EQ(words.total_words, 11u);
+    EXPECT_EQ(words.unique_words, 6u);
+}
+
+} // namespace
+
+namespace {
+
+// A double word stands within a program's text, or across texts with only
+// blanks and line ends between them (consecutive line comments); code
+// between two texts parts their words.
+TEST_F(DocumentPass, DoubleWordsOfAProgramAreNotPartedOnlyByCode) {
+    write_file("a.py", "# the the cat\nx = 1  # cat\ny # cat\n# cat\n\"cat and\" + \"and cat\"\n");
+    InFile doc;
+    ASSERT_TRUE(in_open(doc, (dir / "a.py").string(), 65536, ctrl_z));
+    DocumentWords words;
+    read_document(doc, words, SkipRules::code(Language::python));
+    in_close(doc);
+    EXPECT_EQ(words.double_words[0], "the");
+    EXPECT_EQ(words.double_words[1], "cat");
+    EXPECT_EQ(words.double_words[2], "cat");
+    EXPECT_EQ(words.double_words[3], "");
+}
+
+} // namespace

@@ -45,11 +45,13 @@ class PassWords : public TempDirTest {
     void check(const std::string& text, const std::vector<std::size_t>& buffers, const std::string& what) {
         write_file("doc.txt", text);
         std::string path = (dir / "doc.txt").string();
-        for (SkipRules rules : {SkipRules::every_word, SkipRules::plain, SkipRules::markdown}) {
+        for (SkipRules rules :
+             {SkipRules::every_word, SkipRules::plain, SkipRules::markdown, SkipRules::code(Language::cpp),
+              SkipRules::code(Language::python), SkipRules::code(Language::shell), SkipRules::code(Language::html)}) {
             for (std::size_t buffer : buffers) {
                 PlainReading expected = word_by_word(path, rules, buffer);
-                std::string where =
-                    what + ", rules " + std::to_string(static_cast<int>(rules)) + ", buffer " + std::to_string(buffer);
+                std::string where = what + ", rules " + std::to_string(static_cast<int>(rules.kind)) + " " +
+                                    std::string(language_name(rules.language)) + ", buffer " + std::to_string(buffer);
                 ASSERT_EQ(by_the_pass(path, rules, buffer, {1, 1}), expected) << where;
                 if (buffer == 65536) {
                     ASSERT_EQ(by_the_pass(path, rules, buffer, {4, 1}), expected) << where;

@@ -182,7 +182,7 @@ const RuleCase plain_rule_cases[] = {
     {"names_in_mixed_case_are_skipped", plain, "WheelDownPane iPhone, OpenSSH. teh", {"teh"}},
     {"capitals_first_or_throughout_are_prose", plain, "Teh TEH THe O'Brien", {"teh", "teh", "the", "o'brien"}},
     {"mixed_case_longer_than_sixteen_letters", plain, "anExceptionallyLongIdentifierName teh", {"teh"}},
-    {"mixed_case_at_a_buffer_end", plain, "teh fooBar", {"teh"}},
+    {"mixed_case_at_a_buffer_end", plain, "teh fooBarBaz", {"teh"}},
     {"options_are_skipped", plain, "--every-word -cftuvSUX teh", {"teh"}},
     {"a_dash_before_a_space_is_prose", plain, "- teh -- teh", {"teh", "teh"}},
     {"hyphen_at_a_line_end_still_joins", plain, "exam-\nple", {"example"}},
@@ -262,6 +262,194 @@ const RuleCase markdown_rule_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Markdown, SkipRule, ::testing::ValuesIn(markdown_rule_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The code rules, a table a language: only comments, docstrings and strings
+// are text; code, escapes, formats, interpolated code and strings that are
+// data are no words; a name in a text is split into its words (parts of
+// fewer than three letters dropped); an unterminated comment or string ends
+// at the end of the text. Each case has a word beside what it skips that is
+// still read ("teh"); "qzx" stands where nothing may be read.
+constexpr SkipRules c_rules = SkipRules::code(Language::c);
+constexpr SkipRules cpp = SkipRules::code(Language::cpp);
+constexpr SkipRules csharp = SkipRules::code(Language::csharp);
+constexpr SkipRules java = SkipRules::code(Language::java);
+constexpr SkipRules js = SkipRules::code(Language::javascript);
+constexpr SkipRules ts = SkipRules::code(Language::typescript);
+constexpr SkipRules go = SkipRules::code(Language::go);
+constexpr SkipRules rust = SkipRules::code(Language::rust);
+constexpr SkipRules swift = SkipRules::code(Language::swift);
+constexpr SkipRules kotlin = SkipRules::code(Language::kotlin);
+constexpr SkipRules python = SkipRules::code(Language::python);
+constexpr SkipRules shell = SkipRules::code(Language::shell);
+constexpr SkipRules ruby = SkipRules::code(Language::ruby);
+constexpr SkipRules perl = SkipRules::code(Language::perl);
+constexpr SkipRules lua = SkipRules::code(Language::lua);
+constexpr SkipRules sql = SkipRules::code(Language::sql);
+constexpr SkipRules cmake = SkipRules::code(Language::cmake);
+constexpr SkipRules make = SkipRules::code(Language::makefile);
+constexpr SkipRules yaml = SkipRules::code(Language::yaml);
+constexpr SkipRules toml = SkipRules::code(Language::toml);
+constexpr SkipRules html = SkipRules::code(Language::html);
+constexpr SkipRules xml = SkipRules::code(Language::xml);
+constexpr SkipRules css = SkipRules::code(Language::css);
+
+const RuleCase code_rule_cases[] = {
+    // C and C++
+    {"c_comments", c_rules, "int qzx = 1; /* teh\n   more */ // a teh\nqzx();", {"teh", "more", "a", "teh"}},
+    {"c_string_and_escape", c_rules, "printf(\"Helo teh\\n%-5s\\tdone\\x41 \\u00e9t\");", {"helo", "teh", "done", "t"}},
+    {"c_char_literals_and_a_single_word_string", c_rules, "c = 'q'; d = '\\''; s = \"qzxkey\"; /* teh */", {"teh"}},
+    {"c_a_message_of_one_word_and_an_escape", c_rules, "puts(\"Teh\\n\"); puts(\"%s\\n\"); puts(\"\\tqzx\");", {"teh"}},
+    {"c_identifier_in_a_comment",
+     c_rules,
+     "// see getElementById, recieveData and HTTPServer\n",
+     {"see", "get", "element", "recieve", "data", "and", "http", "server"}},
+    {"c_identifier_glued_to_digits",
+     c_rules,
+     "/* parseURL2 max_line_length x86_64 */",
+     {"parse", "url", "max", "line", "length"}},
+    {"c_error_line", c_rules, "#error Teh build needs qzx\n#include <qzx.h>\n", {"teh", "build", "needs", "qzx"}},
+    {"c_include_is_code", c_rules, "#include \"qzx/qzx.h\"\n#include <qzx.h>\n/* teh */", {"teh"}},
+    {"c_unterminated_comment", c_rules, "qzx(); /* teh and more", {"teh", "and", "more"}},
+    {"c_unterminated_string_ends_at_the_line", c_rules, "s = \"teh\nqzx = 1; // teh\n", {"teh", "teh"}},
+    {"cpp_raw_string", cpp, "auto s = R\"x(teh \"quoted\" )\" qzx)x\"; qzx();", {"teh", "quoted", "qzx"}},
+    {"cpp_digit_separators", cpp, "int n = 1'000'000; // teh\n", {"teh"}},
+    // C#, Java
+    {"csharp_verbatim_and_interpolated",
+     csharp,
+     "var a = @\"teh \"\"x\"\" here\"; var b = $\"Teh {qzx} end\";",
+     {"teh", "x", "here", "teh", "end"}},
+    {"csharp_doc_comment", csharp, "/// <summary>Teh sum.</summary>\nint qzx;", {"summary", "teh", "sum"}},
+    {"java_text_block", java, "String s = \"\"\"\n    Teh block\n    \"\"\"; char c = 'q';", {"teh", "block"}},
+    {"java_javadoc", java, "/** Returns teh {@link Qzx}. @param qzx teh */", {"returns", "teh", "qzx", "qzx", "teh"}},
+    // JavaScript, TypeScript
+    {"js_template_with_interpolation", js, "const s = `Teh ${qzx + \"teh more\"} end`;", {"teh", "teh", "more", "end"}},
+    {"js_single_and_double_strings", js, "a('teh one'); b(\"teh two\"); // teh\n", {"teh", "one", "teh", "two", "teh"}},
+    {"js_pattern_is_code", js, "x = /qzx'\"[a-z]/g; // teh\n", {"teh"}},
+    {"js_division_is_no_pattern", js, "x = a / b / c; // teh\n", {"teh"}},
+    {"ts_unterminated_template", ts, "let s: string = `teh\nmore", {"teh", "more"}},
+    // Go
+    {"go_raw_string", go, "s := `teh \\n raw`\nr := 'q' // teh\n", {"teh", "raw", "teh"}},
+    // Rust
+    {"rust_nested_comments", rust, "/* teh /* inner */ still teh */ qzx", {"teh", "inner", "still", "teh"}},
+    {"rust_raw_string", rust, "let s = r#\"teh \"quoted\"\"#; qzx", {"teh", "quoted"}},
+    {"rust_lifetimes_and_chars", rust, "fn f<'a>(x: &'a str) -> char { 'q' } // teh\n", {"teh"}},
+    {"rust_doc_comment", rust, "/// Teh docs for `qzx`.\nfn qzx() {}", {"teh", "docs", "for", "qzx"}},
+    // Swift, Kotlin
+    {"swift_interpolation", swift, "let s = \"Teh \\(qzx) end\"", {"teh", "end"}},
+    {"swift_raw_string", swift, "let s = #\"teh \\(raw)\"#", {"teh", "raw"}},
+    {"kotlin_templates", kotlin, "val s = \"Teh $qzx and ${qzx.size} end\"", {"teh", "and", "end"}},
+    {"kotlin_nested_comments", kotlin, "/* teh /* x */ y */ qzx", {"teh", "x", "y"}},
+    // Python
+    {"python_comment", python, "qzx = 1  # a teh\nimport qzx\n", {"a", "teh"}},
+    {"python_docstring", python, "def qzx():\n    \"\"\"Teh doc.\"\"\"\n    return qzx\n", {"teh", "doc"}},
+    {"python_escapes_and_formats", python, "s = 'teh\\nnext %s {name} %(key)s'\n", {"teh", "next"}},
+    {"python_f_string", python, "s = f\"Teh {qzx!r:>10} end\"\n", {"teh", "end"}},
+    {"python_single_word_string_is_code", python, "d['qzxkey'] = \"qzx_name\"  # teh\n", {"teh"}},
+    {"python_raw_string", python, "p = r'teh \\n more'\n", {"teh", "more"}},
+    {"python_pattern_string_is_code", python, "p = r'^\\d+ qzx$'  # teh\n", {"teh"}},
+    {"python_unterminated_string_ends_at_the_line", python, "s = \"teh\nqzx = 1\n", {"teh"}},
+    {"python_unterminated_docstring", python, "qzx = 1\n'''teh and more", {"teh", "and", "more"}},
+    {"python_apostrophes_in_a_docstring", python, "'''Don't teh'''\nqzx", {"don't", "teh"}},
+    // Shell
+    {"shell_comment_and_strings",
+     shell,
+     "# Wrtie teh\nqzx -f \"alll done\" 'teh x' $qzx\n",
+     {"wrtie", "teh", "alll", "done", "teh", "x"}},
+    {"shell_hash_inside_a_word_is_code", shell, "echo qzx#qzx ${#qzx} $# # teh\n", {"teh"}},
+    {"shell_variables_in_strings", shell, "echo \"teh $qzx ${qzx:-x} $(qzx) end\"\n", {"teh", "end"}},
+    {"shell_heredoc", shell, "cat <<EOF\nUsage: teh $qzx\nEOF\nqzx\n", {"usage", "teh"}},
+    {"shell_quoted_heredoc", shell, "cat <<'END'\nteh $qzx\nEND\nqzx", {"teh"}},
+    {"shell_indented_heredoc", shell, "cat <<-EOF\n\tteh\n\tEOF\nqzx", {"teh"}},
+    {"shell_unterminated_heredoc", shell, "cat <<EOF\nteh\n", {"teh"}},
+    {"shell_hashbang", shell, "#!/bin/sh\nqzx # teh\n", {"teh"}},
+    {"shell_arithmetic_shifts_open_no_heredoc", shell, "x=$((1<<qzx)); (( y = 2 << qzx ))\nqzx # teh\n", {"teh"}},
+    // Ruby, Perl
+    {"ruby_interpolation_and_begin_end",
+     ruby,
+     "s = \"Teh #{qzx} end\"\n=begin\nteh block\n=end\nqzx",
+     {"teh", "end", "teh", "block"}},
+    {"ruby_percent_strings", ruby, "a = %q(teh (nested) x); b = %w(qzx qzx)", {"teh", "nested", "x"}},
+    {"ruby_heredoc", ruby, "s = <<~EOS\n  teh text\n  EOS\nqzx", {"teh", "text"}},
+    {"perl_pod_and_comments",
+     perl,
+     "my $qzx = 1; # teh\n=head1 NAME\n\nteh - a tool\n\n=cut\nqzx();",
+     {"teh", "head", "name", "teh", "a", "tool"}},
+    {"perl_quote_operators",
+     perl,
+     "my $s = qq{teh $qzx}; $qzx =~ s/qzx/qzx/g; my @w = qw(qzx qzx); # teh\n",
+     {"teh", "teh"}},
+    {"perl_variables_are_no_comments", perl, "print $#qzx; # teh\n", {"teh"}},
+    // Lua, SQL
+    {"lua_comments_and_long_strings",
+     lua,
+     "-- teh\nlocal s = [==[teh ]] long]==] --[[ block\nteh ]] qzx",
+     {"teh", "teh", "long", "block", "teh"}},
+    {"lua_strings", lua, "print('teh one', \"more teh\", 'qzx')", {"teh", "one", "more", "teh"}},
+    {"sql_comments_and_strings",
+     sql,
+     "SELECT qzx FROM \"qzx\" -- teh\nWHERE qzx = 'it''s teh' /* done */",
+     {"teh", "it", "s", "teh", "done"}},
+    // CMake, Makefile
+    {"cmake_documentation_in_a_long_bracket",
+     cmake,
+     "#[" + std::string(71, '=') + "[.rst:\nTeh module\n]=]\n#]" + std::string(71, '=') + "]\nqzx()",
+     {"teh", "module"}},
+    {"lua_long_bracket_too_long_to_close_in_the_look_is_code",
+     lua,
+     "x = [" + std::string(79, '=') + "[qzx]" + std::string(79, '=') + "] -- teh\n",
+     {"teh"}},
+    {"cmake_comments_and_quoted_arguments",
+     cmake,
+     "# teh\nmessage(STATUS \"Teh ${QZX} done\")\n#[[ block teh ]] qzx",
+     {"teh", "teh", "done", "block", "teh"}},
+    {"makefile_comments_and_recipes",
+     make,
+     "qzx: qzx.c # teh\n\t@echo \"Building teh $(QZX)\"\n",
+     {"teh", "building", "teh"}},
+    // YAML, TOML
+    {"yaml_comments_and_quoted_scalars",
+     yaml,
+     "qzx: \"teh value\"  # teh\nqzx: don't qzx\nurl: http://qzx/#qzx\n",
+     {"teh", "value", "teh"}},
+    {"toml_strings",
+     toml,
+     "qzx = \"teh more\"\nqzx = '''\nteh lines'''  # teh\n",
+     {"teh", "more", "teh", "lines", "teh"}},
+    // Markup
+    {"html_text_comments_and_entities",
+     html,
+     "<p class=\"qzx\">Teh &amp; more</p><!-- teh -->",
+     {"teh", "more", "teh"}},
+    {"html_script_and_style_are_code",
+     html,
+     "<script>var qzx = \"qzx qzx\";</script><style>.qzx{}</style><b>teh</b>",
+     {"teh"}},
+    {"xml_cdata_and_declarations",
+     xml,
+     "<?xml version=\"1.0\"?><!DOCTYPE qzx><a qzx='qzx'><![CDATA[teh x]]></a>",
+     {"teh", "x"}},
+    {"html_unterminated_comment", html, "<p>teh</p><!-- more", {"teh", "more"}},
+    {"css_comments_and_strings", css, ".qzx { content: \"Teh more\"; } /* teh */", {"teh", "more", "teh"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Code, SkipRule, ::testing::ValuesIn(code_rule_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each word of a token is judged as it would be alone: a name in mixed case
+// after a "/" or a "-", or before a "&", is a name still; a word that a line
+// end joins was two tokens.
+const RuleCase prose_token_cases[] = {
+    {"a_name_after_a_slash", plain, "Unix/macOS teh", {"unix", "teh"}},
+    {"names_on_both_sides_of_a_slash", plain, "GCrypt/GnuTLS teh", {"gcrypt", "teh"}},
+    {"a_name_after_a_hyphen", plain, "foo-BarBaz teh", {"foo", "teh"}},
+    {"a_name_before_an_ampersand", plain, "InFile& teh", {"teh"}},
+    {"a_path_of_names", plain, "Documentation/CodingGuidelines teh", {"documentation", "teh"}},
+    {"a_slip_after_a_slash_is_checked", plain, "and/recIeve teh", {"and", "recieve", "teh"}},
+    {"a_word_joined_over_a_line_end", plain, "Brillat-\nSavarin teh", {"brillatsavarin", "teh"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProseTokens, SkipRule, ::testing::ValuesIn(prose_token_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A reading that goes on from a word's start in the state reported for it
 // reads what the first reading read from there: the report reads a sought
 // word again that way, and starts its stretches so.
@@ -296,11 +484,57 @@ TEST_F(SkipRule, AReadingResumedAtAWordGoesOnAsTheFirstOne) {
     }
 }
 
+// The same for the code rules, in the texts of every language's cases: the
+// state at a word's start says where in the program it stands.
+TEST_F(SkipRule, AReadingOfAProgramResumedAtAWordGoesOnAsTheFirstOne) {
+    for (const RuleCase& c : code_rule_cases) {
+        write_file("doc.txt", c.text);
+        InFile in;
+        ASSERT_TRUE(in_open(in, (dir / "doc.txt").string(), 5, ctrl_z));
+        std::vector<std::uint64_t> starts;
+        std::vector<ScanState> states;
+        std::vector<std::string> words;
+        char buffer[max_word_length + 1];
+        ScanState reading{c.rules}, at_start;
+        std::uint64_t start = 0;
+        while (read_word(in, reading, buffer, nullptr, &start, &at_start) == WordScan::word) {
+            starts.push_back(start);
+            states.push_back(at_start);
+            words.emplace_back(buffer);
+        }
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            in_seek(in, starts[i]);
+            ScanState again = states[i];
+            std::vector<std::string> rest;
+            while (read_word(in, again, buffer) == WordScan::word) rest.emplace_back(buffer);
+            EXPECT_EQ(rest, std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(i), words.end()))
+                << c.name << " from word " << i;
+        }
+        in_close(in);
+    }
+}
+
+// A program's text ends at its first Ctrl-Z as any text does, even where an
+// escape or a mark would take the byte, and the buffer holds much after it.
+TEST_F(SkipRule, AProgramEndsAtItsCtrlZWhereverItFalls) {
+    std::string after;
+    for (int i = 0; i < 100; ++i) after += " qzx qzx";
+    for (std::string text : {std::string("s = \"teh \\\x1a"), std::string("s = \"teh %\x1a"),
+                             std::string("s = f\"teh {\x1a"), std::string("# teh\x1a\n")}) {
+        write_file("doc.txt", text + after + "\"\n");
+        for (std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{65536}})
+            EXPECT_EQ(scan_all((dir / "doc.txt").string(), SkipRules::code(Language::python), capacity),
+                      std::vector<std::string>{"teh"})
+                << text << ", buffer of " << capacity;
+    }
+}
+
 // A line held in memory, as the pipe protocol has it, reads as the same text
 // in a file does.
 TEST_F(SkipRule, TextHeldInMemoryReadsAsTheSameFile) {
     for (const auto& table :
-         {std::span<const RuleCase>(plain_rule_cases), std::span<const RuleCase>(markdown_rule_cases)})
+         {std::span<const RuleCase>(plain_rule_cases), std::span<const RuleCase>(markdown_rule_cases),
+          std::span<const RuleCase>(code_rule_cases), std::span<const RuleCase>(prose_token_cases)})
         for (const RuleCase& c : table) {
             InFile in;
             in_adopt_text(in, c.text, "line");
@@ -315,6 +549,24 @@ TEST_F(SkipRule, TextHeldInMemoryReadsAsTheSameFile) {
             EXPECT_EQ(words, c.words) << c.name;
             EXPECT_EQ(in_tell(in), c.text.size()) << c.name;
         }
+}
+
+// The code rules by the name's extension or whole name, or else by the
+// "#!" line; a language asked for wins over the name, and every word over all.
+TEST(SkipRulesFor, ALanguageByNameByHashBangOrAsked) {
+    EXPECT_EQ(skip_rules_for("src/wrap.py", false, false), SkipRules::code(Language::python));
+    EXPECT_EQ(skip_rules_for("Makefile", false, false), SkipRules::code(Language::makefile));
+    EXPECT_EQ(skip_rules_for("a/CMakeLists.txt", false, false), SkipRules::code(Language::cmake));
+    EXPECT_EQ(skip_rules_for("x.TS", false, false), SkipRules::code(Language::typescript));
+    EXPECT_EQ(skip_rules_for("rotate", RuleChoice{}, "#!/bin/sh\necho\n"), SkipRules::code(Language::shell));
+    EXPECT_EQ(skip_rules_for("a.py", RuleChoice{}, "#!/bin/sh\n"), SkipRules::code(Language::python));
+    EXPECT_EQ(skip_rules_for("rotate", RuleChoice{}, "# not a script\n"), SkipRules::plain);
+    EXPECT_EQ(skip_rules_for("README.md", RuleChoice{}, "#!/bin/sh\n"), SkipRules::markdown);
+    EXPECT_EQ(skip_rules_for("-", RuleChoice{false, false, "python"}), SkipRules::code(Language::python));
+    EXPECT_EQ(skip_rules_for("a.py", RuleChoice{false, false, "plaintext"}), SkipRules::plain);
+    EXPECT_EQ(skip_rules_for("a.txt", RuleChoice{false, false, "markdown"}), SkipRules::markdown);
+    EXPECT_EQ(skip_rules_for("a.py", RuleChoice{true, false, "python"}), SkipRules::every_word);
+    EXPECT_EQ(skip_rules_for("notes.txt", false, false), SkipRules::plain);
 }
 
 TEST(SkipRulesFor, MarkdownByNameOrAskedAndNoneForEveryWord) {

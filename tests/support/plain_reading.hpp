@@ -1,7 +1,9 @@
 // The reading pass written out plainly over read_word, one word after
 // another, which the tests and the fuzz target hold the pass to: a
 // possessive's "'s" cut off, empty keys no words, a word equal to the one
-// before it a double word, the doubles in turn in the slots 0 to 98.
+// before it a double word, the doubles in turn in the slots 0 to 98; by the
+// code rules, a word that is an identifier's word left out of the distinct
+// words (but counted), and two words with code between them no double.
 // Header only: the fuzz targets build without the tests' support library.
 #pragma once
 
@@ -36,15 +38,18 @@ inline PlainReading read_word_by_word(InFile& in, SkipRules rules) {
     static char key[max_word_length + 1];
     std::size_t length = 0;
     ScanState state{rules};
+    DistinctWords identifiers;
+    if (rules.kind == RuleKind::code) state.identifiers = &identifiers;
     while (read_word(in, state, key, &length) == WordScan::word) {
         std::string word(key, length);
         if (word.size() >= 2 && word[word.size() - 2] == '\'' && word.back() == 's') word.resize(word.size() - 2);
         if (word.empty()) continue;
         ++reading.total;
-        if (word == previous) reading.doubles[doubles++ % (double_word_slots - 1)] = word;
+        if (word == previous && !state.after_code) reading.doubles[doubles++ % (double_word_slots - 1)] = word;
         previous = word;
         distinct.insert(word);
     }
+    for (const SortedWord& name : sorted_words(identifiers.store)) distinct.erase(name.text);
     reading.ascending.assign(distinct.begin(), distinct.end());
     return reading;
 }
