@@ -167,6 +167,29 @@ TEST_F(Config, FilesTablesSetTheRulesOfTheFilesTheyName) {
                      "raw/deep/b.txt:1:5: https\nraw/deep/b.txt:1:13: qzxsite\n");
 }
 
+// A [[files]] language reads the files it names as that language's source
+// (code skipped, and a name the code uses not reported in its comments),
+// each file by its own rules in one report; --language wins over it.
+TEST_F(Config, FilesTablesSetTheLanguageOfTheFilesTheyName) {
+    write("repo/lextron.toml", "[[files]]\nmatch = \"*.inc\"\nlanguage = \"c\"\n");
+    const std::string source = "zzqv = 1;\n// zzqv is teh count\n";
+    write("repo/a.inc", source);
+    write("repo/a.txt", source);
+    const std::string as_text = ":1:1: zzqv\n%:2:4: zzqv\n%:2:12: teh\n";
+    auto lines_of = [&](const std::string& name) {
+        std::string lines = name + as_text;
+        for (std::size_t at; (at = lines.find('%')) != std::string::npos;) lines.replace(at, 1, name);
+        return lines;
+    };
+    PipeResult r = lextron({"--report", "--guesses", "0", "a.inc", "a.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "a.inc:2:12: teh\n" + lines_of("a.txt"));
+    EXPECT_EQ(lextron({"--list", "a.inc"}).out, "teh\n");
+    EXPECT_EQ(lextron({"--list", "a.txt"}).out, "teh\nzzqv\n");
+    EXPECT_EQ(lextron({"--report", "--guesses", "0", "--language", "plaintext", "a.inc"}).out, lines_of("a.inc"));
+    EXPECT_EQ(lextron({"--report", "--guesses", "0", "--no-config", "a.inc"}).out, lines_of("a.inc"));
+}
+
 TEST_F(Config, GuessesAndMarkdownFromTheFileTheCommandLineWinning) {
     write("repo/lextron.toml", "guesses = 0\nmarkdown = true\n");
     write("repo/a.txt", "Teh `qzxcode`.\n");
