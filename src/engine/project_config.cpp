@@ -38,7 +38,14 @@ struct Reading {
                       std::string(what));
 }
 
-std::string quoted(std::string_view text) { return "\"" + shown(text) + "\""; }
+std::string quoted(std::string_view text) {
+    // Appended rather than "\"" + ...: GCC 12 sees an overlap in the sum
+    // that is not there (-Wrestrict).
+    std::string quote(1, '"');
+    quote += shown(text);
+    quote += '"';
+    return quote;
+}
 
 // The names a language may be given by, for the message that refuses another.
 std::string language_names() {
