@@ -131,6 +131,34 @@ def verdict(name, measured, ratio, limit):
     print(f"{name:58} {measured:>22} {ratio:7.2f}x  <= {limit:<5} {'held' if held else 'missed'}")
 
 
+def settings_repositories(work, small):
+    """Repositories holding the small document and a settings file of 10,000
+    project words and 50 ignore patterns: none at all, the words in the file
+    itself, and the words in a word file that it names."""
+    import random
+    rng = random.Random(1)
+    words = set()
+    while len(words) < 10000:
+        words.add("".join(rng.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(rng.randint(5, 12))))
+    words = sorted(words)
+    shapes = [r"\bpat{}[a-z]+\b", r"\{{\{{[^}}]*\}}\}}{}", r"(?i)todo{}\(\w+\)", r"https?://ex{}\.\S+",
+              r"<!-- nospell{} -->"]
+    patterns = "ignore = [\n" + "".join(f"  '{shapes[i % 5].format(i)}',\n" for i in range(50)) + "]\n"
+    repositories = {}
+    for name, settings in [("none", None),
+                           ("words in lextron.toml", "words = [\n" + "".join(f"  '{w}',\n" for w in words) + "]\n"
+                            + patterns),
+                           ("words in a word file", "word-files = ['words.txt']\n" + patterns)]:
+        top = os.path.join(work, name.replace(" ", "-"))
+        os.makedirs(os.path.join(top, ".git"))
+        shutil.copyfile(small, os.path.join(top, "small.txt"))
+        if settings is not None:
+            open(os.path.join(top, "lextron.toml"), "w").write(settings)
+        open(os.path.join(top, "words.txt"), "w").write("\n".join(words) + "\n")
+        repositories[name] = os.path.join(top, "small.txt")
+    return repositories
+
+
 def same_outputs(lextron, path):
     for mode in (["--list"], ["--report"]):
         everyone = output_of([lextron] + mode + [path])
@@ -163,6 +191,20 @@ def main():
                 t["report"] / t["wc"], 1.0)
     else:
         print(f"{'--report --guesses 5 25 MB / wc -w':58} {'(no --guesses option)':>22}")
+
+    for form in ("json", "sarif"):
+        t = medians([("text", [lextron, "--report", big]), (form, [lextron, "--report", "--format", form, big])],
+                    runs)
+        verdict(f"--report --format {form} 25 MB / --format text", f"{t[form]:.3f} / {t['text']:.3f} s",
+                t[form] / t["text"], 1.2)
+    with tempfile.TemporaryDirectory() as work:
+        repositories = settings_repositories(work, small)
+        table = [(name, [lextron, "--report", "--guesses", "0", path]) for name, path in repositories.items()]
+        t = medians(table, max(runs, 21))
+        for name in repositories:
+            if name != "none":
+                cost = (t[name] - t["none"]) * 1000
+                verdict(f"start-up of 10,000 words ({name}) and 50 patterns / 2 ms", f"{cost:.2f} ms", cost / 2, 1.0)
 
     aspell = shell("exec aspell list < FILE", small)
     small_modes = [("--list", [lextron, "--list", small]), ("--report", [lextron, "--report", small]),

@@ -4,7 +4,7 @@
 # exact apt-get line and stops.
 # Usage: tools/need-packages.sh [extra-package ...]
 set -e
-wanted="cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev nlohmann-json3-dev scowl $*"
+wanted="cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev nlohmann-json3-dev libtomlplusplus-dev libpcre2-dev scowl $*"
 missing=""
 for p in $wanted; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

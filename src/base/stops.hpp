@@ -12,6 +12,9 @@ constexpr int status_ok = 0;
 constexpr int status_write_failed = 1;
 constexpr int status_output_lost = 2; // what the run printed to standard output was lost
 constexpr int status_fatal = 255;
+// A project's settings file that cannot be used, in every form: the run ends
+// before it starts, with the same status as the forms without a screen.
+constexpr int status_unusable_settings = 2;
 
 enum class Ending {
     session,                 // "Thanks for using LEXTRON!" (detail: a line to add, or empty)

@@ -68,3 +68,12 @@ void append_utf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+std::size_t utf16_units(std::string_view bytes) {
+    std::size_t units = 0;
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        units += static_cast<std::size_t>(!is_continuation(b)) + static_cast<std::size_t>(b >= 0xF0);
+    }
+    return units;
+}

@@ -20,3 +20,11 @@ bool is_cut_utf8(std::string_view bytes);
 
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t code_point);
+
+// How many UTF-16 units the text's characters take, as services that count
+// characters the way JavaScript does (SARIF, the CI annotations) count a
+// column: one for each byte that begins a character, one more for each that
+// begins a character beyond U+FFFF. A byte that only continues a character
+// counts nothing, even where no character stands before it: a stray one is
+// no character a document means to write.
+std::size_t utf16_units(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include "base/text_table.hpp"
 #include "batch/dictionary_making.hpp"
 #include "batch/occurrence_finder.hpp"
+#include "batch/report_formats.hpp"
 #include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
@@ -40,6 +41,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -136,23 +138,72 @@ std::string open_document_named(InFile& doc, const std::string& name, bool read_
            " bytes); it is not checked";
 }
 
+// The status of a run that worked, as --no-exit-code asks.
+int found_status(const CommandLine& line, bool found) {
+    return found && !line.no_exit_code ? batch_unrecognized : batch_all_known;
+}
+
+// The stretches of an open document that its ignore patterns match, read
+// into blanked, and the stream made to show them as blanks from its start
+// on; the line for standard error when a pattern cannot be matched, else "".
+std::string blank_ignored(InFile& doc, const std::string& name, const IgnorePatterns& patterns, ByteRanges& blanked) {
+    if (!has_patterns(patterns)) return {};
+    try {
+        blanked = ignored_ranges(patterns, in_read_text(doc));
+    } catch (const IgnoreMatchFailure& failure) {
+        return "lextron: " + shown(name) + ": " + failure.what();
+    }
+    in_seek(doc, 0);
+    in_blank(doc, &blanked);
+    return {};
+}
+
+// The settings of a file as its configuration and the command line say;
+// the line for standard error when a configuration cannot be used, else "".
+std::string settings_of_named(RunSettings& run, const std::string& name, ConfiguredPath& file,
+                              std::shared_ptr<const CheckSettings>& settings) {
+    try {
+        file = configured_path(run, name);
+        settings = settings_for(run, file);
+        return {};
+    } catch (const ConfigError& error) {
+        return "lextron: " + std::string(error.what());
+    }
+}
+
 int list_mode(const CommandLine& line) {
     hand_large_blocks_back();
+    RunSettings run = run_settings_of(line);
+    ConfiguredPath file;
+    std::shared_ptr<const CheckSettings> settings;
+    if (std::string failure = settings_of_named(run, line.files[0], file, settings); !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
     std::optional<Checker> checker;
-    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
+    if (std::string failure = open_checker_into(checker, *settings); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
     SlipCheckScope slips(checker->dictionaries);
     InFile doc;
-    if (std::string failure = open_document_named(doc, line.files[0], false); !failure.empty()) {
+    ByteRanges blanked;
+    if (std::string failure = open_document_named(doc, line.files[0], has_patterns(settings->ignore));
+        !failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    if (std::string failure = blank_ignored(doc, line.files[0], settings->ignore, blanked); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
     DocumentWords words;
-    SkipRules rules = rules_for(line.settings, line.files[0], in_ahead(doc, first_line_lookahead));
-    if (rules.language != Language::none) add_language_list(*checker, line.settings, language_name(rules.language));
-    read_document(doc, words, rules, {threads_to_use()});
+    // A file that the configuration leaves out has no words to list.
+    if (config_takes(file, false)) {
+        SkipRules rules = rules_for(*settings, line.files[0], in_ahead(doc, first_line_lookahead));
+        if (rules.language != Language::none) add_language_list(*checker, *settings, language_name(rules.language));
+        read_document(doc, words, rules, {threads_to_use()});
+    }
     // The list as the L choice writes it, a part of the words at a time as
     // the check finds them: a document of millions of distinct words would
     // hold them all once more. Each part's lines are made on its own thread
@@ -169,7 +220,7 @@ int list_mode(const CommandLine& line) {
         check_in_parts(
             words.ascending, checker->dictionaries, threads_to_use(),
             [&](std::size_t slot, const char* word) {
-                parts[slot].text.append(word).push_back('\n');
+                if (!line.count_only) append_list_word(parts[slot].text, line.format, word);
                 ++parts[slot].count;
             },
             [&](std::size_t slot) {
@@ -179,11 +230,13 @@ int list_mode(const CommandLine& line) {
                 parts[slot].count = 0;
             });
     }
+    std::string tail = list_tail(line.format, count, line.count_only);
+    std::fwrite(tail.data(), 1, tail.size(), stdout);
     if (std::string failure = standard_output_failure(); !failure.empty()) {
         complain(failure);
         return batch_failed;
     }
-    return count > 0 ? batch_unrecognized : batch_all_known;
+    return found_status(line, count > 0);
 }
 
 struct ReportTotals {
@@ -192,6 +245,10 @@ struct ReportTotals {
     std::uint64_t binary_files = 0; // left out of the walks of directories
     std::uint64_t distinct = 0;     // the words reported
     bool failed = false;
+    bool written = false; // an occurrence's line was written (SARIF's results are separated by commas)
+    // The words reported, by key, where the files are checked by more than
+    // one checker, whose lists may share words: each is counted once.
+    std::optional<std::unordered_set<std::string>> reported;
 };
 
 // The guesses of the list's words, best first, in lower case, each ended by
@@ -272,15 +329,19 @@ struct ReportFile {
     SkipRules rules = SkipRules::plain;
     InFile doc; // open between the two readings for standard input only
     bool words_read = false;
-    FileIdentity read_as;              // the file as it was before its first reading
-    std::vector<std::string> left_out; // the words of its texts that its code uses as names, ascending
+    FileIdentity read_as;                          // the file as it was before its first reading
+    std::vector<std::string> left_out;             // the words of its texts that its code uses as names, ascending
+    std::shared_ptr<const CheckSettings> settings; // as the file's configuration and the command line say
+    ByteRanges blanked;                            // what its ignore patterns match, read at its first opening
+    bool blanks_found = false;
+    std::size_t group = 0; // the files checked with the same checker, in report_mode's groups
 };
 
 // The rules of a file by its name and, where that says nothing, by its "#!"
 // line: asked once it is open for the first reading. A source file brings
 // the words of its language into the check (keywords, the names of its
-// standard library), for this file and the others: a word known in one
-// language's program is no misspelling in another's comment.
+// standard library), for this file and the others of its checker: a word
+// known in one language's program is no misspelling in another's comment.
 void choose_rules(ReportFile& file, const CheckSettings& settings, Checker& checker) {
     file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
     if (file.rules.language != Language::none) add_language_list(checker, settings, language_name(file.rules.language));
@@ -319,34 +380,32 @@ void index_report_words(ReportWords& index, const UnrecList& list, const ListGue
     }
 }
 
-// The report's line for an occurrence, its guesses cased as the word is
-// written, when they are likely for the word as written there.
-void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
-                            std::string_view guesses, float margin) {
+// The report's line for an occurrence in the form asked for (file is the
+// name as the form writes it), its guesses cased as the word is written
+// (into cased, which is kept from line to line), when they are likely for
+// the word as written there.
+void append_occurrence_line(std::string& line, ReportFormat format, std::string_view file, const Occurrence& found,
+                            std::string_view guesses, float margin, std::vector<std::string>& cased, bool first) {
     if (!likely_as_written(margin, found.word)) guesses = {};
-    char number[24];
-    line = file;
-    line += ':';
-    line.append(number, std::to_chars(number, number + sizeof number, found.line).ptr);
-    line += ':';
-    line.append(number, std::to_chars(number, number + sizeof number, found.column).ptr);
-    line += ": ";
-    line += shown(found.word);
-    bool first = true;
-    for_each_guess(guesses, [&](std::string_view guess) {
-        line += first ? " -> " : ", ";
-        line += cased_as_written(guess, found.word);
-        first = false;
-    });
-    line += '\n';
+    cased.clear();
+    for_each_guess(guesses, [&](std::string_view guess) { cased.push_back(cased_as_written(guess, found.word)); });
+    line.clear();
+    append_report_line(line, format, file, found, cased, first);
 }
+
+// What the second reading writes: the form, or nothing but the counts.
+struct ReportOutput {
+    ReportFormat format = ReportFormat::text;
+    bool count_only = false;
+};
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought, ReportTotals& totals,
-                        ReportWords& index) {
-    std::string file = shown(report_file.name);
+                        ReportWords& index, ReportOutput output) {
+    std::string file = encoded_file_name(output.format, report_file.name);
     std::string line;
+    std::vector<std::string> cased;
     ReadingShare share;
     share.readers = threads_to_use();
     const std::vector<std::string>& left_out = report_file.left_out;
@@ -357,13 +416,16 @@ void report_occurrences(InFile& doc, const ReportFile& report_file, const Sought
             if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
             // Every word sought is in the index: the list gave both.
             ReportWord* word = index.table.find(found.key);
-            append_occurrence_line(line, file, found, word ? word->guesses : std::string_view(),
-                                   word ? word->margin : 0.0f);
-            std::fwrite(line.data(), 1, line.size(), stdout);
+            if (!output.count_only) {
+                append_occurrence_line(line, output.format, file, found, word ? word->guesses : std::string_view(),
+                                       word ? word->margin : 0.0f, cased, !totals.written);
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                totals.written = true;
+            }
             totals.occurrences += 1;
             if (word && !word->reported) {
                 word->reported = true;
-                totals.distinct += 1;
+                if (!totals.reported || totals.reported->insert(found.key).second) totals.distinct += 1;
             }
         },
         share);
@@ -386,10 +448,28 @@ template <typename Part> bool reading(ReportTotals& totals, Part part) {
 bool open_report_file(ReportFile& file, ReportTotals& totals) {
     if (in_is_open(file.doc)) return true;
     std::string failure = open_document_named(file.doc, file.name, true);
-    if (failure.empty()) return true;
+    if (failure.empty()) {
+        if (!file.blanked.empty()) in_blank(file.doc, &file.blanked);
+        return true;
+    }
     complain(failure);
     totals.failed = true;
     return false;
+}
+
+// What the file's ignore patterns match, found once, before its first
+// reading and after its identity is noted (the second reading finds a file
+// changed since); false, the line said, when a pattern cannot be matched.
+bool find_blanks(ReportFile& file, ReportTotals& totals) {
+    if (file.blanks_found) return true;
+    if (std::string failure = blank_ignored(file.doc, file.name, file.settings->ignore, file.blanked);
+        !failure.empty()) {
+        complain(failure);
+        totals.failed = true;
+        return false;
+    }
+    file.blanks_found = true;
+    return true;
 }
 
 // The file as it stands before its first reading, which the second must
@@ -432,7 +512,7 @@ struct AllWords {
 void collect_words(ReportFile& file, const CheckSettings& settings, Checker& checker, AllWords& all,
                    ReportTotals& totals) {
     if (!open_report_file(file, totals)) return;
-    if (!note_file_read(file, totals)) {
+    if (!note_file_read(file, totals) || !find_blanks(file, totals)) {
         close_report_file(file);
         return;
     }
@@ -458,24 +538,12 @@ UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
     return check_words(ascending, d);
 }
 
-// The list shares the texts of all.
-UnrecList check_every_file(std::vector<ReportFile>& files, const CheckSettings& settings, Checker& checker,
-                           ReportTotals& totals, AllWords& all) {
-    for (ReportFile& file : files) collect_words(file, settings, checker, all, totals);
-    UnrecList list = check_all_words(all, checker.dictionaries);
-    // A file keeps only the words it leaves out that another file's texts
-    // have: only those may be sought in it, and passed by.
-    for (ReportFile& file : files)
-        std::erase_if(file.left_out, [&](const std::string& word) { return !all.in.contains(word); });
-    return list;
-}
-
 // One file is checked as list mode checks it, its own words kept for the
 // checking pass (and the list, which shares their texts) instead of copied.
 UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, Checker& checker, ReportTotals& totals,
                          DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
-    if (!note_file_read(file, totals)) {
+    if (!note_file_read(file, totals) || !find_blanks(file, totals)) {
         close_report_file(file);
         return {};
     }
@@ -513,18 +581,33 @@ void tell_what_the_walks_met(const CommandLine& line, const std::vector<TreeFile
 }
 
 // A directory stands for the files of its walk; any other name (standard
-// input, a file, a name that cannot be had) is read as it is given.
-std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& totals) {
+// input, a file, a name that cannot be had) is read as it is given. A file
+// or directory that its configuration excludes is left out, named or met
+// in a walk; a configuration that cannot be used ends the report (its line
+// goes to failure).
+std::vector<std::string> files_to_report(const CommandLine& line, RunSettings& run, ReportTotals& totals,
+                                         std::string& failure) {
     TreePatterns patterns{line.include, line.exclude};
+    patterns.keep = [&](const std::string& path, bool is_directory) {
+        if (!failure.empty()) return false;
+        try {
+            return config_takes(configured_path(run, path), is_directory);
+        } catch (const ConfigError& error) {
+            failure = "lextron: " + std::string(error.what());
+            return false;
+        }
+    };
     std::vector<std::string> names;
     std::vector<TreeFiles> walks;
     for (const std::string& name : line.files) {
         struct stat st {};
         if (name == standard_input_name || ::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            names.push_back(name);
+            if (patterns.keep(name, false)) names.push_back(name);
+            if (!failure.empty()) return {};
             continue;
         }
         TreeFiles& tree = walks.emplace_back(walk_tree(name, patterns));
+        if (!failure.empty()) return {};
         for (std::string& file : tree.files) names.push_back(std::move(file));
         std::vector<std::string>().swap(tree.files);
         totals.binary_files += tree.binary_files;
@@ -533,80 +616,160 @@ std::vector<std::string> files_to_report(const CommandLine& line, ReportTotals& 
     return names;
 }
 
-std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+// The files that one checker checks (those whose settings make the same
+// checker), with what the check of their words found: their unrecognized
+// words, sought in the second reading, and each one's guesses.
+struct ReportGroup {
+    std::shared_ptr<const CheckSettings> settings;
+    std::optional<Checker> checker;
+    std::vector<ReportFile*> files;
+    DocumentWords one_file_words; // the words of a report's only file
+    AllWords every_file_words;    // else the distinct words of all the group's files
+    UnrecList list;
+    SoughtWords sought;
+    ListGuesses guesses;
+    ReportWords index;
+};
+
+// The groups of the files, in the order of their first files; each file
+// knows its group.
+std::deque<ReportGroup> group_files(std::vector<ReportFile>& files) {
+    std::deque<ReportGroup> groups;
+    // Files share their settings by the thousand: each settings value is
+    // compared with the groups' once.
+    std::unordered_map<const CheckSettings*, std::size_t> group_of;
+    for (ReportFile& file : files) {
+        auto known = group_of.find(file.settings.get());
+        if (known == group_of.end()) {
+            auto same = std::find_if(groups.begin(), groups.end(), [&](const ReportGroup& group) {
+                return same_checker(*group.settings, *file.settings);
+            });
+            if (same == groups.end()) {
+                groups.emplace_back().settings = file.settings;
+                same = groups.end() - 1;
+            }
+            known = group_of.emplace(file.settings.get(), static_cast<std::size_t>(same - groups.begin())).first;
+        }
+        file.group = known->second;
+        groups[file.group].files.push_back(&file);
+    }
+    return groups;
+}
+
+// Reads the group's files for their words, checks them, and makes the
+// guesses of the words it does not know; the line for standard error when
+// its checker cannot be had, else "".
+std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, const CommandLine& line) {
+    if (std::string failure = open_checker_into(group.checker, *group.settings); !failure.empty()) return failure;
+    const Dictionaries& d = group.checker->dictionaries;
+    SlipCheckScope slips(d);
+    if (alone) {
+        group.list =
+            check_one_file(*group.files[0], *group.files[0]->settings, *group.checker, totals, group.one_file_words);
+    } else {
+        // Each file is read by its own rules; the group shares its checker.
+        for (ReportFile* file : group.files)
+            collect_words(*file, *file->settings, *group.checker, group.every_file_words, totals);
+        group.list = check_all_words(group.every_file_words, d);
+        // A file keeps only the words it leaves out that another file's
+        // texts have: only those may be sought in it, and passed by.
+        for (ReportFile* file : group.files)
+            std::erase_if(file->left_out,
+                          [&](const std::string& word) { return !group.every_file_words.in.contains(word); });
+    }
+    // The list's words live as long as the words it was checked from.
+    std::vector<const char*> keys;
+    keys.reserve(group.list.count);
+    for (const UnrecEntry* entry = group.list.head; entry; entry = entry->next) keys.push_back(entry->word);
+    group.sought = sought_texts(keys);
+    std::vector<const char*>().swap(keys);
+    // The suggester is made only when there is a word to guess: its start
+    // is the most of a short report's.
+    if (group.list.count > 0 && group.settings->guesses > 0 && !line.count_only) {
+        group.guesses = guess_every_word(group.list, make_suggester_of(*group.checker), group.settings->guesses);
+        for (const std::string& note : passed_over_lines(*group.checker->suggester)) complain(note);
+        // Guesses read from an index whose file changed meanwhile are
+        // whatever its new bytes spell: they are made again without it.
+        if (!suggester_intact(*group.checker->suggester)) {
+            complain(index_changed_line(*group.checker->suggester));
+            group.checker->suggester = built_suggester(group.checker->dictionaries);
+            for (const std::string& note : passed_over_lines(*group.checker->suggester)) complain(note);
+            group.guesses = guess_every_word(group.list, *group.checker->suggester, group.settings->guesses);
+        }
+        // The guesses are kept as text: the index they were found in, whose
+        // megabytes of pages they read, is let go before the second reading
+        // needs memory of its own, so that the two never add up.
+        group.checker->suggester.reset();
+    }
+    index_report_words(group.index, group.list, group.guesses);
+    // The words' guesses are viewed where they lie; the places are no longer needed.
+    std::vector<ListGuesses::Place>().swap(group.guesses.of);
+    return {};
 }
 
 int report_mode(const CommandLine& line) {
-    std::optional<Checker> checker;
-    if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
-        complain(failure);
-        return batch_failed;
-    }
-    SlipCheckScope slips(checker->dictionaries);
     buffer_standard_output();
     // The threads allocate little, and a heap of their own each would hold
     // more memory than the report needs for all its words.
     mallopt(M_ARENA_MAX, 1);
     hand_large_blocks_back();
     ReportTotals totals;
-    std::vector<std::string> names = files_to_report(line, totals);
+    RunSettings run = run_settings_of(line);
+    std::string failure;
+    std::vector<std::string> names = files_to_report(line, run, totals, failure);
     std::vector<ReportFile> files(names.size());
-    for (std::size_t i = 0; i < files.size(); ++i) files[i].name = std::move(names[i]);
-    DocumentWords one_file_words;
-    AllWords every_file_words;
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], line.settings, *checker, totals, one_file_words)
-                                       : check_every_file(files, line.settings, *checker, totals, every_file_words);
-    // The list's words live as long as the words it was checked from.
-    std::vector<const char*> keys;
-    keys.reserve(list.count);
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.push_back(entry->word);
-    SoughtWords sought = sought_texts(keys);
-    std::vector<const char*>().swap(keys);
-    // The suggester is made only when there is a word to guess: its start
-    // is the most of a short report's.
-    ListGuesses guesses;
-    if (list.count > 0 && line.settings.guesses > 0) {
-        guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
-        for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
-        // Guesses read from an index whose file changed meanwhile are
-        // whatever its new bytes spell: they are made again without it.
-        if (!suggester_intact(*checker->suggester)) {
-            complain(index_changed_line(*checker->suggester));
-            checker->suggester = built_suggester(checker->dictionaries);
-            for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
-            guesses = guess_every_word(list, *checker->suggester, line.settings.guesses);
-        }
-        // The guesses are kept as text: the index they were found in, whose
-        // megabytes of pages they read, is let go before the second reading
-        // needs memory of its own, so that the two never add up.
-        checker->suggester.reset();
+    for (std::size_t i = 0; i < files.size() && failure.empty(); ++i) {
+        files[i].name = std::move(names[i]);
+        ConfiguredPath configured;
+        failure = settings_of_named(run, files[i].name, configured, files[i].settings);
     }
-    ReportWords index;
-    index_report_words(index, list, guesses);
-    // The words' guesses are viewed where they lie; the places are no longer needed.
-    std::vector<ListGuesses::Place>().swap(guesses.of);
+    if (files.empty() && failure.empty()) {
+        // A report of no file still needs its checker, which may be wanting.
+        ConfiguredPath here;
+        std::shared_ptr<const CheckSettings> settings;
+        std::optional<Checker> checker;
+        failure = settings_of_named(run, std::string(standard_input_name), here, settings);
+        if (failure.empty()) failure = open_checker_into(checker, *settings);
+    }
+    if (!failure.empty()) {
+        complain(failure);
+        return batch_failed;
+    }
+    std::deque<ReportGroup> groups = group_files(files);
+    if (groups.size() > 1) totals.reported.emplace();
+    for (ReportGroup& group : groups) {
+        if (std::string unavailable = check_group(group, files.size() == 1, totals, line); !unavailable.empty()) {
+            complain(unavailable);
+            return batch_failed;
+        }
+    }
+    ReportOutput output{line.format, line.count_only};
+    std::string head = report_head(line.format);
+    std::fwrite(head.data(), 1, head.size(), stdout);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
+        ReportGroup& group = groups[file.group];
+        SlipCheckScope slips(group.checker->dictionaries);
         if (still_as_read(file, totals) &&
-            (list.count == 0 || (reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, index); }) &&
-                                 still_as_read(file, totals))))
+            (group.list.count == 0 ||
+             (reading(totals, [&] { report_occurrences(file.doc, file, group.sought, totals, group.index, output); }) &&
+              still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};
     }
+    ReportCounts counts{totals.occurrences, totals.distinct, totals.files, totals.binary_files};
+    std::string tail = report_tail(line.format, counts, !totals.failed, line.count_only);
+    std::fwrite(tail.data(), 1, tail.size(), stdout);
     std::string output_failure = standard_output_failure();
-    std::string left_out = totals.binary_files == 0
-                               ? ""
-                               : " (" + counted(totals.binary_files, "binary file", "binary files") + " left out)";
-    complain(counted(totals.occurrences, "unrecognized word", "unrecognized words") + ", " +
-             std::to_string(totals.distinct) + " distinct, in " + counted(totals.files, "file", "files") + left_out);
+    // The summary for people, unless it was the output.
+    if (!line.count_only || line.format == ReportFormat::json) complain(summary_text(counts));
     if (!output_failure.empty()) {
         complain(output_failure);
         return batch_failed;
     }
     if (totals.failed) return batch_failed;
-    return totals.occurrences > 0 ? batch_unrecognized : batch_all_known;
+    return found_status(line, totals.occurrences > 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
+#include "base/utf8.hpp"
 #include "engine/text_words.hpp"
 #include "scan/stretches.hpp"
 #include "scan/word_scanner.hpp"
@@ -26,6 +27,8 @@ struct LineCount {
     std::uint64_t offset = 0;                 // counted up to here
     std::uint64_t lines = 0;                  // the LFs before offset
     std::uint64_t line_start = no_line_start; // the offset after the last of them
+    std::uint64_t units = 0;                  // the UTF-16 units from line_start (or from where the
+                                              // reading began, when it met no LF) up to offset
 };
 
 // Counted in one sweep and the last found from the end, rather than line end
@@ -34,7 +37,11 @@ struct LineCount {
 void count_line_ends(LineCount& count, const char* bytes, std::size_t size) {
     if (const void* last = ::memrchr(bytes, '\n', size)) {
         count.lines += static_cast<std::uint64_t>(std::count(bytes, bytes + size, '\n'));
-        count.line_start = count.offset + static_cast<std::uint64_t>(static_cast<const char*>(last) - bytes) + 1;
+        std::size_t after = static_cast<std::size_t>(static_cast<const char*>(last) - bytes) + 1;
+        count.line_start = count.offset + after;
+        count.units = utf16_units(std::string_view(bytes + after, size - after));
+    } else {
+        count.units += utf16_units(std::string_view(bytes, size));
     }
     count.offset += size;
 }
@@ -75,13 +82,38 @@ std::string written_word(const Piece& piece, const PieceParts& parts) {
     return word;
 }
 
+// Where a word's bytes end, from its first letter to its last: the line
+// ends among them (a hyphen that joins it across lines), and the bytes and
+// UTF-16 units after the last of them, or of all of them when there is none.
+struct WordEnd {
+    // A word's bytes are at most a few thousand (its key's 512 characters,
+    // each hyphen's join with the blanks that indent the next line): small
+    // counts keep the words a stretch holds small.
+    std::uint16_t lines = 0;
+    std::uint16_t bytes = 0;
+    std::uint16_t units = 0;
+};
+
+WordEnd end_of(std::string_view letters) {
+    WordEnd end;
+    std::size_t last = letters.rfind('\n');
+    std::string_view tail = last == std::string_view::npos ? letters : letters.substr(last + 1);
+    auto small = [](std::size_t n) { return static_cast<std::uint16_t>(std::min<std::size_t>(n, UINT16_MAX)); };
+    end.lines = small(static_cast<std::size_t>(std::count(letters.begin(), letters.end(), '\n')));
+    end.bytes = small(tail.size());
+    end.units = small(utf16_units(tail));
+    return end;
+}
+
 struct FoundWord {
     std::uint64_t at;         // the offset of its first letter
     std::uint64_t lines;      // the line ends between the stretch's start and it
     std::uint64_t line_start; // the offset after the last of them, or no_line_start
+    std::uint64_t units;      // the UTF-16 units from there (or from the stretch's start) to it
     std::size_t text;         // where its word and then its key stand in the stretch's texts
     std::uint32_t word_size;
     std::uint32_t key_size;
+    WordEnd end;
 };
 
 // A part of the document read on its own: the words that start from `from`
@@ -129,8 +161,12 @@ void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
         std::uint64_t at = start + parts.lead.size();
         count_lines_to(doc, stretch.lines, at);
         std::string word = written_word(piece, parts);
-        stretch.found.push_back({at, stretch.lines.lines, stretch.lines.line_start, stretch.texts.size(),
-                                 static_cast<std::uint32_t>(word.size()), static_cast<std::uint32_t>(word_key.size())});
+        std::string_view letters =
+            std::string_view(piece.piece_text)
+                .substr(parts.lead.size(), piece.piece_text.size() - parts.lead.size() - parts.trail.size());
+        stretch.found.push_back({at, stretch.lines.lines, stretch.lines.line_start, stretch.lines.units,
+                                 stretch.texts.size(), static_cast<std::uint32_t>(word.size()),
+                                 static_cast<std::uint32_t>(word_key.size()), end_of(letters)});
         stretch.texts += word;
         stretch.texts += word_key;
     }
@@ -152,6 +188,7 @@ struct Joined {
     ScanState at_next;
     std::uint64_t line = 1;
     std::uint64_t line_start = 0;
+    std::uint64_t units = 0; // from line_start to next
 };
 
 // Gives the stretch's words with their places and moves the join to its end;
@@ -160,14 +197,19 @@ void give(const Stretch& stretch, Joined& joined, const std::function<void(const
     Occurrence occurrence;
     for (const FoundWord& f : stretch.found) {
         occurrence.line = joined.line + f.lines;
-        std::uint64_t line_start = f.line_start == no_line_start ? joined.line_start : f.line_start;
-        occurrence.column = f.at - line_start + 1;
+        bool line_begun_before = f.line_start == no_line_start;
+        occurrence.column = f.at - (line_begun_before ? joined.line_start : f.line_start) + 1;
+        occurrence.column_units = (line_begun_before ? joined.units : 0) + f.units + 1;
+        occurrence.end_line = occurrence.line + f.end.lines;
+        occurrence.end_column = (f.end.lines ? 1 : occurrence.column) + f.end.bytes;
+        occurrence.end_column_units = (f.end.lines ? 1 : occurrence.column_units) + f.end.units;
         occurrence.word.assign(stretch.texts, f.text, f.word_size);
         occurrence.key.assign(stretch.texts, f.text + f.word_size, f.key_size);
         found(occurrence);
     }
     if (stretch.failure) std::rethrow_exception(stretch.failure);
     joined.line += stretch.lines.lines;
+    joined.units = (stretch.lines.line_start != no_line_start ? 0 : joined.units) + stretch.lines.units;
     if (stretch.lines.line_start != no_line_start) joined.line_start = stretch.lines.line_start;
     joined.next = stretch.next;
     joined.at_next = stretch.at_next;

@@ -23,6 +23,14 @@ struct Occurrence {
     std::uint64_t column = 0; // of the word's first letter, in bytes from 1
     std::string word;         // as the document writes it, a hyphen and line end that join it left out
     std::string key;          // its key, without a possessive's apostrophe and s
+    // Where the word ends: the line of its last letter (the next one when a
+    // hyphen joins it across a line end) and the column after that letter.
+    std::uint64_t end_line = 0;
+    std::uint64_t end_column = 0; // in bytes from 1
+    // The two columns in UTF-16 units from 1 (base/utf8.hpp), as services
+    // that count characters the way JavaScript does read them.
+    std::uint64_t column_units = 0;
+    std::uint64_t end_column_units = 0;
 };
 
 // The hash of the table of sought words.

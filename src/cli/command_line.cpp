@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view known_options[] = {
     "--help",    "-h",        "--version",         "--list",    "--report", "--dictionary",
-    "--include", "--exclude", "--make-dictionary", "--guesses", "--lsp",    "--stdio"};
+    "--include", "--exclude", "--make-dictionary", "--guesses", "--lsp",    "--stdio",
+    "--format",  "--count",   "--no-exit-code"};
 
 // The options of --report that take a value, as "--name VALUE" or
 // "--name=VALUE", and where the values go.
@@ -30,6 +31,7 @@ constexpr ValueOption report_value_options[] = {
 };
 
 constexpr std::string_view guesses_option = "--guesses";
+constexpr std::string_view format_option = "--format";
 // More guesses than this to a word would be a list, not a guess.
 constexpr std::size_t most_report_guesses = 1000;
 
@@ -38,7 +40,7 @@ bool is_known_option(const std::string& arg) {
         if (arg == known) return true;
     for (const ValueOption& option : report_value_options)
         if (arg.starts_with(std::string(option.name) + "=")) return true;
-    return arg.starts_with(std::string(guesses_option) + "=");
+    return arg.starts_with(std::string(guesses_option) + "=") || arg.starts_with(std::string(format_option) + "=");
 }
 
 // An argument that only an option can be: it begins with "-". A lone "-" is
@@ -109,11 +111,54 @@ bool read_names_only(const std::vector<std::string>& args, std::vector<std::stri
     return true;
 }
 
+// The options of what --list and --report write, when args[i] is one of
+// them (i moved past a value of its own): nothing when it is another
+// argument, "" when it is taken, else what is wrong with it.
+std::optional<std::string> take_output_option(const std::vector<std::string>& args, std::size_t& i, CommandLine& line) {
+    const std::string& arg = args[i];
+    if (arg == "--count") return line.count_only = true, std::string();
+    if (arg == "--no-exit-code") return line.no_exit_code = true, std::string();
+    std::string name;
+    if (arg == format_option && i + 1 < args.size())
+        name = args[++i];
+    else if (arg.starts_with(std::string(format_option) + "="))
+        name = arg.substr(format_option.size() + 1);
+    else if (arg != format_option)
+        return std::nullopt;
+    std::optional<ReportFormat> format = report_format_named(name);
+    if (!format) return "--format needs one of text, json, sarif and github";
+    line.format = *format;
+    return std::string();
+}
+
+// The forms of output that a mode cannot write, said as the line that
+// refuses them; "" when it can.
+std::string output_refused(const CommandLine& line) {
+    bool report = line.form == CommandForm::report;
+    if (!report && (line.format == ReportFormat::sarif || line.format == ReportFormat::github))
+        return "--list writes words without places: --format text or json (--report writes every place)";
+    if (line.count_only && line.format == ReportFormat::sarif)
+        return "--count writes the summary alone, which a SARIF log has no place for";
+    return {};
+}
+
 CommandLine read_list(const std::vector<std::string>& args) {
     CommandLine line;
     line.form = CommandForm::list;
-    std::vector<std::string> names;
-    if (!read_names_only(args, names, line)) return line;
+    std::vector<std::string> names, rest = {args[0]};
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        std::optional<std::string> failure = take_output_option(args, i, line);
+        if (!failure)
+            rest.push_back(args[i]);
+        else if (!failure->empty())
+            return wrong_because(*failure);
+    }
+    if (std::string refused = output_refused(line); !refused.empty()) return wrong_because(refused);
+    if (!read_names_only(rest, names, line)) return line;
     if (names.empty()) return wrong_because("--list needs a document: lextron --list FILE [DICTIONARY]");
     if (names.size() > 2)
         return wrong_because("--list takes one document and at most one dictionary: lextron --list FILE [DICTIONARY]");
@@ -198,6 +243,11 @@ CommandLine read_report(const std::vector<std::string>& args) {
             if (!failure->empty()) return wrong_because(*failure);
             if (guesses_given) return wrong_because("--report takes one --guesses");
             guesses_given = true;
+            line.settings.guesses_given = true;
+            continue;
+        }
+        if (std::optional<std::string> failure = take_output_option(args, i, line)) {
+            if (!failure->empty()) return wrong_because(*failure);
             continue;
         }
         const ValueOption* option = take_value_option(args, i, value);
@@ -208,6 +258,7 @@ CommandLine read_report(const std::vector<std::string>& args) {
             return wrong_because(std::string(option->name) + " needs " + std::string(option->needs));
         option->values(line).push_back(std::move(*value));
     }
+    if (std::string refused = output_refused(line); !refused.empty()) return wrong_because(refused);
     if (line.files.empty())
         return wrong_because("--report needs at least one file or directory: lextron --report [--dictionary PATH] "
                              "FILE|DIR...");
@@ -353,7 +404,10 @@ struct WordOptions {
     std::string language_complaint;      // a --language without a name or of none of the table's, or ""
     std::optional<std::string> lang;     // --lang NAME
     std::vector<std::string> word_lists; // --words NAME, in order
-    std::string complaint;               // what is wrong with --lang or --words, or ""
+    std::vector<std::string> word_files; // --words-file FILE, in order
+    std::string config_file;             // --config FILE, or ""
+    bool no_config = false;              // --no-config
+    std::string complaint;               // what is wrong with --lang, --words or the others, or ""
 };
 
 // The value of --NAME VALUE or --NAME=VALUE when args[i] is that option, i
@@ -392,6 +446,21 @@ WordOptions take_word_options(std::vector<std::string>& args) {
             options.word_lists.push_back(std::move(*list));
             continue;
         }
+        if (std::optional<std::string> file = take_value_of("--words-file", args, i)) {
+            if (file->empty()) complain_once("--words-file needs a file name");
+            options.word_files.push_back(std::move(*file));
+            continue;
+        }
+        if (std::optional<std::string> file = take_value_of("--config", args, i)) {
+            if (file->empty()) complain_once("--config needs a file name");
+            options.config_file = std::move(*file);
+            continue;
+        }
+        if (args[i] == "--no-config") {
+            options.no_config = true;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (args[i] == "--language" && i + 1 == args.size()) {
             options.language_complaint = "lextron: --language needs a name (python, cpp, shellscript, ...)";
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
@@ -415,6 +484,8 @@ WordOptions take_word_options(std::vector<std::string>& args) {
         options.markdown = options.markdown || markdown;
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    if (options.no_config && !options.config_file.empty())
+        complain_once("--config and --no-config cannot be used together");
     return options;
 }
 
@@ -427,6 +498,14 @@ CommandLine refused_for(const CommandLine& line, const std::string& complaint) {
 }
 
 } // namespace
+
+std::optional<ReportFormat> report_format_named(std::string_view name) {
+    if (name == "text") return ReportFormat::text;
+    if (name == "json") return ReportFormat::json;
+    if (name == "sarif") return ReportFormat::sarif;
+    if (name == "github") return ReportFormat::github;
+    return std::nullopt;
+}
 
 CommandLine read_command_line(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -450,6 +529,17 @@ CommandLine read_command_line(int argc, char** argv) {
     line.settings.language = words.language;
     if (words.lang) line.settings.lang = *words.lang;
     line.settings.word_lists = std::move(words.word_lists);
+    line.settings.word_files = std::move(words.word_files);
+    line.config_file = std::move(words.config_file);
+    line.no_config = words.no_config;
     if (std::string problem = vocabulary_problem(line.settings); !problem.empty()) return refused_for(line, problem);
     return line;
+}
+
+RunSettings run_settings_of(const CommandLine& line) {
+    RunSettings run;
+    run.given = line.settings;
+    run.use = line.no_config ? ConfigUse::none : line.config_file.empty() ? ConfigUse::found : ConfigUse::named;
+    run.named = line.config_file;
+    return run;
 }

@@ -71,6 +71,7 @@ void check_each_word(std::span<const char* const> ascending, const Dictionaries&
     std::vector<MergeCursor> personal;
     for (const PersonalWords& p : dictionaries.personal) personal.push_back({&p.words});
     for (const ListWords& list : dictionaries.lists) personal.push_back({&list.words});
+    for (const PersonalWords& p : dictionaries.plain_lists) personal.push_back({&p.words});
     for (const char* word : ascending) {
         std::string_view key(word);
         if (word_count(master_words) > 0 && key < word_at(master_words, 0)) continue;

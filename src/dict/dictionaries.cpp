@@ -13,5 +13,9 @@ bool in_word_lists(const Dictionaries& dictionaries, std::string_view key) {
 }
 
 bool is_known(const Dictionaries& dictionaries, std::string_view key) {
-    return holds(dictionaries.master.words, key) || in_personal(dictionaries, key) || in_word_lists(dictionaries, key);
+    if (holds(dictionaries.master.words, key) || in_personal(dictionaries, key) || in_word_lists(dictionaries, key))
+        return true;
+    for (const PersonalWords& list : dictionaries.plain_lists)
+        if (holds(list.words, key)) return true;
+    return false;
 }

@@ -31,9 +31,14 @@ struct Dictionaries {
     MasterWords master;
     std::vector<PersonalWords> personal; // in the order they were named
     std::vector<ListWords> lists;        // the bundled word lists, each once
+    // Plain lists of words (a project's words, its word files, --words-file),
+    // each under the path it was read from (words given as they are under
+    // none): only read, never written, and no personal dictionary.
+    std::vector<PersonalWords> plain_lists;
 };
 
-// True when master.dic, a personal dictionary or a word list holds the key.
+// True when master.dic, a personal dictionary, a word list or a plain list
+// holds the key.
 bool is_known(const Dictionaries& dictionaries, std::string_view key);
 bool in_personal(const Dictionaries& dictionaries, std::string_view key);
 bool in_word_lists(const Dictionaries& dictionaries, std::string_view key);

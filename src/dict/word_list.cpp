@@ -54,6 +54,24 @@ std::string word_problem(std::string_view word, const std::string& key) {
     return {};
 }
 
+// The key of a word of ASCII letters alone, as most words of a list are:
+// its letters in small forms, which is what the rest of the rules would
+// make of it; none for any other line, which takes them all.
+bool plain_ascii_key(std::string_view line, std::string& key) {
+    if (line.size() > static_cast<std::size_t>(max_dict_word)) return false;
+    key.resize(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c >= 'a' && c <= 'z')
+            key[i] = c;
+        else if (c >= 'A' && c <= 'Z')
+            key[i] = static_cast<char>(c - 'A' + 'a');
+        else
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -104,8 +122,10 @@ void end_line(WordListReader& reader) {
             std::string why = stranger.empty() ? "it is longer than " + std::to_string(max_dict_word) + " characters"
                                                : word_problem(start, scanner_key(start));
             add_problem(reader, line, true, std::move(why));
+        } else if (std::string key; plain_ascii_key(line, key)) {
+            reader.reading.words.push_back(std::move(key));
         } else {
-            std::string key = scanner_key(line);
+            key = scanner_key(line);
             if (std::string why = word_problem(line, key); !why.empty())
                 add_problem(reader, line, false, std::move(why));
             else

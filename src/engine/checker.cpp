@@ -3,8 +3,10 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "dict/word_list.hpp"
 #include "engine/messages.hpp"
 #include "engine/vocabulary.hpp"
+#include "files/whole_file.hpp"
 #include "suggest/dictionaries_suggester.hpp"
 
 #include <cerrno>
@@ -32,6 +34,45 @@ void read_personal(Dictionaries& d, const std::string& named) {
                              "of words)");
 }
 
+// What is wrong with the first line of a list that is no word.
+std::string no_word(const WordListProblem& problem) {
+    return "\"" + shown(problem.text) + "\" is no word: " + problem.why + " (a list holds one word a line)";
+}
+
+// A plain list of words read into a word set; throws naming the file and the
+// first line that is no word.
+PersonalWords plain_list_at(const std::string& path) {
+    WholeFile file = read_whole_file(path);
+    if (file.state != WholeRead::read)
+        throw CheckerUnavailable("the list of words " + shown(path) + " cannot be read: " + why_unopened(path));
+    WordListReading reading = read_word_list(file.bytes);
+    if (!reading.problems.empty())
+        throw CheckerUnavailable(shown(path) + ":" + std::to_string(reading.problems[0].line) + ": " +
+                                 no_word(reading.problems[0]));
+    return PersonalWords{path, word_set_of(std::move(reading.words))};
+}
+
+// Why a word given as it is cannot be known: "" when it can, as one line of
+// a list that is one word.
+std::string word_problem_of(const std::string& word) {
+    WordListReading reading = read_word_list(word);
+    if (!reading.problems.empty()) return no_word(reading.problems[0]);
+    if (reading.words.size() != 1 || word.find('\n') != std::string::npos) return "\"" + shown(word) + "\" is no word";
+    return {};
+}
+
+// The words given as they are, read as the lines of one list.
+PersonalWords plain_list_of(const std::vector<std::string>& words) {
+    std::string lines;
+    for (const std::string& word : words) (lines += word) += '\n';
+    WordListReading reading = read_word_list(lines);
+    if (!reading.problems.empty() || reading.words.size() != words.size())
+        for (const std::string& word : words)
+            if (std::string why = word_problem_of(word); !why.empty())
+                throw CheckerUnavailable("the project's word " + why);
+    return PersonalWords{{}, word_set_of(std::move(reading.words))};
+}
+
 } // namespace
 
 Checker open_checker(const CheckSettings& settings) {
@@ -41,7 +82,22 @@ Checker open_checker(const CheckSettings& settings) {
     // A word is known when any of the personal dictionaries or the word lists holds it.
     for (const std::string& name : settings.dictionaries) read_personal(checker.dictionaries, name);
     add_settings_word_lists(checker.dictionaries, settings);
+    add_plain_lists(checker.dictionaries, settings);
     return checker;
+}
+
+void add_personal_dictionary(Dictionaries& dictionaries, const std::string& named) {
+    read_personal(dictionaries, named);
+}
+
+void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings) {
+    if (!settings.words.empty()) dictionaries.plain_lists.push_back(plain_list_of(settings.words));
+    for (const std::string& path : settings.word_files) dictionaries.plain_lists.push_back(plain_list_at(path));
+}
+
+bool same_checker(const CheckSettings& a, const CheckSettings& b) {
+    return a.dictionaries == b.dictionaries && a.words == b.words && a.word_files == b.word_files && a.lang == b.lang &&
+           a.configuration_lang == b.configuration_lang && a.word_lists == b.word_lists && a.guesses == b.guesses;
 }
 
 void add_personal_dictionary(Checker& checker, const std::string& named) {

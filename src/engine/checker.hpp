@@ -27,14 +27,28 @@ struct CheckerUnavailable : std::runtime_error {
 
 // The checker of the settings: the master dictionary of their English
 // variant (engine/vocabulary.hpp), the personal dictionaries in the order
-// named, and the word lists. Throws CheckerUnavailable when one cannot be
-// had or the settings name a variant or a list that is none, naming it.
+// named, the word lists, then the words and the plain lists of words. Throws
+// CheckerUnavailable when one cannot be had or the settings name a variant
+// or a list that is none, naming it (a plain list by the line that is no
+// word).
 Checker open_checker(const CheckSettings& settings);
 
 // Adds the personal dictionary named (found as the command line finds it)
 // to the checker's. Throws CheckerUnavailable when it cannot be had, naming
 // it; the checker is then as it was.
 void add_personal_dictionary(Checker& checker, const std::string& named);
+
+// The settings' words and plain lists of words read into the dictionaries'
+// plain lists, for a mode that reads its other dictionaries itself. Throws
+// CheckerUnavailable as open_checker does.
+void add_plain_lists(Dictionaries& dictionaries, const CheckSettings& settings);
+
+// The same for a mode that reads its other dictionaries itself.
+void add_personal_dictionary(Dictionaries& dictionaries, const std::string& named);
+
+// Whether two settings make the same checker: the same dictionaries, words
+// and lists of words, variant and bundled lists, and guesses.
+bool same_checker(const CheckSettings& a, const CheckSettings& b);
 
 // Whether the check counts the key as known.
 bool known(const Checker& checker, std::string_view key);

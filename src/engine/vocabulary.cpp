@@ -31,6 +31,8 @@ std::string list_place(const BundledWordList& list) { return words_directory("")
 
 std::string vocabulary_problem(const CheckSettings& settings) {
     if (!settings.lang.empty() && !variant_named(settings.lang)) return unknown_variant(settings.lang);
+    if (!settings.configuration_lang.empty() && !variant_named(settings.configuration_lang))
+        return unknown_variant(settings.configuration_lang);
     for (const std::string& name : settings.word_lists)
         if (!equal_ignoring_case(name, no_default_word_lists) && !bundled_list_named(name))
             return unknown_word_list(name);
@@ -43,7 +45,8 @@ std::optional<std::string_view> environment_locale() {
 
 MasterChoice master_choice(const CheckSettings& settings, std::optional<std::string_view> locale) {
     VariantRequest request;
-    if (!settings.lang.empty()) request.configuration = settings.lang;
+    if (!settings.lang.empty()) request.flag = settings.lang;
+    if (!settings.configuration_lang.empty()) request.configuration = settings.configuration_lang;
     if (locale) request.locale = std::string(*locale);
     VariantChoice choice = choose_variant(request);
     if (choice.refused) throw CheckerUnavailable(unknown_variant(*choice.refused));

@@ -46,6 +46,7 @@ void in_adopt(InFile& f, int fd, const std::string& name, std::size_t capacity, 
     f.clear_until = 0;
     f.end_offset = UINT64_MAX;
     f.progress = nullptr;
+    f.blanked = nullptr;
 }
 
 void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
@@ -58,6 +59,7 @@ void in_adopt_text(InFile& f, std::string_view text, const std::string& name) {
     f.stop_byte = -1;
     f.clear_until = 0;
     f.end_offset = UINT64_MAX;
+    f.blanked = nullptr;
 }
 
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
@@ -73,10 +75,16 @@ bool in_open_again(InFile& again, const InFile& f, std::size_t capacity) {
         return false;
     }
     in_adopt(again, fd, f.path, capacity, f.stop_byte);
+    again.blanked = f.blanked;
     return true;
 }
 
 bool in_is_open(const InFile& f) { return f.fd >= 0; }
+
+void in_blank(InFile& f, const ByteRanges* ranges) {
+    f.blanked = ranges;
+    if (ranges) blank_ranges(*ranges, f.buf.data(), f.len, f.buf_offset);
+}
 
 void in_close(InFile& f) {
     if (f.fd >= 0) ::close(f.fd);
@@ -111,6 +119,7 @@ int in_refill(InFile& f) {
     if (got < 0) fail_reading(f, errno);
     if (got == 0) return end_of_text;
     f.len = keep + static_cast<std::size_t>(got);
+    if (f.blanked) blank_ranges(*f.blanked, f.buf.data() + keep, static_cast<std::size_t>(got), at);
     return in_get(f);
 }
 
@@ -148,6 +157,7 @@ static void fill_ahead(InFile& f, std::size_t want) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail_reading(f, errno);
         if (got == 0) return;
+        if (f.blanked) blank_ranges(*f.blanked, f.buf.data() + f.len, static_cast<std::size_t>(got), at);
         f.len += static_cast<std::size_t>(got);
     }
 }

@@ -6,6 +6,8 @@
 // naming the file, so that no pass can go on with part of a document.
 #pragma once
 
+#include "base/blanked_text.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +37,11 @@ struct InFile {
     // notices an end signal. None for a reader without a screen, and for a
     // reader on a thread of its own: only the thread that draws reports.
     void (*progress)() = nullptr;
+    // Text read as blanks (base/blanked_text.hpp), by file offset; it must
+    // outlive the stream and every stream opened again from it. Only a
+    // stream that is read for words has it: bytes that are written anywhere
+    // come from a stream without.
+    const ByteRanges* blanked = nullptr;
 };
 
 // Opens for reading; links are followed. Returns false when it cannot be opened
@@ -53,6 +60,10 @@ void in_adopt_text(InFile& f, std::string_view text, const std::string& name);
 // the thread that draws may.
 bool in_open_again(InFile& again, const InFile& f, std::size_t capacity = 65536);
 bool in_is_open(const InFile& f);
+// Shows the ranges of the file as blanks from now on (base/blanked_text.hpp),
+// the bytes the stream already holds among them; they must outlive the
+// stream and every stream opened again from it.
+void in_blank(InFile& f, const ByteRanges* ranges);
 void in_close(InFile& f);
 int in_refill(InFile& f);
 // The next byte, or end_of_text at the end of the file (or at the stop byte).

@@ -44,6 +44,10 @@ bool any_names(const std::vector<std::string>& patterns, std::string_view path, 
     return false;
 }
 
+bool kept(const Walk& walk, const std::string& below, bool is_directory) {
+    return !walk.patterns.keep || walk.patterns.keep(joined(walk.top, below), is_directory);
+}
+
 bool looks_binary(int dir_fd, const char* name) {
     int fd = ::openat(dir_fd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
@@ -151,19 +155,49 @@ void walk_directory(Walk& walk, const OpenDirectory& dir, const Including& inclu
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            if (any_names(walk.patterns.exclude, below, true)) continue;
+            if (any_names(walk.patterns.exclude, below, true) || !kept(walk, below, true)) continue;
             walk_subdirectory(walk, dir, name, st, including);
             continue;
         }
         // A link stands for the file it leads to; one to a directory is
         // passed by.
         if (S_ISLNK(st.st_mode) && ::fstatat(dir.fd, name.c_str(), &st, 0) != 0) {
-            pass_link(walk, below, errno, including);
+            if (kept(walk, below, false)) pass_link(walk, below, errno, including);
             continue;
         }
-        if (!S_ISREG(st.st_mode) || any_names(walk.patterns.exclude, below, false)) continue;
+        if (!S_ISREG(st.st_mode) || any_names(walk.patterns.exclude, below, false) || !kept(walk, below, false))
+            continue;
         take_file(walk, dir, name, below, including);
     }
+}
+
+// The components of a path or a pattern, between its "/"s.
+std::vector<std::string_view> components_of(std::string_view path) {
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        if (slash != 0) parts.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+bool components_match(const std::vector<std::string_view>& glob, std::size_t g,
+                      const std::vector<std::string_view>& path, std::size_t p) {
+    for (; g < glob.size(); ++g, ++p) {
+        if (glob[g] == "**") {
+            // Any number of components, none included: the rest of the
+            // pattern is tried after each.
+            while (g + 1 < glob.size() && glob[g + 1] == "**") ++g;
+            for (std::size_t from = p; from <= path.size(); ++from)
+                if (components_match(glob, g + 1, path, from)) return true;
+            return false;
+        }
+        if (p == path.size() || ::fnmatch(std::string(glob[g]).c_str(), std::string(path[p]).c_str(), 0) != 0)
+            return false;
+    }
+    return p == path.size();
 }
 
 } // namespace
@@ -180,7 +214,41 @@ bool pattern_names(std::string_view pattern, std::string_view path, bool is_dire
     }
     while (glob.starts_with("./")) glob.erase(0, 2);
     glob.erase(0, glob.find_first_not_of('/'));
-    return ::fnmatch(glob.c_str(), std::string(path).c_str(), FNM_PATHNAME) == 0;
+    return components_match(components_of(glob), 0, components_of(path), 0);
+}
+
+bool patterns_take_file(const TreePatterns& patterns, std::string_view path) {
+    bool included = patterns.include.empty(), directory = false;
+    // The file itself, then each directory it lies in, from the deepest up.
+    for (std::size_t end = path.size(); end > 0; directory = true) {
+        std::string_view part = path.substr(0, end);
+        if (any_names(patterns.exclude, part, directory)) return false;
+        included = included || any_names(patterns.include, part, directory);
+        end = path.rfind('/', end - 1);
+        if (end == std::string_view::npos) break;
+    }
+    return included;
+}
+
+std::string glob_problem(std::string_view pattern) {
+    if (pattern.empty()) return "an empty pattern names nothing";
+    if (pattern.find('\0') != std::string_view::npos) return "a pattern cannot hold a NUL character";
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '\\') {
+            if (++i == pattern.size()) return "it ends in a \"\\\" that escapes nothing";
+            continue;
+        }
+        if (pattern[i] != '[') continue;
+        // A class: "]" right after "[" or "[!" is one of its characters.
+        std::size_t j = i + 1;
+        if (j < pattern.size() && (pattern[j] == '!' || pattern[j] == '^')) ++j;
+        if (j < pattern.size() && pattern[j] == ']') ++j;
+        while (j < pattern.size() && pattern[j] != ']' && pattern[j] != '/') ++j;
+        if (j == pattern.size() || pattern[j] == '/')
+            return "the \"[\" at " + std::to_string(i + 1) + " is never closed";
+        i = j;
+    }
+    return {};
 }
 
 TreeFiles walk_tree(const std::string& dir, const TreePatterns& patterns) {

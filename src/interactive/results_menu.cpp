@@ -189,6 +189,7 @@ static std::vector<FileIdentity> files_of_the_run() {
         paths.push_back(compose_path(".asc", personal.path));
     }
     for (const ListWords& list : run.dictionaries.lists) paths.push_back(list.path);
+    for (const PersonalWords& list : run.dictionaries.plain_lists) paths.push_back(list.path);
     for (const std::string& path : paths) {
         FileIdentity id;
         if (!path.empty() && identity_of(path, id)) files.push_back(id);

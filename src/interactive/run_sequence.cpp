@@ -3,6 +3,7 @@
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "cli/command_line.hpp"
+#include "cli/output.hpp"
 #include "console/backend.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
@@ -11,6 +12,9 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/personal_choice.hpp"
+#include "engine/checker.hpp"
+#include "engine/messages.hpp"
+#include "engine/project_config.hpp"
 #include "engine/vocabulary.hpp"
 #include "files/binary_files.hpp"
 #include "files/path_compose.hpp"
@@ -150,7 +154,38 @@ void run_sequence(const CommandLine& line) {
     end_session();
 }
 
-int run_interactive(const CommandLine& line) {
+// The interactive run takes from the document's settings file (the current
+// directory's when the document is picked from the menu) its words, its
+// lists of words, its variant and lists and which text is words; its
+// personal dictionary is still the one named or picked, the only one it
+// writes, and the ignore patterns are for the forms that only read, since a
+// correction writes the document's bytes back. The line for standard error
+// when the settings cannot be had, else "".
+static std::string take_project_settings(CommandLine& line) {
+    RunSettings project = run_settings_of(line);
+    try {
+        ConfiguredPath file = configured_path(project, line.files.empty() ? "-" : line.files[0]);
+        CheckSettings settings = *settings_for(project, file);
+        settings.dictionaries = line.settings.dictionaries;
+        settings.ignore = {};
+        add_plain_lists(run.dictionaries, settings);
+        line.settings = std::move(settings);
+    } catch (const ConfigError& error) {
+        return "lextron: " + std::string(error.what());
+    } catch (const CheckerUnavailable& unavailable) {
+        return "lextron: " + std::string(unavailable.what());
+    }
+    return {};
+}
+
+int run_interactive(const CommandLine& given) {
+    CommandLine line = given;
+    if (line.form == CommandForm::interactive) {
+        if (std::string failure = take_project_settings(line); !failure.empty()) {
+            complain(failure);
+            return status_unusable_settings;
+        }
+    }
     int status = status_ok;
     try {
         try {

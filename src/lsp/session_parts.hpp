@@ -3,6 +3,8 @@
 // own notifications and requests to the client.
 #pragma once
 
+#include "base/blanked_text.hpp"
+
 #include "lsp/server.hpp"
 
 #include <optional>
@@ -31,12 +33,8 @@ void tell_user(ServerSession& session, int type, const std::string& text);
 // error answer in answer when it names none that is open.
 OpenDocument* named_document(ServerSession& session, const Json* params, Answer& answer);
 
-// The offsets of a range in the document; none, with the error answer,
-// when it is not a range in it.
-struct ByteRange {
-    std::uint64_t from = 0;
-    std::uint64_t to = 0;
-};
+// The offsets of a range in the document (base/blanked_text.hpp's
+// ByteRange); none, with the error answer, when it is not a range in it.
 std::optional<ByteRange> range_in(const ServerSession& session, const OpenDocument& doc, const Json* range,
                                   std::string& problem);
 

@@ -11,6 +11,7 @@
 #include "dict/personal_words.hpp"
 #include "engine/checker.hpp"
 #include "engine/messages.hpp"
+#include "engine/project_config.hpp"
 #include "engine/text_words.hpp"
 #include "engine/vocabulary.hpp"
 #include "files/byte_file.hpp"
@@ -133,6 +134,25 @@ void save_words(PipeSession& session, PipeAnswer& answer) {
     session.unsaved.clear();
 }
 
+// The line with what the session's ignore patterns match in its text (from
+// from on) blanked; the line as it is when there are none. A pattern that
+// cannot be matched is said in err, and the line is read as it is.
+std::string_view without_ignored(const PipeSession& session, std::string_view line, std::size_t from,
+                                 std::string& blanked, std::string& err) {
+    if (!has_patterns(session.ignore) || from >= line.size()) return line;
+    try {
+        ByteRanges ranges = ignored_ranges(session.ignore, line.substr(from));
+        if (ranges.empty()) return line;
+        blanked.assign(line.substr(from));
+        blank_text(blanked, ranges);
+        blanked.insert(0, line.substr(0, from));
+        return blanked;
+    } catch (const IgnoreMatchFailure& failure) {
+        err += "lextron: " + std::string(failure.what()) + "\n";
+        return line;
+    }
+}
+
 // The answers of the words of a line, or of a piece of one: their offsets
 // count the characters of the line's pieces before it too. The blank line
 // ends the line's answers once its last piece is answered.
@@ -140,6 +160,8 @@ PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t 
                        const EarlyAnswers& early) {
     PipeAnswer answer;
     bool written = true;
+    std::string blanked;
+    line = without_ignored(session, line, from, blanked, answer.err);
     for_each_line_word(line, from, session.rules, [&](LineWord& word) {
         if (!written) return;
         word.offset += session.line_characters;
@@ -189,22 +211,38 @@ void read_named_pair(PipeSession& session, const std::string& named) {
 
 // The session's dictionaries; the line for standard error when they cannot
 // be had, else "".
+// The current directory's settings file, if any, and the command line's.
 std::string open_session(PipeSession& session, const CommandLine& line) {
+    RunSettings run = run_settings_of(line);
+    std::shared_ptr<const CheckSettings> settings;
     try {
-        session.dictionaries.master = open_settings_master(line.settings);
-        add_settings_word_lists(session.dictionaries, line.settings);
+        settings = settings_for(run, configured_path(run, "-"));
+    } catch (const ConfigError& error) {
+        return "lextron: " + std::string(error.what());
+    }
+    // The settings file's dictionaries come first and must be had; a name
+    // that a client passes with -d may be its own language's.
+    std::size_t from_file = settings->dictionaries.size() - line.settings.dictionaries.size();
+    try {
+        session.dictionaries.master = open_settings_master(*settings);
+        add_settings_word_lists(session.dictionaries, *settings);
+        for (std::size_t i = 0; i < from_file; ++i)
+            add_personal_dictionary(session.dictionaries, settings->dictionaries[i]);
+        add_plain_lists(session.dictionaries, *settings);
     } catch (const CheckerUnavailable& unavailable) {
         return "lextron: " + std::string(unavailable.what());
     }
-    for (const std::string& named : line.settings.dictionaries) read_named_pair(session, named);
+    for (std::size_t i = from_file; i < settings->dictionaries.size(); ++i)
+        read_named_pair(session, settings->dictionaries[i]);
     if (!line.personal_pair.empty() && !names_a_dictionary_file(line.personal_pair))
         return "lextron: -p " + shown(line.personal_pair) + " names no dictionary file (it names a directory)";
     session.personal_path =
         !line.personal_pair.empty() ? compose_path(".dic", line.personal_pair) : default_personal_path();
     session.run_together = line.run_together;
-    session.rules = rules_for(line.settings, "-");
+    session.rules = rules_for(*settings, "-");
+    session.ignore = settings->ignore;
     if (session.rules.language != Language::none)
-        add_language_list(session.dictionaries, line.settings, language_name(session.rules.language));
+        add_language_list(session.dictionaries, *settings, language_name(session.rules.language));
     return read_personal_pair_of(session);
 }
 
@@ -297,6 +335,51 @@ int pipe_mode(const CommandLine& line) {
 
 // -l: the words of standard input that the check does not know, one a line
 // as written, in the order they come, each time it comes.
+// -l with ignore patterns: they are matched a line at a time (a line too
+// long to hold a piece at a time, as -a reads one), so that an input
+// without end is read in bounded memory; a word that a hyphen joins across
+// two lines is then read as its two halves. The unknown words go to out.
+bool list_line_words(PipeSession& session, std::string_view text, std::string& out) {
+    std::string blanked, err;
+    text = without_ignored(session, text, 0, blanked, err);
+    if (!err.empty()) {
+        std::fwrite(err.data(), 1, err.size(), stderr);
+        return false;
+    }
+    for_each_line_word(text, 0, session.rules, [&](LineWord& word) {
+        if (!word.key.empty() && !passes_check(session.dictionaries, word.key)) (out += word.written) += '\n';
+    });
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && (out.clear(), true);
+}
+
+int list_lines(PipeSession& session) {
+    std::string pending, out;
+    char bytes[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            complain("lextron: standard input cannot be read: " + std::string(std::strerror(errno)));
+            return pipe_status_failed;
+        }
+        if (got == 0) break;
+        std::size_t searched = pending.size();
+        pending.append(bytes, static_cast<std::size_t>(got));
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1)
+            if (!list_line_words(session, std::string_view(pending).substr(start, end - start), out))
+                return pipe_status_failed;
+        while (pending.size() - start > longest_line_held) {
+            std::string_view piece = line_piece(std::string_view(pending).substr(start, longest_line_held));
+            if (!list_line_words(session, piece, out)) return pipe_status_failed;
+            start += piece.size();
+        }
+        pending.erase(0, start);
+    }
+    if (!pending.empty() && !list_line_words(session, pending, out)) return pipe_status_failed;
+    return pipe_status_ok;
+}
+
 int list_words_mode(const CommandLine& line) {
     PipeSession session;
     if (std::string failure = open_session(session, line); !failure.empty()) {
@@ -305,22 +388,27 @@ int list_words_mode(const CommandLine& line) {
     }
     SlipCheckScope slips(session.dictionaries);
     buffer_standard_output();
-    InFile doc;
-    in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
-    Piece piece;
-    ScanState reading{rules_for(line.settings, "-")};
-    while (next_piece(doc, reading, piece, max_word_length)) {
-        std::string key(without_possessive(piece.key_word));
-        if (key.empty() || passes_check(session.dictionaries, key)) continue;
-        std::string written = split_piece(piece.piece_text, key).shown_word + "\n";
-        std::fwrite(written.data(), 1, written.size(), stdout);
+    int status = pipe_status_ok;
+    if (has_patterns(session.ignore)) {
+        status = list_lines(session);
+    } else {
+        InFile doc;
+        in_adopt(doc, STDIN_FILENO, "-", 1 << 16, ctrl_z);
+        Piece piece;
+        ScanState reading{session.rules};
+        while (next_piece(doc, reading, piece, max_word_length)) {
+            std::string key(without_possessive(piece.key_word));
+            if (key.empty() || passes_check(session.dictionaries, key)) continue;
+            std::string written = split_piece(piece.piece_text, key).shown_word + "\n";
+            std::fwrite(written.data(), 1, written.size(), stdout);
+        }
+        in_close(doc);
     }
-    in_close(doc);
     if (std::string failure = standard_output_failure(); !failure.empty()) {
         complain(failure);
         return pipe_status_failed;
     }
-    return pipe_status_ok;
+    return status;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "cli/command_line.hpp"
 #include "dict/dictionaries.hpp"
+#include "scan/ignore_patterns.hpp"
 #include "scan/skip_rules.hpp"
 #include "suggest/suggester.hpp"
 
@@ -41,6 +42,7 @@ struct PipeSession {
     bool verbose = false;                          // "`": the answer of a known word names it
     bool run_together = false;                     // -C: two known words run together are a word
     SkipRules rules = SkipRules::plain;            // which text of a line is no words
+    IgnorePatterns ignore;                         // text of a line that holds no words, whatever it is
     // The suggester of the dictionaries, for the guesses. Its index of
     // master.dic is mapped from the file the build made; when no such file
     // fits, making the index takes far longer than starting does, so a

@@ -329,10 +329,11 @@ Suggester make_suggester(std::span<const std::string_view> master_words, const W
 
 std::vector<std::string_view> personal_words_of(const Dictionaries& dictionaries) {
     std::vector<std::string_view> personal;
-    for (const PersonalWords& p : dictionaries.personal) {
-        std::vector<std::string_view> words = words_of(p.words);
-        personal.insert(personal.end(), words.begin(), words.end());
-    }
+    for (const auto* kind : {&dictionaries.personal, &dictionaries.plain_lists})
+        for (const PersonalWords& p : *kind) {
+            std::vector<std::string_view> words = words_of(p.words);
+            personal.insert(personal.end(), words.begin(), words.end());
+        }
     std::sort(personal.begin(), personal.end());
     personal.erase(std::unique(personal.begin(), personal.end()), personal.end());
     return personal;

@@ -21,6 +21,9 @@
 namespace {
 
 using Found = std::tuple<std::uint64_t, std::uint64_t, std::string, std::string>;
+// Everything an occurrence says of where it stands: line, column, end line,
+// end column, and the two columns in UTF-16 units.
+using Place = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t>;
 
 constexpr ReadingShare one_reading{std::uint64_t{1} << 40, 1};
 
@@ -43,6 +46,17 @@ class OccurrenceFinder : public TempDirTest {
         std::vector<Found> found;
         find_occurrences(
             doc, sought, rules, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); },
+            share);
+        return found;
+    }
+
+    std::vector<Place> places(const SoughtWords& sought, ReadingShare share) {
+        std::vector<Place> found;
+        find_occurrences(
+            doc, sought, rules,
+            [&](const Occurrence& o) {
+                found.emplace_back(o.line, o.column, o.end_line, o.end_column, o.column_units, o.end_column_units);
+            },
             share);
         return found;
     }
@@ -72,6 +86,21 @@ TEST_F(OccurrenceFinder, OneReadingGivesPlacesAndTheWordsAsWritten) {
                                    {4, 3, "caf\xc3\xa9", "cafe"},
                                    {4, 9, "teh", "teh"}};
     EXPECT_EQ(find(sought, one_reading), expected);
+}
+
+// A word's end, and its columns in UTF-16 units: a Latin letter is two bytes
+// and one unit, a character beyond U+FFFF four bytes and two units, a stray
+// byte that continues a character none; a hyphen and a line end that join a
+// word end it on the next line.
+TEST_F(OccurrenceFinder, GivesWhereEachWordEndsAndItsColumnsInUtf16Units) {
+    open("teh caf\xc3\xa9 teh\n\xf0\x9f\x98\x80 teh \x80teh\n  com-\nmand, teh\r\nzorbl\xe2\x80\x99s");
+    SoughtWords sought = sought_words({"teh", "cafe", "command", "zorbl"});
+    std::vector<Place> expected = {
+        {1, 1, 1, 4, 1, 4},    {1, 5, 1, 10, 5, 9}, {1, 11, 1, 14, 10, 13}, {2, 6, 2, 9, 4, 7},
+        {2, 11, 2, 14, 8, 11}, {3, 3, 4, 5, 3, 5},  {4, 7, 4, 10, 7, 10},   {5, 1, 5, 6, 1, 6},
+    };
+    EXPECT_EQ(places(sought, one_reading), expected);
+    for (std::uint64_t bytes : {1, 2, 3, 5, 8}) EXPECT_EQ(places(sought, {bytes, 3}), expected) << bytes << " bytes";
 }
 
 // Keys that the caller keeps are found as keys handed over are.
@@ -134,11 +163,15 @@ TEST_P(Stretches, FindWhatOneReadingFinds) {
     for (SkipRules skip_rules : {SkipRules::plain, SkipRules::every_word}) {
         rules = skip_rules;
         std::vector<Found> expected = find(sought, one_reading);
+        std::vector<Place> expected_places = places(sought, one_reading);
         ASSERT_FALSE(expected.empty());
         for (std::uint64_t bytes : {1, 2, 3, 5, 8, 13, 21, 64})
-            for (unsigned readers : {2u, 3u, 8u})
+            for (unsigned readers : {2u, 3u, 8u}) {
                 EXPECT_EQ(find(sought, {bytes, readers}), expected)
                     << bytes << " bytes, " << readers << " readers, every word " << (rules == SkipRules::every_word);
+                EXPECT_EQ(places(sought, {bytes, readers}), expected_places)
+                    << bytes << " bytes, " << readers << " readers, every word " << (rules == SkipRules::every_word);
+            }
     }
 }
 
@@ -177,8 +210,11 @@ TEST_F(OccurrenceFinder, RandomDocumentsInStretchesFindWhatOneReadingFinds) {
         open(seed % 2 ? random_document(seed, 700) : random_utf8_document(seed, 700));
         SoughtWords sought = every_other_key();
         std::vector<Found> expected = find(sought, one_reading);
-        for (std::uint64_t bytes : {7, 31, 100})
+        std::vector<Place> expected_places = places(sought, one_reading);
+        for (std::uint64_t bytes : {7, 31, 100}) {
             ASSERT_EQ(find(sought, {bytes, 3}), expected) << "seed " << seed << ", " << bytes << " bytes";
+            ASSERT_EQ(places(sought, {bytes, 3}), expected_places) << "seed " << seed << ", " << bytes << " bytes";
+        }
         in_close(doc);
     }
 }

@@ -480,3 +480,149 @@ TEST(ReadCommandLine, TheClientsPersonalPairAndCompounds) {
 }
 
 } // namespace
+
+namespace {
+
+// The project's settings and plain word lists: --config FILE, --no-config
+// and --words-file FILE (as often as wanted) stand anywhere before "--".
+struct SettingsOptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    std::vector<std::string> files;
+    std::string config_file;
+    bool no_config;
+    std::vector<std::string> word_files;
+    std::string complaint = "";
+    friend void PrintTo(const SettingsOptionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsOptions : public ::testing::TestWithParam<SettingsOptionCase> {};
+
+TEST_P(SettingsOptions, AreTakenInEveryForm) {
+    const SettingsOptionCase& c = GetParam();
+    CommandLine line = command_line_of(c.args);
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (c.form == CommandForm::wrong) return;
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.config_file, c.config_file);
+    EXPECT_EQ(line.no_config, c.no_config);
+    EXPECT_EQ(line.settings.word_files, c.word_files);
+}
+
+const SettingsOptionCase settings_option_cases[] = {
+    {"report_config", {"--report", "--config", "c.toml", "a"}, F::report, {"a"}, "c.toml", false, {}},
+    {"config_joined_first", {"--config=c.toml", "--list", "a"}, F::list, {"a"}, "c.toml", false, {}},
+    {"no_config_interactive", {"a.txt", "--no-config"}, F::interactive, {"a.txt"}, "", true, {}},
+    {"words_files_in_order",
+     {"--report", "--words-file", "one.txt", "a", "--words-file=two.txt"},
+     F::report,
+     {"a"},
+     "",
+     false,
+     {"one.txt", "two.txt"}},
+    {"words_file_for_the_pipe", {"-a", "--words-file", "w.txt"}, F::pipe, {}, "", false, {"w.txt"}},
+    {"after_dash_dash_names", {"--report", "--", "--config", "x"}, F::report, {"--config", "x"}, "", false, {}},
+    {"both",
+     {"--report", "--no-config", "--config", "c.toml", "a"},
+     F::wrong,
+     {},
+     "",
+     false,
+     {},
+     "lextron: --config and --no-config cannot be used together"},
+    {"config_without_a_file",
+     {"--report", "a", "--config"},
+     F::wrong,
+     {},
+     "",
+     false,
+     {},
+     "lextron: --config needs a file name"},
+    {"words_file_empty",
+     {"--report", "--words-file=", "a"},
+     F::wrong,
+     {},
+     "",
+     false,
+     {},
+     "lextron: --words-file needs a file name"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsOptions, ::testing::ValuesIn(settings_option_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the report and the list write: --format, --count, --no-exit-code.
+struct OutputOptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandForm form;
+    ReportFormat format;
+    bool count_only;
+    bool no_exit_code;
+    std::string complaint = "";
+    friend void PrintTo(const OutputOptionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OutputOptions : public ::testing::TestWithParam<OutputOptionCase> {};
+
+TEST_P(OutputOptions, SayWhatTheReportAndTheListWrite) {
+    const OutputOptionCase& c = GetParam();
+    CommandLine line = command_line_of(c.args);
+    EXPECT_EQ(line.form, c.form);
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (c.form == CommandForm::wrong || c.form == CommandForm::usage) return;
+    EXPECT_EQ(line.files, std::vector<std::string>{"a"});
+    EXPECT_EQ(line.format, c.format);
+    EXPECT_EQ(line.count_only, c.count_only);
+    EXPECT_EQ(line.no_exit_code, c.no_exit_code);
+}
+
+using R = ReportFormat;
+const std::string list_places = "lextron: --list writes words without places: --format text or json (--report "
+                                "writes every place)";
+const OutputOptionCase output_option_cases[] = {
+    {"text_unless_asked", {"--report", "a"}, F::report, R::text, false, false},
+    {"json", {"--report", "--format", "json", "a"}, F::report, R::json, false, false},
+    {"sarif_joined", {"--report", "a", "--format=sarif"}, F::report, R::sarif, false, false},
+    {"github", {"--report", "--format", "github", "--count", "a"}, F::report, R::github, true, false},
+    {"no_exit_code", {"--report", "--no-exit-code", "a"}, F::report, R::text, false, true},
+    {"list_json_and_count", {"--list", "--format", "json", "--count", "a"}, F::list, R::json, true, false},
+    {"list_no_exit_code", {"--list", "a", "--no-exit-code"}, F::list, R::text, false, true},
+    {"an_unknown_format",
+     {"--report", "--format", "xml", "a"},
+     F::wrong,
+     R::text,
+     false,
+     false,
+     "lextron: --format needs one of text, json, sarif and github"},
+    {"a_format_missing",
+     {"--report", "a", "--format"},
+     F::wrong,
+     R::text,
+     false,
+     false,
+     "lextron: --format needs one of text, json, sarif and github"},
+    {"the_list_has_no_places", {"--list", "--format", "sarif", "a"}, F::wrong, R::text, false, false, list_places},
+    {"nor_annotations", {"--list", "--format=github", "a"}, F::wrong, R::text, false, false, list_places},
+    {"sarif_has_no_summary_alone",
+     {"--report", "--count", "--format", "sarif", "a"},
+     F::wrong,
+     R::text,
+     false,
+     false,
+     "lextron: --count writes the summary alone, which a SARIF log has no place for"},
+    {"not_for_the_interactive",
+     {"--count", "a"},
+     F::usage,
+     R::text,
+     false,
+     false,
+     "lextron: --count cannot be used here (lextron --help shows every form)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputOptions, ::testing::ValuesIn(output_option_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

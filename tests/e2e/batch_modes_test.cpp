@@ -1254,27 +1254,59 @@ TEST_F(ReportTree, TheListStillTakesOneDocument) {
 
 // The README's CI step, run as it is written there, on a project that has a
 // word list and a directory of documents.
-TEST_F(Batch, TheReadmesCiStepRunsAsWritten) {
+// The README's CI recipes, run as written in a scratch repository that
+// carries the README's own settings file: every step of the GitLab job and
+// the GitHub workflow that runs lextron passes on documents of known words
+// and the project's words, and the check fails on a misspelling, naming it.
+TEST_F(Batch, TheReadmesCiStepsRunAsWritten) {
     std::ifstream readme(std::filesystem::path(LEXTRON_TEST_DATA_DIR) / "../README.md");
-    std::string step;
-    for (std::string line; std::getline(readme, line);)
-        if (line.starts_with("lextron --make-dictionary ")) step = line;
-    ASSERT_FALSE(step.empty()) << "the README shows the step";
+    std::string settings, section;
+    std::vector<std::string> steps;
+    bool in_ci = false;
+    for (std::string line; std::getline(readme, line);) {
+        // The section "A project's settings, and CI" alone.
+        if (section.empty() && line.starts_with("#")) in_ci = line == "### A project's settings, and CI";
+        if (!in_ci) continue;
+        if (line.starts_with("```")) {
+            section = section.empty() ? line.substr(3) : "";
+            continue;
+        }
+        if (section == "toml") settings += line + "\n";
+        for (std::string_view lead : {"    - ", "        run: "})
+            if (section == "yaml" && line.starts_with(lead) && line.find("build/lextron") != std::string::npos)
+                steps.push_back(line.substr(lead.size()));
+    }
+    ASSERT_NE(settings.find("word-files"), std::string::npos) << "the README shows the settings file";
+    ASSERT_GE(steps.size(), 4u) << "the README shows the steps";
+    std::filesystem::create_directories(dir / ".git");
     std::filesystem::create_directories(dir / "docs/guide");
+    std::filesystem::create_directories(dir / "build");
+    std::filesystem::create_symlink(LEXTRON_BINARY, dir / "build/lextron");
+    write("lextron.toml", settings);
     write("docs/words.txt", "# the project's words\nzorbly\nQwerp\n");
-    write("docs/guide/intro.txt", "The zorbly tool and Qwerp's plan.\n");
-    write("README.md", "Zorbly is a tool.\n");
-    std::string path = std::filesystem::path(LEXTRON_BINARY).parent_path().string() + ":/usr/bin:/bin";
-    options.env = {"PATH=" + path};
+    write("docs/guide/intro.txt", "The zorbly tool and Qwerp's plan; see {{placeholder}}.\n");
+    write("README.md", "Lextron and Zorbly are tools.\n");
+    options.env = {"PATH=/usr/bin:/bin"};
     options.cwd = dir;
     options.unset = {"LEXTRON"};
-    PipeResult r = pipe_run({"/bin/sh", "-c", step}, options);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    for (const std::string& step : steps) {
+        PipeResult r = pipe_run({"/bin/sh", "-c", step}, options);
+        EXPECT_EQ(r.status, 0) << step << ": " << r.err;
+        EXPECT_EQ(r.out, "") << step;
+    }
     write("docs/guide/intro.txt", "The zorbly tool and teh plan.\n");
-    r = pipe_run({"/bin/sh", "-c", step}, options);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "docs/guide/intro.txt:1:21: teh -> the\n");
+    for (const std::string& step : steps) {
+        PipeResult r = pipe_run({"/bin/sh", "-c", step}, options);
+        if (step.find("--no-exit-code") != std::string::npos) {
+            EXPECT_EQ(r.status, 0) << step;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << step;
+        EXPECT_NE(r.out.find("docs/guide/intro.txt"), std::string::npos) << step << ": " << r.out;
+        EXPECT_NE(r.out.find("teh"), std::string::npos) << step << ": " << r.out;
+    }
+    EXPECT_NE(read("spelling.json").find("\"word\":\"teh\""), std::string::npos);
+    EXPECT_NE(read("spelling.sarif").find("\"version\":\"2.1.0\""), std::string::npos);
 }
 
 } // namespace

@@ -66,3 +66,42 @@ TEST_F(ByteFile, ASeekAfterTheEndFindsNoText) {
 }
 
 } // namespace
+
+namespace {
+
+// A stream with blanked text shows its ranges as blanks at every reading:
+// refills of every size, looks ahead, seeks back into them, and a second
+// stream opened from the first.
+TEST_F(ByteFile, ShowsBlankedTextAsBlanksAtEveryReading) {
+    const std::string text = "keep {{x\xc3\xa9y}} keep\r\n{{\x1a\xf0\x9f\x98\x80}}\nkeep {{y}}";
+    const std::string seen = "keep    \xc2\xa9    keep\r\n  \x1a\xf0\x9f\x98\x80  \nkeep      ";
+    const ByteRanges blanked = {{5, 13}, {20, 29}, {35, 40}};
+    write_file("f.txt", text);
+    for (std::size_t capacity : {1, 2, 3, 7, 64}) {
+        ASSERT_TRUE(in_open(in, "f.txt", capacity));
+        in_blank(in, &blanked);
+        EXPECT_EQ(read_to_the_end(), seen) << capacity;
+        in_seek(in, 3);
+        EXPECT_EQ(std::string(in_ahead(in, 12)), seen.substr(3, 12)) << capacity;
+        InFile again;
+        ASSERT_TRUE(in_open_again(again, in, capacity));
+        in_seek(again, 20);
+        std::string rest;
+        for (int c; (c = in_get(again)) != end_of_text;) rest += static_cast<char>(c);
+        EXPECT_EQ(rest, seen.substr(20)) << capacity;
+        in_close(again);
+    }
+    // Blanks asked for once bytes are held show in those bytes too.
+    for (std::size_t capacity : {4, 64}) {
+        ASSERT_TRUE(in_open(in, "f.txt", capacity));
+        for (int i = 0; i < 3; ++i) in_get(in);
+        in_blank(in, &blanked);
+        in_seek(in, 0);
+        EXPECT_EQ(read_to_the_end(), seen) << capacity;
+    }
+    // Another stream of the file reads it as it is.
+    ASSERT_TRUE(in_open(in, "f.txt", 8));
+    EXPECT_EQ(read_to_the_end(), text);
+}
+
+} // namespace

@@ -248,9 +248,81 @@ TEST(PatternNames, MatchesANameOrAPathBelowTheTop) {
         {"?.txt", "ab.txt", false, false},
         {"*", ".profile", false, true},
         {"", "a", false, false},
+        // "**" as a whole component: any number of components, none included.
+        {"docs/**", "docs/uk/a/b.md", false, true},
+        {"docs/uk/**", "docs/uk/a.md", false, true},
+        {"docs/uk/**", "docs/us/a.md", false, false},
+        {"**/build", "build", true, true},
+        {"**/build", "a/b/build", true, true},
+        {"docs/**/*.md", "docs/guide.md", false, true},
+        {"docs/**/*.md", "docs/a/b/c.md", false, true},
+        {"docs/**/*.md", "docs/a/b/c.txt", false, false},
+        {"docs/**/**/x", "docs/x", false, true},
+        {"a/**/b/**/c", "a/x/b/y/z/c", false, true},
+        {"a/**/b/**/c", "a/x/y/z/c", false, false},
+        // Elsewhere a "*" stays within its component.
+        {"docs/*", "docs/uk/a.md", false, false},
+        {"do**/a.md", "docs/a.md", false, true},
     };
     for (const NamesCase& c : cases)
         EXPECT_EQ(pattern_names(c.pattern, c.path, c.is_directory), c.names) << c.pattern << " " << c.path;
+}
+
+// A file named on its own is taken as a walk would take it: the patterns
+// ask of it and of every directory it lies in.
+TEST(PatternsTakeFile, AsAWalkTakesTheFile) {
+    struct Case {
+        TreePatterns patterns;
+        const char* path;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{}, "docs/a.md", true},
+        {{{}, {"build"}}, "build/out.txt", false},
+        {{{}, {"build"}}, "src/build/deep/out.txt", false},
+        {{{}, {"build/"}}, "build", true},
+        {{{}, {"build/"}}, "build/x", false},
+        {{{}, {"*.txt"}}, "docs/a.md", true},
+        {{{}, {"docs/old/**"}}, "docs/old/a/b.md", false},
+        {{{"docs"}, {}}, "docs/deep/a.md", true},
+        {{{"docs"}, {}}, "src/a.md", false},
+        {{{"*.md"}, {}}, "src/a.md", true},
+        {{{"*.md"}, {"src"}}, "src/a.md", false},
+        {{{"src/*.md"}, {}}, "src/deep/a.md", false},
+        {{{"src/**/*.md"}, {}}, "src/deep/a.md", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(patterns_take_file(c.patterns, c.path), c.taken) << c.path;
+}
+
+TEST(GlobProblem, NamesWhatIsWrongWithAPattern) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"*.md", ""},
+        {"docs/**/x", ""},
+        {"[ab].txt", ""},
+        {"[]].txt", ""},
+        {"[!]a].txt", ""},
+        {"a\\[b", ""},
+        {"", "an empty pattern names nothing"},
+        {"[ab.txt", "the \"[\" at 1 is never closed"},
+        {"docs/[a/b]", "the \"[\" at 6 is never closed"},
+        {"x\\", "it ends in a \"\\\" that escapes nothing"},
+    };
+    for (const auto& [pattern, problem] : cases) EXPECT_EQ(glob_problem(pattern), problem) << pattern;
+}
+
+// The walk asks its caller about each entry, by the name the walk gives it;
+// a directory left out is not entered.
+TEST_F(TreeWalk, AsksTheCallerAboutEachEntry) {
+    std::vector<std::pair<std::string, bool>> asked;
+    TreePatterns patterns;
+    patterns.keep = [&](const std::string& path, bool is_directory) {
+        asked.emplace_back(path.substr(top.size() + 1), is_directory);
+        return path != top + "/docs" && path != top + "/a.txt";
+    };
+    EXPECT_EQ(walked(patterns), (Files{"B.txt", "a.md", "build/out.txt", "late-nul.txt", "link-to-a", "sub/b.txt"}));
+    for (const auto& [path, is_directory] : asked) EXPECT_NE(path.rfind("docs/", 0), 0u) << path;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), std::pair<std::string, bool>{"docs", true}), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), std::pair<std::string, bool>{"sub/b.txt", false}), asked.end());
 }
 
 } // namespace

@@ -86,7 +86,8 @@ TEST_F(RunSequence, HelpAndVersionPrintToStandardOutput) {
     for (const char* topic :
          {"lextron --list FILE [DICTIONARY]", "lextron --report [--dictionary DICTIONARY]...", "FILE|DIRECTORY...",
           "lextron --make-dictionary NAME [FILE|-]", "Ctrl-C", "Ctrl-Z", "LEXTRON ", "NO_COLOR",
-          "master.dic is looked for", "Exit statuses:", "  2    --list", "  --every-word", "  --markdown"})
+          "master.dic is looked for", "Exit statuses:", "  2    --list", "  --every-word", "  --markdown",
+          "--format FORM", "  --words-file FILE", "  --config FILE", "  --no-config", "lextron.toml"})
         EXPECT_NE(help.find(topic), std::string::npos) << topic;
     EXPECT_NE(help.find(master_search_dirs.at(0)), std::string::npos) << "the data directory as this program sees it";
     // Every variant and every word list, by the names the options take.
@@ -529,6 +530,27 @@ TEST_F(WorkFile, NoUnrecognizedWordIsTheAllClearEnd) {
     expect_screen({{0, 0, 14, "Your file seems to be fine..."}, {2, 0, 2, "Thanks for using LEXTRON!"}});
     EXPECT_EQ(screen.cursor_row, 5);
     EXPECT_FALSE(exists("letter.$lx"));
+}
+
+} // namespace
+
+namespace {
+
+// The interactive run takes the words and rules of its document's settings
+// file: a document whose only strangers are the project's words and its
+// Markdown code is all clear, and left as it was.
+TEST_F(RunSequence, TheDocumentsSettingsFileGivesItsWordsAndRules) {
+    std::filesystem::create_directories(dir / ".git");
+    std::filesystem::create_directories(dir / "docs");
+    write_file("lextron.toml", "words = [\"zorblax\"]\nword-files = [\"words.txt\"]\nmarkdown = true\n");
+    write_file("words.txt", "qzxfrob\n");
+    write_file("docs/letter.txt", "Zorblax and qzxfrob sat on `qzxcode` on the mat.\n");
+    EXPECT_EQ(run_flow({"docs/letter.txt"}), status_ok);
+    expect_screen({{0, 0, 14, "Your file seems to be fine..."}, {2, 0, 2, "Thanks for using LEXTRON!"}});
+    EXPECT_EQ(read_file("docs/letter.txt"), "Zorblax and qzxfrob sat on `qzxcode` on the mat.\n");
+    // Without the settings the words are strangers: the results menu waits.
+    script_reset();
+    EXPECT_THROW(run_flow({"--no-config", "docs/letter.txt"}), ScriptExhausted);
 }
 
 } // namespace

@@ -25,6 +25,14 @@ for f in ./usr/bin/lextron ./usr/share/lextron/master.dic ./usr/share/lextron/wo
          ./usr/share/lextron/words/LICENSES.txt; do
     echo "$contents" | grep -qx "$f" || { echo "FAIL: the package has no $f" >&2; exit 1; }
 done
+# The regular expressions' library is loaded at run time, when a settings
+# file's ignore patterns are first compiled, so the scan of what the program
+# links cannot find it: the package must name it, besides what the scan finds.
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libpcre2-8-0 libc6 libncursesw6; do
+    echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$package" ||
+        { echo "FAIL: the package depends on no $package: $depends" >&2; exit 1; }
+done
 # lintian refuses nothing for running as root; it only warns about it.
 lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "FAIL: lintian found errors" >&2; exit 1; }
