@@ -295,21 +295,6 @@ bool is_suggest_word(const Suggester& suggester, std::string_view word) {
 
 namespace {
 
-// The words around, as the model numbers them; none when it holds neither.
-struct ContextNumbers {
-    std::uint32_t before = no_pair_word;
-    std::uint32_t after = no_pair_word;
-
-    bool any() const { return before != no_pair_word || after != no_pair_word; }
-};
-
-ContextNumbers numbers_of(const WordPairs& pairs, const WordContext& context) {
-    ContextNumbers numbers;
-    if (!context.before.empty()) numbers.before = pair_word_number(pairs, context.before);
-    if (!context.after.empty()) numbers.after = pair_word_number(pairs, context.after);
-    return numbers;
-}
-
 // The chance that a word of the texts is word k, a word they never write
 // counted as half a word.
 double text_chance(const WordPairs& pairs, std::uint32_t k) {
@@ -335,16 +320,13 @@ double pair_bits(const WordPairs& pairs, std::uint64_t together, std::uint32_t c
 // The bits by which the words around make a candidate likelier than it is
 // alone; a split's first word meets the word before, its second the word
 // after.
-double context_bits(const WordPairs& pairs, std::string_view candidate, ContextNumbers around) {
-    std::size_t space = candidate.find(' ');
-    std::uint32_t first = pair_word_number(pairs, candidate.substr(0, space));
-    std::uint32_t last = space == std::string_view::npos ? first : pair_word_number(pairs, candidate.substr(space + 1));
+double context_bits(const WordPairs& pairs, CandidateNumbers candidate, AroundNumbers around) {
     double bits = 0;
     if (around.before != no_pair_word)
-        bits += pair_bits(pairs, pair_count(pairs, around.before, first), first, around.before,
+        bits += pair_bits(pairs, pair_count(pairs, around.before, candidate.first), candidate.first, around.before,
                           distinct_followers(pairs, around.before));
     if (around.after != no_pair_word)
-        bits += pair_bits(pairs, pair_count(pairs, last, around.after), last, around.after,
+        bits += pair_bits(pairs, pair_count(pairs, candidate.last, around.after), candidate.last, around.after,
                           distinct_leaders(pairs, around.after));
     return bits;
 }
@@ -362,20 +344,41 @@ std::vector<RankedGuess> ranked_alone(const Suggester& suggester, std::string_vi
     return best;
 }
 
-// The best guesses ranked alone, or when the words around are known, the
-// best of a larger pool ranked again with them.
-std::vector<RankedGuess> ranked(const Suggester& suggester, std::string_view written, std::size_t count,
-                                const WordContext& context, const SuggestModel& model) {
-    ContextNumbers around;
-    if (suggester.pairs && model.context_weight > 0) around = numbers_of(*suggester.pairs, context);
-    if (!around.any()) return ranked_alone(suggester, written, count, model);
-    std::vector<RankedGuess> pool = ranked_alone(suggester, written, std::max(count, model.context_pool), model);
-    for (RankedGuess& guess : pool)
-        guess.score -= model.context_weight * context_bits(*suggester.pairs, guess.text, around);
+// Whether the words around rank the guesses: the suggester has the model,
+// and it holds one of them.
+bool ranks_in_context(const Suggester& suggester, const SuggestModel& model) {
+    return suggester.pairs && model.context_weight > 0;
+}
+
+// How many candidates the word alone gives to be ranked by the words around.
+std::size_t pool_size(const Suggester& suggester, std::size_t count, const SuggestModel& model) {
+    return ranks_in_context(suggester, model) ? std::max(count, model.context_pool) : count;
+}
+
+// The best count of the candidates in the words around: their scores in
+// context, sorted, equal scores keeping the order alone.
+std::vector<RankedGuess> reranked(const Suggester& suggester, std::vector<RankedGuess> pool,
+                                  const std::vector<CandidateNumbers>& numbers, std::size_t count, AroundNumbers around,
+                                  const SuggestModel& model) {
+    for (std::size_t k = 0; k < pool.size(); ++k)
+        pool[k].score = score_in_context(
+            *suggester.pairs, pool[k].score,
+            k < numbers.size() ? numbers[k] : candidate_numbers(*suggester.pairs, pool[k].text), around, model);
     std::stable_sort(pool.begin(), pool.end(),
                      [](const RankedGuess& a, const RankedGuess& b) { return a.score < b.score; });
     if (pool.size() > count) pool.resize(count);
     return pool;
+}
+
+// The best guesses ranked alone, or when the words around are known, the
+// best of a larger pool ranked again with them.
+std::vector<RankedGuess> ranked(const Suggester& suggester, std::string_view written, std::size_t count,
+                                const WordContext& context, const SuggestModel& model) {
+    AroundNumbers around;
+    if (ranks_in_context(suggester, model)) around = around_numbers(*suggester.pairs, context);
+    if (!around.any()) return ranked_alone(suggester, written, count, model);
+    return reranked(suggester, ranked_alone(suggester, written, pool_size(suggester, count, model), model), {}, count,
+                    around, model);
 }
 
 // How a word is written: a name's first capital, or the capitals of an
@@ -427,23 +430,75 @@ std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_vi
     return ranked(suggester, written, count, context, model);
 }
 
-JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
-                            std::size_t count, const WordContext& context, const SuggestModel& model) {
-    JudgedGuesses judged;
-    std::string_view word = without_quotes(key);
-    if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return judged;
-    judged.guesses = ranked(suggester, word, count, context, model);
-    if (judged.guesses.empty()) return judged;
+namespace {
+
+// The margin of the best of a word's guesses alone over the word as written.
+double margin_of(const Suggester& suggester, std::string_view word, const std::vector<RankedGuess>& alone,
+                 const SuggestModel& model) {
+    if (alone.empty()) return 0;
     // A guess that scores above a word that nothing knows is never likely:
     // the model need not be asked about the word.
     double as_written = model.unknown_word_bits;
-    if (judged.guesses.front().score < as_written) as_written = as_written_bits(suggester, word, model);
-    // The words around weigh the word as written as they weigh the guesses.
-    if (suggester.pairs && model.context_weight > 0)
-        if (ContextNumbers around = numbers_of(*suggester.pairs, context); around.any())
-            as_written -= model.context_weight * context_bits(*suggester.pairs, word, around);
-    judged.margin = as_written - judged.guesses.front().score;
-    judged.likely = likely_as_written(judged.margin, written, model);
+    if (alone.front().score < as_written) as_written = as_written_bits(suggester, word, model);
+    return as_written - alone.front().score;
+}
+
+} // namespace
+
+WordCandidates word_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                               const SuggestModel& model) {
+    WordCandidates candidates;
+    std::string_view word = without_quotes(key);
+    if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return candidates;
+    candidates.guesses = ranked_alone(suggester, word, pool_size(suggester, count, model), model);
+    candidates.margin = margin_of(suggester, word, candidates.guesses, model);
+    if (ranks_in_context(suggester, model)) {
+        candidates.numbers.reserve(candidates.guesses.size());
+        for (const RankedGuess& guess : candidates.guesses)
+            candidates.numbers.push_back(candidate_numbers(*suggester.pairs, guess.text));
+    }
+    return candidates;
+}
+
+std::vector<RankedGuess> ranked_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                           std::size_t count, const WordContext& context, const SuggestModel& model) {
+    AroundNumbers around;
+    if (ranks_in_context(suggester, model)) around = around_numbers(*suggester.pairs, context);
+    if (!around.any()) {
+        std::size_t kept = std::min(count, candidates.guesses.size());
+        return {candidates.guesses.begin(), candidates.guesses.begin() + static_cast<std::ptrdiff_t>(kept)};
+    }
+    return reranked(suggester, candidates.guesses, candidates.numbers, count, around, model);
+}
+
+CandidateNumbers candidate_numbers(const WordPairs& pairs, std::string_view candidate) {
+    std::size_t space = candidate.find(' ');
+    CandidateNumbers numbers;
+    numbers.first = pair_word_number(pairs, candidate.substr(0, space));
+    numbers.last =
+        space == std::string_view::npos ? numbers.first : pair_word_number(pairs, candidate.substr(space + 1));
+    return numbers;
+}
+
+AroundNumbers around_numbers(const WordPairs& pairs, const WordContext& context) {
+    AroundNumbers numbers;
+    if (!context.before.empty()) numbers.before = pair_word_number(pairs, context.before);
+    if (!context.after.empty()) numbers.after = pair_word_number(pairs, context.after);
+    return numbers;
+}
+
+double score_in_context(const WordPairs& pairs, double score, CandidateNumbers candidate, AroundNumbers around,
+                        const SuggestModel& model) {
+    return score - model.context_weight * context_bits(pairs, candidate, around);
+}
+
+JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                            std::size_t count, const WordContext& context, const SuggestModel& model) {
+    JudgedGuesses judged;
+    WordCandidates candidates = word_candidates(suggester, key, count, model);
+    judged.margin = candidates.margin;
+    judged.likely = !candidates.guesses.empty() && likely_as_written(judged.margin, written, model);
+    judged.guesses = ranked_in_context(suggester, candidates, count, context, model);
     return judged;
 }
 
@@ -519,4 +574,17 @@ std::vector<std::string> suggest_as_written(const Suggester& suggester, std::str
 
 std::size_t suggester_bytes(const Suggester& suggester) {
     return suggest_index_bytes(suggester.master) + suggest_index_bytes(suggester.personal);
+}
+
+ChangedFiles changed_files(const Suggester& suggester) {
+    ChangedFiles changed;
+    changed.index = !index_intact(suggester.master) || !index_intact(suggester.personal);
+    changed.pairs = suggester.pairs && !mapping_intact(suggester.pairs->mapped);
+    changed.known = suggester.known && !mapping_intact(suggester.known->mapped);
+    return changed;
+}
+
+void drop_changed_models(Suggester& suggester, const ChangedFiles& changed) {
+    if (changed.pairs) suggester.pairs.reset();
+    if (changed.known) suggester.known.reset();
 }

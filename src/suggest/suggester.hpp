@@ -15,6 +15,7 @@
 #include "suggest/word_pairs.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,14 +48,29 @@ struct WordContext {
     std::string_view after;
 };
 
-// Whether every guess given so far came from the indexes as they were made:
-// asked after the guesses are made and before they are given. When it is
-// not, the file of the master index (suggester.master.mapped.path) has
-// changed, and the guesses must be made again by a suggester made without
-// it.
+// Whether every guess given so far came from the files as they were when the
+// suggester mapped them: its indexes and its two models. Asked after the
+// guesses are made and before they are given. When it is not, a file it
+// maps has changed (changed_files names which), and the guesses must be made
+// again by a suggester without it.
 inline bool suggester_intact(const Suggester& suggester) {
-    return index_intact(suggester.master) && index_intact(suggester.personal);
+    return index_intact(suggester.master) && index_intact(suggester.personal) &&
+           (!suggester.pairs || mapping_intact(suggester.pairs->mapped)) &&
+           (!suggester.known || mapping_intact(suggester.known->mapped));
 }
+
+// The parts of a suggester whose files changed while it used them.
+struct ChangedFiles {
+    bool index = false; // master.dic's index, mapped from the file the build made
+    bool pairs = false; // the model of word pairs
+    bool known = false; // the model of known words
+    bool any() const { return index || pairs || known; }
+};
+ChangedFiles changed_files(const Suggester& suggester);
+
+// Lets the models whose files changed go: the guesses are then ranked, or
+// judged, as without them. A changed index is the caller's to make again.
+void drop_changed_models(Suggester& suggester, const ChangedFiles& changed);
 
 // The suggester of master.dic's words and the personal dictionary's, with
 // the frequency table's costs, both indexes made now. Both lists are
@@ -117,12 +133,57 @@ struct RankedGuess {
 std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_view key, std::size_t count,
                                       const WordContext& context = {}, const SuggestModel& model = {});
 
+// The words of a candidate as the model of pairs numbers them: a split's
+// first and last words, else the word twice.
+struct CandidateNumbers {
+    std::uint32_t first = no_pair_word;
+    std::uint32_t last = no_pair_word;
+};
+CandidateNumbers candidate_numbers(const WordPairs& pairs, std::string_view candidate);
+
+// The words around as the model numbers them; none where it holds neither.
+struct AroundNumbers {
+    std::uint32_t before = no_pair_word;
+    std::uint32_t after = no_pair_word;
+
+    bool any() const { return before != no_pair_word || after != no_pair_word; }
+};
+AroundNumbers around_numbers(const WordPairs& pairs, const WordContext& context);
+
+// A word's candidates found once, for a mode that meets the word in many
+// places and ranks them again by the words around each (the report, the pipe
+// mode, the language server): the best of them by the word alone, as many as
+// the words around rank again (context_pool, or count when the suggester has
+// no model of pairs), and the judgment of the best (judge_guesses's margin).
+struct WordCandidates {
+    std::vector<RankedGuess> guesses;      // best first, by the word alone
+    std::vector<CandidateNumbers> numbers; // each guess's words in the model of pairs, when the suggester has it
+    double margin = 0; // the bits by which the best scores below the word as written, its shape aside
+};
+WordCandidates word_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                               const SuggestModel& model = {});
+
+// The best count of a word's candidates in the words around, best first:
+// what rank_guesses gives for the word in that context.
+std::vector<RankedGuess> ranked_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                           std::size_t count, const WordContext& context,
+                                           const SuggestModel& model = {});
+
+// The score of a candidate in the words around: its score alone, less the
+// weighted bits by which they make it likelier than it is alone. A mode that
+// keeps the candidates' numbers ranks them again with this, as
+// ranked_in_context does.
+double score_in_context(const WordPairs& pairs, double score, CandidateNumbers candidate, AroundNumbers around,
+                        const SuggestModel& model = {});
+
 // The guesses for a word and whether the best is likely enough the word
 // meant to be offered unasked: when its score is below that of the word
 // taken as meant as written, a real word that the dictionaries lack (a
 // name, a term). That word costs what SuggestModel says: less when the
 // larger word lists hold it or the texts write it; and less when it is written as names and
-// abbreviations are (written_shape_bits). written decides only that.
+// abbreviations are (written_shape_bits). written decides only that. The
+// judgment is the word's alone, wherever it stands; the words around rank
+// the guesses shown.
 struct JudgedGuesses {
     std::vector<RankedGuess> guesses; // best first
     double margin = 0;                // the bits by which the best scores below the word as written, its shape aside
