@@ -7,6 +7,7 @@
 #include "base/text_table.hpp"
 #include "batch/dictionary_making.hpp"
 #include "batch/occurrence_finder.hpp"
+#include "batch/report_guesses.hpp"
 #include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
@@ -191,29 +192,6 @@ struct ReportTotals {
     bool failed = false;
 };
 
-// The guesses of the list's words, best first, in lower case, each ended by
-// a zero byte, a word's one after the other: held as text in a few large
-// pieces, not as a vector of strings a word, which for a document of
-// millions of distinct words held hundreds of megabytes. A word's guesses
-// are kept only when they may be likely, with the margin that says for
-// which ways of writing the word they are (likely_as_written).
-struct ListGuesses {
-    struct Place {
-        std::uint64_t offset = 0;
-        std::uint32_t piece = 0;
-        std::uint32_t length = 0;
-        float margin = 0;
-    };
-    std::vector<std::string> pieces; // a thread's guesses each
-    std::vector<Place> of;           // in the list's order
-
-    std::string_view of_word(std::size_t i) const {
-        const Place& place = of[i];
-        return std::string_view(pieces[place.piece]).substr(place.offset, place.length);
-    }
-    float margin_of(std::size_t i) const { return of[i].margin; }
-};
-
 // Calls take(guess) for each of a word's guesses, best first.
 template <typename Take> void for_each_guess(std::string_view guesses, Take take) {
     while (!guesses.empty()) {
@@ -221,45 +199,6 @@ template <typename Take> void for_each_guess(std::string_view guesses, Take take
         take(guesses.substr(0, end));
         guesses.remove_prefix(end == std::string_view::npos ? guesses.size() : end + 1);
     }
-}
-
-// A thread takes longer to start than a few words take to guess (a tenth
-// of a millisecond or more each): a thread is started for this many words.
-constexpr std::size_t words_a_thread = 8;
-
-// The guesses of every unrecognized word, made once a word before the
-// second reading, so that it finds them all made.
-ListGuesses guess_every_word(const UnrecList& list, const Suggester& suggester, std::size_t count) {
-    std::vector<const char*> words;
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
-    ListGuesses guesses;
-    guesses.of.resize(words.size());
-    std::size_t threads =
-        std::min<std::size_t>(processors_allowed(), (words.size() + words_a_thread - 1) / words_a_thread);
-    guesses.pieces.resize(std::max<std::size_t>(threads, 1));
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto guess_some = [&](std::size_t thread) {
-        std::string& piece = guesses.pieces[thread];
-        for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();) {
-            std::size_t offset = piece.size();
-            // Judged once for every way the word is written: each
-            // occurrence's shape decides at its line.
-            JudgedGuesses judged = judge_guesses(suggester, words[i], words[i], count);
-            if (judged.margin > 0)
-                for (const RankedGuess& guess : judged.guesses) {
-                    piece += guess.text;
-                    piece += '\0';
-                }
-            guesses.of[i] = {offset, static_cast<std::uint32_t>(thread),
-                             static_cast<std::uint32_t>(piece.size() - offset), static_cast<float>(judged.margin)};
-        }
-    };
-    // The guesses only compute, in a heap that the threads share: every
-    // processor allowed takes a part, not only the readers' eight (the 25 MB
-    // benchmark's report: 0.35 s to 0.25 s on 15 processors).
-    side_by_side(threads, guess_some, &failed);
-    return guesses;
 }
 
 // A file of the report: read once for its words, then once more for where
@@ -279,44 +218,10 @@ void choose_rules(ReportFile& file, const CheckSettings& settings) {
     file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
 }
 
-// What the report has for each unrecognized word, found by the key of an
-// occurrence in a flat table rather than in the two hash maps of the totals:
-// the report's lines are all written by one thread, which the readers of the
-// next round wait for, and a look into a map costs a walk along a chain of
-// nodes.
-struct ReportWord {
-    const char* key;
-    std::string_view guesses; // in a ListGuesses
-    float margin = 0;         // the guesses' margin over the word as written
-    bool reported = false;
-};
-
-inline const char* report_word_key(const ReportWord* word) { return word->key; }
-
-struct ReportWords {
-    std::deque<ReportWord> words;
-    TextTable<ReportWord, report_word_key> table;
-};
-
-// The words that a report finds, each with its guesses made (none when
-// guesses were not made).
-void index_report_words(ReportWords& index, const UnrecList& list, const ListGuesses& guesses) {
-    std::size_t i = 0;
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next, ++i) {
-        ReportWord*& slot = index.table.slot(entry->word);
-        if (slot) continue;
-        bool guessed = i < guesses.of.size();
-        std::string_view of_word = guessed ? guesses.of_word(i) : std::string_view();
-        float margin = guessed ? guesses.margin_of(i) : 0;
-        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, of_word, margin}));
-    }
-}
-
-// The report's line for an occurrence, its guesses cased as the word is
-// written, when they are likely for the word as written there.
+// The report's line for an occurrence, with the guesses it shows (each ended
+// by a zero byte, in the case of the word as written).
 void append_occurrence_line(std::string& line, const std::string& file, const Occurrence& found,
-                            std::string_view guesses, float margin) {
-    if (!likely_as_written(margin, found.word)) guesses = {};
+                            std::string_view guesses) {
     char number[24];
     line = file;
     line += ':';
@@ -334,12 +239,36 @@ void append_occurrence_line(std::string& line, const std::string& file, const Oc
     line += '\n';
 }
 
+// What the second reading has for the words it looks for: their guesses,
+// the model of pairs that ranks them by the words around each occurrence
+// (none when the suggester had none, or its file changed), and which of the
+// words have been reported.
+struct ReportWords {
+    ReportGuesses guesses;
+    std::optional<WordPairs> pairs;
+    std::vector<bool> reported; // by the word's number
+};
+
+// The guesses of an occurrence, ranked by the words around it in the model
+// of pairs when that file is still as it was when it was mapped: one
+// changed meanwhile is let go, with a line that says so, and the guesses
+// are ranked without it, so that no line shows what its new bytes spell.
+void occurrence_guesses_trusted(ReportWords& words, const Occurrence& found, std::string& guesses) {
+    const WordPairs* pairs = words.pairs ? &*words.pairs : nullptr;
+    WordContext context{found.before, found.after};
+    if (!occurrence_guesses(words.guesses, pairs, found.number, found.word, context, guesses)) return;
+    if (mapping_intact(words.pairs->mapped)) return;
+    complain(changed_in_use_line(words.pairs->mapped.path));
+    words.pairs.reset();
+    occurrence_guesses(words.guesses, nullptr, found.number, found.word, context, guesses);
+}
+
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought, ReportTotals& totals,
-                        ReportWords& index) {
+                        ReportWords& words) {
     std::string file = shown(report_file.name);
-    std::string line;
+    std::string line, guesses;
     ReadingShare share;
     share.readers = threads_to_use();
     const std::vector<std::string>& left_out = report_file.left_out;
@@ -348,14 +277,12 @@ void report_occurrences(InFile& doc, const ReportFile& report_file, const Sought
         [&](const Occurrence& found) {
             // Unrecognized in another file, a name of this one's code.
             if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
-            // Every word sought is in the index: the list gave both.
-            ReportWord* word = index.table.find(found.key);
-            append_occurrence_line(line, file, found, word ? word->guesses : std::string_view(),
-                                   word ? word->margin : 0.0f);
+            occurrence_guesses_trusted(words, found, guesses);
+            append_occurrence_line(line, file, found, guesses);
             std::fwrite(line.data(), 1, line.size(), stdout);
             totals.occurrences += 1;
-            if (word && !word->reported) {
-                word->reported = true;
+            if (found.number < words.reported.size() && !words.reported[found.number]) {
+                words.reported[found.number] = true;
                 totals.distinct += 1;
             }
         },
@@ -439,33 +366,48 @@ void collect_words(ReportFile& file, const CheckSettings& settings, AllWords& al
     close_report_file(file);
 }
 
+// The unrecognized words among words, ascending, checked side by side in
+// parts: a key each, no entry of a list (a report of millions of distinct
+// words would hold tens of megabytes of them).
+std::vector<const char*> unrecognized_keys(std::span<const char* const> ascending, const Dictionaries& d) {
+    std::vector<const char*> keys;
+    std::vector<std::vector<const char*>> parts(threads_to_use());
+    check_in_parts(
+        ascending, d, threads_to_use(), [&](std::size_t slot, const char* word) { parts[slot].push_back(word); },
+        [&](std::size_t slot) {
+            keys.insert(keys.end(), parts[slot].begin(), parts[slot].end());
+            parts[slot].clear();
+        });
+    return keys;
+}
+
 // One checking pass over the distinct words of every file answers for each
 // file as a pass over its own words would (a word is known or not wherever
 // it stands), and merges master.dic once instead of once a file.
-UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
+std::vector<const char*> check_all_words(const AllWords& all, const Dictionaries& d) {
     std::vector<const char*> ascending;
     ascending.reserve(all.texts.size());
     for (const std::string& word : all.texts) ascending.push_back(word.c_str());
     std::sort(ascending.begin(), ascending.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-    return check_words(ascending, d);
+    return unrecognized_keys(ascending, d);
 }
 
-// The list shares the texts of all.
-UnrecList check_every_file(std::vector<ReportFile>& files, const CheckSettings& settings, const Dictionaries& d,
-                           ReportTotals& totals, AllWords& all) {
+// The keys share the texts of all.
+std::vector<const char*> check_every_file(std::vector<ReportFile>& files, const CheckSettings& settings,
+                                          const Dictionaries& d, ReportTotals& totals, AllWords& all) {
     for (ReportFile& file : files) collect_words(file, settings, all, totals);
-    UnrecList list = check_all_words(all, d);
+    std::vector<const char*> keys = check_all_words(all, d);
     // A file keeps only the words it leaves out that another file's texts
     // have: only those may be sought in it, and passed by.
     for (ReportFile& file : files)
         std::erase_if(file.left_out, [&](const std::string& word) { return !all.in.contains(word); });
-    return list;
+    return keys;
 }
 
 // One file is checked as list mode checks it, its own words kept for the
-// checking pass (and the list, which shares their texts) instead of copied.
-UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, const Dictionaries& d, ReportTotals& totals,
-                         DocumentWords& words) {
+// checking pass (and the keys, which share their texts) instead of copied.
+std::vector<const char*> check_one_file(ReportFile& file, const CheckSettings& settings, const Dictionaries& d,
+                                        ReportTotals& totals, DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
     if (!note_file_read(file, totals)) {
         close_report_file(file);
@@ -477,7 +419,10 @@ UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, const 
     });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
-    return check_words(words.ascending, d);
+    std::vector<const char*> keys = unrecognized_keys(words.ascending, d);
+    // The document's words are needed no more: their texts are.
+    std::vector<const char*>().swap(words.ascending);
+    return keys;
 }
 
 // The lines for what the walks met on the way: what they could not read
@@ -529,6 +474,38 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// The guesses of the list's words, made from the files of the suggester as
+// they were when it mapped them: a file changed meanwhile is let go, with a
+// line that says so, and they are made again without it. The index they
+// were found in, whose megabytes of pages they read, is let go before the
+// second reading needs memory of its own, so that the two never add up; the
+// model of pairs, which ranks them in the second reading, is kept in pairs.
+ReportGuesses report_guesses(Checker& checker, std::span<const char* const> keys, std::size_t count,
+                             std::optional<WordPairs>& pairs) {
+    make_suggester_of(checker);
+    Suggester& suggester = *checker.suggester;
+    for (const std::string& note : passed_over_lines(suggester)) complain(note);
+    auto known = [&] { return suggester.known ? &*suggester.known : nullptr; };
+    ReportGuesses guesses = guess_report_words(keys, suggester, count, known());
+    if (ChangedFiles changed = changed_files(suggester); changed.any()) {
+        for (const std::string& note : changed_files_lines(suggester, changed)) complain(note);
+        let_changed_files_go(suggester, checker.dictionaries, changed);
+        if (changed.index)
+            for (const std::string& note : passed_over_lines(suggester)) complain(note);
+        guesses = guess_report_words(keys, suggester, count, known());
+    }
+    pairs = std::move(suggester.pairs);
+    checker.suggester.reset();
+    if (pairs) {
+        number_report_guesses(guesses, *pairs);
+        if (!mapping_intact(pairs->mapped)) {
+            complain(changed_in_use_line(pairs->mapped.path));
+            pairs.reset();
+        }
+    }
+    return guesses;
+}
+
 int report_mode(const CommandLine& line) {
     std::optional<Checker> checker;
     if (std::string failure = open_checker_into(checker, line.settings); !failure.empty()) {
@@ -548,42 +525,24 @@ int report_mode(const CommandLine& line) {
     DocumentWords one_file_words;
     AllWords every_file_words;
     const Dictionaries& d = checker->dictionaries;
-    UnrecList list = files.size() == 1 ? check_one_file(files[0], line.settings, d, totals, one_file_words)
-                                       : check_every_file(files, line.settings, d, totals, every_file_words);
-    // The list's words live as long as the words it was checked from.
-    std::vector<const char*> keys;
-    keys.reserve(list.count);
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) keys.push_back(entry->word);
+    std::vector<const char*> keys = files.size() == 1
+                                        ? check_one_file(files[0], line.settings, d, totals, one_file_words)
+                                        : check_every_file(files, line.settings, d, totals, every_file_words);
+    // The keys' texts live as long as the words they were checked from.
     SoughtWords sought = sought_texts(keys);
     std::vector<const char*>().swap(keys);
+    ReportWords words;
+    words.reported.assign(sought.texts.size(), false);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
-    ListGuesses guesses;
-    if (list.count > 0 && line.settings.guesses > 0) {
-        guesses = guess_every_word(list, make_suggester_of(*checker), line.settings.guesses);
-        for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
-        // Guesses read from an index whose file changed meanwhile are
-        // whatever its new bytes spell: they are made again without it.
-        if (!suggester_intact(*checker->suggester)) {
-            complain(index_changed_line(*checker->suggester));
-            checker->suggester = built_suggester(d);
-            for (const std::string& note : passed_over_lines(*checker->suggester)) complain(note);
-            guesses = guess_every_word(list, *checker->suggester, line.settings.guesses);
-        }
-        // The guesses are kept as text: the index they were found in, whose
-        // megabytes of pages they read, is let go before the second reading
-        // needs memory of its own, so that the two never add up.
-        checker->suggester.reset();
-    }
-    ReportWords index;
-    index_report_words(index, list, guesses);
-    // The words' guesses are viewed where they lie; the places are no longer needed.
-    std::vector<ListGuesses::Place>().swap(guesses.of);
+    if (!sought.texts.empty() && line.settings.guesses > 0)
+        words.guesses = report_guesses(*checker, sought.texts, line.settings.guesses, words.pairs);
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         if (still_as_read(file, totals) &&
-            (list.count == 0 || (reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, index); }) &&
-                                 still_as_read(file, totals))))
+            (sought.texts.empty() ||
+             (reading(totals, [&] { report_occurrences(file.doc, file, sought, totals, words); }) &&
+              still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);
         file.doc = InFile{};

@@ -79,7 +79,9 @@ std::vector<std::string> likely_guesses(const Suggester& suggester, std::string_
 }
 
 WordCandidates key_candidates(const Suggester& suggester, std::string_view key, std::size_t count) {
-    return word_candidates(suggester, key, count);
+    WordCandidates candidates = word_candidates(suggester, key, count);
+    if (suggester.pairs) number_candidates(*suggester.pairs, candidates);
+    return candidates;
 }
 
 std::vector<std::string> guesses_in_context(const Suggester& suggester, const WordCandidates& candidates,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -191,6 +192,20 @@ struct Ranking {
     const std::vector<IndexWord>& words; // the scratch's
     std::vector<Candidate> splits;
     std::vector<Candidate> best; // sorted, at most count
+    // When no candidate scores below this, the ranking is given up: a mode
+    // that keeps only the likely guesses of a word needs none of it.
+    double give_up_at = std::numeric_limits<double>::infinity();
+    bool given_up = false;
+    // Of the best, the first shown are what the words around rank the rest
+    // against; a candidate that scores more than lift above the last of
+    // those never ranks among them, whatever the words around, and is left
+    // out.
+    std::size_t shown = SIZE_MAX;
+    double lift = std::numeric_limits<double>::infinity();
+
+    double never_shown_above() const {
+        return best.size() >= shown ? best[shown - 1].score + lift : std::numeric_limits<double>::infinity();
+    }
 
     double frequency_bits(const SuggestIndex& index, std::uint32_t k) const {
         return model.frequency_weight * index.costs[k] / 4.0;
@@ -226,14 +241,17 @@ struct Ranking {
 
     // Whether no candidate whose score is at least lowest can rank among the
     // best; the margin keeps rounding from ever leaving one out.
-    bool out_of_reach(double lowest) const { return best.size() == count && lowest - 1e-6 > best.back().score; }
+    bool out_of_reach(double lowest) const {
+        return (best.size() == count && lowest - 1e-6 > best.back().score) || lowest - 1e-6 > never_shown_above();
+    }
 
     // What a word of the given frequency bits may cost to type and still
     // rank among the best: priced beyond it, it is no longer priced. The
     // margin is out_of_reach's.
     double limit_of_typing(double bits) const {
-        if (best.size() < count) return std::numeric_limits<double>::infinity();
-        return best.back().score - bits + 1e-6;
+        double limit = never_shown_above() - bits + 1e-6;
+        if (best.size() < count) return limit;
+        return std::min(limit, best.back().score - bits + 1e-6);
     }
 
     void rank() {
@@ -249,6 +267,11 @@ struct Ranking {
                   [](const Unpriced& a, const Unpriced& b) { return a.lowest < b.lowest; });
         for (const Unpriced& u : unpriced) {
             if (out_of_reach(u.lowest)) break;
+            // The margin keeps rounding from ever giving one up.
+            if (u.lowest - 1e-6 >= give_up_at && (best.empty() || best.front().score >= give_up_at)) {
+                given_up = true;
+                break;
+            }
             if (u.place >= words.size()) {
                 offer(splits[u.place - words.size()]);
                 continue;
@@ -256,7 +279,10 @@ struct Ranking {
             const IndexWord& word = words[u.place];
             std::string_view text = word.text();
             double bits = frequency_bits(*word.index, word.number);
-            double typing = typing_cost(priced, text, limit_of_typing(bits));
+            double limit = limit_of_typing(bits);
+            double typing = typing_cost(priced, text, limit);
+            // Priced no further than the limit, it does not rank.
+            if (typing > limit) continue;
             double score = typing + bits;
             if (best.size() < count || ranks_before({score, u.place, {}}, best.back()))
                 offer({score, u.place, std::string(text), typing});
@@ -331,13 +357,25 @@ double context_bits(const WordPairs& pairs, CandidateNumbers candidate, AroundNu
     return bits;
 }
 
+// The best count candidates by the word alone; none when give_up_at is
+// given and no candidate scores below it.
+// Of the best count candidates by the word alone, those that may rank among
+// the first shown in some words around (all of them, when shown is count);
+// none when give_up_at is given and no candidate scores below it.
 std::vector<RankedGuess> ranked_alone(const Suggester& suggester, std::string_view written, std::size_t count,
-                                      const SuggestModel& model) {
+                                      const SuggestModel& model, std::size_t shown = SIZE_MAX,
+                                      double give_up_at = std::numeric_limits<double>::infinity()) {
     thread_local Scratch scratch;
     find_candidate_words(suggester, written, model, scratch);
     Ranking ranking{suggester, written, model, count, scratch, scratch.words, {}, {}};
+    ranking.give_up_at = give_up_at;
+    if (shown < count && suggester.pairs) {
+        ranking.shown = shown;
+        ranking.lift = most_lift_in_context(*suggester.pairs, model);
+    }
     if (model.split_words) ranking.find_splits();
     ranking.rank();
+    if (ranking.given_up || (!ranking.best.empty() && ranking.best.front().score >= give_up_at)) return {};
     std::vector<RankedGuess> best;
     best.reserve(ranking.best.size());
     for (Candidate& c : ranking.best) best.push_back({std::move(c.text), c.score, c.typing});
@@ -377,8 +415,8 @@ std::vector<RankedGuess> ranked(const Suggester& suggester, std::string_view wri
     AroundNumbers around;
     if (ranks_in_context(suggester, model)) around = around_numbers(*suggester.pairs, context);
     if (!around.any()) return ranked_alone(suggester, written, count, model);
-    return reranked(suggester, ranked_alone(suggester, written, pool_size(suggester, count, model), model), {}, count,
-                    around, model);
+    return reranked(suggester, ranked_alone(suggester, written, pool_size(suggester, count, model), model, count), {},
+                    count, around, model);
 }
 
 // How a word is written: a name's first capital, or the capitals of an
@@ -408,17 +446,36 @@ WrittenShape shape_of(std::string_view written) {
     return first ? WrittenShape::first_capital : WrittenShape::plain;
 }
 
-// The bits of the word taken as meant as written: a word that the larger
-// lists or the texts know, or one that nothing knows.
-double as_written_bits(const Suggester& suggester, std::string_view word, const SuggestModel& model) {
-    if (!suggester.known) return model.unknown_word_bits;
-    KnownWord found = known_word(*suggester.known, word);
+} // namespace
+
+namespace {
+
+double bits_as_known(const KnownWords& known, KnownWord found, const SuggestModel& model) {
     if (!found.known) return model.unknown_word_bits;
     double bits = model.known_word_bits;
     // A word that the texts write costs their frequency of it, when that is less.
-    if (found.doublings > 0)
-        bits = std::min(bits, std::log2(static_cast<double>(suggester.known->total)) - found.doublings);
+    if (found.doublings > 0) bits = std::min(bits, std::log2(static_cast<double>(known.total)) - found.doublings);
     return std::min(model.unknown_word_bits, model.frequency_weight * bits);
+}
+
+} // namespace
+
+double meant_as_written_bits(const KnownWords* known, std::string_view key, const SuggestModel& model) {
+    if (!known) return model.unknown_word_bits;
+    return bits_as_known(*known, known_word(*known, without_quotes(key)), model);
+}
+
+double meant_as_written_bits_read(const KnownWords* known, std::string_view key, const SuggestModel& model) {
+    if (!known) return model.unknown_word_bits;
+    return bits_as_known(*known, known_word_read(*known, without_quotes(key)), model);
+}
+
+namespace {
+
+// The bits of the word taken as meant as written: a word that the larger
+// lists or the texts know, or one that nothing knows.
+double as_written_bits(const Suggester& suggester, std::string_view word, const SuggestModel& model) {
+    return meant_as_written_bits(suggester.known ? &*suggester.known : nullptr, word, model);
 }
 
 } // namespace
@@ -450,14 +507,52 @@ WordCandidates word_candidates(const Suggester& suggester, std::string_view key,
     WordCandidates candidates;
     std::string_view word = without_quotes(key);
     if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return candidates;
-    candidates.guesses = ranked_alone(suggester, word, pool_size(suggester, count, model), model);
+    candidates.guesses = ranked_alone(suggester, word, pool_size(suggester, count, model), model, count);
     candidates.margin = margin_of(suggester, word, candidates.guesses, model);
-    if (ranks_in_context(suggester, model)) {
-        candidates.numbers.reserve(candidates.guesses.size());
-        for (const RankedGuess& guess : candidates.guesses)
-            candidates.numbers.push_back(candidate_numbers(*suggester.pairs, guess.text));
-    }
     return candidates;
+}
+
+WordCandidates likely_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                                 const std::function<double(std::string_view)>& as_written, const SuggestModel& model) {
+    WordCandidates candidates;
+    std::string_view word = without_quotes(key);
+    if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return candidates;
+    thread_local Scratch scratch;
+    find_candidate_words(suggester, word, model, scratch);
+    // First the guesses shown, given up once none can score below a word
+    // that nothing knows, which is what the word as written scores at most.
+    Ranking shown{suggester, word, model, count, scratch, scratch.words, {}, {}};
+    shown.give_up_at = model.unknown_word_bits;
+    if (model.split_words) shown.find_splits();
+    shown.rank();
+    if (shown.given_up || shown.best.empty() || shown.best.front().score >= model.unknown_word_bits) return candidates;
+    double margin = (as_written ? as_written(key) : as_written_bits(suggester, word, model)) - shown.best.front().score;
+    if (margin <= 0) return candidates;
+    // Then, for a word likely so, the rest of what the words around rank,
+    // among the same candidates.
+    std::size_t pool = pool_size(suggester, count, model);
+    Ranking ranking{suggester, word, model, pool, scratch, scratch.words, {}, {}};
+    std::vector<Candidate>* best = &shown.best;
+    if (pool > count) {
+        if (suggester.pairs) {
+            ranking.shown = count;
+            ranking.lift = most_lift_in_context(*suggester.pairs, model);
+        }
+        if (model.split_words) ranking.find_splits();
+        ranking.rank();
+        best = &ranking.best;
+    }
+    candidates.margin = margin;
+    candidates.guesses.reserve(best->size());
+    for (Candidate& c : *best) candidates.guesses.push_back({std::move(c.text), c.score, c.typing});
+    return candidates;
+}
+
+void number_candidates(const WordPairs& pairs, WordCandidates& candidates) {
+    candidates.numbers.clear();
+    candidates.numbers.reserve(candidates.guesses.size());
+    for (const RankedGuess& guess : candidates.guesses)
+        candidates.numbers.push_back(candidate_numbers(pairs, guess.text));
 }
 
 std::vector<RankedGuess> ranked_in_context(const Suggester& suggester, const WordCandidates& candidates,
@@ -485,6 +580,10 @@ AroundNumbers around_numbers(const WordPairs& pairs, const WordContext& context)
     if (!context.before.empty()) numbers.before = pair_word_number(pairs, context.before);
     if (!context.after.empty()) numbers.after = pair_word_number(pairs, context.after);
     return numbers;
+}
+
+double most_lift_in_context(const WordPairs& pairs, const SuggestModel& model) {
+    return model.context_weight * 2 * std::log2(1 + 1.05 * static_cast<double>(pairs.total));
 }
 
 double score_in_context(const WordPairs& pairs, double score, CandidateNumbers candidate, AroundNumbers around,

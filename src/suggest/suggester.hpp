@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -157,17 +158,43 @@ AroundNumbers around_numbers(const WordPairs& pairs, const WordContext& context)
 // no model of pairs), and the judgment of the best (judge_guesses's margin).
 struct WordCandidates {
     std::vector<RankedGuess> guesses;      // best first, by the word alone
-    std::vector<CandidateNumbers> numbers; // each guess's words in the model of pairs, when the suggester has it
+    std::vector<CandidateNumbers> numbers; // each guess's words in the model of pairs, once number_candidates is asked
     double margin = 0; // the bits by which the best scores below the word as written, its shape aside
 };
 WordCandidates word_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
                                const SuggestModel& model = {});
+
+// word_candidates of a word whose best is likely for some way of writing
+// it (a margin above 0), none for any other: a mode that shows only likely
+// guesses (the report) pays little for the words that have none, as the
+// ranking stops once no candidate can score below a word that nothing
+// knows, and only a likely word's are ranked for the words around.
+// as_written gives the score of the word as written for its key
+// (meant_as_written_bits, which a caller may look up its own way); without
+// it, the suggester's model of known words does.
+WordCandidates likely_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                                 const std::function<double(std::string_view)>& as_written = {},
+                                 const SuggestModel& model = {});
+
+// Numbers the candidates' words in the model of pairs, so that ranking them
+// in context looks the words up no more: a word met in many places. (Its
+// lookups touch the model's pages, which a mode may rather touch only when
+// it ranks.)
+void number_candidates(const WordPairs& pairs, WordCandidates& candidates);
 
 // The best count of a word's candidates in the words around, best first:
 // what rank_guesses gives for the word in that context.
 std::vector<RankedGuess> ranked_in_context(const Suggester& suggester, const WordCandidates& candidates,
                                            std::size_t count, const WordContext& context,
                                            const SuggestModel& model = {});
+
+// The most by which the words around can lift a candidate's score over
+// another's, in bits: on either side, log2(1 + t x total / (d x (c + 1/2)))
+// at most, for a pair written t times (no more than the candidate's count c,
+// a coded count a thirty-second more) and d the word around's distinct
+// neighbours and one. A candidate that scores that much above the last of
+// the guesses shown never takes its place.
+double most_lift_in_context(const WordPairs& pairs, const SuggestModel& model = {});
 
 // The score of a candidate in the words around: its score alone, less the
 // weighted bits by which they make it likelier than it is alone. A mode that
@@ -191,6 +218,14 @@ struct JudgedGuesses {
 };
 JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                             std::size_t count, const WordContext& context = {}, const SuggestModel& model = {});
+
+// The score of the word taken as meant as written, which its best guess
+// must beat to be likely (before the shape of the word as written): less
+// than unknown_word_bits when the model of known words knows it. key is as
+// for judge_guesses.
+double meant_as_written_bits(const KnownWords* known, std::string_view key, const SuggestModel& model = {});
+// The same with the model's slots read from its file (known_word_read).
+double meant_as_written_bits_read(const KnownWords* known, std::string_view key, const SuggestModel& model = {});
 
 // The bits by which a word written so is likelier meant as written:
 // name_capital_bits for a first capital, abbreviation_bits for the capitals

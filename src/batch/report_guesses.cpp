@@ -1,0 +1,215 @@
+#include "batch/report_guesses.hpp"
+
+#include "base/side_by_side.hpp"
+#include "base/stops.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+// A record: the margin (a double), the count of candidates (a byte), then
+// each candidate's score (a double), its words' numbers in the model of
+// pairs (two 32-bit numbers, no_pair_word until they are numbered), the
+// length of its text (16 bits) and the text. Nothing in it is aligned: it
+// is read and written with memcpy. A record's place is its chunk's number
+// times 2^16 and its offset in the chunk.
+
+namespace {
+
+template <typename T> void put(std::string& into, T value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    into.append(bytes, sizeof value);
+}
+
+template <typename T> T take(const char*& at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+// Records are kept in chunks that grow no more once made: a string that
+// grew by doubling would hold up to twice its bytes, and joining the
+// threads' strings into one would hold them twice again, while the index's
+// pages are held. A thread's first chunk is small, as a short report's
+// threads keep few records each; each next one twice the last, up to
+// largest_chunk, which a record's offset in its chunk stays below.
+constexpr std::size_t first_chunk_bytes = std::size_t{1} << 11;
+constexpr std::size_t largest_chunk = std::size_t{1} << 16;
+
+// A thread takes longer to start than a few words take to guess (a tenth
+// of a millisecond or more each): a thread is started for this many words.
+constexpr std::size_t words_a_thread = 8;
+
+// At most this many threads, numbered in a byte.
+constexpr std::size_t most_guessing_threads = 255;
+
+std::size_t record_bytes(const WordCandidates& candidates) {
+    std::size_t bytes = sizeof(double) + 1;
+    for (const RankedGuess& guess : candidates.guesses)
+        bytes += sizeof(double) + 2 * sizeof(std::uint32_t) + sizeof(std::uint16_t) + guess.text.size();
+    return bytes;
+}
+
+void put_record(std::string& into, const WordCandidates& candidates) {
+    put(into, candidates.margin);
+    put(into, static_cast<std::uint8_t>(candidates.guesses.size()));
+    for (const RankedGuess& guess : candidates.guesses) {
+        put(into, guess.score);
+        put(into, no_pair_word);
+        put(into, no_pair_word);
+        put(into, static_cast<std::uint16_t>(guess.text.size()));
+        into += guess.text;
+    }
+}
+
+// A candidate of a record, viewed where it lies.
+struct HeldCandidate {
+    double score;
+    CandidateNumbers numbers;
+    std::string_view text;
+    char* numbers_at; // where the numbers lie
+};
+
+struct HeldRecord {
+    double margin = 0;
+    std::vector<HeldCandidate> candidates;
+};
+
+char* record_at(ReportGuesses& guesses, std::uint32_t place) {
+    return guesses.chunks[place >> 16].data() + (place & 0xFFFF);
+}
+
+const char* record_at(const ReportGuesses& guesses, std::uint32_t place) {
+    return guesses.chunks[place >> 16].data() + (place & 0xFFFF);
+}
+
+void read_record(const char* at, HeldRecord& record) {
+    record.margin = take<double>(at);
+    std::size_t count = take<std::uint8_t>(at);
+    record.candidates.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        HeldCandidate c;
+        c.score = take<double>(at);
+        c.numbers_at = const_cast<char*>(at);
+        c.numbers.first = take<std::uint32_t>(at);
+        c.numbers.last = take<std::uint32_t>(at);
+        std::size_t length = take<std::uint16_t>(at);
+        c.text = std::string_view(at, length);
+        at += length;
+        record.candidates.push_back(c);
+    }
+}
+
+// Whether a word's candidates are kept: their best is likely for some way
+// of writing it (the shapes only ask more of it), and its record is one
+// that the format can hold.
+bool kept(const WordCandidates& candidates) {
+    if (candidates.guesses.empty() || candidates.margin <= 0) return false;
+    for (const RankedGuess& guess : candidates.guesses)
+        if (guess.text.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+    return candidates.guesses.size() <= std::numeric_limits<std::uint8_t>::max();
+}
+
+// A thread's records: its chunks, and the place in them of each word it kept.
+struct ThreadRecords {
+    std::vector<std::string> chunks;
+};
+
+} // namespace
+
+ReportGuesses guess_report_words(std::span<const char* const> keys, const Suggester& suggester, std::size_t count,
+                                 const KnownWords* known) {
+    ReportGuesses guesses;
+    guesses.count = count;
+    guesses.records.assign(keys.size(), no_report_guesses);
+    std::size_t threads = std::min<std::size_t>(
+        {processors_allowed(), most_guessing_threads, (keys.size() + words_a_thread - 1) / words_a_thread});
+    threads = std::max<std::size_t>(threads, 1);
+    std::vector<ThreadRecords> made(threads);
+    std::vector<std::uint8_t> thread_of(keys.size(), 0);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto guess_some = [&](std::size_t thread) {
+        std::vector<std::string>& chunks = made[thread].chunks;
+        for (std::size_t i; !failed && (i = next.fetch_add(1)) < keys.size();) {
+            WordCandidates candidates = likely_candidates(suggester, keys[i], count, [&](std::string_view key) {
+                return meant_as_written_bits_read(known, key);
+            });
+            if (!kept(candidates)) continue;
+            std::size_t bytes = record_bytes(candidates);
+            if (chunks.empty() || (!chunks.back().empty() && chunks.back().size() + bytes > chunks.back().capacity())) {
+                std::size_t size =
+                    chunks.empty() ? first_chunk_bytes : std::min(2 * chunks.back().capacity(), largest_chunk);
+                chunks.emplace_back().reserve(std::max(size, bytes));
+            }
+            guesses.records[i] = static_cast<std::uint32_t>((chunks.size() - 1) << 16 | chunks.back().size());
+            thread_of[i] = static_cast<std::uint8_t>(thread);
+            put_record(chunks.back(), candidates);
+        }
+    };
+    // The guesses only compute, in a heap that the threads share: every
+    // processor allowed takes a part (the 25 MB benchmark's report: 0.35 s
+    // to 0.25 s on 15 processors, against the eight readers').
+    side_by_side(threads, guess_some, &failed);
+    // The threads' chunks one after the other, numbered from the first.
+    std::size_t chunks = 0;
+    for (const ThreadRecords& thread : made) chunks += thread.chunks.size();
+    if (chunks > no_report_guesses >> 16) stop_out_of_memory();
+    std::vector<std::uint32_t> first_chunk(threads, 0);
+    for (std::size_t t = 0; t < threads; ++t) {
+        first_chunk[t] = static_cast<std::uint32_t>(guesses.chunks.size());
+        for (std::string& chunk : made[t].chunks) guesses.chunks.push_back(std::move(chunk));
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (guesses.records[i] != no_report_guesses) guesses.records[i] += first_chunk[thread_of[i]] << 16;
+    return guesses;
+}
+
+void number_report_guesses(ReportGuesses& guesses, const WordPairs& pairs) {
+    HeldRecord record;
+    for (std::uint32_t place : guesses.records) {
+        if (place == no_report_guesses) continue;
+        read_record(record_at(guesses, place), record);
+        for (const HeldCandidate& c : record.candidates) {
+            CandidateNumbers numbers = candidate_numbers(pairs, c.text);
+            std::memcpy(c.numbers_at, &numbers.first, sizeof numbers.first);
+            std::memcpy(c.numbers_at + sizeof numbers.first, &numbers.last, sizeof numbers.last);
+        }
+    }
+}
+
+bool occurrence_guesses(const ReportGuesses& guesses, const WordPairs* pairs, std::uint32_t number,
+                        std::string_view written, const WordContext& context, std::string& into) {
+    into.clear();
+    if (number >= guesses.records.size() || guesses.records[number] == no_report_guesses) return false;
+    // Kept by the thread that writes the lines, from one occurrence to the next.
+    thread_local HeldRecord record;
+    thread_local std::vector<std::size_t> order;
+    thread_local std::vector<double> scores;
+    read_record(record_at(guesses, guesses.records[number]), record);
+    if (!likely_as_written(record.margin, written)) return false;
+    order.resize(record.candidates.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    bool read_pairs = pairs && (!context.before.empty() || !context.after.empty());
+    AroundNumbers around;
+    if (read_pairs) around = around_numbers(*pairs, context);
+    if (around.any()) {
+        // As ranked_in_context ranks them: by their scores in context, equal
+        // ones in their order alone.
+        scores.resize(record.candidates.size());
+        for (std::size_t k = 0; k < record.candidates.size(); ++k)
+            scores[k] = score_in_context(*pairs, record.candidates[k].score, record.candidates[k].numbers, around);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
+    }
+    std::size_t shown = std::min(guesses.count, record.candidates.size());
+    for (std::size_t k = 0; k < shown; ++k) {
+        into += cased_as_written(record.candidates[order[k]].text, written);
+        into += '\0';
+    }
+    return read_pairs;
+}

@@ -1,0 +1,50 @@
+// The report's guesses. Each unrecognized word's candidates are found once,
+// before the document is read again, on every processor the process may
+// use; a word keeps them only when its best is likely for some way of
+// writing it (its shape aside), in a record of a few bytes a candidate, so
+// that the millions of distinct words of a long text hold nothing but a
+// place each. The index they were found in is let go before the second
+// reading; there each occurrence's line takes its word's record, ranks it
+// again by the words beside the occurrence in the model of pairs (which is
+// mapped, and small), and shows the best when they are likely for the word
+// as written there.
+#pragma once
+
+#include "suggest/suggester.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Marks a word without a record: no guess of it is likely, however it is written.
+constexpr std::uint32_t no_report_guesses = UINT32_MAX;
+
+struct ReportGuesses {
+    std::size_t count = 0;              // the most guesses an occurrence shows
+    std::vector<std::uint32_t> records; // by the word's number in the list: where its record starts, or none
+    std::vector<std::string> chunks;    // the records, in chunks that none of them crosses
+};
+
+// The candidates of the list's words (their keys, each once), found with the
+// suggester, count of them shown at most; each word judged with the model of
+// known words, when there is one (it is read from its file: guessing touches
+// every page of the index, and the model's would be held with them).
+ReportGuesses guess_report_words(std::span<const char* const> keys, const Suggester& suggester, std::size_t count,
+                                 const KnownWords* known);
+
+// Numbers the records' candidates in the model of pairs, so that each
+// occurrence's ranking looks up only the words beside it: asked once the
+// index is let go, as the numbers' lookups touch the model's pages.
+void number_report_guesses(ReportGuesses& guesses, const WordPairs& pairs);
+
+// The guesses that an occurrence of word number shows, written so (which
+// decides their case and whether they are likely) and standing between the
+// words around: what likely_guesses gives for it, each ended by a zero byte,
+// put in into; nothing when its best is not likely as written there. pairs
+// is the model the records were numbered in, or none. Whether the model was
+// read (a reader asks then whether its file is still as it was).
+bool occurrence_guesses(const ReportGuesses& guesses, const WordPairs* pairs, std::uint32_t number,
+                        std::string_view written, const WordContext& context, std::string& into);
