@@ -249,18 +249,64 @@ struct ReportWords {
     std::vector<bool> reported; // by the word's number
 };
 
-// The guesses of an occurrence, ranked by the words around it in the model
-// of pairs when that file is still as it was when it was mapped: one
-// changed meanwhile is let go, with a line that says so, and the guesses
-// are ranked without it, so that no line shows what its new bytes spell.
-void occurrence_guesses_trusted(ReportWords& words, const Occurrence& found, std::string& guesses) {
+// The lines of the occurrences not yet written, and those of them whose
+// guesses the model of pairs ranked, with what makes them again: the lines
+// are written once the model's file is found still as it was after they
+// were ranked, asked for many lines at once rather than for each (a look at
+// the file costs more than a ranking). One changed meanwhile is let go,
+// with a line that says so, and the lines it ranked are made again without
+// it, so that no line shows what its new bytes spell.
+struct PendingLines {
+    std::string lines;
+    struct Ranked {
+        std::size_t from = 0, to = 0; // where its line lies in lines
+        Occurrence found;
+    };
+    std::vector<Ranked> ranked; // the first ranked_count of them
+    std::size_t ranked_count = 0;
+};
+
+// Lines are written when this many bytes, or this many lines ranked by the
+// model, wait.
+constexpr std::size_t pending_bytes = std::size_t{1} << 16;
+constexpr std::size_t pending_ranked = 1024;
+
+void add_occurrence_line(PendingLines& pending, ReportWords& words, const std::string& file, const Occurrence& found,
+                         std::string& line, std::string& guesses) {
     const WordPairs* pairs = words.pairs ? &*words.pairs : nullptr;
-    WordContext context{found.before, found.after};
-    if (!occurrence_guesses(words.guesses, pairs, found.number, found.word, context, guesses)) return;
-    if (mapping_intact(words.pairs->mapped)) return;
-    complain(changed_in_use_line(words.pairs->mapped.path));
-    words.pairs.reset();
-    occurrence_guesses(words.guesses, nullptr, found.number, found.word, context, guesses);
+    bool ranked =
+        occurrence_guesses(words.guesses, pairs, found.number, found.word, {found.before, found.after}, guesses);
+    append_occurrence_line(line, file, found, guesses);
+    if (ranked) {
+        if (pending.ranked_count == pending.ranked.size()) pending.ranked.emplace_back();
+        PendingLines::Ranked& kept = pending.ranked[pending.ranked_count++];
+        kept.from = pending.lines.size();
+        kept.to = kept.from + line.size();
+        kept.found = found;
+    }
+    pending.lines += line;
+}
+
+void write_pending_lines(PendingLines& pending, ReportWords& words, const std::string& file) {
+    if (pending.ranked_count > 0 && words.pairs && !mapping_intact(words.pairs->mapped)) {
+        complain(changed_in_use_line(words.pairs->mapped.path));
+        words.pairs.reset();
+        std::string lines, line, guesses;
+        std::size_t written = 0;
+        for (std::size_t k = 0; k < pending.ranked_count; ++k) {
+            const PendingLines::Ranked& ranked = pending.ranked[k];
+            lines.append(pending.lines, written, ranked.from - written);
+            occurrence_guesses(words.guesses, nullptr, ranked.found.number, ranked.found.word, {}, guesses);
+            append_occurrence_line(line, file, ranked.found, guesses);
+            lines += line;
+            written = ranked.to;
+        }
+        lines.append(pending.lines, written);
+        pending.lines = std::move(lines);
+    }
+    std::fwrite(pending.lines.data(), 1, pending.lines.size(), stdout);
+    pending.lines.clear();
+    pending.ranked_count = 0;
 }
 
 // Every occurrence of the list's words, in document order, as an editor's
@@ -269,24 +315,32 @@ void report_occurrences(InFile& doc, const ReportFile& report_file, const Sought
                         ReportWords& words) {
     std::string file = shown(report_file.name);
     std::string line, guesses;
+    PendingLines pending;
     ReadingShare share;
     share.readers = threads_to_use();
     const std::vector<std::string>& left_out = report_file.left_out;
-    find_occurrences(
-        doc, sought, report_file.rules,
-        [&](const Occurrence& found) {
-            // Unrecognized in another file, a name of this one's code.
-            if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
-            occurrence_guesses_trusted(words, found, guesses);
-            append_occurrence_line(line, file, found, guesses);
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            totals.occurrences += 1;
-            if (found.number < words.reported.size() && !words.reported[found.number]) {
-                words.reported[found.number] = true;
-                totals.distinct += 1;
-            }
-        },
-        share);
+    try {
+        find_occurrences(
+            doc, sought, report_file.rules,
+            [&](const Occurrence& found) {
+                // Unrecognized in another file, a name of this one's code.
+                if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
+                add_occurrence_line(pending, words, file, found, line, guesses);
+                if (pending.lines.size() >= pending_bytes || pending.ranked_count >= pending_ranked)
+                    write_pending_lines(pending, words, file);
+                totals.occurrences += 1;
+                if (found.number < words.reported.size() && !words.reported[found.number]) {
+                    words.reported[found.number] = true;
+                    totals.distinct += 1;
+                }
+            },
+            share);
+    } catch (...) {
+        // The occurrences read before a failure are reported.
+        write_pending_lines(pending, words, file);
+        throw;
+    }
+    write_pending_lines(pending, words, file);
 }
 
 // Runs part over an open document; a read error names the file and the
@@ -368,17 +422,22 @@ void collect_words(ReportFile& file, const CheckSettings& settings, AllWords& al
 
 // The unrecognized words among words, ascending, checked side by side in
 // parts: a key each, no entry of a list (a report of millions of distinct
-// words would hold tens of megabytes of them).
-std::vector<const char*> unrecognized_keys(std::span<const char* const> ascending, const Dictionaries& d) {
-    std::vector<const char*> keys;
+// words would hold tens of megabytes of them), kept in the words' own
+// vector. A part's words are put in place once the parts before it are,
+// where no part still to be checked lies: the parts are consecutive, and
+// the unrecognized words up to a part's end are no more than its end.
+std::vector<const char*> unrecognized_keys(std::vector<const char*> words, const Dictionaries& d) {
+    std::size_t kept = 0;
     std::vector<std::vector<const char*>> parts(threads_to_use());
     check_in_parts(
-        ascending, d, threads_to_use(), [&](std::size_t slot, const char* word) { parts[slot].push_back(word); },
+        words, d, threads_to_use(), [&](std::size_t slot, const char* word) { parts[slot].push_back(word); },
         [&](std::size_t slot) {
-            keys.insert(keys.end(), parts[slot].begin(), parts[slot].end());
+            std::copy(parts[slot].begin(), parts[slot].end(), words.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += parts[slot].size();
             parts[slot].clear();
         });
-    return keys;
+    words.resize(kept);
+    return words;
 }
 
 // One checking pass over the distinct words of every file answers for each
@@ -389,7 +448,7 @@ std::vector<const char*> check_all_words(const AllWords& all, const Dictionaries
     ascending.reserve(all.texts.size());
     for (const std::string& word : all.texts) ascending.push_back(word.c_str());
     std::sort(ascending.begin(), ascending.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-    return unrecognized_keys(ascending, d);
+    return unrecognized_keys(std::move(ascending), d);
 }
 
 // The keys share the texts of all.
@@ -419,10 +478,8 @@ std::vector<const char*> check_one_file(ReportFile& file, const CheckSettings& s
     });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
-    std::vector<const char*> keys = unrecognized_keys(words.ascending, d);
     // The document's words are needed no more: their texts are.
-    std::vector<const char*>().swap(words.ascending);
-    return keys;
+    return unrecognized_keys(std::move(words.ascending), d);
 }
 
 // The lines for what the walks met on the way: what they could not read
@@ -529,8 +586,7 @@ int report_mode(const CommandLine& line) {
                                         ? check_one_file(files[0], line.settings, d, totals, one_file_words)
                                         : check_every_file(files, line.settings, d, totals, every_file_words);
     // The keys' texts live as long as the words they were checked from.
-    SoughtWords sought = sought_texts(keys);
-    std::vector<const char*>().swap(keys);
+    SoughtWords sought = sought_texts(std::move(keys));
     ReportWords words;
     words.reported.assign(sought.texts.size(), false);
     // The suggester is made only when there is a word to guess: its start

@@ -76,16 +76,18 @@ std::string written_word(const Piece& piece, const PieceParts& parts) {
     return word;
 }
 
+// A word found, as small as it goes: a stretch of a text of millions of
+// distinct words finds tens of thousands of them, and a round of readers
+// holds two rounds of stretches.
 struct FoundWord {
-    std::uint64_t at;         // the offset of its first letter
-    std::uint64_t lines;      // the line ends between the stretch's start and it
-    std::uint64_t line_start; // the offset after the last of them, or no_line_start
-    std::size_t text;         // where its word, its key and the words around stand in the stretch's texts
-    std::uint32_t word_size;
-    std::uint32_t key_size;
-    std::uint32_t number;      // the key's among the sought words
-    std::uint32_t before_size; // the key of the word before it
-    std::uint32_t after_size;  // the key of the word after it
+    std::uint64_t at;          // the offset of its first letter
+    std::uint64_t line_start;  // the offset after the last line end before it in the stretch, or no_line_start
+    std::uint32_t lines;       // the line ends between the stretch's start and it
+    std::uint32_t text;        // where its word and the words around stand in the stretch's texts
+    std::uint32_t number;      // the key's among the sought words, whose text it is
+    std::uint16_t word_size;   // a key holds max_word_length characters, of four bytes at most
+    std::uint16_t before_size; // the key of the word before it
+    std::uint16_t after_size;  // the key of the word after it
     bool first_of_stretch;     // the stretch's first word, whose word before the reading before it met
 };
 
@@ -186,7 +188,7 @@ void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
             after_wanted = false;
             if (beside) {
                 std::string_view after = neighbour_key({scanned[here], lengths[here]});
-                stretch.found.back().after_size = static_cast<std::uint32_t>(after.size());
+                stretch.found.back().after_size = static_cast<std::uint16_t>(after.size());
                 stretch.texts += after;
             }
         }
@@ -205,12 +207,12 @@ void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
             std::uint64_t at = start + parts.lead.size();
             count_lines_to(doc, stretch.lines, at);
             std::string word = written_word(piece, parts);
-            stretch.found.push_back({at, stretch.lines.lines, stretch.lines.line_start, stretch.texts.size(),
-                                     static_cast<std::uint32_t>(word.size()),
-                                     static_cast<std::uint32_t>(word_key.size()), number,
-                                     static_cast<std::uint32_t>(before.size()), 0, !met.met});
+            if (stretch.texts.size() > UINT32_MAX - 3 * (word.size() + max_word_length)) stop_out_of_memory();
+            stretch.found.push_back({at, stretch.lines.line_start, static_cast<std::uint32_t>(stretch.lines.lines),
+                                     static_cast<std::uint32_t>(stretch.texts.size()), number,
+                                     static_cast<std::uint16_t>(word.size()), static_cast<std::uint16_t>(before.size()),
+                                     0, !met.met});
             stretch.texts += word;
-            stretch.texts += word_key;
             stretch.texts += before;
             after_wanted = true;
         }
@@ -240,7 +242,8 @@ struct Joined {
 
 // Gives the stretch's words with their places and moves the join to its end;
 // a failure that ended the stretch early ends the reading after its words.
-void give(const Stretch& stretch, Joined& joined, const std::function<void(const Occurrence&)>& found) {
+void give(const Stretch& stretch, const SoughtWords& sought, Joined& joined,
+          const std::function<void(const Occurrence&)>& found) {
     Occurrence occurrence;
     for (const FoundWord& f : stretch.found) {
         occurrence.line = joined.line + f.lines;
@@ -249,12 +252,13 @@ void give(const Stretch& stretch, Joined& joined, const std::function<void(const
         occurrence.number = f.number;
         std::size_t at = f.text;
         occurrence.word.assign(stretch.texts, at, f.word_size);
-        occurrence.key.assign(stretch.texts, at += f.word_size, f.key_size);
+        occurrence.key.assign(sought.texts[f.number]);
+        at += f.word_size;
         if (f.first_of_stretch)
             occurrence.before = joined.before_next;
         else
-            occurrence.before.assign(stretch.texts, at + f.key_size, f.before_size);
-        occurrence.after.assign(stretch.texts, at + f.key_size + f.before_size, f.after_size);
+            occurrence.before.assign(stretch.texts, at, f.before_size);
+        occurrence.after.assign(stretch.texts, at + f.before_size, f.after_size);
         found(occurrence);
     }
     if (stretch.failure) std::rethrow_exception(stretch.failure);
@@ -271,7 +275,7 @@ void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
     whole.start = ScanState{rules};
     read_stretch_keeping_failure(doc, sought, whole);
     Joined joined;
-    give(whole, joined, found);
+    give(whole, sought, joined, found);
 }
 
 // The stretches from first on, one a reader, read side by side; the places
@@ -304,7 +308,7 @@ void give_round(std::vector<Stretch>& round, InFile& doc, const SoughtWords& sou
     for (Stretch& stretch : round)
         if (stretch_as_joined(stretch, joined.next, joined.at_next,
                               [&](Stretch& again) { read_stretch_keeping_failure(doc, sought, again); }))
-            give(stretch, joined, found);
+            give(stretch, sought, joined, found);
 }
 
 // The readers each take a stretch, a round of them at a time, and the round
@@ -335,9 +339,11 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
 
 namespace {
 
-void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
-    // About 32 bits a word: one word in some hundreds that is not sought gets
-    // past the filter.
+void fill_sought(SoughtWords& sought) {
+    const std::vector<const char*>& keys = sought.texts;
+    // About 16 to 32 bits a word: one word in some tens that is not sought
+    // gets past the filter, and a list of millions of words holds megabytes
+    // less of it.
     std::size_t bits = std::size_t{1} << 16;
     while (bits < keys.size() * 32) bits *= 2;
     sought.filter.assign(bits / 64, 0);
@@ -346,7 +352,6 @@ void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
     std::size_t slots = 1024;
     while (slots < keys.size() * 2) slots *= 2;
     sought.slots.assign(slots, 0);
-    sought.texts.assign(keys.begin(), keys.end());
     for (std::size_t number = 0; number < keys.size(); ++number) {
         const char* key = keys[number];
         std::size_t hash = sought_hash(key);
@@ -370,16 +375,16 @@ void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
 SoughtWords sought_words(std::vector<std::string> keys) {
     SoughtWords sought;
     sought.keys = std::move(keys);
-    std::vector<const char*> texts;
-    texts.reserve(sought.keys.size());
-    for (const std::string& key : sought.keys) texts.push_back(key.c_str());
-    fill_sought(sought, texts);
+    sought.texts.reserve(sought.keys.size());
+    for (const std::string& key : sought.keys) sought.texts.push_back(key.c_str());
+    fill_sought(sought);
     return sought;
 }
 
-SoughtWords sought_texts(std::span<const char* const> keys) {
+SoughtWords sought_texts(std::vector<const char*> keys) {
     SoughtWords sought;
-    fill_sought(sought, keys);
+    sought.texts = std::move(keys);
+    fill_sought(sought);
     return sought;
 }
 

@@ -53,7 +53,7 @@ constexpr std::uint32_t not_sought = UINT32_MAX;
 SoughtWords sought_words(std::vector<std::string> keys);
 // The same for keys whose texts outlive what it gives, which keeps no copy
 // of them: a report of millions of distinct words would hold them twice.
-SoughtWords sought_texts(std::span<const char* const> keys);
+SoughtWords sought_texts(std::vector<const char*> keys);
 bool is_sought(const SoughtWords& sought, std::string_view key);
 // The key's number: its place among the keys given (the first of equal
 // ones), or not_sought.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -117,6 +118,7 @@ bool kept(const WordCandidates& candidates) {
 // A thread's records: its chunks, and the place in them of each word it kept.
 struct ThreadRecords {
     std::vector<std::string> chunks;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places; // word, place in chunks
 };
 
 } // namespace
@@ -125,12 +127,10 @@ ReportGuesses guess_report_words(std::span<const char* const> keys, const Sugges
                                  const KnownWords* known) {
     ReportGuesses guesses;
     guesses.count = count;
-    guesses.records.assign(keys.size(), no_report_guesses);
     std::size_t threads = std::min<std::size_t>(
         {processors_allowed(), most_guessing_threads, (keys.size() + words_a_thread - 1) / words_a_thread});
     threads = std::max<std::size_t>(threads, 1);
     std::vector<ThreadRecords> made(threads);
-    std::vector<std::uint8_t> thread_of(keys.size(), 0);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     auto guess_some = [&](std::size_t thread) {
@@ -146,8 +146,9 @@ ReportGuesses guess_report_words(std::span<const char* const> keys, const Sugges
                     chunks.empty() ? first_chunk_bytes : std::min(2 * chunks.back().capacity(), largest_chunk);
                 chunks.emplace_back().reserve(std::max(size, bytes));
             }
-            guesses.records[i] = static_cast<std::uint32_t>((chunks.size() - 1) << 16 | chunks.back().size());
-            thread_of[i] = static_cast<std::uint8_t>(thread);
+            made[thread].places.emplace_back(
+                static_cast<std::uint32_t>(i),
+                static_cast<std::uint32_t>((chunks.size() - 1) << 16 | chunks.back().size()));
             put_record(chunks.back(), candidates);
         }
     };
@@ -155,24 +156,49 @@ ReportGuesses guess_report_words(std::span<const char* const> keys, const Sugges
     // processor allowed takes a part (the 25 MB benchmark's report: 0.35 s
     // to 0.25 s on 15 processors, against the eight readers').
     side_by_side(threads, guess_some, &failed);
-    // The threads' chunks one after the other, numbered from the first.
-    std::size_t chunks = 0;
-    for (const ThreadRecords& thread : made) chunks += thread.chunks.size();
-    if (chunks > no_report_guesses >> 16) stop_out_of_memory();
-    std::vector<std::uint32_t> first_chunk(threads, 0);
-    for (std::size_t t = 0; t < threads; ++t) {
-        first_chunk[t] = static_cast<std::uint32_t>(guesses.chunks.size());
-        for (std::string& chunk : made[t].chunks) guesses.chunks.push_back(std::move(chunk));
+    // The threads' chunks one after the other, numbered from the first, and
+    // the places of the records in the words' order.
+    std::size_t chunks = 0, kept_words = 0;
+    for (const ThreadRecords& thread : made) {
+        chunks += thread.chunks.size();
+        kept_words += thread.places.size();
     }
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (guesses.records[i] != no_report_guesses) guesses.records[i] += first_chunk[thread_of[i]] << 16;
+    if (chunks > no_report_guesses >> 16) stop_out_of_memory();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+    places.reserve(kept_words);
+    for (ThreadRecords& thread : made) {
+        std::uint32_t first_chunk = static_cast<std::uint32_t>(guesses.chunks.size());
+        for (std::string& chunk : thread.chunks) guesses.chunks.push_back(std::move(chunk));
+        for (auto [word, place] : thread.places) places.emplace_back(word, place + (first_chunk << 16));
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(thread.places);
+    }
+    std::sort(places.begin(), places.end());
+    guesses.kept.assign((keys.size() + 63) / 64, 0);
+    guesses.records.reserve(places.size());
+    for (auto [word, place] : places) {
+        guesses.kept[word / 64] |= std::uint64_t{1} << (word % 64);
+        guesses.records.push_back(place);
+    }
+    guesses.before.assign(guesses.kept.size(), 0);
+    std::uint32_t so_far = 0;
+    for (std::size_t k = 0; k < guesses.kept.size(); ++k) {
+        guesses.before[k] = so_far;
+        so_far += static_cast<std::uint32_t>(std::popcount(guesses.kept[k]));
+    }
     return guesses;
+}
+
+std::uint32_t record_of(const ReportGuesses& guesses, std::uint32_t number) {
+    std::size_t k = number / 64;
+    if (k >= guesses.kept.size()) return no_report_guesses;
+    std::uint64_t bits = guesses.kept[k], bit = std::uint64_t{1} << (number % 64);
+    if (!(bits & bit)) return no_report_guesses;
+    return guesses.records[guesses.before[k] + static_cast<std::size_t>(std::popcount(bits & (bit - 1)))];
 }
 
 void number_report_guesses(ReportGuesses& guesses, const WordPairs& pairs) {
     HeldRecord record;
     for (std::uint32_t place : guesses.records) {
-        if (place == no_report_guesses) continue;
         read_record(record_at(guesses, place), record);
         for (const HeldCandidate& c : record.candidates) {
             CandidateNumbers numbers = candidate_numbers(pairs, c.text);
@@ -185,28 +211,54 @@ void number_report_guesses(ReportGuesses& guesses, const WordPairs& pairs) {
 bool occurrence_guesses(const ReportGuesses& guesses, const WordPairs* pairs, std::uint32_t number,
                         std::string_view written, const WordContext& context, std::string& into) {
     into.clear();
-    if (number >= guesses.records.size() || guesses.records[number] == no_report_guesses) return false;
+    std::uint32_t place = record_of(guesses, number);
+    if (place == no_report_guesses) return false;
     // Kept by the thread that writes the lines, from one occurrence to the next.
     thread_local HeldRecord record;
     thread_local std::vector<std::size_t> order;
     thread_local std::vector<double> scores;
-    read_record(record_at(guesses, guesses.records[number]), record);
-    if (!likely_as_written(record.margin, written)) return false;
+    const char* at = record_at(guesses, place);
+    double margin;
+    std::memcpy(&margin, at, sizeof margin);
+    if (!likely_as_written(margin, written)) return false;
+    read_record(at, record);
     order.resize(record.candidates.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     bool read_pairs = pairs && (!context.before.empty() || !context.after.empty());
     AroundNumbers around;
     if (read_pairs) around = around_numbers(*pairs, context);
+    std::size_t shown = std::min(guesses.count, record.candidates.size());
     if (around.any()) {
-        // As ranked_in_context ranks them: by their scores in context, equal
-        // ones in their order alone.
+        // Ranked lately in the same words around, or as ranked_in_context
+        // ranks them: by their scores in context, equal ones in their order
+        // alone.
+        using Ranked = ReportGuesses::Ranked;
+        constexpr std::size_t lately = 4096;
+        Ranked* slot = nullptr;
+        if (shown <= std::tuple_size_v<decltype(Ranked::order)>) {
+            if (guesses.ranked_lately.empty()) guesses.ranked_lately.resize(lately);
+            std::uint64_t hash = (std::uint64_t{number} * 0x9E3779B97F4A7C15ull) ^
+                                 ((std::uint64_t{around.before} << 32 | around.after) * 0xC2B2AE3D27D4EB4Full);
+            slot = &guesses.ranked_lately[(hash >> 40) % lately];
+            if (slot->number == number && slot->around.before == around.before && slot->around.after == around.after) {
+                for (std::size_t k = 0; k < shown; ++k) {
+                    into += cased_as_written(record.candidates[slot->order[k]].text, written);
+                    into += '\0';
+                }
+                return read_pairs;
+            }
+        }
         scores.resize(record.candidates.size());
         for (std::size_t k = 0; k < record.candidates.size(); ++k)
             scores[k] = score_in_context(*pairs, record.candidates[k].score, record.candidates[k].numbers, around);
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
+        if (slot) {
+            slot->number = number;
+            slot->around = around;
+            for (std::size_t k = 0; k < shown; ++k) slot->order[k] = static_cast<std::uint8_t>(order[k]);
+        }
     }
-    std::size_t shown = std::min(guesses.count, record.candidates.size());
     for (std::size_t k = 0; k < shown; ++k) {
         into += cased_as_written(record.candidates[order[k]].text, written);
         into += '\0';

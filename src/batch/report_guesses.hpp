@@ -12,6 +12,7 @@
 
 #include "suggest/suggester.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,11 +23,29 @@
 // Marks a word without a record: no guess of it is likely, however it is written.
 constexpr std::uint32_t no_report_guesses = UINT32_MAX;
 
+// Most words have no record (a text of millions of distinct words holds
+// names, terms and noise): which do is a bit a word, and where each record
+// starts is kept for them alone, found by counting the bits before it.
 struct ReportGuesses {
     std::size_t count = 0;              // the most guesses an occurrence shows
-    std::vector<std::uint32_t> records; // by the word's number in the list: where its record starts, or none
+    std::vector<std::uint64_t> kept;    // bit n of word n / 64: word n has a record
+    std::vector<std::uint32_t> before;  // the records of the words before word 64 x k, by k
+    std::vector<std::uint32_t> records; // where each record starts, in the words' order
     std::vector<std::string> chunks;    // the records, in chunks that none of them crosses
+    // The rankings in the words around made lately, by the word and the
+    // words around: a text says the same thing often, and a look here costs
+    // less than a ranking. Asked and filled by the thread that writes the
+    // lines.
+    struct Ranked {
+        std::uint32_t number = no_report_guesses;
+        AroundNumbers around;
+        std::array<std::uint8_t, 8> order{}; // the candidates shown, best first
+    };
+    mutable std::vector<Ranked> ranked_lately;
 };
+
+// Where word number's record starts, or no_report_guesses.
+std::uint32_t record_of(const ReportGuesses& guesses, std::uint32_t number);
 
 // The candidates of the list's words (their keys, each once), found with the
 // suggester, count of them shown at most; each word judged with the model of
