@@ -249,85 +249,38 @@ struct ReportWords {
     std::vector<bool> reported; // by the word's number
 };
 
-// The lines of the occurrences not yet written, and those of them whose
-// guesses the model of pairs ranked, with what makes them again: the lines
-// are written once the model's file is found still as it was after they
-// were ranked, asked for many lines at once rather than for each (a look at
-// the file costs more than a ranking). One changed meanwhile is let go,
-// with a line that says so, and the lines it ranked are made again without
-// it, so that no line shows what its new bytes spell.
-struct PendingLines {
-    std::string lines;
-    struct Ranked {
-        std::size_t from = 0, to = 0; // where its line lies in lines
-        Occurrence found;
-    };
-    std::vector<Ranked> ranked; // the first ranked_count of them
-    std::size_t ranked_count = 0;
-};
-
-// Lines are written when this many bytes, or this many lines ranked by the
-// model, wait.
-constexpr std::size_t pending_bytes = std::size_t{1} << 16;
-constexpr std::size_t pending_ranked = 1024;
-
-void add_occurrence_line(PendingLines& pending, ReportWords& words, const std::string& file, const Occurrence& found,
-                         std::string& line, std::string& guesses) {
-    const WordPairs* pairs = words.pairs ? &*words.pairs : nullptr;
-    bool ranked =
-        occurrence_guesses(words.guesses, pairs, found.number, found.word, {found.before, found.after}, guesses);
-    append_occurrence_line(line, file, found, guesses);
-    if (ranked) {
-        if (pending.ranked_count == pending.ranked.size()) pending.ranked.emplace_back();
-        PendingLines::Ranked& kept = pending.ranked[pending.ranked_count++];
-        kept.from = pending.lines.size();
-        kept.to = kept.from + line.size();
-        kept.found = found;
-    }
-    pending.lines += line;
-}
-
-void write_pending_lines(PendingLines& pending, ReportWords& words, const std::string& file) {
-    if (pending.ranked_count > 0 && words.pairs && !mapping_intact(words.pairs->mapped)) {
-        complain(changed_in_use_line(words.pairs->mapped.path));
-        words.pairs.reset();
-        std::string lines, line, guesses;
-        std::size_t written = 0;
-        for (std::size_t k = 0; k < pending.ranked_count; ++k) {
-            const PendingLines::Ranked& ranked = pending.ranked[k];
-            lines.append(pending.lines, written, ranked.from - written);
-            occurrence_guesses(words.guesses, nullptr, ranked.found.number, ranked.found.word, {}, guesses);
-            append_occurrence_line(line, file, ranked.found, guesses);
-            lines += line;
-            written = ranked.to;
-        }
-        lines.append(pending.lines, written);
-        pending.lines = std::move(lines);
-    }
-    std::fwrite(pending.lines.data(), 1, pending.lines.size(), stdout);
-    pending.lines.clear();
-    pending.ranked_count = 0;
-}
+// A list of this many words or more is read for in shorter stretches.
+constexpr std::size_t many_sought_words = std::size_t{1} << 16;
 
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought, ReportTotals& totals,
                         ReportWords& words) {
     std::string file = shown(report_file.name);
-    std::string line, guesses;
-    PendingLines pending;
+    OccurrenceLines pending;
     ReadingShare share;
     share.readers = threads_to_use();
+    // A stretch of a text where nearly every word is looked for holds tens
+    // of thousands of occurrences, two rounds of readers' stretches at a
+    // time: shorter ones hold less.
+    if (sought.texts.size() >= many_sought_words) share.stretch_bytes /= 4;
     const std::vector<std::string>& left_out = report_file.left_out;
+    MakeLine make_line = [&](const Occurrence& found, std::string_view guesses, std::string& line) {
+        append_occurrence_line(line, file, found, guesses);
+    };
+    auto write = [&] {
+        std::string changed;
+        std::string_view lines = take_lines(pending, words.guesses, words.pairs, make_line, changed);
+        if (!changed.empty()) complain(changed_in_use_line(changed));
+        std::fwrite(lines.data(), 1, lines.size(), stdout);
+    };
     try {
         find_occurrences(
             doc, sought, report_file.rules,
             [&](const Occurrence& found) {
                 // Unrecognized in another file, a name of this one's code.
                 if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
-                add_occurrence_line(pending, words, file, found, line, guesses);
-                if (pending.lines.size() >= pending_bytes || pending.ranked_count >= pending_ranked)
-                    write_pending_lines(pending, words, file);
+                if (add_occurrence_line(pending, words.guesses, words.pairs, found, make_line)) write();
                 totals.occurrences += 1;
                 if (found.number < words.reported.size() && !words.reported[found.number]) {
                     words.reported[found.number] = true;
@@ -337,10 +290,10 @@ void report_occurrences(InFile& doc, const ReportFile& report_file, const Sought
             share);
     } catch (...) {
         // The occurrences read before a failure are reported.
-        write_pending_lines(pending, words, file);
+        write();
         throw;
     }
-    write_pending_lines(pending, words, file);
+    write();
 }
 
 // Runs part over an open document; a read error names the file and the

@@ -339,13 +339,17 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
 
 namespace {
 
+// A list of this many words or more has a filter of about half the bits a
+// word: nearly every word of a text that has so many to look for is one.
+constexpr std::size_t many_sought = std::size_t{1} << 16;
+
 void fill_sought(SoughtWords& sought) {
     const std::vector<const char*>& keys = sought.texts;
     // About 16 to 32 bits a word: one word in some tens that is not sought
     // gets past the filter, and a list of millions of words holds megabytes
     // less of it.
     std::size_t bits = std::size_t{1} << 16;
-    while (bits < keys.size() * 32) bits *= 2;
+    while (bits < keys.size() * (keys.size() < many_sought ? 32 : 16)) bits *= 2;
     sought.filter.assign(bits / 64, 0);
     sought.filter_mask = bits - 1;
     // At most half full: a look finds its key, or an empty slot, in a slot or two.

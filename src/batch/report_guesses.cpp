@@ -11,11 +11,11 @@
 #include <numeric>
 
 // A record: the margin (a double), the count of candidates (a byte), then
-// each candidate's score (a double), its words' numbers in the model of
-// pairs (two 32-bit numbers, no_pair_word until they are numbered), the
-// length of its text (16 bits) and the text. Nothing in it is aligned: it
-// is read and written with memcpy. A record's place is its chunk's number
-// times 2^16 and its offset in the chunk.
+// each candidate's score (a float, as ranked_in_context ranks it), its
+// words' numbers in the model of pairs (16 bits each, no_pair_number until
+// they are numbered), the length of its text (a byte) and the text. Nothing
+// in it is aligned: it is read and written with memcpy. A record's place
+// is its chunk's number times 2^16 and its offset in the chunk.
 
 namespace {
 
@@ -48,10 +48,20 @@ constexpr std::size_t words_a_thread = 8;
 // At most this many threads, numbered in a byte.
 constexpr std::size_t most_guessing_threads = 255;
 
+// A word of the model of pairs in 16 bits: the model numbers fewer words.
+constexpr std::uint16_t no_pair_number = UINT16_MAX;
+
+std::uint16_t short_number(std::uint32_t number) {
+    return number < no_pair_number ? static_cast<std::uint16_t>(number) : no_pair_number;
+}
+
+std::uint32_t long_number(std::uint16_t number) { return number == no_pair_number ? no_pair_word : number; }
+
+constexpr std::size_t numbers_bytes = 2 * sizeof(std::uint16_t);
+
 std::size_t record_bytes(const WordCandidates& candidates) {
     std::size_t bytes = sizeof(double) + 1;
-    for (const RankedGuess& guess : candidates.guesses)
-        bytes += sizeof(double) + 2 * sizeof(std::uint32_t) + sizeof(std::uint16_t) + guess.text.size();
+    for (const RankedGuess& guess : candidates.guesses) bytes += sizeof(float) + numbers_bytes + 1 + guess.text.size();
     return bytes;
 }
 
@@ -59,10 +69,10 @@ void put_record(std::string& into, const WordCandidates& candidates) {
     put(into, candidates.margin);
     put(into, static_cast<std::uint8_t>(candidates.guesses.size()));
     for (const RankedGuess& guess : candidates.guesses) {
-        put(into, guess.score);
-        put(into, no_pair_word);
-        put(into, no_pair_word);
-        put(into, static_cast<std::uint16_t>(guess.text.size()));
+        put(into, static_cast<float>(guess.score));
+        put(into, no_pair_number);
+        put(into, no_pair_number);
+        put(into, static_cast<std::uint8_t>(guess.text.size()));
         into += guess.text;
     }
 }
@@ -88,17 +98,19 @@ const char* record_at(const ReportGuesses& guesses, std::uint32_t place) {
     return guesses.chunks[place >> 16].data() + (place & 0xFFFF);
 }
 
+double margin_at(const char* at) { return take<double>(at); }
+
 void read_record(const char* at, HeldRecord& record) {
     record.margin = take<double>(at);
     std::size_t count = take<std::uint8_t>(at);
     record.candidates.clear();
     for (std::size_t k = 0; k < count; ++k) {
         HeldCandidate c;
-        c.score = take<double>(at);
+        c.score = take<float>(at);
         c.numbers_at = const_cast<char*>(at);
-        c.numbers.first = take<std::uint32_t>(at);
-        c.numbers.last = take<std::uint32_t>(at);
-        std::size_t length = take<std::uint16_t>(at);
+        c.numbers.first = long_number(take<std::uint16_t>(at));
+        c.numbers.last = long_number(take<std::uint16_t>(at));
+        std::size_t length = take<std::uint8_t>(at);
         c.text = std::string_view(at, length);
         at += length;
         record.candidates.push_back(c);
@@ -111,7 +123,7 @@ void read_record(const char* at, HeldRecord& record) {
 bool kept(const WordCandidates& candidates) {
     if (candidates.guesses.empty() || candidates.margin <= 0) return false;
     for (const RankedGuess& guess : candidates.guesses)
-        if (guess.text.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+        if (guess.text.size() > std::numeric_limits<std::uint8_t>::max()) return false;
     return candidates.guesses.size() <= std::numeric_limits<std::uint8_t>::max();
 }
 
@@ -202,8 +214,9 @@ void number_report_guesses(ReportGuesses& guesses, const WordPairs& pairs) {
         read_record(record_at(guesses, place), record);
         for (const HeldCandidate& c : record.candidates) {
             CandidateNumbers numbers = candidate_numbers(pairs, c.text);
-            std::memcpy(c.numbers_at, &numbers.first, sizeof numbers.first);
-            std::memcpy(c.numbers_at + sizeof numbers.first, &numbers.last, sizeof numbers.last);
+            std::uint16_t first = short_number(numbers.first), last = short_number(numbers.last);
+            std::memcpy(c.numbers_at, &first, sizeof first);
+            std::memcpy(c.numbers_at + sizeof first, &last, sizeof last);
         }
     }
 }
@@ -218,9 +231,7 @@ bool occurrence_guesses(const ReportGuesses& guesses, const WordPairs* pairs, st
     thread_local std::vector<std::size_t> order;
     thread_local std::vector<double> scores;
     const char* at = record_at(guesses, place);
-    double margin;
-    std::memcpy(&margin, at, sizeof margin);
-    if (!likely_as_written(margin, written)) return false;
+    if (!likely_as_written(margin_at(at), written)) return false;
     read_record(at, record);
     order.resize(record.candidates.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -264,4 +275,56 @@ bool occurrence_guesses(const ReportGuesses& guesses, const WordPairs* pairs, st
         into += '\0';
     }
     return read_pairs;
+}
+
+namespace {
+
+// Lines are taken when this many bytes, or this many lines ranked by the
+// model, wait.
+constexpr std::size_t pending_bytes = std::size_t{1} << 16;
+constexpr std::size_t pending_ranked = 1024;
+
+} // namespace
+
+bool add_occurrence_line(OccurrenceLines& pending, const ReportGuesses& guesses, const std::optional<WordPairs>& pairs,
+                         const Occurrence& found, const MakeLine& make_line) {
+    thread_local std::string shown, line;
+    bool ranked = occurrence_guesses(guesses, pairs ? &*pairs : nullptr, found.number, found.word,
+                                     {found.before, found.after}, shown);
+    make_line(found, shown, line);
+    if (ranked) {
+        if (pending.ranked_count == pending.ranked.size()) pending.ranked.emplace_back();
+        OccurrenceLines::Ranked& kept = pending.ranked[pending.ranked_count++];
+        kept.from = pending.lines.size();
+        kept.to = kept.from + line.size();
+        kept.found = found;
+    }
+    pending.lines += line;
+    return pending.lines.size() >= pending_bytes || pending.ranked_count >= pending_ranked;
+}
+
+std::string_view take_lines(OccurrenceLines& pending, const ReportGuesses& guesses, std::optional<WordPairs>& pairs,
+                            const MakeLine& make_line, std::string& changed) {
+    changed.clear();
+    pending.given.clear();
+    if (pending.ranked_count > 0 && pairs && !mapping_intact(pairs->mapped)) {
+        changed = pairs->mapped.path;
+        pairs.reset();
+        std::string shown, line;
+        std::size_t written = 0;
+        for (std::size_t k = 0; k < pending.ranked_count; ++k) {
+            const OccurrenceLines::Ranked& ranked = pending.ranked[k];
+            pending.given.append(pending.lines, written, ranked.from - written);
+            occurrence_guesses(guesses, nullptr, ranked.found.number, ranked.found.word, {}, shown);
+            make_line(ranked.found, shown, line);
+            pending.given += line;
+            written = ranked.to;
+        }
+        pending.given.append(pending.lines, written);
+    } else {
+        pending.given.swap(pending.lines);
+    }
+    pending.lines.clear();
+    pending.ranked_count = 0;
+    return pending.given;
 }

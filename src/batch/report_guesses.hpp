@@ -10,11 +10,14 @@
 // as written there.
 #pragma once
 
+#include "batch/occurrence_finder.hpp"
 #include "suggest/suggester.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,3 +70,35 @@ void number_report_guesses(ReportGuesses& guesses, const WordPairs& pairs);
 // read (a reader asks then whether its file is still as it was).
 bool occurrence_guesses(const ReportGuesses& guesses, const WordPairs* pairs, std::uint32_t number,
                         std::string_view written, const WordContext& context, std::string& into);
+
+// The lines of the occurrences not yet written, and those of them whose
+// guesses the model of pairs ranked, with what makes them again: the lines
+// are given once the model's file is found still as it was after they were
+// ranked, asked for many lines at once rather than for each (a look at the
+// file costs more than a ranking). A model whose file changed meanwhile is
+// let go, and the lines it ranked are made again without it, so that no
+// line shows what its new bytes spell.
+struct OccurrenceLines {
+    std::string lines;
+    struct Ranked {
+        std::size_t from = 0, to = 0; // where its line lies in lines
+        Occurrence found;
+    };
+    std::vector<Ranked> ranked; // the first ranked_count of them
+    std::size_t ranked_count = 0;
+    std::string given; // the lines last taken
+};
+
+// Puts an occurrence's line and its guesses (each ended by a zero byte) in line.
+using MakeLine = std::function<void(const Occurrence& found, std::string_view guesses, std::string& line)>;
+
+// Adds the line of an occurrence, its guesses ranked in the model of pairs
+// (none: the word alone); whether enough lines wait to be taken.
+bool add_occurrence_line(OccurrenceLines& pending, const ReportGuesses& guesses, const std::optional<WordPairs>& pairs,
+                         const Occurrence& found, const MakeLine& make_line);
+
+// The lines that wait, taken: when the model of pairs that ranked some of
+// them changed, it is let go, its path is put in changed, and they are made
+// again without it. The view holds until the next call.
+std::string_view take_lines(OccurrenceLines& pending, const ReportGuesses& guesses, std::optional<WordPairs>& pairs,
+                            const MakeLine& make_line, std::string& changed);

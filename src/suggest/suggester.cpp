@@ -398,9 +398,11 @@ std::size_t pool_size(const Suggester& suggester, std::size_t count, const Sugge
 std::vector<RankedGuess> reranked(const Suggester& suggester, std::vector<RankedGuess> pool,
                                   const std::vector<CandidateNumbers>& numbers, std::size_t count, AroundNumbers around,
                                   const SuggestModel& model) {
+    // The scores alone to a float's precision, as a mode that keeps many
+    // words' candidates (the report) keeps them.
     for (std::size_t k = 0; k < pool.size(); ++k)
         pool[k].score = score_in_context(
-            *suggester.pairs, pool[k].score,
+            *suggester.pairs, static_cast<float>(pool[k].score),
             k < numbers.size() ? numbers[k] : candidate_numbers(*suggester.pairs, pool[k].text), around, model);
     std::stable_sort(pool.begin(), pool.end(),
                      [](const RankedGuess& a, const RankedGuess& b) { return a.score < b.score; });

@@ -183,7 +183,9 @@ WordCandidates likely_candidates(const Suggester& suggester, std::string_view ke
 void number_candidates(const WordPairs& pairs, WordCandidates& candidates);
 
 // The best count of a word's candidates in the words around, best first:
-// what rank_guesses gives for the word in that context.
+// what rank_guesses gives for the word in that context. The scores alone
+// count to a float's precision (a ten-millionth of a bit), as a mode that
+// keeps many words' candidates keeps them.
 std::vector<RankedGuess> ranked_in_context(const Suggester& suggester, const WordCandidates& candidates,
                                            std::size_t count, const WordContext& context,
                                            const SuggestModel& model = {});
