@@ -4,10 +4,10 @@
 #include "base/heap_blocks.hpp"
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
-#include "base/text_table.hpp"
 #include "batch/dictionary_making.hpp"
 #include "batch/occurrence_finder.hpp"
 #include "batch/report_formats.hpp"
+#include "batch/report_guesses.hpp"
 #include "cli/output.hpp"
 #include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
@@ -251,29 +251,6 @@ struct ReportTotals {
     std::optional<std::unordered_set<std::string>> reported;
 };
 
-// The guesses of the list's words, best first, in lower case, each ended by
-// a zero byte, a word's one after the other: held as text in a few large
-// pieces, not as a vector of strings a word, which for a document of
-// millions of distinct words held hundreds of megabytes. A word's guesses
-// are kept only when they may be likely, with the margin that says for
-// which ways of writing the word they are (likely_as_written).
-struct ListGuesses {
-    struct Place {
-        std::uint64_t offset = 0;
-        std::uint32_t piece = 0;
-        std::uint32_t length = 0;
-        float margin = 0;
-    };
-    std::vector<std::string> pieces; // a thread's guesses each
-    std::vector<Place> of;           // in the list's order
-
-    std::string_view of_word(std::size_t i) const {
-        const Place& place = of[i];
-        return std::string_view(pieces[place.piece]).substr(place.offset, place.length);
-    }
-    float margin_of(std::size_t i) const { return of[i].margin; }
-};
-
 // Calls take(guess) for each of a word's guesses, best first.
 template <typename Take> void for_each_guess(std::string_view guesses, Take take) {
     while (!guesses.empty()) {
@@ -281,45 +258,6 @@ template <typename Take> void for_each_guess(std::string_view guesses, Take take
         take(guesses.substr(0, end));
         guesses.remove_prefix(end == std::string_view::npos ? guesses.size() : end + 1);
     }
-}
-
-// A thread takes longer to start than a few words take to guess (a tenth
-// of a millisecond or more each): a thread is started for this many words.
-constexpr std::size_t words_a_thread = 8;
-
-// The guesses of every unrecognized word, made once a word before the
-// second reading, so that it finds them all made.
-ListGuesses guess_every_word(const UnrecList& list, const Suggester& suggester, std::size_t count) {
-    std::vector<const char*> words;
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next) words.push_back(entry->word);
-    ListGuesses guesses;
-    guesses.of.resize(words.size());
-    std::size_t threads =
-        std::min<std::size_t>(processors_allowed(), (words.size() + words_a_thread - 1) / words_a_thread);
-    guesses.pieces.resize(std::max<std::size_t>(threads, 1));
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto guess_some = [&](std::size_t thread) {
-        std::string& piece = guesses.pieces[thread];
-        for (std::size_t i; !failed && (i = next.fetch_add(1)) < words.size();) {
-            std::size_t offset = piece.size();
-            // Judged once for every way the word is written: each
-            // occurrence's shape decides at its line.
-            JudgedGuesses judged = judge_guesses(suggester, words[i], words[i], count);
-            if (judged.margin > 0)
-                for (const RankedGuess& guess : judged.guesses) {
-                    piece += guess.text;
-                    piece += '\0';
-                }
-            guesses.of[i] = {offset, static_cast<std::uint32_t>(thread),
-                             static_cast<std::uint32_t>(piece.size() - offset), static_cast<float>(judged.margin)};
-        }
-    };
-    // The guesses only compute, in a heap that the threads share: every
-    // processor allowed takes a part, not only the readers' eight (the 25 MB
-    // benchmark's report: 0.35 s to 0.25 s on 15 processors).
-    side_by_side(threads, guess_some, &failed);
-    return guesses;
 }
 
 // A file of the report: read once for its words, then once more for where
@@ -347,51 +285,27 @@ void choose_rules(ReportFile& file, const CheckSettings& settings, Checker& chec
     if (file.rules.language != Language::none) add_language_list(checker, settings, language_name(file.rules.language));
 }
 
-// What the report has for each unrecognized word, found by the key of an
-// occurrence in a flat table rather than in the two hash maps of the totals:
-// the report's lines are all written by one thread, which the readers of the
-// next round wait for, and a look into a map costs a walk along a chain of
-// nodes.
-struct ReportWord {
-    const char* key;
-    std::string_view guesses; // in a ListGuesses
-    float margin = 0;         // the guesses' margin over the word as written
-    bool reported = false;
-};
-
-inline const char* report_word_key(const ReportWord* word) { return word->key; }
-
-struct ReportWords {
-    std::deque<ReportWord> words;
-    TextTable<ReportWord, report_word_key> table;
-};
-
-// The words that a report finds, each with its guesses made (none when
-// guesses were not made).
-void index_report_words(ReportWords& index, const UnrecList& list, const ListGuesses& guesses) {
-    std::size_t i = 0;
-    for (const UnrecEntry* entry = list.head; entry; entry = entry->next, ++i) {
-        ReportWord*& slot = index.table.slot(entry->word);
-        if (slot) continue;
-        bool guessed = i < guesses.of.size();
-        std::string_view of_word = guessed ? guesses.of_word(i) : std::string_view();
-        float margin = guessed ? guesses.margin_of(i) : 0;
-        index.table.fill(slot, &index.words.emplace_back(ReportWord{entry->word, of_word, margin}));
-    }
-}
-
 // The report's line for an occurrence in the form asked for (file is the
-// name as the form writes it), its guesses cased as the word is written
-// (into cased, which is kept from line to line), when they are likely for
-// the word as written there.
+// name as the form writes it), with the guesses it shows (each ended by a
+// zero byte), cased as the word is written (into cased, which is kept from
+// line to line).
 void append_occurrence_line(std::string& line, ReportFormat format, std::string_view file, const Occurrence& found,
-                            std::string_view guesses, float margin, std::vector<std::string>& cased, bool first) {
-    if (!likely_as_written(margin, found.word)) guesses = {};
+                            std::string_view guesses, std::vector<std::string>& cased, bool first) {
     cased.clear();
     for_each_guess(guesses, [&](std::string_view guess) { cased.push_back(cased_as_written(guess, found.word)); });
     line.clear();
     append_report_line(line, format, file, found, cased, first);
 }
+
+// What the second reading has for the words it looks for: their guesses,
+// the model of pairs that ranks them by the words around each occurrence
+// (none when the suggester had none, or its file changed), and which of the
+// words have been reported.
+struct ReportWords {
+    ReportGuesses guesses;
+    std::optional<WordPairs> pairs;
+    std::vector<bool> reported; // by the word's number
+};
 
 // What the second reading writes: the form, or nothing but the counts.
 struct ReportOutput {
@@ -399,36 +313,61 @@ struct ReportOutput {
     bool count_only = false;
 };
 
+// A list of this many words or more is read for in shorter stretches.
+constexpr std::size_t many_sought_words = std::size_t{1} << 16;
+
 // Every occurrence of the list's words, in document order, as an editor's
 // list of places reads them.
 void report_occurrences(InFile& doc, const ReportFile& report_file, const SoughtWords& sought, ReportTotals& totals,
-                        ReportWords& index, ReportOutput output) {
+                        ReportWords& words, ReportOutput output) {
     std::string file = encoded_file_name(output.format, report_file.name);
-    std::string line;
+    OccurrenceLines pending;
     std::vector<std::string> cased;
+    // The first line of the whole report stands apart in some forms (SARIF's
+    // results are separated by commas); it is known by its place, as a line
+    // made again is made.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> first_place;
     ReadingShare share;
     share.readers = threads_to_use();
+    // A stretch of a text where nearly every word is looked for holds tens
+    // of thousands of occurrences, two rounds of readers' stretches at a
+    // time: shorter ones hold less.
+    if (sought.texts.size() >= many_sought_words) share.stretch_bytes /= 4;
     const std::vector<std::string>& left_out = report_file.left_out;
-    find_occurrences(
-        doc, sought, report_file.rules,
-        [&](const Occurrence& found) {
-            // Unrecognized in another file, a name of this one's code.
-            if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
-            // Every word sought is in the index: the list gave both.
-            ReportWord* word = index.table.find(found.key);
-            if (!output.count_only) {
-                append_occurrence_line(line, output.format, file, found, word ? word->guesses : std::string_view(),
-                                       word ? word->margin : 0.0f, cased, !totals.written);
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                totals.written = true;
-            }
-            totals.occurrences += 1;
-            if (word && !word->reported) {
-                word->reported = true;
-                if (!totals.reported || totals.reported->insert(found.key).second) totals.distinct += 1;
-            }
-        },
-        share);
+    MakeLine make_line = [&](const Occurrence& found, std::string_view guesses, std::string& line) {
+        bool first = first_place && *first_place == std::pair{found.line, found.column};
+        append_occurrence_line(line, output.format, file, found, guesses, cased, first);
+    };
+    auto write = [&] {
+        std::string changed;
+        std::string_view lines = take_lines(pending, words.guesses, words.pairs, make_line, changed);
+        if (!changed.empty()) complain(changed_in_use_line(changed));
+        std::fwrite(lines.data(), 1, lines.size(), stdout);
+    };
+    try {
+        find_occurrences(
+            doc, sought, report_file.rules,
+            [&](const Occurrence& found) {
+                // Unrecognized in another file, a name of this one's code.
+                if (!left_out.empty() && std::binary_search(left_out.begin(), left_out.end(), found.key)) return;
+                if (!output.count_only) {
+                    if (!totals.written) first_place = std::pair{found.line, found.column};
+                    totals.written = true;
+                    if (add_occurrence_line(pending, words.guesses, words.pairs, found, make_line)) write();
+                }
+                totals.occurrences += 1;
+                if (found.number < words.reported.size() && !words.reported[found.number]) {
+                    words.reported[found.number] = true;
+                    if (!totals.reported || totals.reported->insert(found.key).second) totals.distinct += 1;
+                }
+            },
+            share);
+    } catch (...) {
+        // The occurrences read before a failure are reported.
+        write();
+        throw;
+    }
+    write();
 }
 
 // Runs part over an open document; a read error names the file and the
@@ -527,21 +466,41 @@ void collect_words(ReportFile& file, const CheckSettings& settings, Checker& che
     close_report_file(file);
 }
 
+// The unrecognized words among words, ascending, checked side by side in
+// parts: a key each, no entry of a list (a report of millions of distinct
+// words would hold tens of megabytes of them), kept in the words' own
+// vector. A part's words are put in place once the parts before it are,
+// where no part still to be checked lies: the parts are consecutive, and
+// the unrecognized words up to a part's end are no more than its end.
+std::vector<const char*> unrecognized_keys(std::vector<const char*> words, const Dictionaries& d) {
+    std::size_t kept = 0;
+    std::vector<std::vector<const char*>> parts(threads_to_use());
+    check_in_parts(
+        words, d, threads_to_use(), [&](std::size_t slot, const char* word) { parts[slot].push_back(word); },
+        [&](std::size_t slot) {
+            std::copy(parts[slot].begin(), parts[slot].end(), words.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += parts[slot].size();
+            parts[slot].clear();
+        });
+    words.resize(kept);
+    return words;
+}
+
 // One checking pass over the distinct words of every file answers for each
 // file as a pass over its own words would (a word is known or not wherever
 // it stands), and merges master.dic once instead of once a file.
-UnrecList check_all_words(const AllWords& all, const Dictionaries& d) {
+std::vector<const char*> check_all_words(const AllWords& all, const Dictionaries& d) {
     std::vector<const char*> ascending;
     ascending.reserve(all.texts.size());
     for (const std::string& word : all.texts) ascending.push_back(word.c_str());
     std::sort(ascending.begin(), ascending.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-    return check_words(ascending, d);
+    return unrecognized_keys(std::move(ascending), d);
 }
 
 // One file is checked as list mode checks it, its own words kept for the
-// checking pass (and the list, which shares their texts) instead of copied.
-UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, Checker& checker, ReportTotals& totals,
-                         DocumentWords& words) {
+// checking pass (and the keys, which share their texts) instead of copied.
+std::vector<const char*> check_one_file(ReportFile& file, const CheckSettings& settings, Checker& checker,
+                                        ReportTotals& totals, DocumentWords& words) {
     if (!open_report_file(file, totals)) return {};
     if (!note_file_read(file, totals) || !find_blanks(file, totals)) {
         close_report_file(file);
@@ -553,7 +512,8 @@ UnrecList check_one_file(ReportFile& file, const CheckSettings& settings, Checke
     });
     close_report_file(file);
     if (!file.words_read || words.total_words == 0) return {};
-    return check_words(words.ascending, checker.dictionaries);
+    // The document's words are needed no more: their texts are.
+    return unrecognized_keys(std::move(words.ascending), checker.dictionaries);
 }
 
 // The lines for what the walks met on the way: what they could not read
@@ -625,10 +585,8 @@ struct ReportGroup {
     std::vector<ReportFile*> files;
     DocumentWords one_file_words; // the words of a report's only file
     AllWords every_file_words;    // else the distinct words of all the group's files
-    UnrecList list;
     SoughtWords sought;
-    ListGuesses guesses;
-    ReportWords index;
+    ReportWords words;
 };
 
 // The groups of the files, in the order of their first files; each file
@@ -656,6 +614,38 @@ std::deque<ReportGroup> group_files(std::vector<ReportFile>& files) {
     return groups;
 }
 
+// The guesses of the list's words, made from the files of the suggester as
+// they were when it mapped them: a file changed meanwhile is let go, with a
+// line that says so, and they are made again without it. The index they
+// were found in, whose megabytes of pages they read, is let go before the
+// second reading needs memory of its own, so that the two never add up; the
+// model of pairs, which ranks them in the second reading, is kept in pairs.
+ReportGuesses report_guesses(Checker& checker, std::span<const char* const> keys, std::size_t count,
+                             std::optional<WordPairs>& pairs) {
+    make_suggester_of(checker);
+    Suggester& suggester = *checker.suggester;
+    for (const std::string& note : passed_over_lines(suggester)) complain(note);
+    auto known = [&] { return suggester.known ? &*suggester.known : nullptr; };
+    ReportGuesses guesses = guess_report_words(keys, suggester, count, known());
+    if (ChangedFiles changed = changed_files(suggester); changed.any()) {
+        for (const std::string& note : changed_files_lines(suggester, changed)) complain(note);
+        let_changed_files_go(suggester, checker.dictionaries, changed);
+        if (changed.index)
+            for (const std::string& note : passed_over_lines(suggester)) complain(note);
+        guesses = guess_report_words(keys, suggester, count, known());
+    }
+    pairs = std::move(suggester.pairs);
+    checker.suggester.reset();
+    if (pairs) {
+        number_report_guesses(guesses, *pairs);
+        if (!mapping_intact(pairs->mapped)) {
+            complain(changed_in_use_line(pairs->mapped.path));
+            pairs.reset();
+        }
+    }
+    return guesses;
+}
+
 // Reads the group's files for their words, checks them, and makes the
 // guesses of the words it does not know; the line for standard error when
 // its checker cannot be had, else "".
@@ -663,47 +653,28 @@ std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, co
     if (std::string failure = open_checker_into(group.checker, *group.settings); !failure.empty()) return failure;
     const Dictionaries& d = group.checker->dictionaries;
     SlipCheckScope slips(d);
+    std::vector<const char*> keys;
     if (alone) {
-        group.list =
-            check_one_file(*group.files[0], *group.files[0]->settings, *group.checker, totals, group.one_file_words);
+        keys = check_one_file(*group.files[0], *group.files[0]->settings, *group.checker, totals, group.one_file_words);
     } else {
         // Each file is read by its own rules; the group shares its checker.
         for (ReportFile* file : group.files)
             collect_words(*file, *file->settings, *group.checker, group.every_file_words, totals);
-        group.list = check_all_words(group.every_file_words, d);
+        keys = check_all_words(group.every_file_words, d);
         // A file keeps only the words it leaves out that another file's
         // texts have: only those may be sought in it, and passed by.
         for (ReportFile* file : group.files)
             std::erase_if(file->left_out,
                           [&](const std::string& word) { return !group.every_file_words.in.contains(word); });
     }
-    // The list's words live as long as the words it was checked from.
-    std::vector<const char*> keys;
-    keys.reserve(group.list.count);
-    for (const UnrecEntry* entry = group.list.head; entry; entry = entry->next) keys.push_back(entry->word);
-    group.sought = sought_texts(keys);
-    std::vector<const char*>().swap(keys);
+    // The keys' texts live as long as the words they were checked from.
+    group.sought = sought_texts(std::move(keys));
+    group.words.reported.assign(group.sought.texts.size(), false);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
-    if (group.list.count > 0 && group.settings->guesses > 0 && !line.count_only) {
-        group.guesses = guess_every_word(group.list, make_suggester_of(*group.checker), group.settings->guesses);
-        for (const std::string& note : passed_over_lines(*group.checker->suggester)) complain(note);
-        // Guesses read from an index whose file changed meanwhile are
-        // whatever its new bytes spell: they are made again without it.
-        if (!suggester_intact(*group.checker->suggester)) {
-            complain(index_changed_line(*group.checker->suggester));
-            group.checker->suggester = built_suggester(group.checker->dictionaries);
-            for (const std::string& note : passed_over_lines(*group.checker->suggester)) complain(note);
-            group.guesses = guess_every_word(group.list, *group.checker->suggester, group.settings->guesses);
-        }
-        // The guesses are kept as text: the index they were found in, whose
-        // megabytes of pages they read, is let go before the second reading
-        // needs memory of its own, so that the two never add up.
-        group.checker->suggester.reset();
-    }
-    index_report_words(group.index, group.list, group.guesses);
-    // The words' guesses are viewed where they lie; the places are no longer needed.
-    std::vector<ListGuesses::Place>().swap(group.guesses.of);
+    if (!group.sought.texts.empty() && group.settings->guesses > 0 && !line.count_only)
+        group.words.guesses =
+            report_guesses(*group.checker, group.sought.texts, group.settings->guesses, group.words.pairs);
     return {};
 }
 
@@ -751,8 +722,8 @@ int report_mode(const CommandLine& line) {
         ReportGroup& group = groups[file.group];
         SlipCheckScope slips(group.checker->dictionaries);
         if (still_as_read(file, totals) &&
-            (group.list.count == 0 ||
-             (reading(totals, [&] { report_occurrences(file.doc, file, group.sought, totals, group.index, output); }) &&
+            (group.sought.texts.empty() ||
+             (reading(totals, [&] { report_occurrences(file.doc, file, group.sought, totals, group.words, output); }) &&
               still_as_read(file, totals))))
             totals.files += 1;
         in_close(file.doc);

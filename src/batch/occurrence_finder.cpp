@@ -1,5 +1,6 @@
 #include "batch/occurrence_finder.hpp"
 
+#include "base/latin_letters.hpp"
 #include "base/side_by_side.hpp"
 #include "base/stops.hpp"
 #include "base/utf8.hpp"
@@ -105,16 +106,72 @@ WordEnd end_of(std::string_view letters) {
     return end;
 }
 
+// A word found, as small as it goes: a stretch of a text of millions of
+// distinct words finds tens of thousands of them, and a round of readers
+// holds two rounds of stretches.
 struct FoundWord {
-    std::uint64_t at;         // the offset of its first letter
-    std::uint64_t lines;      // the line ends between the stretch's start and it
-    std::uint64_t line_start; // the offset after the last of them, or no_line_start
-    std::uint64_t units;      // the UTF-16 units from there (or from the stretch's start) to it
-    std::size_t text;         // where its word and then its key stand in the stretch's texts
-    std::uint32_t word_size;
-    std::uint32_t key_size;
+    std::uint64_t at;          // the offset of its first letter
+    std::uint64_t line_start;  // the offset after the last line end before it in the stretch, or no_line_start
+    std::uint64_t units;       // the UTF-16 units from there (or from the stretch's start) to it
+    std::uint32_t lines;       // the line ends between the stretch's start and it
+    std::uint32_t text;        // where its word and the words around stand in the stretch's texts
+    std::uint32_t number;      // the key's among the sought words, whose text it is
+    std::uint16_t word_size;   // a key holds max_word_length characters, of four bytes at most
+    std::uint16_t before_size; // the key of the word before it
+    std::uint16_t after_size;  // the key of the word after it
+    bool first_of_stretch;     // the stretch's first word, whose word before the reading before it met
     WordEnd end;
 };
+
+// The bytes of the document from one offset to another, from the stream's
+// buffer where it holds them, else read again; the stream stands where it
+// stood.
+std::string_view document_bytes(InFile& doc, std::uint64_t from, std::uint64_t to, std::string& copy) {
+    if (from >= doc.buf_offset && to <= doc.buf_offset + doc.len)
+        return {reinterpret_cast<const char*>(doc.buf.data()) + (from - doc.buf_offset),
+                static_cast<std::size_t>(to - from)};
+    std::uint64_t at = in_tell(doc);
+    in_seek(doc, from);
+    copy.assign(in_ahead(doc, static_cast<std::size_t>(to - from)));
+    in_seek(doc, at);
+    return copy;
+}
+
+// The key of a word that the reading met, as the word beside another: no
+// possessive's 's and no apostrophes around it.
+std::string_view neighbour_key(std::string_view key) {
+    key = without_possessive(key);
+    while (!key.empty() && key.front() == '\'') key.remove_prefix(1);
+    while (!key.empty() && key.back() == '\'') key.remove_suffix(1);
+    return key;
+}
+
+// The word the reading met before: where its first byte stands, where the
+// reading stood after it, and its key.
+struct WordMet {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    bool met = false;
+};
+
+// Whether the word that starts at start stands beside the word met before
+// it: only blanks stand between them (blanks_between_words), and what ends
+// right before the blanks is the end of that word, a word character that
+// the reading took with it.
+bool beside_word_met(InFile& doc, const WordMet& before, std::uint64_t start) {
+    if (!before.met || start <= before.start + 1) return false;
+    std::uint64_t from = std::max(before.start, start > words_around_reach + 4 ? start - words_around_reach - 4 : 0);
+    std::string copy;
+    std::string_view bytes = document_bytes(doc, from, start, copy);
+    std::size_t blank = bytes.size();
+    while (blank > 0 && (bytes[blank - 1] == ' ' || bytes[blank - 1] == '\t' || bytes[blank - 1] == '\r' ||
+                         bytes[blank - 1] == '\n'))
+        --blank;
+    if (blank == 0 || from + blank > before.end || !blanks_between_words(bytes.substr(blank))) return false;
+    for (std::size_t length = 1; length <= 3 && length <= blank; ++length)
+        if (word_char_at(bytes.substr(blank - length, length)).length == length) return true;
+    return false;
+}
 
 // A part of the document read on its own: the words that start from `from`
 // up to `until`, as a reading from the start of the document meets them once
@@ -128,6 +185,7 @@ struct Stretch {
     LineCount lines;               // counted up to next
     std::uint64_t next = text_end; // the first word at or after until that the reading met
     ScanState at_next;             // the scanner's state at that word's start
+    std::string before_next;       // the key of the word beside next before it, "" for none
     std::exception_ptr failure;    // what ended the reading early, with found as far as it came
 };
 
@@ -138,37 +196,64 @@ struct Stretch {
 void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
     stretch.lines = LineCount{stretch.from};
     stretch.next = text_end;
+    stretch.before_next.clear();
     if (stretch.from == text_end) return;
-    char scanned[max_word_length + 1];
+    // Each word's key, and the one met before it: the word beside the next.
+    char scanned[2][max_word_length + 1];
+    std::size_t lengths[2] = {0, 0};
+    int here = 0;
     in_seek(doc, stretch.from);
     Piece piece;
-    std::size_t length = 0;
     std::uint64_t start = 0;
     ScanState state = stretch.start, at_start;
-    while (read_word(doc, state, scanned, &length, &start, &at_start) == WordScan::word) {
-        if (start >= stretch.until) {
+    WordMet met;
+    bool after_wanted = false; // the last word found waits for the word after it
+    while (read_word(doc, state, scanned[here], &lengths[here], &start, &at_start) == WordScan::word) {
+        bool ends_stretch = start >= stretch.until;
+        std::string_view key = without_possessive(std::string_view(scanned[here], lengths[here]));
+        std::uint32_t number = ends_stretch || key.empty() ? not_sought : sought_number(sought, key);
+        // Nearly every word is none of those sought and follows none: the
+        // words around are looked for only where one is.
+        bool beside = (after_wanted || number != not_sought || ends_stretch) && beside_word_met(doc, met, start);
+        std::string_view before = beside ? neighbour_key({scanned[1 - here], lengths[1 - here]}) : std::string_view();
+        if (after_wanted) {
+            after_wanted = false;
+            if (beside) {
+                std::string_view after = neighbour_key({scanned[here], lengths[here]});
+                stretch.found.back().after_size = static_cast<std::uint16_t>(after.size());
+                stretch.texts += after;
+            }
+        }
+        if (ends_stretch) {
             stretch.next = start;
             stretch.at_next = at_start;
+            stretch.before_next = before;
             break;
         }
-        std::string_view key = without_possessive(std::string_view(scanned, length));
-        if (key.empty() || !is_sought(sought, key)) continue;
-        in_seek(doc, start);
-        state = at_start;
-        next_piece(doc, state, piece, max_word_length);
-        std::string word_key(without_possessive(piece.key_word));
-        PieceParts parts = split_piece(piece.piece_text, word_key);
-        std::uint64_t at = start + parts.lead.size();
-        count_lines_to(doc, stretch.lines, at);
-        std::string word = written_word(piece, parts);
-        std::string_view letters =
-            std::string_view(piece.piece_text)
-                .substr(parts.lead.size(), piece.piece_text.size() - parts.lead.size() - parts.trail.size());
-        stretch.found.push_back({at, stretch.lines.lines, stretch.lines.line_start, stretch.lines.units,
-                                 stretch.texts.size(), static_cast<std::uint32_t>(word.size()),
-                                 static_cast<std::uint32_t>(word_key.size()), end_of(letters)});
-        stretch.texts += word;
-        stretch.texts += word_key;
+        if (number != not_sought) {
+            in_seek(doc, start);
+            state = at_start;
+            next_piece(doc, state, piece, max_word_length);
+            std::string word_key(without_possessive(piece.key_word));
+            PieceParts parts = split_piece(piece.piece_text, word_key);
+            std::uint64_t at = start + parts.lead.size();
+            count_lines_to(doc, stretch.lines, at);
+            std::string word = written_word(piece, parts);
+            std::string_view letters =
+                std::string_view(piece.piece_text)
+                    .substr(parts.lead.size(), piece.piece_text.size() - parts.lead.size() - parts.trail.size());
+            if (stretch.texts.size() > UINT32_MAX - 3 * (word.size() + max_word_length)) stop_out_of_memory();
+            stretch.found.push_back({at, stretch.lines.line_start, stretch.lines.units,
+                                     static_cast<std::uint32_t>(stretch.lines.lines),
+                                     static_cast<std::uint32_t>(stretch.texts.size()), number,
+                                     static_cast<std::uint16_t>(word.size()), static_cast<std::uint16_t>(before.size()),
+                                     0, !met.met, end_of(letters)});
+            stretch.texts += word;
+            stretch.texts += before;
+            after_wanted = true;
+        }
+        met = {start, in_tell(doc), true};
+        here = 1 - here;
     }
     if (stretch.next != text_end) count_lines_to(doc, stretch.lines, stretch.next);
 }
@@ -186,6 +271,7 @@ void read_stretch_keeping_failure(InFile& doc, const SoughtWords& sought, Stretc
 struct Joined {
     std::uint64_t next = 0;
     ScanState at_next;
+    std::string before_next; // the key of the word beside next before it
     std::uint64_t line = 1;
     std::uint64_t line_start = 0;
     std::uint64_t units = 0; // from line_start to next
@@ -193,7 +279,8 @@ struct Joined {
 
 // Gives the stretch's words with their places and moves the join to its end;
 // a failure that ended the stretch early ends the reading after its words.
-void give(const Stretch& stretch, Joined& joined, const std::function<void(const Occurrence&)>& found) {
+void give(const Stretch& stretch, const SoughtWords& sought, Joined& joined,
+          const std::function<void(const Occurrence&)>& found) {
     Occurrence occurrence;
     for (const FoundWord& f : stretch.found) {
         occurrence.line = joined.line + f.lines;
@@ -203,8 +290,16 @@ void give(const Stretch& stretch, Joined& joined, const std::function<void(const
         occurrence.end_line = occurrence.line + f.end.lines;
         occurrence.end_column = (f.end.lines ? 1 : occurrence.column) + f.end.bytes;
         occurrence.end_column_units = (f.end.lines ? 1 : occurrence.column_units) + f.end.units;
-        occurrence.word.assign(stretch.texts, f.text, f.word_size);
-        occurrence.key.assign(stretch.texts, f.text + f.word_size, f.key_size);
+        occurrence.number = f.number;
+        std::size_t at = f.text;
+        occurrence.word.assign(stretch.texts, at, f.word_size);
+        occurrence.key.assign(sought.texts[f.number]);
+        at += f.word_size;
+        if (f.first_of_stretch)
+            occurrence.before = joined.before_next;
+        else
+            occurrence.before.assign(stretch.texts, at, f.before_size);
+        occurrence.after.assign(stretch.texts, at + f.before_size, f.after_size);
         found(occurrence);
     }
     if (stretch.failure) std::rethrow_exception(stretch.failure);
@@ -213,6 +308,7 @@ void give(const Stretch& stretch, Joined& joined, const std::function<void(const
     if (stretch.lines.line_start != no_line_start) joined.line_start = stretch.lines.line_start;
     joined.next = stretch.next;
     joined.at_next = stretch.at_next;
+    joined.before_next = stretch.before_next;
 }
 
 void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
@@ -221,7 +317,7 @@ void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
     whole.start = ScanState{rules};
     read_stretch_keeping_failure(doc, sought, whole);
     Joined joined;
-    give(whole, joined, found);
+    give(whole, sought, joined, found);
 }
 
 // The stretches from first on, one a reader, read side by side; the places
@@ -254,7 +350,7 @@ void give_round(std::vector<Stretch>& round, InFile& doc, const SoughtWords& sou
     for (Stretch& stretch : round)
         if (stretch_as_joined(stretch, joined.next, joined.at_next,
                               [&](Stretch& again) { read_stretch_keeping_failure(doc, sought, again); }))
-            give(stretch, joined, found);
+            give(stretch, sought, joined, found);
 }
 
 // The readers each take a stretch, a round of them at a time, and the round
@@ -285,21 +381,38 @@ void read_in_stretches(InFile& doc, const SoughtWords& sought, SkipRules rules,
 
 namespace {
 
-void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
-    // About 32 bits a word: one word in some hundreds that is not sought gets
-    // past the filter.
+// A list of this many words or more has a filter of about half the bits a
+// word: nearly every word of a text that has so many to look for is one.
+constexpr std::size_t many_sought = std::size_t{1} << 16;
+
+void fill_sought(SoughtWords& sought) {
+    const std::vector<const char*>& keys = sought.texts;
+    // About 16 to 32 bits a word: one word in some tens that is not sought
+    // gets past the filter, and a list of millions of words holds megabytes
+    // less of it.
     std::size_t bits = std::size_t{1} << 16;
-    while (bits < keys.size() * 32) bits *= 2;
+    while (bits < keys.size() * (keys.size() < many_sought ? 32 : 16)) bits *= 2;
     sought.filter.assign(bits / 64, 0);
     sought.filter_mask = bits - 1;
-    for (const char* key : keys) {
+    // At most half full: a look finds its key, or an empty slot, in a slot or two.
+    std::size_t slots = 1024;
+    while (slots < keys.size() * 2) slots *= 2;
+    sought.slots.assign(slots, 0);
+    for (std::size_t number = 0; number < keys.size(); ++number) {
+        const char* key = keys[number];
         std::size_t hash = sought_hash(key);
         for (int which : {0, 1}) {
             std::size_t bit = filter_bit(sought, hash, which);
             sought.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
-        const char*& slot = sought.table.slot(key, hash);
-        if (!slot) sought.table.fill(slot, key);
+        for (std::size_t i = hash & (slots - 1);; i = (i + 1) & (slots - 1)) {
+            std::uint32_t& slot = sought.slots[i];
+            if (slot == 0) {
+                slot = static_cast<std::uint32_t>(number + 1);
+                break;
+            }
+            if (std::strcmp(sought.texts[slot - 1], key) == 0) break;
+        }
     }
 }
 
@@ -308,32 +421,34 @@ void fill_sought(SoughtWords& sought, std::span<const char* const> keys) {
 SoughtWords sought_words(std::vector<std::string> keys) {
     SoughtWords sought;
     sought.keys = std::move(keys);
-    std::vector<const char*> texts;
-    texts.reserve(sought.keys.size());
-    for (const std::string& key : sought.keys) texts.push_back(key.c_str());
-    fill_sought(sought, texts);
+    sought.texts.reserve(sought.keys.size());
+    for (const std::string& key : sought.keys) sought.texts.push_back(key.c_str());
+    fill_sought(sought);
     return sought;
 }
 
-SoughtWords sought_texts(std::span<const char* const> keys) {
+SoughtWords sought_texts(std::vector<const char*> keys) {
     SoughtWords sought;
-    fill_sought(sought, keys);
+    sought.texts = std::move(keys);
+    fill_sought(sought);
     return sought;
 }
 
-bool is_sought(const SoughtWords& sought, std::string_view key) {
+std::uint32_t sought_number(const SoughtWords& sought, std::string_view key) {
     std::size_t hash = sought_hash(key);
     for (int which : {0, 1}) {
         std::size_t bit = filter_bit(sought, hash, which);
-        if (!(sought.filter[bit / 64] >> (bit % 64) & 1)) return false;
+        if (!(sought.filter[bit / 64] >> (bit % 64) & 1)) return not_sought;
     }
     // The table is only read here, by several readers at once.
-    const std::vector<const char*>& slots = sought.table.slots;
+    const std::vector<std::uint32_t>& slots = sought.slots;
     std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash & mask; slots[i]; i = (i + 1) & mask)
-        if (holds_text(slots[i], key)) return true;
-    return false;
+        if (holds_text(sought.texts[slots[i] - 1], key)) return slots[i] - 1;
+    return not_sought;
 }
+
+bool is_sought(const SoughtWords& sought, std::string_view key) { return sought_number(sought, key) != not_sought; }
 
 void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
                       const std::function<void(const Occurrence&)>& found, ReadingShare share) {

@@ -31,6 +31,13 @@ struct Occurrence {
     // that count characters the way JavaScript does read them.
     std::uint64_t column_units = 0;
     std::uint64_t end_column_units = 0;
+    std::uint32_t number = 0; // the key's place among the sought words (sought_number)
+    // The keys of the words that the reading met right before and right
+    // after it, where only blanks stand between (words_around's rule, with
+    // the word that the reading met: text that the rules skip is none), ""
+    // where there is none.
+    std::string before;
+    std::string after;
 };
 
 // The hash of the table of sought words.
@@ -41,17 +48,24 @@ inline std::size_t sought_hash(std::string_view key) { return static_cast<std::s
 // filter, small enough to stay in the processor's cache, says so without a
 // look into the table.
 struct SoughtWords {
-    std::vector<std::string> keys; // the keys, when sought_words was given them to keep
-    TextTable<const char, text_itself, sought_hash> table;
+    std::vector<std::string> keys;    // the keys, when sought_words was given them to keep
+    std::vector<const char*> texts;   // the keys' texts, by number
+    std::vector<std::uint32_t> slots; // by hash: a key's number + 1, 0 for none
     std::vector<std::uint64_t> filter;
     std::size_t filter_mask = 0;
 };
 
+// Marks a key that is not sought.
+constexpr std::uint32_t not_sought = UINT32_MAX;
+
 SoughtWords sought_words(std::vector<std::string> keys);
 // The same for keys whose texts outlive what it gives, which keeps no copy
 // of them: a report of millions of distinct words would hold them twice.
-SoughtWords sought_texts(std::span<const char* const> keys);
+SoughtWords sought_texts(std::vector<const char*> keys);
 bool is_sought(const SoughtWords& sought, std::string_view key);
+// The key's number: its place among the keys given (the first of equal
+// ones), or not_sought.
+std::uint32_t sought_number(const SoughtWords& sought, std::string_view key);
 
 // How the document is shared out: stretches of about stretch_bytes, read by
 // at most readers threads at a time. One reader, a document no longer than

@@ -135,6 +135,23 @@ std::vector<std::string> likely_guesses(const Suggester& suggester, std::string_
     return cased(std::move(judged.guesses), written);
 }
 
+WordCandidates key_candidates(const Suggester& suggester, std::string_view key, std::size_t count) {
+    WordCandidates candidates = word_candidates(suggester, key, count);
+    if (suggester.pairs) number_candidates(*suggester.pairs, candidates);
+    return candidates;
+}
+
+std::vector<std::string> guesses_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                            std::string_view written, std::size_t count, const WordContext& context) {
+    return cased(ranked_in_context(suggester, candidates, count, context), written);
+}
+
+std::vector<std::string> likely_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                           std::string_view written, std::size_t count, const WordContext& context) {
+    if (candidates.guesses.empty() || !likely_as_written(candidates.margin, written)) return {};
+    return guesses_in_context(suggester, candidates, written, count, context);
+}
+
 std::string default_personal_pair() {
     std::string dir = dictionary_directory();
     if (!dir.empty()) return dir + "/personal.dic";

@@ -69,6 +69,22 @@ std::vector<std::string> word_guesses(const Suggester& suggester, std::string_vi
 std::vector<std::string> likely_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                                         std::size_t count, const WordContext& context = {});
 
+// A word's candidates made once, for a mode that meets the word in many
+// places and ranks them again where each stands (word_candidates).
+WordCandidates key_candidates(const Suggester& suggester, std::string_view key, std::size_t count);
+
+// word_guesses of a word's candidates made once: up to count of them, in
+// the words around, each in the case of the word as written.
+std::vector<std::string> guesses_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                            std::string_view written, std::size_t count,
+                                            const WordContext& context = {});
+
+// likely_guesses of a word's candidates made once: guesses_in_context when
+// the best of them is likely for the word as written, none when it is not.
+std::vector<std::string> likely_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                           std::string_view written, std::size_t count,
+                                           const WordContext& context = {});
+
 // The pair that a mode keeps a user's words in when none is named: personal
 // in the LEXTRON directory, else .lextron in the home directory (the path of
 // its .dic); "" when neither is set.

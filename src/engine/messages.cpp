@@ -43,9 +43,19 @@ std::vector<std::string> passed_over_lines(const Suggester& suggester) {
     return lines;
 }
 
-std::string index_changed_line(const Suggester& suggester) {
-    return "lextron: " + shown(suggester.master.mapped.path) +
+std::string changed_in_use_line(const std::string& path) {
+    return "lextron: " + shown(path) +
            " changed while it was in use; it is used no more, and the guesses are made without it";
+}
+
+std::string index_changed_line(const Suggester& suggester) { return changed_in_use_line(suggester.master.mapped.path); }
+
+std::vector<std::string> changed_files_lines(const Suggester& suggester, const ChangedFiles& changed) {
+    std::vector<std::string> lines;
+    if (changed.index) lines.push_back(index_changed_line(suggester));
+    if (changed.pairs && suggester.pairs) lines.push_back(changed_in_use_line(suggester.pairs->mapped.path));
+    if (changed.known && suggester.known) lines.push_back(changed_in_use_line(suggester.known->mapped.path));
+    return lines;
 }
 
 std::string end_message(const ProgramEnd& end, std::string_view fallback) {

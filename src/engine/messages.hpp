@@ -35,6 +35,13 @@ std::vector<std::string> passed_over_lines(const Suggester& suggester);
 // index changed while it was in use and is no longer used.
 std::string index_changed_line(const Suggester& suggester);
 
+// The same line for any file of the suggester: its index, or a model.
+std::string changed_in_use_line(const std::string& path);
+
+// The lines (without their ends) that say which files of the suggester
+// changed while it was in use, its index or a model, and are no longer used.
+std::vector<std::string> changed_files_lines(const Suggester& suggester, const ChangedFiles& changed);
+
 // What an end that a form without a screen meets says, in one line without
 // the program's name: the file it is about and what that file holds now.
 // fallback is the line of an end that has none of its own here.

@@ -308,3 +308,42 @@ std::string key_of_word_starting(std::string_view text) {
     while (std::size_t length = word_char_at(text.substr(end)).length) end += length;
     return neighbour_key(text.substr(0, end));
 }
+
+namespace {
+
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+} // namespace
+
+bool blanks_between_words(std::string_view bytes) {
+    return !bytes.empty() && bytes.size() <= words_around_reach && blanks_at_front(bytes) == bytes.size();
+}
+
+WordsAround words_around(std::string_view text, std::uint64_t offset, std::uint64_t length) {
+    WordsAround around;
+    if (offset > text.size()) return around;
+    std::uint64_t end = std::min<std::uint64_t>(offset + length, text.size());
+    if (offset > 0 && is_blank_byte(text[offset - 1])) {
+        std::size_t from = offset > words_around_reach ? static_cast<std::size_t>(offset - words_around_reach) : 0;
+        std::string_view window = text.substr(from, static_cast<std::size_t>(offset) - from);
+        std::size_t blanks = blanks_at_back(window);
+        if (blanks != std::string_view::npos && blanks < window.size()) {
+            std::string_view rest = window.substr(0, window.size() - blanks);
+            std::size_t start = rest.size();
+            while (std::size_t n = word_char_ending(rest.substr(0, start))) start -= n;
+            // A word cut by the window's start is no word of its own.
+            if (start < rest.size() && (start > 0 || from == 0)) around.before = key_of_word_ending(window);
+        }
+    }
+    if (end < text.size() && is_blank_byte(text[end])) {
+        std::string_view window = text.substr(static_cast<std::size_t>(end), words_around_reach);
+        std::size_t blanks = blanks_at_front(window);
+        if (blanks != std::string_view::npos && blanks < window.size()) {
+            std::size_t stop = blanks;
+            while (std::size_t n = word_char_at(window.substr(stop)).length) stop += n;
+            if (stop > blanks && (stop < window.size() || end + window.size() == text.size()))
+                around.after = key_of_word_starting(window);
+        }
+    }
+    return around;
+}

@@ -71,6 +71,24 @@ std::string key_of_word_ending(std::string_view text);
 // The key of the word that begins text, when only such blanks stand before it.
 std::string key_of_word_starting(std::string_view text);
 
+// The keys of the words beside a word of a text (its first letter at offset,
+// its bytes running length): the word that ends right before it and the one
+// that begins right after it, each with at least one blank and only blanks
+// between (key_of_word_ending, key_of_word_starting), "" where there is
+// none. Words farther than words_around_reach bytes away stand beside
+// nothing, so that a long run of blanks costs no more than its reach.
+struct WordsAround {
+    std::string before;
+    std::string after;
+};
+constexpr std::size_t words_around_reach = 256;
+WordsAround words_around(std::string_view text, std::uint64_t offset, std::uint64_t length);
+
+// Whether bytes, which lie between two words, are blanks as key_of_word_ending
+// takes them (spaces, tabs, carriage returns, at most one line end), at least
+// one of them and at most words_around_reach.
+bool blanks_between_words(std::string_view bytes);
+
 // A word of a text and where it stands.
 struct TextWord {
     std::string key;          // what the check looks up: the word's key, without a possessive's 's

@@ -121,6 +121,7 @@ std::optional<MappedFile> map_file(const std::string& path, MappedUse use) {
     void* at =
         ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (use == MappedUse::every_byte ? MAP_POPULATE : 0), file.fd, 0);
     if (at == MAP_FAILED) return std::nullopt;
+    if (use == MappedUse::pages) ::madvise(at, size, MADV_RANDOM);
     file.data = static_cast<const char*>(at);
     file.size = size;
     file.guard = guard_mapping(static_cast<char*>(at), size);

@@ -94,14 +94,14 @@ void write_text_edit(JsonWriter& out, const WordPlace& place, std::string_view n
 
 // The members that every action of the word has: its title, its kind, and
 // the diagnostic it fixes.
-void begin_action(ServerSession& session, JsonWriter& out, std::string_view title, const UnknownWord& word,
-                  const WordPlace& place) {
+void begin_action(ServerSession& session, JsonWriter& out, const OpenDocument& doc, std::string_view title,
+                  const UnknownWord& word, const WordPlace& place) {
     begin_object(out);
     put_text(out, "title", title);
     put_text(out, "kind", "quickfix");
     name(out, "diagnostics");
     begin_array(out);
-    write_diagnostic(session, out, word, place.start, place.end);
+    write_diagnostic(session, out, doc, word, place.start, place.end);
     end_array(out);
 }
 
@@ -135,10 +135,9 @@ void write_command(JsonWriter& out, std::string_view title, std::string_view com
 
 void write_replacements(ServerSession& session, JsonWriter& out, const OpenDocument& doc, const UnknownWord& word,
                         const WordPlace& place, bool& preferred_given) {
-    const std::vector<std::string> guesses = guesses_of(session, word.key);
-    for (const std::string& guess : guesses) {
-        std::string cased = cased_as_written(guess, word.written);
-        begin_action(session, out, "Replace with " + cased, word, place);
+    const std::vector<std::string> guesses = guesses_of_word(session, doc, word, session.settings.check.guesses);
+    for (const std::string& cased : guesses) {
+        begin_action(session, out, doc, "Replace with " + cased, word, place);
         if (!preferred_given) put_flag(out, "isPreferred", true);
         preferred_given = true;
         begin_edit(out, doc);
@@ -150,13 +149,14 @@ void write_replacements(ServerSession& session, JsonWriter& out, const OpenDocum
     std::size_t occurrences = 0;
     for (const UnknownWord& other : doc.reading.words) occurrences += other.key == word.key && shown_word(doc, other);
     if (occurrences < 2) return;
-    begin_action(session, out, "Replace every '" + word.written + "' in this file", word, place);
+    begin_action(session, out, doc, "Replace every '" + word.written + "' in this file", word, place);
     begin_edit(out, doc);
     PositionCounter places{doc.text, &doc.lines, session.units};
+    // Each by its best guess in the words beside it.
     for (const UnknownWord& other : doc.reading.words) {
         if (other.key != word.key || !shown_word(doc, other)) continue;
         WordPlace at{next_position(places, other.offset), next_position(places, other.offset + other.length)};
-        write_text_edit(out, at, cased_as_written(guesses[0], other.written));
+        write_text_edit(out, at, guesses_of_word(session, doc, other, 1).at(0));
     }
     end_edit(out);
     end_object(out);
@@ -172,12 +172,12 @@ void write_word_actions(ServerSession& session, JsonWriter& out, const OpenDocum
     write_replacements(session, out, doc, word, place, preferred_given);
     if (word.key.size() <= static_cast<std::size_t>(max_dict_word) && !personal_pair_of(session).empty()) {
         std::string title = "Add '" + word.written + "' to the dictionary";
-        begin_action(session, out, title, word, place);
+        begin_action(session, out, doc, title, word, place);
         write_command(out, title, add_word_command, {word.key});
         end_object(out);
     }
     std::string title = "Ignore '" + word.written + "' in this document";
-    begin_action(session, out, title, word, place);
+    begin_action(session, out, doc, title, word, place);
     write_command(out, title, ignore_word_command, {doc.uri, word.key});
     end_object(out);
 }
@@ -253,15 +253,21 @@ Answer code_actions(ServerSession& session, const Json* params) {
     std::optional<ByteRange> range = range_in(session, *doc, member(params, "range"), problem);
     if (!range) return error_answer(rpc_error::invalid_params, problem);
     const Json* context = member(params, "context");
-    JsonWriter out;
-    begin_array(out);
-    if (!doc->out_of_step && wants_quick_fixes(member(context, "only"))) {
-        bool preferred_given = false;
-        for (const UnknownWord* word : words_fixed(session, *doc, *range, context))
-            write_word_actions(session, out, *doc, *word, preferred_given);
-    }
-    end_array(out);
-    answer.result = std::move(out.text);
+    auto write_actions = [&] {
+        JsonWriter out;
+        begin_array(out);
+        if (!doc->out_of_step && wants_quick_fixes(member(context, "only"))) {
+            bool preferred_given = false;
+            for (const UnknownWord* word : words_fixed(session, *doc, *range, context))
+                write_word_actions(session, out, *doc, *word, preferred_given);
+        }
+        end_array(out);
+        return std::move(out.text);
+    };
+    answer.result = write_actions();
+    // Guesses read from a file of the suggester that changed meanwhile are
+    // made again without it.
+    if (let_suggester_changes_go(session)) answer.result = write_actions();
     return answer;
 }
 

@@ -4,31 +4,36 @@
 #include "base/side_by_side.hpp"
 #include "engine/messages.hpp"
 #include "lsp/session_parts.hpp"
+#include "suggest/dictionaries_suggester.hpp"
 #include "suggest/suggester.hpp"
 
 #include <algorithm>
 
 namespace {
 
-// Guesses are remembered for this many keys at most.
+// Candidates are remembered for this many keys at most.
 constexpr std::size_t most_remembered_keys = std::size_t{1} << 14;
 
 // Fewer keys than this are guessed in this thread: starting threads costs
 // more than a guess or two.
 constexpr std::size_t keys_worth_sharing = 8;
 
-std::vector<std::string> guesses_for_key(ServerSession& session, const std::string& key) {
-    if (session.settings.check.guesses == 0 || !session.checker) return {};
-    return suggest_words(make_suggester_of(*session.checker), key, session.settings.check.guesses);
+bool guesses_wanted(const ServerSession& session) { return session.settings.check.guesses > 0 && session.checker; }
+
+WordCandidates candidates_for_key(ServerSession& session, const std::string& key) {
+    if (!guesses_wanted(session)) return {};
+    return key_candidates(make_suggester_of(*session.checker), key, session.settings.check.guesses);
 }
+
+WordContext context_of(const WordsAround& around) { return {around.before, around.after}; }
 
 } // namespace
 
-const std::vector<std::string>& guesses_of(ServerSession& session, const std::string& key) {
+const WordCandidates& candidates_of(ServerSession& session, const std::string& key) {
     auto found = session.guessed.find(key);
     if (found != session.guessed.end()) return found->second;
     if (session.guessed.size() >= most_remembered_keys) session.guessed.clear();
-    return session.guessed.emplace(key, guesses_for_key(session, key)).first->second;
+    return session.guessed.emplace(key, candidates_for_key(session, key)).first->second;
 }
 
 void guess_all(ServerSession& session, const std::vector<const std::string*>& keys) {
@@ -39,17 +44,50 @@ void guess_all(ServerSession& session, const std::vector<const std::string*>& ke
     wanted.erase(
         std::unique(wanted.begin(), wanted.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
         wanted.end());
-    if (wanted.size() < keys_worth_sharing || session.settings.check.guesses == 0 || !session.checker) return;
+    if (wanted.size() < keys_worth_sharing || !guesses_wanted(session)) return;
     if (session.guessed.size() + wanted.size() > most_remembered_keys) session.guessed.clear();
     const Suggester& suggester = make_suggester_of(*session.checker);
     std::size_t count = session.settings.check.guesses;
-    std::vector<std::vector<std::string>> made(wanted.size());
+    std::vector<WordCandidates> made(wanted.size());
     std::size_t threads = std::min<std::size_t>(threads_to_share(), wanted.size());
     // The suggester is only read once made, so the threads share it.
     side_by_side(threads, [&](std::size_t t) {
-        for (std::size_t i = t; i < wanted.size(); i += threads) made[i] = suggest_words(suggester, *wanted[i], count);
+        for (std::size_t i = t; i < wanted.size(); i += threads) made[i] = key_candidates(suggester, *wanted[i], count);
     });
     for (std::size_t i = 0; i < wanted.size(); ++i) session.guessed.emplace(*wanted[i], std::move(made[i]));
+}
+
+std::vector<std::string> guesses_of_word(ServerSession& session, const OpenDocument& doc, const UnknownWord& word,
+                                         std::size_t count) {
+    const WordCandidates& candidates = candidates_of(session, word.key);
+    if (candidates.guesses.empty()) return {};
+    return guesses_in_context(*session.checker->suggester, candidates, word.written, count,
+                              context_of(words_around(doc.text, word.offset, word.length)));
+}
+
+std::vector<std::string> likely_guesses_of_word(ServerSession& session, const OpenDocument& doc,
+                                                const UnknownWord& word, std::size_t count) {
+    const WordCandidates& candidates = candidates_of(session, word.key);
+    if (candidates.guesses.empty()) return {};
+    return likely_in_context(*session.checker->suggester, candidates, word.written, count,
+                             context_of(words_around(doc.text, word.offset, word.length)));
+}
+
+bool let_suggester_changes_go(ServerSession& session) {
+    if (!session.checker || !session.checker->suggester) return false;
+    Suggester& suggester = *session.checker->suggester;
+    ChangedFiles changed = changed_files(suggester);
+    if (!changed.any()) return false;
+    for (std::string line : changed_files_lines(suggester, changed)) {
+        constexpr std::string_view program = "lextron: ";
+        if (line.starts_with(program)) line.erase(0, program.size());
+        tell_user(session, 2, line);
+    }
+    let_changed_files_go(suggester, session.checker->dictionaries, changed);
+    // What was found in the files as they were is kept; what a diagnostic
+    // says is made again from what is left.
+    session.diagnostic_tails.clear();
+    return true;
 }
 
 bool shown_word(const OpenDocument& doc, const UnknownWord& word) {
@@ -76,12 +114,18 @@ namespace {
 // Diagnostics' tails are remembered for this many words at most.
 constexpr std::size_t most_remembered_tails = std::size_t{1} << 15;
 
+// A word's diagnostic says the best of its guesses in the words beside it,
+// when that is likely the word meant.
+std::string diagnostic_message(ServerSession& session, const OpenDocument& doc, const UnknownWord& word) {
+    std::vector<std::string> best = likely_guesses_of_word(session, doc, word, 1);
+    std::string message = "Unrecognized word '" + word.written + "'";
+    if (!best.empty()) message += " (best guess '" + best[0] + "')";
+    return message;
+}
+
 // The members of a word's diagnostic after its range, with the comma
 // before them and the closing brace.
-std::string diagnostic_tail(ServerSession& session, const UnknownWord& word) {
-    const std::vector<std::string>& guesses = guesses_of(session, word.key);
-    std::string message = "Unrecognized word '" + word.written + "'";
-    if (!guesses.empty()) message += " (best guess '" + cased_as_written(guesses[0], word.written) + "')";
+std::string diagnostic_tail(ServerSession& session, const UnknownWord& word, const std::string& message) {
     JsonWriter out;
     out.after_value = true;
     put_number(out, "severity", static_cast<int>(session.settings.severity));
@@ -96,25 +140,29 @@ std::string diagnostic_tail(ServerSession& session, const UnknownWord& word) {
     return std::move(out.text);
 }
 
-const std::string& remembered_tail(ServerSession& session, const UnknownWord& word) {
-    auto found = session.diagnostic_tails.find(word.written);
+// By the message: the same for each time a word comes with the same best
+// guess, and the same from one publication to the next.
+const std::string& remembered_tail(ServerSession& session, const UnknownWord& word, const std::string& message) {
+    auto found = session.diagnostic_tails.find(message);
     if (found != session.diagnostic_tails.end()) return found->second;
     if (session.diagnostic_tails.size() >= most_remembered_tails) session.diagnostic_tails.clear();
-    return session.diagnostic_tails.emplace(word.written, diagnostic_tail(session, word)).first->second;
+    return session.diagnostic_tails.emplace(message, diagnostic_tail(session, word, message)).first->second;
 }
 
 } // namespace
 
-void write_diagnostic(ServerSession& session, JsonWriter& out, const UnknownWord& word, LinePosition start,
-                      LinePosition end) {
+void write_diagnostic(ServerSession& session, JsonWriter& out, const OpenDocument& doc, const UnknownWord& word,
+                      LinePosition start, LinePosition end) {
     begin_object(out);
     name(out, "range");
     write_range(out, start, end);
-    out.text += remembered_tail(session, word);
+    out.text += remembered_tail(session, word, diagnostic_message(session, doc, word));
     out.after_value = true;
 }
 
-void write_diagnostics(ServerSession& session, const OpenDocument& doc, JsonWriter& out) {
+namespace {
+
+void write_diagnostics_once(ServerSession& session, const OpenDocument& doc, JsonWriter& out) {
     begin_array(out);
     if (!doc.out_of_step) {
         std::vector<const std::string*> keys;
@@ -126,10 +174,25 @@ void write_diagnostics(ServerSession& session, const OpenDocument& doc, JsonWrit
             if (!shown_word(doc, word)) continue;
             LinePosition start = next_position(places, word.offset);
             LinePosition end = next_position(places, word.offset + word.length);
-            write_diagnostic(session, out, word, start, end);
+            write_diagnostic(session, out, doc, word, start, end);
         }
     }
     end_array(out);
+}
+
+} // namespace
+
+void write_diagnostics(ServerSession& session, const OpenDocument& doc, JsonWriter& out) {
+    JsonWriter written = out;
+    write_diagnostics_once(session, doc, written);
+    // Guesses read from a file of the suggester that changed meanwhile are
+    // whatever its new bytes spell: the diagnostics are written again
+    // without it.
+    if (let_suggester_changes_go(session)) {
+        written = out;
+        write_diagnostics_once(session, doc, written);
+    }
+    out = std::move(written);
 }
 
 OpenDocument* named_document(ServerSession& session, const Json* params, Answer& answer) {

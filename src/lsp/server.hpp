@@ -63,12 +63,14 @@ struct ServerSession {
     std::optional<Checker> checker;                      // made at initialize
     std::unordered_set<std::string> added;               // keys added to the personal pair in this session
     std::map<std::string, OpenDocument> documents;       // by URI
-    // The guesses made so far, lower case, by key: a document repeats its
-    // misspellings, and a word's guesses cost tens of microseconds.
-    std::unordered_map<std::string, std::vector<std::string>> guessed;
-    // The JSON of a diagnostic after its range, by the word as written: the
-    // same for each time the word comes, and the same from one publication to
-    // the next; emptied when the settings change what it says.
+    // The candidates found so far, by key: a document repeats its
+    // misspellings, and finding a word's candidates costs tens of
+    // microseconds, where ranking them again by the words beside it costs
+    // one or two.
+    std::unordered_map<std::string, WordCandidates> guessed;
+    // The JSON of a diagnostic after its range, by its message: the same for
+    // each time a word comes with the same best guess, and the same from one
+    // publication to the next; emptied when the settings change what it says.
     std::unordered_map<std::string, std::string> diagnostic_tails;
     std::deque<Json> queue;                    // messages read and not yet handled
     std::vector<std::string> cancelled;        // ids (as JSON) of queued requests the client cancelled

@@ -42,19 +42,29 @@ std::optional<ByteRange> range_in(const ServerSession& session, const OpenDocume
 // sees a new result.
 void mark_changed(ServerSession& session, OpenDocument& doc);
 
-// The guesses for a key, best first, lower case, as many as the settings
-// show; made once a key.
-const std::vector<std::string>& guesses_of(ServerSession& session, const std::string& key);
-// Makes the guesses of the keys not guessed yet, side by side when they are
-// many (a document opened with hundreds of misspellings).
+// The candidates of a key, as many as the settings show, found once a key
+// and ranked again by the words beside each word of that key.
+const WordCandidates& candidates_of(ServerSession& session, const std::string& key);
+// Finds the candidates of the keys not guessed yet, side by side when they
+// are many (a document opened with hundreds of misspellings).
 void guess_all(ServerSession& session, const std::vector<const std::string*>& keys);
+// The guesses of a word of a document, best first in the words beside it,
+// in its case: up to count of them (the quick fixes), or only when the best
+// is likely the word meant (the diagnostic's message).
+std::vector<std::string> guesses_of_word(ServerSession& session, const OpenDocument& doc, const UnknownWord& word,
+                                         std::size_t count);
+std::vector<std::string> likely_guesses_of_word(ServerSession& session, const OpenDocument& doc,
+                                                const UnknownWord& word, std::size_t count);
+// Lets the files of the suggester that changed while it was in use go (its
+// index or a model) and tells the user; whether any had changed.
+bool let_suggester_changes_go(ServerSession& session);
 
 // The words of a document that its diagnostics show: unknown, not ignored.
 bool shown_word(const OpenDocument& doc, const UnknownWord& word);
 
 // One diagnostic of a word, its places given.
-void write_diagnostic(ServerSession& session, JsonWriter& out, const UnknownWord& word, LinePosition start,
-                      LinePosition end);
+void write_diagnostic(ServerSession& session, JsonWriter& out, const OpenDocument& doc, const UnknownWord& word,
+                      LinePosition start, LinePosition end);
 // A range's JSON.
 void write_range(JsonWriter& out, LinePosition start, LinePosition end);
 // The diagnostics of a document, as an array.

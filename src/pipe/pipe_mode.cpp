@@ -35,6 +35,8 @@
 
 namespace {
 
+bool let_changes_go(PipeSession& session);
+
 constexpr int pipe_status_ok = 0;
 constexpr int pipe_status_failed = 2;
 
@@ -153,27 +155,94 @@ std::string_view without_ignored(const PipeSession& session, std::string_view li
     }
 }
 
+// The bytes of a piece's end kept for the next piece's first words: twice
+// the reach of the words around, so that a word cut at the kept bytes' start
+// is never taken for the word before.
+constexpr std::size_t kept_piece_bytes = 2 * words_around_reach;
+
+// Whether the word after one whose text after it is blanks to the end of a
+// piece may stand in the next piece: the blanks run to the piece's end
+// within the reach of the words around.
+bool after_word_in_next_piece(std::string_view after) {
+    return after.size() < words_around_reach && blanks_between_words(after);
+}
+
+// The key of the word that begins the next piece, beside a word that ended
+// the last one with blanks after it: as words_around finds it in the whole
+// line.
+std::string key_after_blanks(std::string_view blanks, std::string_view piece) {
+    std::string text = "x" + std::string(blanks) + std::string(piece.substr(0, words_around_reach + 1));
+    return words_around(text, 0, 1).after;
+}
+
 // The answers of the words of a line, or of a piece of one: their offsets
 // count the characters of the line's pieces before it too. The blank line
-// ends the line's answers once its last piece is answered.
+// ends the line's answers once its last piece is answered. An unrecognized
+// word's guesses are ranked by the words beside it, across the pieces of a
+// long line too: the piece begins after the bytes kept from the one before,
+// and a word that ends a piece with only blanks after it is answered with
+// the next piece, once the word after it is known.
 PipeAnswer answer_text(PipeSession& session, std::string_view line, std::size_t from, bool line_ends,
                        const EarlyAnswers& early) {
     PipeAnswer answer;
     bool written = true;
     std::string blanked;
     line = without_ignored(session, line, from, blanked, answer.err);
+    // The words answered since answers were last written: when a file of the
+    // suggester changed while they were answered, they are answered again
+    // without it before any is written.
+    std::vector<LineWord> unwritten;
+    auto trusted = [&] {
+        if (!session.suggester || !let_changes_go(session)) return;
+        answer.out.clear();
+        for (const LineWord& word : unwritten)
+            if (std::string text = answer_word(session, word); !text.empty()) (answer.out += text) += '\n';
+    };
+    auto give = [&](LineWord word) {
+        if (!written) return;
+        if (std::string text = answer_word(session, word); !text.empty()) (answer.out += text) += '\n';
+        unwritten.push_back(std::move(word));
+        if (early && answer.out.size() >= answers_written_early) {
+            trusted();
+            written = early(answer.out);
+            answer.out.clear();
+            unwritten.clear();
+        }
+    };
+    if (session.waiting) {
+        LineWord waiting = std::move(*session.waiting);
+        session.waiting.reset();
+        waiting.around.after = key_after_blanks(session.waiting_blanks, line.substr(from));
+        give(std::move(waiting));
+    }
+    // The piece after the bytes kept from the line's pieces before it.
+    std::string joined;
+    std::string_view text = line;
+    std::size_t kept = session.piece_tail.size();
+    if (kept > 0) text = joined = session.piece_tail + std::string(line);
     for_each_line_word(line, from, session.rules, [&](LineWord& word) {
         if (!written) return;
         word.offset += session.line_characters;
-        if (!session.suggester && !pipe_knows(session, word.key)) ready_suggester(session);
-        if (std::string text = answer_word(session, word); !text.empty()) (answer.out += text) += '\n';
-        if (early && answer.out.size() >= answers_written_early) {
-            written = early(answer.out);
-            answer.out.clear();
+        if (!pipe_knows(session, word.key)) {
+            if (!session.suggester) ready_suggester(session);
+            word.around = words_around(text, kept + word.byte_offset, word.bytes);
+            std::string_view after = text.substr(kept + word.byte_offset + word.bytes);
+            if (!line_ends && word.around.after.empty() && after_word_in_next_piece(after)) {
+                session.waiting_blanks = std::string(after);
+                session.waiting = std::move(word);
+                return;
+            }
         }
+        give(std::move(word));
     });
+    if (written) trusted();
     if (written && line_ends) answer.out += "\n";
-    if (!line_ends) session.line_characters += characters_in(line);
+    if (!line_ends) {
+        session.line_characters += characters_in(line);
+        session.piece_tail = std::string(text.substr(text.size() - std::min(text.size(), kept_piece_bytes)));
+    } else {
+        session.piece_tail.clear();
+    }
     answer.lost = !written;
     answer.err += std::exchange(session.notices, {});
     return answer;
@@ -431,6 +500,8 @@ void for_each_line_word(std::string_view line, std::size_t from, SkipRules rules
             characters += characters_in(line.substr(counted_to, found.offset - counted_to));
             counted_to = found.offset;
             LineWord word{std::move(found.key), std::move(found.written), characters};
+            word.byte_offset = static_cast<std::size_t>(found.offset);
+            word.bytes = static_cast<std::size_t>(found.length);
             visit(word);
         },
         from);
@@ -447,15 +518,23 @@ void note_passed_over(PipeSession& session) {
     for (const std::string& line : passed_over_lines(*session.suggester)) session.notices += line + "\n";
 }
 
-// The guesses of the key, from the files as they were when the suggester
+// The files of the suggester that changed while it was in use are let go,
+// and the notices say so; whether any had.
+bool let_changes_go(PipeSession& session) {
+    ChangedFiles changed = changed_files(*session.suggester);
+    if (!changed.any()) return false;
+    for (const std::string& line : changed_files_lines(*session.suggester, changed)) session.notices += line + "\n";
+    let_changed_files_go(*session.suggester, session.dictionaries, changed);
+    if (changed.index) note_passed_over(session);
+    return true;
+}
+
+// The candidates of the key, from the files as they were when the suggester
 // was made.
-std::vector<std::string> trusted_guesses(PipeSession& session, std::string_view key) {
-    std::vector<std::string> guesses = suggest_words(ready_suggester(session), key, most_pipe_guesses);
-    if (suggester_intact(*session.suggester)) return guesses;
-    session.notices += index_changed_line(*session.suggester) + "\n";
-    session.suggester = built_suggester(session.dictionaries);
-    note_passed_over(session);
-    return suggest_words(*session.suggester, key, most_pipe_guesses);
+WordCandidates trusted_candidates(PipeSession& session, std::string_view key) {
+    WordCandidates candidates = key_candidates(ready_suggester(session), key, most_pipe_guesses);
+    if (!let_changes_go(session)) return candidates;
+    return key_candidates(*session.suggester, key, most_pipe_guesses);
 }
 
 } // namespace
@@ -469,23 +548,24 @@ const Suggester& ready_suggester(PipeSession& session) {
     return *session.suggester;
 }
 
-std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written) {
+std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written,
+                                         const WordContext& context) {
     std::string held(key);
     auto found = session.guessed.find(held);
     if (found == session.guessed.end()) {
         if (session.guessed.size() >= most_remembered_guesses) session.guessed.clear();
-        found = session.guessed.emplace(std::move(held), trusted_guesses(session, key)).first;
+        found = session.guessed.emplace(std::move(held), trusted_candidates(session, key)).first;
     }
-    std::vector<std::string> cased;
-    cased.reserve(found->second.size());
-    for (const std::string& guess : found->second) cased.push_back(cased_as_written(guess, written));
-    return cased;
+    // The line's answers are asked whether the model of pairs that ranked
+    // them changed meanwhile before they are written (answer_text).
+    return guesses_in_context(ready_suggester(session), found->second, written, most_pipe_guesses, context);
 }
 
 std::string answer_word(PipeSession& session, const LineWord& word) {
     if (pipe_knows(session, word.key)) return known_answer('*', session, word);
     if (session.run_together && is_compound(session, word.key)) return known_answer('-', session, word);
-    std::vector<std::string> guesses = session_guesses(session, word.key, word.written);
+    std::vector<std::string> guesses =
+        session_guesses(session, word.key, word.written, {word.around.before, word.around.after});
     std::string offset = std::to_string(word.offset);
     if (guesses.empty()) return "# " + word.written + " " + offset;
     return "& " + word.written + " " + std::to_string(guesses.size()) + " " + offset + ": " + offered(guesses);

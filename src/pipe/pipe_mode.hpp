@@ -14,6 +14,7 @@
 
 #include "cli/command_line.hpp"
 #include "dict/dictionaries.hpp"
+#include "engine/text_words.hpp"
 #include "scan/ignore_patterns.hpp"
 #include "scan/skip_rules.hpp"
 #include "suggest/suggester.hpp"
@@ -31,6 +32,16 @@
 // The first line of a session and what -v prints: clients read the version
 // of the protocol from it, and the program's own name after it.
 constexpr std::string_view pipe_version_line = "@(#) International Ispell Version 3.1.20 (but really LEXTRON 5.01)";
+
+// A word of a line, found by the scanner's rule as every other mode finds it.
+struct LineWord {
+    std::string key;             // what the check looks up: the word's key, without a possessive's 's
+    std::string written;         // the word's bytes in the line, case and accents kept, without that 's
+    std::size_t offset;          // the characters of the line before it, a UTF-8 character counting one
+    std::size_t byte_offset = 0; // its first letter's byte in the line
+    std::size_t bytes = 0;       // its bytes in the line
+    WordsAround around = {};     // the words beside it, which rank its guesses (an unrecognized word's)
+};
 
 // The state of one client's session.
 struct PipeSession {
@@ -50,14 +61,15 @@ struct PipeSession {
     // words meanwhile, and the first unrecognized word waits for it.
     std::optional<Suggester> suggester;
     std::future<Suggester> suggester_being_made; // valid until suggester is taken from it
-    // The guesses made so far, in lower case, by key: a text sent whole
-    // repeats its misspellings, and a word's guesses cost a tenth of a
+    // The candidates found so far, by key, each ranked again by the words
+    // around each time its word comes: a text sent whole repeats its
+    // misspellings, and finding a word's candidates costs a tenth of a
     // millisecond and more, where the answers of known words cost next to
     // nothing. Nothing a session does changes them: the suggester is made
-    // once (and made again, without its index's file, when that file
-    // changes under the session; the guesses held were made from the file
-    // as it was). At most most_remembered_guesses keys are held.
-    std::unordered_map<std::string, std::vector<std::string>> guessed;
+    // once (and made again without a file of its that changes under the
+    // session; the candidates held were found in the file as it was). At
+    // most most_remembered_guesses keys are held.
+    std::unordered_map<std::string, WordCandidates> guessed;
     // Lines for standard error, each ended, that the session has yet to
     // write: what the making of the suggester passed over.
     std::string notices;
@@ -67,16 +79,16 @@ struct PipeSession {
     bool line_in_progress = false;
     char line_command = '\0';
     std::size_t line_characters = 0;
+    // The last bytes of the line's pieces so far, where the word before the
+    // next piece's first word stands; and the unrecognized word that ended
+    // the last piece with only blanks after it, whose answer waits for the
+    // word after it in the next piece.
+    std::string piece_tail;
+    std::optional<LineWord> waiting;
+    std::string waiting_blanks; // the blanks after the waiting word in its piece
 };
 
 constexpr std::size_t most_remembered_guesses = std::size_t{1} << 14;
-
-// A word of a line, found by the scanner's rule as every other mode finds it.
-struct LineWord {
-    std::string key;     // what the check looks up: the word's key, without a possessive's 's
-    std::string written; // the word's bytes in the line, case and accents kept, without that 's
-    std::size_t offset;  // the characters of the line before it, a UTF-8 character counting one
-};
 
 // The words of line from byte from on (after a command character), read by
 // the rules (each line on its own); offsets count from the line's first byte.
@@ -100,11 +112,14 @@ constexpr std::size_t most_pipe_guesses = 10;
 // passed over is added to the notices.
 const Suggester& ready_suggester(PipeSession& session);
 
-// The guesses of the session's suggester for the key, remembered for it. When the
-// file of the suggester's index changed while the guesses were made, they
-// are made again by a suggester made without it, which serves from then on,
-// and the notices say so.
-std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written);
+// The guesses of the session's suggester for the key, best first in the
+// words around, its candidates remembered for it. When a file of the
+// suggester (its index or a model) changed while the candidates were found,
+// they are found again by a suggester without it, which serves from then
+// on, and the notices say so; a line's answers are asked the same before
+// they are written, since the model of pairs ranks them.
+std::vector<std::string> session_guesses(PipeSession& session, std::string_view key, std::string_view written,
+                                         const WordContext& context = {});
 
 // The answer line of one word, without its line end; "" when terse mode
 // leaves a known word without one. An unrecognized word needs the session's

@@ -109,7 +109,10 @@ std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries) {
     return suggester;
 }
 
-Suggester built_suggester(const Dictionaries& dictionaries) {
+namespace {
+
+// built_suggester without the models.
+Suggester built_indexes(const Dictionaries& dictionaries) {
     std::vector<DamagedFrequencyTable> passed_over;
     std::optional<WordFrequencies> frequencies = load_word_frequencies_in(master_search_order(), &passed_over);
     std::vector<std::string_view> words = words_of(dictionaries.master.words);
@@ -119,8 +122,24 @@ Suggester built_suggester(const Dictionaries& dictionaries) {
     // Made without any file: a run that found one changed makes its guesses
     // again with this suggester.
     add_list_indexes(suggester, dictionaries, nullptr);
+    return suggester;
+}
+
+} // namespace
+
+Suggester built_suggester(const Dictionaries& dictionaries) {
+    Suggester suggester = built_indexes(dictionaries);
     add_word_models(suggester);
     return suggester;
+}
+
+void let_changed_files_go(Suggester& suggester, const Dictionaries& dictionaries, const ChangedFiles& changed) {
+    drop_changed_models(suggester, changed);
+    if (!changed.index) return;
+    Suggester made = built_indexes(dictionaries);
+    made.pairs = std::move(suggester.pairs);
+    made.known = std::move(suggester.known);
+    suggester = std::move(made);
 }
 
 Suggester make_suggester(const Dictionaries& dictionaries) {

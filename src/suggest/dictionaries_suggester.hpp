@@ -37,6 +37,13 @@ std::optional<Suggester> mapped_suggester(const Dictionaries& dictionaries);
 // file of an index.
 Suggester built_suggester(const Dictionaries& dictionaries);
 
+// The suggester without the files that changed under it: a changed model let
+// go, a changed index made now from master.dic's words (as built_suggester
+// makes it), and the models that did not change kept as they are, so that
+// no file's new bytes ever make a guess. (Lines for the user:
+// changed_files_lines in engine/messages.hpp, asked before this.)
+void let_changed_files_go(Suggester& suggester, const Dictionaries& dictionaries, const ChangedFiles& changed);
+
 // The directories where master.dic's index is looked for, first to last:
 // the one of the master.dic in use, then the program's own data.
 std::vector<std::string> suggest_index_search_order(const MasterWords& master);

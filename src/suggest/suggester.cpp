@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -238,6 +239,20 @@ struct Ranking {
     const std::vector<IndexWord>& words; // the scratch's
     std::vector<Candidate> splits;
     std::vector<Candidate> best; // sorted, at most count
+    // When no candidate scores below this, the ranking is given up: a mode
+    // that keeps only the likely guesses of a word needs none of it.
+    double give_up_at = std::numeric_limits<double>::infinity();
+    bool given_up = false;
+    // Of the best, the first shown are what the words around rank the rest
+    // against; a candidate that scores more than lift above the last of
+    // those never ranks among them, whatever the words around, and is left
+    // out.
+    std::size_t shown = SIZE_MAX;
+    double lift = std::numeric_limits<double>::infinity();
+
+    double never_shown_above() const {
+        return best.size() >= shown ? best[shown - 1].score + lift : std::numeric_limits<double>::infinity();
+    }
 
     double frequency_bits(const SuggestIndex& index, std::uint32_t k) const {
         return model.frequency_weight * index.costs[k] / 4.0;
@@ -275,14 +290,17 @@ struct Ranking {
 
     // Whether no candidate whose score is at least lowest can rank among the
     // best; the margin keeps rounding from ever leaving one out.
-    bool out_of_reach(double lowest) const { return best.size() == count && lowest - 1e-6 > best.back().score; }
+    bool out_of_reach(double lowest) const {
+        return (best.size() == count && lowest - 1e-6 > best.back().score) || lowest - 1e-6 > never_shown_above();
+    }
 
     // What a word of the given frequency bits may cost to type and still
     // rank among the best: priced beyond it, it is no longer priced. The
     // margin is out_of_reach's.
     double limit_of_typing(double bits) const {
-        if (best.size() < count) return std::numeric_limits<double>::infinity();
-        return best.back().score - bits + 1e-6;
+        double limit = never_shown_above() - bits + 1e-6;
+        if (best.size() < count) return limit;
+        return std::min(limit, best.back().score - bits + 1e-6);
     }
 
     void rank() {
@@ -298,6 +316,11 @@ struct Ranking {
                   [](const Unpriced& a, const Unpriced& b) { return a.lowest < b.lowest; });
         for (const Unpriced& u : unpriced) {
             if (out_of_reach(u.lowest)) break;
+            // The margin keeps rounding from ever giving one up.
+            if (u.lowest - 1e-6 >= give_up_at && (best.empty() || best.front().score >= give_up_at)) {
+                given_up = true;
+                break;
+            }
             if (u.place >= words.size()) {
                 offer(splits[u.place - words.size()]);
                 continue;
@@ -305,7 +328,10 @@ struct Ranking {
             const IndexWord& word = words[u.place];
             std::string_view text = word.text();
             double bits = frequency_bits(*word.index, word.number);
-            double typing = typing_cost(priced, text, limit_of_typing(bits));
+            double limit = limit_of_typing(bits);
+            double typing = typing_cost(priced, text, limit);
+            // Priced no further than the limit, it does not rank.
+            if (typing > limit) continue;
             double score = typing + bits;
             if (best.size() < count || ranks_before({score, u.place, {}}, best.back()))
                 offer({score, u.place, std::string(text), typing});
@@ -348,21 +374,6 @@ bool is_suggest_word(const Suggester& suggester, std::string_view word) {
 
 namespace {
 
-// The words around, as the model numbers them; none when it holds neither.
-struct ContextNumbers {
-    std::uint32_t before = no_pair_word;
-    std::uint32_t after = no_pair_word;
-
-    bool any() const { return before != no_pair_word || after != no_pair_word; }
-};
-
-ContextNumbers numbers_of(const WordPairs& pairs, const WordContext& context) {
-    ContextNumbers numbers;
-    if (!context.before.empty()) numbers.before = pair_word_number(pairs, context.before);
-    if (!context.after.empty()) numbers.after = pair_word_number(pairs, context.after);
-    return numbers;
-}
-
 // The chance that a word of the texts is word k, a word they never write
 // counted as half a word.
 double text_chance(const WordPairs& pairs, std::uint32_t k) {
@@ -388,47 +399,79 @@ double pair_bits(const WordPairs& pairs, std::uint64_t together, std::uint32_t c
 // The bits by which the words around make a candidate likelier than it is
 // alone; a split's first word meets the word before, its second the word
 // after.
-double context_bits(const WordPairs& pairs, std::string_view candidate, ContextNumbers around) {
-    std::size_t space = candidate.find(' ');
-    std::uint32_t first = pair_word_number(pairs, candidate.substr(0, space));
-    std::uint32_t last = space == std::string_view::npos ? first : pair_word_number(pairs, candidate.substr(space + 1));
+double context_bits(const WordPairs& pairs, CandidateNumbers candidate, AroundNumbers around) {
     double bits = 0;
     if (around.before != no_pair_word)
-        bits += pair_bits(pairs, pair_count(pairs, around.before, first), first, around.before,
+        bits += pair_bits(pairs, pair_count(pairs, around.before, candidate.first), candidate.first, around.before,
                           distinct_followers(pairs, around.before));
     if (around.after != no_pair_word)
-        bits += pair_bits(pairs, pair_count(pairs, last, around.after), last, around.after,
+        bits += pair_bits(pairs, pair_count(pairs, candidate.last, around.after), candidate.last, around.after,
                           distinct_leaders(pairs, around.after));
     return bits;
 }
 
+// The best count candidates by the word alone; none when give_up_at is
+// given and no candidate scores below it.
+// Of the best count candidates by the word alone, those that may rank among
+// the first shown in some words around (all of them, when shown is count);
+// none when give_up_at is given and no candidate scores below it.
 std::vector<RankedGuess> ranked_alone(const Suggester& suggester, std::string_view written, std::size_t count,
-                                      const SuggestModel& model) {
+                                      const SuggestModel& model, std::size_t shown = SIZE_MAX,
+                                      double give_up_at = std::numeric_limits<double>::infinity()) {
     thread_local Scratch scratch;
     find_candidate_words(suggester, written, model, scratch);
     Ranking ranking{suggester, written, model, count, scratch, scratch.words, {}, {}};
+    ranking.give_up_at = give_up_at;
+    if (shown < count && suggester.pairs) {
+        ranking.shown = shown;
+        ranking.lift = most_lift_in_context(*suggester.pairs, model);
+    }
     if (model.split_words) ranking.find_splits();
     ranking.rank();
+    if (ranking.given_up || (!ranking.best.empty() && ranking.best.front().score >= give_up_at)) return {};
     std::vector<RankedGuess> best;
     best.reserve(ranking.best.size());
     for (Candidate& c : ranking.best) best.push_back({std::move(c.text), c.score, c.typing});
     return best;
 }
 
-// The best guesses ranked alone, or when the words around are known, the
-// best of a larger pool ranked again with them.
-std::vector<RankedGuess> ranked(const Suggester& suggester, std::string_view written, std::size_t count,
-                                const WordContext& context, const SuggestModel& model) {
-    ContextNumbers around;
-    if (suggester.pairs && model.context_weight > 0) around = numbers_of(*suggester.pairs, context);
-    if (!around.any()) return ranked_alone(suggester, written, count, model);
-    std::vector<RankedGuess> pool = ranked_alone(suggester, written, std::max(count, model.context_pool), model);
-    for (RankedGuess& guess : pool)
-        guess.score -= model.context_weight * context_bits(*suggester.pairs, guess.text, around);
+// Whether the words around rank the guesses: the suggester has the model,
+// and it holds one of them.
+bool ranks_in_context(const Suggester& suggester, const SuggestModel& model) {
+    return suggester.pairs && model.context_weight > 0;
+}
+
+// How many candidates the word alone gives to be ranked by the words around.
+std::size_t pool_size(const Suggester& suggester, std::size_t count, const SuggestModel& model) {
+    return ranks_in_context(suggester, model) ? std::max(count, model.context_pool) : count;
+}
+
+// The best count of the candidates in the words around: their scores in
+// context, sorted, equal scores keeping the order alone.
+std::vector<RankedGuess> reranked(const Suggester& suggester, std::vector<RankedGuess> pool,
+                                  const std::vector<CandidateNumbers>& numbers, std::size_t count, AroundNumbers around,
+                                  const SuggestModel& model) {
+    // The scores alone to a float's precision, as a mode that keeps many
+    // words' candidates (the report) keeps them.
+    for (std::size_t k = 0; k < pool.size(); ++k)
+        pool[k].score = score_in_context(
+            *suggester.pairs, static_cast<float>(pool[k].score),
+            k < numbers.size() ? numbers[k] : candidate_numbers(*suggester.pairs, pool[k].text), around, model);
     std::stable_sort(pool.begin(), pool.end(),
                      [](const RankedGuess& a, const RankedGuess& b) { return a.score < b.score; });
     if (pool.size() > count) pool.resize(count);
     return pool;
+}
+
+// The best guesses ranked alone, or when the words around are known, the
+// best of a larger pool ranked again with them.
+std::vector<RankedGuess> ranked(const Suggester& suggester, std::string_view written, std::size_t count,
+                                const WordContext& context, const SuggestModel& model) {
+    AroundNumbers around;
+    if (ranks_in_context(suggester, model)) around = around_numbers(*suggester.pairs, context);
+    if (!around.any()) return ranked_alone(suggester, written, count, model);
+    return reranked(suggester, ranked_alone(suggester, written, pool_size(suggester, count, model), model, count), {},
+                    count, around, model);
 }
 
 // How a word is written: a name's first capital, or the capitals of an
@@ -458,17 +501,36 @@ WrittenShape shape_of(std::string_view written) {
     return first ? WrittenShape::first_capital : WrittenShape::plain;
 }
 
-// The bits of the word taken as meant as written: a word that the larger
-// lists or the texts know, or one that nothing knows.
-double as_written_bits(const Suggester& suggester, std::string_view word, const SuggestModel& model) {
-    if (!suggester.known) return model.unknown_word_bits;
-    KnownWord found = known_word(*suggester.known, word);
+} // namespace
+
+namespace {
+
+double bits_as_known(const KnownWords& known, KnownWord found, const SuggestModel& model) {
     if (!found.known) return model.unknown_word_bits;
     double bits = model.known_word_bits;
     // A word that the texts write costs their frequency of it, when that is less.
-    if (found.doublings > 0)
-        bits = std::min(bits, std::log2(static_cast<double>(suggester.known->total)) - found.doublings);
+    if (found.doublings > 0) bits = std::min(bits, std::log2(static_cast<double>(known.total)) - found.doublings);
     return std::min(model.unknown_word_bits, model.frequency_weight * bits);
+}
+
+} // namespace
+
+double meant_as_written_bits(const KnownWords* known, std::string_view key, const SuggestModel& model) {
+    if (!known) return model.unknown_word_bits;
+    return bits_as_known(*known, known_word(*known, without_quotes(key)), model);
+}
+
+double meant_as_written_bits_read(const KnownWords* known, std::string_view key, const SuggestModel& model) {
+    if (!known) return model.unknown_word_bits;
+    return bits_as_known(*known, known_word_read(*known, without_quotes(key)), model);
+}
+
+namespace {
+
+// The bits of the word taken as meant as written: a word that the larger
+// lists or the texts know, or one that nothing knows.
+double as_written_bits(const Suggester& suggester, std::string_view word, const SuggestModel& model) {
+    return meant_as_written_bits(suggester.known ? &*suggester.known : nullptr, word, model);
 }
 
 } // namespace
@@ -480,23 +542,117 @@ std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_vi
     return ranked(suggester, written, count, context, model);
 }
 
-JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
-                            std::size_t count, const WordContext& context, const SuggestModel& model) {
-    JudgedGuesses judged;
-    std::string_view word = without_quotes(key);
-    if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return judged;
-    judged.guesses = ranked(suggester, word, count, context, model);
-    if (judged.guesses.empty()) return judged;
+namespace {
+
+// The margin of the best of a word's guesses alone over the word as written.
+double margin_of(const Suggester& suggester, std::string_view word, const std::vector<RankedGuess>& alone,
+                 const SuggestModel& model) {
+    if (alone.empty()) return 0;
     // A guess that scores above a word that nothing knows is never likely:
     // the model need not be asked about the word.
     double as_written = model.unknown_word_bits;
-    if (judged.guesses.front().score < as_written) as_written = as_written_bits(suggester, word, model);
-    // The words around weigh the word as written as they weigh the guesses.
-    if (suggester.pairs && model.context_weight > 0)
-        if (ContextNumbers around = numbers_of(*suggester.pairs, context); around.any())
-            as_written -= model.context_weight * context_bits(*suggester.pairs, word, around);
-    judged.margin = as_written - judged.guesses.front().score;
-    judged.likely = likely_as_written(judged.margin, written, model);
+    if (alone.front().score < as_written) as_written = as_written_bits(suggester, word, model);
+    return as_written - alone.front().score;
+}
+
+} // namespace
+
+WordCandidates word_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                               const SuggestModel& model) {
+    WordCandidates candidates;
+    std::string_view word = without_quotes(key);
+    if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return candidates;
+    candidates.guesses = ranked_alone(suggester, word, pool_size(suggester, count, model), model, count);
+    candidates.margin = margin_of(suggester, word, candidates.guesses, model);
+    return candidates;
+}
+
+WordCandidates likely_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                                 const std::function<double(std::string_view)>& as_written, const SuggestModel& model) {
+    WordCandidates candidates;
+    std::string_view word = without_quotes(key);
+    if (word.empty() || count == 0 || is_suggest_word(suggester, word)) return candidates;
+    thread_local Scratch scratch;
+    find_candidate_words(suggester, word, model, scratch);
+    // First the guesses shown, given up once none can score below a word
+    // that nothing knows, which is what the word as written scores at most.
+    Ranking shown{suggester, word, model, count, scratch, scratch.words, {}, {}};
+    shown.give_up_at = model.unknown_word_bits;
+    if (model.split_words) shown.find_splits();
+    shown.rank();
+    if (shown.given_up || shown.best.empty() || shown.best.front().score >= model.unknown_word_bits) return candidates;
+    double margin = (as_written ? as_written(key) : as_written_bits(suggester, word, model)) - shown.best.front().score;
+    if (margin <= 0) return candidates;
+    // Then, for a word likely so, the rest of what the words around rank,
+    // among the same candidates.
+    std::size_t pool = pool_size(suggester, count, model);
+    Ranking ranking{suggester, word, model, pool, scratch, scratch.words, {}, {}};
+    std::vector<Candidate>* best = &shown.best;
+    if (pool > count) {
+        if (suggester.pairs) {
+            ranking.shown = count;
+            ranking.lift = most_lift_in_context(*suggester.pairs, model);
+        }
+        if (model.split_words) ranking.find_splits();
+        ranking.rank();
+        best = &ranking.best;
+    }
+    candidates.margin = margin;
+    candidates.guesses.reserve(best->size());
+    for (Candidate& c : *best) candidates.guesses.push_back({std::move(c.text), c.score, c.typing});
+    return candidates;
+}
+
+void number_candidates(const WordPairs& pairs, WordCandidates& candidates) {
+    candidates.numbers.clear();
+    candidates.numbers.reserve(candidates.guesses.size());
+    for (const RankedGuess& guess : candidates.guesses)
+        candidates.numbers.push_back(candidate_numbers(pairs, guess.text));
+}
+
+std::vector<RankedGuess> ranked_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                           std::size_t count, const WordContext& context, const SuggestModel& model) {
+    AroundNumbers around;
+    if (ranks_in_context(suggester, model)) around = around_numbers(*suggester.pairs, context);
+    if (!around.any()) {
+        std::size_t kept = std::min(count, candidates.guesses.size());
+        return {candidates.guesses.begin(), candidates.guesses.begin() + static_cast<std::ptrdiff_t>(kept)};
+    }
+    return reranked(suggester, candidates.guesses, candidates.numbers, count, around, model);
+}
+
+CandidateNumbers candidate_numbers(const WordPairs& pairs, std::string_view candidate) {
+    std::size_t space = candidate.find(' ');
+    CandidateNumbers numbers;
+    numbers.first = pair_word_number(pairs, candidate.substr(0, space));
+    numbers.last =
+        space == std::string_view::npos ? numbers.first : pair_word_number(pairs, candidate.substr(space + 1));
+    return numbers;
+}
+
+AroundNumbers around_numbers(const WordPairs& pairs, const WordContext& context) {
+    AroundNumbers numbers;
+    if (!context.before.empty()) numbers.before = pair_word_number(pairs, context.before);
+    if (!context.after.empty()) numbers.after = pair_word_number(pairs, context.after);
+    return numbers;
+}
+
+double most_lift_in_context(const WordPairs& pairs, const SuggestModel& model) {
+    return model.context_weight * 2 * std::log2(1 + 1.05 * static_cast<double>(pairs.total));
+}
+
+double score_in_context(const WordPairs& pairs, double score, CandidateNumbers candidate, AroundNumbers around,
+                        const SuggestModel& model) {
+    return score - model.context_weight * context_bits(pairs, candidate, around);
+}
+
+JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
+                            std::size_t count, const WordContext& context, const SuggestModel& model) {
+    JudgedGuesses judged;
+    WordCandidates candidates = word_candidates(suggester, key, count, model);
+    judged.margin = candidates.margin;
+    judged.likely = !candidates.guesses.empty() && likely_as_written(judged.margin, written, model);
+    judged.guesses = ranked_in_context(suggester, candidates, count, context, model);
     return judged;
 }
 
@@ -574,4 +730,17 @@ std::size_t suggester_bytes(const Suggester& suggester) {
     std::size_t bytes = suggest_index_bytes(suggester.master) + suggest_index_bytes(suggester.personal);
     for (const SuggestIndex& index : suggester.lists) bytes += suggest_index_bytes(index);
     return bytes;
+}
+
+ChangedFiles changed_files(const Suggester& suggester) {
+    ChangedFiles changed;
+    changed.index = !index_intact(suggester.master) || !index_intact(suggester.personal);
+    changed.pairs = suggester.pairs && !mapping_intact(suggester.pairs->mapped);
+    changed.known = suggester.known && !mapping_intact(suggester.known->mapped);
+    return changed;
+}
+
+void drop_changed_models(Suggester& suggester, const ChangedFiles& changed) {
+    if (changed.pairs) suggester.pairs.reset();
+    if (changed.known) suggester.known.reset();
 }

@@ -15,6 +15,8 @@
 #include "suggest/word_pairs.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,17 +53,32 @@ struct WordContext {
     std::string_view after;
 };
 
-// Whether every guess given so far came from the indexes as they were made:
-// asked after the guesses are made and before they are given. When it is
-// not, the file of the master index (suggester.master.mapped.path) or of a
-// word list's has changed, and the guesses must be made again by a
-// suggester made without them.
+// Whether every guess given so far came from the files as they were when the
+// suggester mapped them: its indexes (the master's, the personal words', a
+// word list's) and its two models. Asked after the guesses are made and
+// before they are given. When it is not, a file it maps has changed
+// (changed_files names which), and the guesses must be made again by a
+// suggester without it.
 inline bool suggester_intact(const Suggester& suggester) {
     if (!index_intact(suggester.master) || !index_intact(suggester.personal)) return false;
     for (const SuggestIndex& list : suggester.lists)
         if (!index_intact(list)) return false;
-    return true;
+    return (!suggester.pairs || mapping_intact(suggester.pairs->mapped)) &&
+           (!suggester.known || mapping_intact(suggester.known->mapped));
 }
+
+// The parts of a suggester whose files changed while it used them.
+struct ChangedFiles {
+    bool index = false; // master.dic's index, mapped from the file the build made
+    bool pairs = false; // the model of word pairs
+    bool known = false; // the model of known words
+    bool any() const { return index || pairs || known; }
+};
+ChangedFiles changed_files(const Suggester& suggester);
+
+// Lets the models whose files changed go: the guesses are then ranked, or
+// judged, as without them. A changed index is the caller's to make again.
+void drop_changed_models(Suggester& suggester, const ChangedFiles& changed);
 
 // The suggester of master.dic's words and the personal dictionary's, with
 // the frequency table's costs, both indexes made now. Both lists are
@@ -124,12 +141,85 @@ struct RankedGuess {
 std::vector<RankedGuess> rank_guesses(const Suggester& suggester, std::string_view key, std::size_t count,
                                       const WordContext& context = {}, const SuggestModel& model = {});
 
+// The words of a candidate as the model of pairs numbers them: a split's
+// first and last words, else the word twice.
+struct CandidateNumbers {
+    std::uint32_t first = no_pair_word;
+    std::uint32_t last = no_pair_word;
+};
+CandidateNumbers candidate_numbers(const WordPairs& pairs, std::string_view candidate);
+
+// The words around as the model numbers them; none where it holds neither.
+struct AroundNumbers {
+    std::uint32_t before = no_pair_word;
+    std::uint32_t after = no_pair_word;
+
+    bool any() const { return before != no_pair_word || after != no_pair_word; }
+};
+AroundNumbers around_numbers(const WordPairs& pairs, const WordContext& context);
+
+// A word's candidates found once, for a mode that meets the word in many
+// places and ranks them again by the words around each (the report, the pipe
+// mode, the language server): the best of them by the word alone, as many as
+// the words around rank again (context_pool, or count when the suggester has
+// no model of pairs), and the judgment of the best (judge_guesses's margin).
+struct WordCandidates {
+    std::vector<RankedGuess> guesses;      // best first, by the word alone
+    std::vector<CandidateNumbers> numbers; // each guess's words in the model of pairs, once number_candidates is asked
+    double margin = 0; // the bits by which the best scores below the word as written, its shape aside
+};
+WordCandidates word_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                               const SuggestModel& model = {});
+
+// word_candidates of a word whose best is likely for some way of writing
+// it (a margin above 0), none for any other: a mode that shows only likely
+// guesses (the report) pays little for the words that have none, as the
+// ranking stops once no candidate can score below a word that nothing
+// knows, and only a likely word's are ranked for the words around.
+// as_written gives the score of the word as written for its key
+// (meant_as_written_bits, which a caller may look up its own way); without
+// it, the suggester's model of known words does.
+WordCandidates likely_candidates(const Suggester& suggester, std::string_view key, std::size_t count,
+                                 const std::function<double(std::string_view)>& as_written = {},
+                                 const SuggestModel& model = {});
+
+// Numbers the candidates' words in the model of pairs, so that ranking them
+// in context looks the words up no more: a word met in many places. (Its
+// lookups touch the model's pages, which a mode may rather touch only when
+// it ranks.)
+void number_candidates(const WordPairs& pairs, WordCandidates& candidates);
+
+// The best count of a word's candidates in the words around, best first:
+// what rank_guesses gives for the word in that context. The scores alone
+// count to a float's precision (a ten-millionth of a bit), as a mode that
+// keeps many words' candidates keeps them.
+std::vector<RankedGuess> ranked_in_context(const Suggester& suggester, const WordCandidates& candidates,
+                                           std::size_t count, const WordContext& context,
+                                           const SuggestModel& model = {});
+
+// The most by which the words around can lift a candidate's score over
+// another's, in bits: on either side, log2(1 + t x total / (d x (c + 1/2)))
+// at most, for a pair written t times (no more than the candidate's count c,
+// a coded count a thirty-second more) and d the word around's distinct
+// neighbours and one. A candidate that scores that much above the last of
+// the guesses shown never takes its place.
+double most_lift_in_context(const WordPairs& pairs, const SuggestModel& model = {});
+
+// The score of a candidate in the words around: its score alone, less the
+// weighted bits by which they make it likelier than it is alone. A mode that
+// keeps the candidates' numbers ranks them again with this, as
+// ranked_in_context does.
+double score_in_context(const WordPairs& pairs, double score, CandidateNumbers candidate, AroundNumbers around,
+                        const SuggestModel& model = {});
+
 // The guesses for a word and whether the best is likely enough the word
 // meant to be offered unasked: when its score is below that of the word
 // taken as meant as written, a real word that the dictionaries lack (a
 // name, a term). That word costs what SuggestModel says: less when the
 // larger word lists hold it or the texts write it; and less when it is written as names and
-// abbreviations are (written_shape_bits). written decides only that.
+// abbreviations are (written_shape_bits). written decides only that. The
+// judgment is the word's alone, wherever it stands; the words around rank
+// the guesses shown.
 struct JudgedGuesses {
     std::vector<RankedGuess> guesses; // best first
     double margin = 0;                // the bits by which the best scores below the word as written, its shape aside
@@ -137,6 +227,14 @@ struct JudgedGuesses {
 };
 JudgedGuesses judge_guesses(const Suggester& suggester, std::string_view key, std::string_view written,
                             std::size_t count, const WordContext& context = {}, const SuggestModel& model = {});
+
+// The score of the word taken as meant as written, which its best guess
+// must beat to be likely (before the shape of the word as written): less
+// than unknown_word_bits when the model of known words knows it. key is as
+// for judge_guesses.
+double meant_as_written_bits(const KnownWords* known, std::string_view key, const SuggestModel& model = {});
+// The same with the model's slots read from its file (known_word_read).
+double meant_as_written_bits_read(const KnownWords* known, std::string_view key, const SuggestModel& model = {});
 
 // The bits by which a word written so is likelier meant as written:
 // name_capital_bits for a first capital, abbreviation_bits for the capitals

@@ -234,3 +234,31 @@ KnownWord known_word(const KnownWords& known, std::string_view word) {
     });
     return found;
 }
+
+KnownWord known_word_read(const KnownWords& known, std::string_view word) {
+    std::uint64_t hash = hash_of(word);
+    std::uint32_t mark = (hash & 0xFFF) == 0 ? 1 : static_cast<std::uint32_t>(hash & 0xFFF);
+    std::size_t slots = known.slots.size() / 2;
+    const char* mapped = known.mapped.data;
+    if (slots == 0 || !mapped) return {};
+    off_t first = static_cast<off_t>(reinterpret_cast<const char*>(known.slots.data()) - mapped);
+    // A few slots at a time: a run of them ends at an empty one.
+    constexpr std::size_t read_at_once = 8;
+    unsigned char bytes[2 * read_at_once];
+    std::size_t at = (hash >> 32) & (slots - 1);
+    for (std::size_t n = 0; n < slots;) {
+        std::size_t take = std::min(read_at_once, slots - at);
+        ssize_t got;
+        do {
+            got = ::pread(known.mapped.fd, bytes, 2 * take, first + static_cast<off_t>(2 * at));
+        } while (got < 0 && errno == EINTR);
+        if (got < static_cast<ssize_t>(2 * take)) return {};
+        for (std::size_t k = 0; k < take && n < slots; ++k, ++n) {
+            std::uint32_t value = static_cast<std::uint32_t>(bytes[2 * k] | bytes[2 * k + 1] << 8);
+            if (value == 0) return {};
+            if ((value >> 4) == mark) return {true, static_cast<int>(value & 0xF)};
+        }
+        at = (at + take) & (slots - 1);
+    }
+    return {};
+}

@@ -93,3 +93,9 @@ struct KnownWord {
     int doublings = 0; // how often the texts write it: at least 2 to the power of this, 0 for less than twice
 };
 KnownWord known_word(const KnownWords& known, std::string_view word);
+
+// known_word read from the model's file rather than its mapping: the same
+// answer, for a run that looks up a few words and should hold none of the
+// model's pages (the kernel maps a large part of a file around a page that
+// is touched). A file that cannot be read gives none.
+KnownWord known_word_read(const KnownWords& known, std::string_view word);

@@ -24,6 +24,7 @@ using Found = std::tuple<std::uint64_t, std::uint64_t, std::string, std::string>
 // Everything an occurrence says of where it stands: line, column, end line,
 // end column, and the two columns in UTF-16 units.
 using Place = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t>;
+using Around = std::tuple<std::uint64_t, std::uint64_t, std::string, std::string, std::string>;
 
 constexpr ReadingShare one_reading{std::uint64_t{1} << 40, 1};
 
@@ -56,6 +57,19 @@ class OccurrenceFinder : public TempDirTest {
             doc, sought, rules,
             [&](const Occurrence& o) {
                 found.emplace_back(o.line, o.column, o.end_line, o.end_column, o.column_units, o.end_column_units);
+            },
+            share);
+        return found;
+    }
+
+    // Each occurrence's word and the words the reading met beside it.
+    std::vector<Around> find_around(const SoughtWords& sought, ReadingShare share) {
+        std::vector<Around> found;
+        find_occurrences(
+            doc, sought, rules,
+            [&](const Occurrence& o) {
+                found.emplace_back(o.line, o.column, o.word, o.before, o.after);
+                EXPECT_EQ(sought.texts[o.number], o.key) << "the number is the key's";
             },
             share);
         return found;
@@ -101,6 +115,23 @@ TEST_F(OccurrenceFinder, GivesWhereEachWordEndsAndItsColumnsInUtf16Units) {
     };
     EXPECT_EQ(places(sought, one_reading), expected);
     for (std::uint64_t bytes : {1, 2, 3, 5, 8}) EXPECT_EQ(places(sought, {bytes, 3}), expected) << bytes << " bytes";
+}
+
+// The words around an occurrence are the words the reading met right
+// before and after it, with only blanks between (at most one line end):
+// punctuation, a blank line, text the rules skip and the ends of the text
+// part them. The possessive's 's and the quotes around a word are no part
+// of its key.
+TEST_F(OccurrenceFinder, GivesTheWordsBesideEachOccurrence) {
+    open("this leter finds you\nat a leter\n  time, a leter.\n\nleter\n\nleter's 'leter' leter\n"
+         "see https://x.org/y leter http://z and leter \xe2\x80\x94 teh \xc3\xa9t\xc3\xa9 leter");
+    SoughtWords sought = sought_words({"leter"});
+    std::vector<Around> expected = {{1, 6, "leter", "this", "finds"}, {2, 6, "leter", "a", "time"},
+                                    {3, 11, "leter", "a", ""},        {5, 1, "leter", "", ""},
+                                    {7, 1, "leter", "", "leter"},     {7, 10, "leter", "leter", "leter"},
+                                    {7, 17, "leter", "leter", "see"}, {8, 21, "leter", "", ""},
+                                    {8, 40, "leter", "and", ""},      {8, 60, "leter", "ete", ""}};
+    EXPECT_EQ(find_around(sought, one_reading), expected);
 }
 
 // Keys that the caller keeps are found as keys handed over are.
@@ -164,6 +195,7 @@ TEST_P(Stretches, FindWhatOneReadingFinds) {
         rules = skip_rules;
         std::vector<Found> expected = find(sought, one_reading);
         std::vector<Place> expected_places = places(sought, one_reading);
+        std::vector<Around> expected_around = find_around(sought, one_reading);
         ASSERT_FALSE(expected.empty());
         for (std::uint64_t bytes : {1, 2, 3, 5, 8, 13, 21, 64})
             for (unsigned readers : {2u, 3u, 8u}) {
@@ -171,6 +203,8 @@ TEST_P(Stretches, FindWhatOneReadingFinds) {
                     << bytes << " bytes, " << readers << " readers, every word " << (rules == SkipRules::every_word);
                 EXPECT_EQ(places(sought, {bytes, readers}), expected_places)
                     << bytes << " bytes, " << readers << " readers, every word " << (rules == SkipRules::every_word);
+                EXPECT_EQ(find_around(sought, {bytes, readers}), expected_around)
+                    << "the words around, " << bytes << " bytes, " << readers << " readers";
             }
     }
 }
@@ -211,9 +245,11 @@ TEST_F(OccurrenceFinder, RandomDocumentsInStretchesFindWhatOneReadingFinds) {
         SoughtWords sought = every_other_key();
         std::vector<Found> expected = find(sought, one_reading);
         std::vector<Place> expected_places = places(sought, one_reading);
+        std::vector<Around> expected_around = find_around(sought, one_reading);
         for (std::uint64_t bytes : {7, 31, 100}) {
             ASSERT_EQ(find(sought, {bytes, 3}), expected) << "seed " << seed << ", " << bytes << " bytes";
             ASSERT_EQ(places(sought, {bytes, 3}), expected_places) << "seed " << seed << ", " << bytes << " bytes";
+            ASSERT_EQ(find_around(sought, {bytes, 3}), expected_around) << "seed " << seed << ", " << bytes << " bytes";
         }
         in_close(doc);
     }

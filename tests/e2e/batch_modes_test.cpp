@@ -609,6 +609,16 @@ const GuessCase guess_cases[] = {
     // Judged once for the word, shown where its writing makes it likely: a
     // capital marks a name.
     {"each_place_as_written", {}, "durigan Durigan\n", "doc.txt:1:1: durigan -> dragon\ndoc.txt:1:9: Durigan\n"},
+    // Ranked in each place by the words beside it, across blanks and a line
+    // end: 'later time' is written often, 'letter time' never.
+    {"the_words_around_rank_each_place",
+     {"--guesses", "2"},
+     "I hope this leter finds you.\nWe can meet at a leter\n  time.\n",
+     "doc.txt:1:13: leter -> letter, later\ndoc.txt:2:18: leter -> later, letter\n"},
+    {"punctuation_parts_the_words_around",
+     {"--guesses", "2"},
+     "at a, leter. time\n",
+     "doc.txt:1:7: leter -> letter, later\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportGuesses, ::testing::ValuesIn(guess_cases),

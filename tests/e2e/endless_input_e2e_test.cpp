@@ -74,13 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, EndlessLine, ::testing::Values("-a", "-l"),
 
 // A line of some megabytes, more than the pipe mode holds, with a
 // misspelling at each end: the offsets count from the line's first byte,
-// and one blank line ends its answers.
+// and one blank line ends its answers. The commas keep the words beside
+// them from ranking their guesses, which are then the word's alone.
 TEST(LongLine, IsAnsweredAsOneLine) {
     ScratchDirectory scratch("long-line");
-    std::string line = "wrold";
+    std::string line = "wrold,";
     while (line.size() < 3'000'000) line += " the cat";
-    std::size_t last = line.size() + 1;
-    line += " wrold";
+    std::size_t last = line.size() + 2;
+    line += ", wrold";
     PipeOptions options;
     options.cwd = scratch.path;
     options.unset = {"LEXTRON"};

@@ -123,3 +123,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, Neighbours, ::testing::ValuesIn(neighbour_cases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The words beside a word of a text, as the pipe mode and the language
+// server find them: only blanks between (at least one), none past a blank
+// line or punctuation, and none farther than the reach or cut by it.
+struct AroundCase {
+    const char* name;
+    std::string text;
+    std::string word; // found at its first place in text
+    std::string before;
+    std::string after;
+};
+
+const AroundCase around_cases[] = {
+    {"spaces", "I hope this leter finds you", "leter", "this", "finds"},
+    {"a_line_end_between", "at a\n  leter\r\n time", "leter", "a", "time"},
+    {"a_blank_line_parts", "a\n\nleter\n\ntime", "leter", "", ""},
+    {"punctuation_parts", "a, leter. time", "leter", "", ""},
+    {"the_text_s_ends", "leter", "leter", "", ""},
+    {"a_part_of_a_name_in_code_stands_beside_nothing", "getLeterCount", "Leter", "", ""},
+    {"keys_as_the_scanner_makes_them", "L\u00c9TTRE's leter Don\u2019t", "leter", "lettre", "don't"},
+    {"blanks_within_the_reach", "a" + std::string(200, ' ') + "leter" + std::string(200, ' ') + "time", "leter", "a",
+     "time"},
+    {"blanks_past_the_reach", "a" + std::string(300, ' ') + "leter" + std::string(300, ' ') + "time", "leter", "", ""},
+    {"a_word_cut_by_the_reach", std::string(300, 'q') + " leter " + std::string(300, 'z'), "leter", "", ""},
+    {"a_long_word_at_the_text_s_start", std::string(200, 'q') + " leter", "leter", std::string(200, 'q'), ""},
+};
+
+class Beside : public ::testing::TestWithParam<AroundCase> {};
+
+TEST_P(Beside, AreTheWordsAcrossBlanksWithinReach) {
+    const AroundCase& c = GetParam();
+    std::size_t at = c.text.find(c.word);
+    ASSERT_NE(at, std::string::npos);
+    WordsAround around = words_around(c.text, at, c.word.size());
+    EXPECT_EQ(around.before, c.before);
+    EXPECT_EQ(around.after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Beside, ::testing::ValuesIn(around_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Beside, BlanksBetweenWordsAreOneLineEndAtMostAndSomeBlank) {
+    EXPECT_TRUE(blanks_between_words(" "));
+    EXPECT_TRUE(blanks_between_words(" \t\r\n  "));
+    EXPECT_FALSE(blanks_between_words(""));
+    EXPECT_FALSE(blanks_between_words("\n\n"));
+    EXPECT_FALSE(blanks_between_words(" , "));
+    EXPECT_FALSE(blanks_between_words(std::string(words_around_reach + 1, ' ')));
+}
+
+} // namespace

@@ -7,9 +7,9 @@
 // rules, Markdown's); the rest is the file.
 //
 // Whatever the bytes, the stretches give exactly the occurrences one reading
-// from the start gives: the same words, keys, lines and columns, in the same
-// order; and each occurrence is where the piece of the correction that
-// holds the word stands.
+// from the start gives: the same words, keys, lines and columns, and the
+// same words around each, in the same order; and each occurrence is where
+// the piece of the correction that holds the word stands.
 #include "batch/occurrence_finder.hpp"
 #include "correct/pieces.hpp"
 #include "document_keys.hpp"
@@ -30,10 +30,17 @@ namespace {
 
 using Found = std::tuple<std::uint64_t, std::uint64_t, std::string, std::string>;
 
-std::vector<Found> find(InFile& doc, const SoughtWords& sought, SkipRules rules, ReadingShare share) {
+// The occurrences, and each one's words around.
+std::vector<Found> find(InFile& doc, const SoughtWords& sought, SkipRules rules, ReadingShare share,
+                        std::vector<std::pair<std::string, std::string>>* around = nullptr) {
     std::vector<Found> found;
     find_occurrences(
-        doc, sought, rules, [&](const Occurrence& o) { found.emplace_back(o.line, o.column, o.word, o.key); }, share);
+        doc, sought, rules,
+        [&](const Occurrence& o) {
+            found.emplace_back(o.line, o.column, o.word, o.key);
+            if (around) around->emplace_back(o.before, o.after);
+        },
+        share);
     return found;
 }
 
@@ -101,8 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InFile doc;
     if (!in_open(doc, path, 65536, ctrl_z)) return 0;
     SoughtWords sought = chosen_keys(doc, rules, static_cast<std::uint8_t>(data[1] >> 2 | 1));
-    std::vector<Found> one_reading = find(doc, sought, rules, {std::uint64_t{1} << 40, 1});
-    if (find(doc, sought, rules, {stretch_bytes, readers}) != one_reading) std::abort();
+    std::vector<std::pair<std::string, std::string>> around_one, around_stretches;
+    std::vector<Found> one_reading = find(doc, sought, rules, {std::uint64_t{1} << 40, 1}, &around_one);
+    if (find(doc, sought, rules, {stretch_bytes, readers}, &around_stretches) != one_reading) std::abort();
+    // The words around an occurrence are the same whoever reads it.
+    if (around_stretches != around_one) std::abort();
     // Each occurrence is the word of a piece, at its place.
     std::vector<Found> in_pieces = pieces_found(doc, sought, rules, text);
     if (in_pieces != one_reading) std::abort();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -373,6 +375,20 @@ TEST(Diagnostics, GiveTheWordsRangeSourceCodeMessageAndData) {
     EXPECT_EQ(d[2]["data"]["key"], "recieve");
 }
 
+// A diagnostic's best guess is ranked by the words beside its word, and
+// shown only when it is likely the word meant: a name gets none.
+TEST(Diagnostics, TheBestGuessIsTheLikelyOneInTheWordsAround) {
+    Client client;
+    client.initialize();
+    client.open(uri, "I hope this leter finds you.\nWe can meet at a leter time.\nThanks to Durigan and Amdahl.\n");
+    const Json& d = (*client.published(uri))["diagnostics"];
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0]["message"], "Unrecognized word 'leter' (best guess 'letter')");
+    EXPECT_EQ(d[1]["message"], "Unrecognized word 'leter' (best guess 'later')");
+    EXPECT_EQ(d[2]["message"], "Unrecognized word 'Durigan'");
+    EXPECT_EQ(d[3]["message"], "Unrecognized word 'Amdahl'");
+}
+
 TEST(Diagnostics, UnderUTF8TheColumnsAreBytes) {
     Client client;
     client.initialize({{"general", {{"positionEncodings", {"utf-8"}}}}});
@@ -537,6 +553,28 @@ TEST(CodeActions, OfferTheGuessesTheFileTheDictionaryAndTheDocument) {
     EXPECT_EQ(actions[t.size() - 2]["command"]["arguments"], Json::array({"teh"}));
     EXPECT_EQ(t.back(), "Ignore 'Teh' in this document");
     EXPECT_EQ(actions.back()["command"]["arguments"], Json::array({uri, "teh"}));
+}
+
+// The quick fixes of a word are its guesses in the words beside it, and
+// each occurrence replaced by its own best guess there.
+TEST(CodeActions, AreTheGuessesOfEachPlace) {
+    Client client;
+    client.initialize();
+    client.open(uri, "this leter finds you\nat a leter time\n");
+    auto actions = [&](int line, int character) {
+        return client.request("textDocument/codeAction", {{"textDocument", doc},
+                                                          {"range", range(line, character, line, character)},
+                                                          {"context", {{"diagnostics", Json::array()}}}})["result"];
+    };
+    Json first = actions(0, 6), second = actions(1, 6);
+    EXPECT_EQ(first[0]["title"], "Replace with letter");
+    EXPECT_EQ(second[0]["title"], "Replace with later");
+    std::vector<std::string> t = titles(first);
+    auto every = std::find(t.begin(), t.end(), "Replace every 'leter' in this file");
+    ASSERT_NE(every, t.end());
+    EXPECT_EQ(first[every - t.begin()]["edit"]["changes"][uri],
+              Json::array({{{"range", range(0, 5, 0, 10)}, {"newText", "letter"}},
+                           {{"range", range(1, 5, 1, 10)}, {"newText", "later"}}}));
 }
 
 TEST(CodeActions, TrustTheirOwnPlacesOverTheClientsColumns) {

@@ -3,6 +3,9 @@
 // those of the whole line.
 #include "pipe/pipe_mode.hpp"
 
+#include "suggest/shipped_index.hpp"
+#include "support/master_files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,5 +101,38 @@ INSTANTIATE_TEST_SUITE_P(
                       "*qzxone qzxtwo hello qzxthree qzxfour qzxfive qzxsix qzxseven qzxeight",
                       "@qzxone qzxtwo hello qzxthree qzxfour qzxfive qzxsix qzxseven qzxeight",
                       "! and what follows the command is no words at all, wrold wrold wrold", many_words()));
+
+} // namespace
+
+namespace {
+
+// A session of the shipped master.dic whose guesses the model of word pairs
+// ranks by the words around.
+PipeSession session_with_pairs() {
+    PipeSession session;
+    session.dictionaries.master = committed_master();
+    Suggester suggester = make_suggester(shipped_master_words(), shipped_frequencies());
+    suggester.pairs = load_word_pairs_in({LEXTRON_TEST_DATA_DIR});
+    EXPECT_TRUE(suggester.pairs);
+    session.suggester = std::move(suggester);
+    return session;
+}
+
+// Cut wherever the pieces fall, a word's guesses are ranked by the words
+// beside it as in the whole line: the word before comes from the last
+// piece, and a word that ends a piece waits for the word after it.
+TEST(LineInPiecesInContext, IsRankedAsTheWholeLine) {
+    std::string line;
+    for (int i = 0; i < 40; ++i) line += i % 2 ? "at a leter time, " : "this leter finds you   ";
+    line += "a leter";
+    PipeSession whole = session_with_pairs();
+    PipeAnswer expected = answer_line(whole, line);
+    EXPECT_NE(expected.out.find(": later"), std::string::npos) << expected.out;
+    EXPECT_NE(expected.out.find(": letter"), std::string::npos) << expected.out;
+    for (std::size_t window : {9, 16, 23, 40, 61, 100}) {
+        PipeSession pieces = session_with_pairs();
+        EXPECT_EQ(in_pieces(pieces, line, window).out, expected.out) << "window " << window;
+    }
+}
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -111,6 +112,72 @@ TEST_F(SessionFiles, GuessesRememberedBeforeAChangeAreTheFilesAsItWas) {
     std::filesystem::resize_file(dir / "suggest-index.dat", 0);
     EXPECT_EQ(answer_line(mapped, "Teh recieve").out, before);
     EXPECT_EQ(before, answer_line(made, "Teh recieve").out);
+}
+
+} // namespace
+
+namespace {
+
+// A session whose models of pairs and known words are mapped from files of
+// its own.
+class SessionModels : public TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        for (std::string_view name : {word_pairs_name, known_words_name})
+            std::filesystem::copy_file(std::filesystem::path(LEXTRON_TEST_DATA_DIR) / name, dir / name);
+    }
+
+    // The session, its models mapped from the files of the directory.
+    static PipeSession session_with_models(const std::string& models) {
+        PipeSession session;
+        session.dictionaries.master = committed_master();
+        session.suggester = make_suggester(shipped_master_words(), shipped_frequencies());
+        session.suggester->pairs = load_word_pairs_in({models});
+        session.suggester->known = load_known_words_in({models});
+        EXPECT_TRUE(session.suggester->pairs && session.suggester->known);
+        return session;
+    }
+};
+
+// The words beside a misspelling on its line rank its guesses.
+TEST_F(SessionModels, TheWordsOfTheLineRankTheGuesses) {
+    PipeSession session = session_with_models(dir.string());
+    std::string letter = answer_line(session, "^I hope this leter finds you").out;
+    EXPECT_NE(letter.find("& leter 10 13: letter, later,"), std::string::npos) << letter;
+    std::string later = answer_line(session, "^We can meet at a leter time").out;
+    EXPECT_NE(later.find("& leter 10 18: later, letter,"), std::string::npos) << later;
+    // Punctuation parts the words: the word alone.
+    std::string alone = answer_line(session, "^at a, leter. time").out;
+    EXPECT_NE(alone.find("& leter 10 7: letter, later,"), std::string::npos) << alone;
+}
+
+// A model's file that changes while the session uses it is let go, the
+// client is told once, and from then on the answers are those of a session
+// without it: the words around no longer rank a word's guesses.
+TEST_F(SessionModels, AChangedModelOfPairsIsLetGoAndTheClientIsToldOnce) {
+    for (auto change : {+[](const std::filesystem::path& path) { std::filesystem::resize_file(path, 0); },
+                        +[](const std::filesystem::path& path) {
+                            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                            file.seekp(512);
+                            file.write("zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", 32);
+                        }}) {
+        std::filesystem::copy_file(std::filesystem::path(LEXTRON_TEST_DATA_DIR) / word_pairs_name,
+                                   dir / word_pairs_name, std::filesystem::copy_options::overwrite_existing);
+        PipeSession session = session_with_models(dir.string());
+        PipeSession without = session_with_models(LEXTRON_TEST_DATA_DIR);
+        without.suggester->pairs.reset();
+        std::string line = "^We can meet at a leter time";
+        EXPECT_NE(answer_line(session, line).out, answer_line(without, line).out) << "the words around rank";
+        change(dir / word_pairs_name);
+        PipeAnswer answer = answer_line(session, line);
+        EXPECT_EQ(answer.out, answer_line(without, line).out);
+        EXPECT_EQ(answer.err, changed_in_use_line((dir / word_pairs_name).string()) + "\n");
+        answer = answer_line(session, "^this leter finds you");
+        EXPECT_EQ(answer.out, answer_line(without, "^this leter finds you").out);
+        EXPECT_EQ(answer.err, "") << "told once";
+        EXPECT_FALSE(session.suggester->pairs);
+    }
 }
 
 } // namespace

@@ -287,6 +287,21 @@ TEST(DocumentScaleDistinct, TwoMillionWordsTakeNoMoreTimeAWordThanAQuarterOfAMil
     EXPECT_LE(many.peak_mib, 100);
 }
 
+// The report of two million distinct words holds a few bytes for each word
+// it looks for, and the few bytes a candidate only for the words whose
+// guesses are likely: within 100 MiB (273 MiB when it held every word's
+// guesses and an entry and a record of each).
+TEST(DocumentScaleDistinct, AReportOfTwoMillionWordsStaysWithin100MiB) {
+    if (sanitized) GTEST_SKIP() << "times and memory under the sanitizers are not the program's";
+    ScratchDirectory dir("scale");
+    fs::path doc = dir.path / "doc.txt";
+    write_distinct_words(doc, 2'000'000);
+    Measure run = run_once("--report", doc);
+    std::printf("two million distinct words --report: %.2f s, %.1f MiB at most\n", run.seconds, run.peak_mib);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_LE(run.peak_mib, 100);
+}
+
 // Two million distinct words in five times prose's time per MB and 100 MiB:
 // the list is held back by the misses of the processor's cache that each
 // new word costs in the tables and sorts (most of prose's words are

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +105,101 @@ TEST_P(Context, WithoutTheModelTheGuessesAreTheWordsAlone) {
 INSTANTIATE_TEST_SUITE_P(Pairs, Context, ::testing::ValuesIn(context_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------- the candidates found once
+
+// Words in the words around, as the modes that meet a word in many places
+// rank them: once for the word, again for each place.
+struct PlaceCase {
+    const char* written;
+    const char* before;
+    const char* after;
+};
+
+const PlaceCase place_cases[] = {
+    {"leter", "this", "finds"},  {"leter", "a", "time"}, {"leter", "", ""},        {"hout", "an", "or"},
+    {"teh", "of", "house"},      {"teh", "", "cat"},     {"adn", "cats", "dogs"},  {"recieve", "to", "the"},
+    {"aboutthe", "talk", "war"}, {"wich", "", "is"},     {"definately", "is", ""}, {"qzxv", "the", "end"},
+    {"thier", "in", "house"},    {"ot", "one", "two"},   {"form", "the", "of"},    {"durigan", "to", "and"},
+};
+
+// The candidates found once give, in each place, what ranking the word there
+// gives; and what they give is the best of the word's best twelve alone,
+// ranked again by their scores in the words around (the lift that the
+// ranking leaves out as never enough to reach the guesses shown changes
+// nothing).
+TEST(Candidates, RankedInEachPlaceAsTheWordIsThere) {
+    const Suggester& suggester = suggester_with_models();
+    SuggestModel model;
+    for (const PlaceCase& c : place_cases)
+        for (std::size_t count : {1, 3, 5}) {
+            WordContext around{c.before, c.after};
+            WordCandidates candidates = word_candidates(suggester, c.written, count);
+            std::vector<RankedGuess> in_place = ranked_in_context(suggester, candidates, count, around);
+            std::vector<RankedGuess> ranked = rank_guesses(suggester, c.written, count, around);
+            ASSERT_EQ(in_place.size(), ranked.size()) << c.written << " " << count;
+            for (std::size_t k = 0; k < ranked.size(); ++k) {
+                EXPECT_EQ(in_place[k].text, ranked[k].text) << c.written << " " << k;
+                EXPECT_EQ(in_place[k].score, ranked[k].score) << c.written << " " << k;
+            }
+            // The best twelve alone, in full, ranked again by hand.
+            std::vector<RankedGuess> twelve = rank_guesses(suggester, c.written, model.context_pool);
+            AroundNumbers numbers = around_numbers(*suggester.pairs, around);
+            if (numbers.any())
+                for (RankedGuess& guess : twelve)
+                    guess.score = score_in_context(*suggester.pairs, static_cast<float>(guess.score),
+                                                   candidate_numbers(*suggester.pairs, guess.text), numbers);
+            std::stable_sort(twelve.begin(), twelve.end(),
+                             [](const RankedGuess& a, const RankedGuess& b) { return a.score < b.score; });
+            if (twelve.size() > count) twelve.resize(count);
+            ASSERT_EQ(twelve.size(), ranked.size()) << c.written << " " << count;
+            for (std::size_t k = 0; k < ranked.size(); ++k) EXPECT_EQ(twelve[k].text, ranked[k].text);
+        }
+}
+
+// A word's candidates are the same whether they are found for every mode or
+// only for one that keeps the likely ones: none when its best is not likely
+// for any way of writing it, else all of them, with the same judgment.
+TEST(Candidates, TheLikelyOnesAreAllOrNone) {
+    const Suggester& suggester = suggester_with_models();
+    std::vector<std::string> words = {"leter",   "teh",         "recieve",  "adress",     "kalnischkies",
+                                      "tardieu", "durigan",     "amdahl",   "posix",      "gpl",
+                                      "systemd", "apis",        "qzxvbn",   "definately", "aboutthe",
+                                      "heros",   "caterpiller", "lrssjnss", "bcdfghjk",   "ot"};
+    for (const PlaceCase& c : place_cases) words.emplace_back(c.written);
+    for (const std::string& word : words)
+        for (std::size_t count : {1, 5}) {
+            WordCandidates all = word_candidates(suggester, word, count);
+            WordCandidates likely = likely_candidates(suggester, word, count);
+            WordCandidates read = likely_candidates(suggester, word, count, [&](std::string_view key) {
+                return meant_as_written_bits_read(&*suggester.known, key);
+            });
+            bool kept = !all.guesses.empty() && all.margin > 0;
+            ASSERT_EQ(!likely.guesses.empty(), kept) << word << " (margin " << all.margin << ")";
+            if (!kept) continue;
+            EXPECT_EQ(likely.margin, all.margin) << word;
+            EXPECT_EQ(read.margin, all.margin) << word << ": the known words read from the file judge alike";
+            ASSERT_EQ(likely.guesses.size(), all.guesses.size()) << word;
+            for (std::size_t k = 0; k < all.guesses.size(); ++k) {
+                EXPECT_EQ(likely.guesses[k].text, all.guesses[k].text) << word;
+                EXPECT_EQ(likely.guesses[k].score, all.guesses[k].score) << word;
+            }
+        }
+}
+
+// The model of known words answers alike from its mapping and from its file.
+TEST(KnownWordsFile, ReadFromTheFileAsFromTheMapping) {
+    const KnownWords& known = *suggester_with_models().known;
+    std::size_t found = 0;
+    for (const char* word : {"posix", "tardieu", "amdahl", "systemd", "gpl", "apis", "heros", "qzxvbn", "the", "",
+                             "kalnischkies", "irregardless", "todays", "zzzzzz", "iphone", "durigan"}) {
+        KnownWord mapped = known_word(known, word), read = known_word_read(known, word);
+        EXPECT_EQ(read.known, mapped.known) << word;
+        EXPECT_EQ(read.doublings, mapped.doublings) << word;
+        found += mapped.known;
+    }
+    EXPECT_GE(found, 5u);
+}
+
 // A word around that the texts never write, or none, leaves the ranking of
 // the word alone.
 TEST(Context, UnknownWordsAroundChangeNothing) {
@@ -143,6 +239,57 @@ TEST(WordPairsFile, ADamagedFileIsNotTaken) {
     write_bytes(dir.path / word_pairs_name, read_bytes(data_dir + "/known-words.dat"));
     EXPECT_FALSE(load_word_pairs_in({dir.path.string()}));
     EXPECT_FALSE(load_known_words_in({dir.path.string()}));
+}
+
+// A model's file that changes while a run uses it is seen to have changed
+// (a page it loses reads as zeros, a byte written is the file's no more), so
+// that what was read from it is never given: the model is let go, and the
+// guesses are those without it.
+struct ModelChange {
+    const char* name;
+    void (*change)(const fs::path& path);
+};
+
+const ModelChange model_changes[] = {
+    {"cut_to_nothing", [](const fs::path& path) { fs::resize_file(path, 0); }},
+    {"cut_in_half", [](const fs::path& path) { fs::resize_file(path, fs::file_size(path) / 2); }},
+    {"rewritten_in_place",
+     [](const fs::path& path) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(static_cast<std::streamoff>(word_data_header_bytes));
+         std::string zeros(fs::file_size(path) - word_data_header_bytes, '\0');
+         file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+     }},
+};
+
+TEST(ModelFiles, AChangedModelIsSeenAndLetGo) {
+    for (const ModelChange& change : model_changes)
+        for (std::string_view name : {word_pairs_name, known_words_name}) {
+            ScratchDir dir;
+            for (std::string_view file : {word_pairs_name, known_words_name})
+                fs::copy_file(fs::path(data_dir) / file, dir.path / file);
+            Suggester s = make_suggester(shipped_master_words(), shipped_frequencies());
+            s.pairs = load_word_pairs_in({dir.path.string()});
+            s.known = load_known_words_in({dir.path.string()});
+            ASSERT_TRUE(s.pairs && s.known);
+            EXPECT_EQ(first_guess(s, "leter", {"a", "time"}), "later");
+            EXPECT_TRUE(suggester_intact(s));
+            change.change(dir.path / name);
+            // What a lookup now reads is read, and then the change is seen.
+            first_guess(s, "leter", {"a", "time"});
+            known_word(*s.known, "posix");
+            EXPECT_FALSE(suggester_intact(s)) << change.name << " " << name;
+            ChangedFiles changed = changed_files(s);
+            EXPECT_FALSE(changed.index);
+            EXPECT_EQ(changed.pairs, name == word_pairs_name) << change.name;
+            EXPECT_EQ(changed.known, name == known_words_name) << change.name;
+            drop_changed_models(s, changed);
+            EXPECT_TRUE(suggester_intact(s));
+            EXPECT_EQ(bool(s.pairs), name != word_pairs_name);
+            EXPECT_EQ(bool(s.known), name != known_words_name);
+            EXPECT_EQ(first_guess(s, "leter", {"a", "time"}), name == word_pairs_name ? "letter" : "later")
+                << "without the model of pairs, the word alone";
+        }
 }
 
 // The tool's counts, as the program reads them from a file made of a text a
