@@ -672,9 +672,13 @@ std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, co
     group.words.reported.assign(group.sought.texts.size(), false);
     // The suggester is made only when there is a word to guess: its start
     // is the most of a short report's.
-    if (!group.sought.texts.empty() && group.settings->guesses > 0 && !line.count_only)
+    if (!group.sought.texts.empty() && group.settings->guesses > 0 && !line.count_only) {
+        // What the reading freed is handed back before the index's pages
+        // come in: the heap would otherwise hold it while they are held.
+        malloc_trim(0);
         group.words.guesses =
             report_guesses(*group.checker, group.sought.texts, group.settings->guesses, group.words.pairs);
+    }
     return {};
 }
 

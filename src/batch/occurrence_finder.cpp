@@ -243,11 +243,10 @@ void read_stretch(InFile& doc, const SoughtWords& sought, Stretch& stretch) {
                 std::string_view(piece.piece_text)
                     .substr(parts.lead.size(), piece.piece_text.size() - parts.lead.size() - parts.trail.size());
             if (stretch.texts.size() > UINT32_MAX - 3 * (word.size() + max_word_length)) stop_out_of_memory();
-            stretch.found.push_back({at, stretch.lines.line_start, stretch.lines.units,
-                                     static_cast<std::uint32_t>(stretch.lines.lines),
-                                     static_cast<std::uint32_t>(stretch.texts.size()), number,
-                                     static_cast<std::uint16_t>(word.size()), static_cast<std::uint16_t>(before.size()),
-                                     0, !met.met, end_of(letters)});
+            stretch.found.push_back(
+                {at, stretch.lines.line_start, stretch.lines.units, static_cast<std::uint32_t>(stretch.lines.lines),
+                 static_cast<std::uint32_t>(stretch.texts.size()), number, static_cast<std::uint16_t>(word.size()),
+                 static_cast<std::uint16_t>(before.size()), 0, !met.met, end_of(letters)});
             stretch.texts += word;
             stretch.texts += before;
             after_wanted = true;
@@ -311,13 +310,22 @@ void give(const Stretch& stretch, const SoughtWords& sought, Joined& joined,
     joined.before_next = stretch.before_next;
 }
 
+// The document read on this thread alone, a stretch after the other, each
+// begun where the one before it ended: the words of one stretch at a time
+// are held, not those of the whole document (a text where every line has a
+// word sought holds hundreds of thousands).
 void read_whole(InFile& doc, const SoughtWords& sought, SkipRules rules,
-                const std::function<void(const Occurrence&)>& found) {
-    Stretch whole;
-    whole.start = ScanState{rules};
-    read_stretch_keeping_failure(doc, sought, whole);
+                const std::function<void(const Occurrence&)>& found, std::uint64_t stretch_bytes) {
     Joined joined;
-    give(whole, sought, joined, found);
+    joined.at_next = ScanState{rules};
+    do {
+        Stretch stretch;
+        stretch.start = joined.at_next;
+        stretch.from = joined.next;
+        stretch.until = joined.next > text_end - stretch_bytes ? text_end : joined.next + stretch_bytes;
+        read_stretch_keeping_failure(doc, sought, stretch);
+        give(stretch, sought, joined, found);
+    } while (joined.next != text_end);
 }
 
 // The stretches from first on, one a reader, read side by side; the places
@@ -456,7 +464,7 @@ void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
     std::uint64_t stretch_bytes = std::max<std::uint64_t>(share.stretch_bytes, 1);
     std::uint64_t size = readers <= 1 || !shares_out(rules) ? 0 : shareable_size(doc);
     if (size <= 2 * stretch_bytes) {
-        read_whole(doc, sought, rules, found);
+        read_whole(doc, sought, rules, found, stretch_bytes);
         return;
     }
     // The places of the stretches are held for the whole reading: a huge
@@ -466,7 +474,7 @@ void find_occurrences(InFile& doc, const SoughtWords& sought, SkipRules rules,
     std::uint64_t stretches = (size + stretch_bytes - 1) / stretch_bytes;
     ReaderStreams streams;
     if (!open_reader_streams(streams, doc, static_cast<std::size_t>(std::min<std::uint64_t>(readers, stretches)))) {
-        read_whole(doc, sought, rules, found);
+        read_whole(doc, sought, rules, found, stretch_bytes);
         return;
     }
     read_in_stretches(doc, sought, rules, found, streams, stretches, stretch_bytes);

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -240,34 +241,62 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DocumentScale, ::testing::ValuesIn(scale_cases(
            (std::string(std::get<1>(info.param)) == "--list" ? "_list" : "_report");
 });
 
-// Prose of 20 MB with one of ten thousand unknown words on each line: the
-// report guesses every one of them in the suggester's index of megabytes,
-// then reads the document again for their places. The index is let go
-// before that reading, so the report stays within 16 MiB (it peaked at 18
-// when both were held at once).
+// Prose of 20 MB with one of ten thousand unknown words on each line.
+void write_prose_with_unknown_words(const fs::path& doc) {
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<int> letter('a', 'z'), length(6, 10);
+    std::vector<std::string> unknown(10'000);
+    for (std::string& word : unknown)
+        for (int i = length(random); i > 0; --i) word += static_cast<char>(letter(random));
+    std::ofstream out(doc, std::ios::binary);
+    std::string prose;
+    for (int i = 0; i < 3; ++i) prose += "the cat sat on a mat and the dog ran to the park ";
+    for (std::size_t size = 0, n = 0; size < 20 * mb; ++n) {
+        std::string line = prose + unknown[n % unknown.size()] + "\n";
+        out << line;
+        size += line.size();
+    }
+}
+
+// The report guesses every one of the unknown words in the suggester's
+// index of megabytes, then reads the document again for their places. The
+// index is let go before that reading, so the report stays within 16 MiB
+// (it peaked at 18 when both were held at once).
 TEST(DocumentScaleGuesses, AReportOfThousandsOfUnknownWordsStaysWithin16MiB) {
     if (sanitized) GTEST_SKIP() << "times and memory under the sanitizers are not the program's";
     ScratchDirectory dir("scale");
     fs::path doc = dir.path / "mixed.txt";
-    {
-        std::mt19937_64 random(3);
-        std::uniform_int_distribution<int> letter('a', 'z'), length(6, 10);
-        std::vector<std::string> unknown(10'000);
-        for (std::string& word : unknown)
-            for (int i = length(random); i > 0; --i) word += static_cast<char>(letter(random));
-        std::ofstream out(doc, std::ios::binary);
-        std::string prose;
-        for (int i = 0; i < 3; ++i) prose += "the cat sat on a mat and the dog ran to the park ";
-        for (std::size_t size = 0, n = 0; size < 20 * mb; ++n) {
-            std::string line = prose + unknown[n % unknown.size()] + "\n";
-            out << line;
-            size += line.size();
-        }
-    }
+    write_prose_with_unknown_words(doc);
     Measure run = best_run("--report", doc);
     std::printf("ten thousand unknown words in 20 MB --report: %.2f s, %.1f MiB at most\n", run.seconds, run.peak_mib);
     EXPECT_EQ(run.status, 1);
     EXPECT_LE(run.peak_mib, 16);
+}
+
+// On one processor the second reading is no one reading of the whole
+// document: it holds the occurrences of a stretch at a time, not the
+// hundred thousand of 20 MB (22 MiB when it held them all).
+TEST(DocumentScaleGuesses, AReportOnOneProcessorHoldsTheOccurrencesOfAStretchAtATime) {
+    if (sanitized) GTEST_SKIP() << "times and memory under the sanitizers are not the program's";
+    ScratchDirectory dir("scale");
+    fs::path doc = dir.path / "mixed.txt";
+    write_prose_with_unknown_words(doc);
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    // The program is spawned on the processor this thread is held to.
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    Measure run = run_measured({"--report", "--guesses", "0", doc.string()});
+    sched_setaffinity(0, sizeof all, &all);
+    std::printf("one processor, 20 MB of lines with an unknown word --report: %.2f s, %.1f MiB at most\n", run.seconds,
+                run.peak_mib);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_LE(run.peak_mib, 12);
 }
 
 // Two million distinct words take no more time a word than a quarter of a
