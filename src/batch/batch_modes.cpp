@@ -185,7 +185,7 @@ int list_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
-    SlipCheckScope slips(checker->dictionaries);
+    const SlipCheck slips = slip_check_of(checker->dictionaries);
     InFile doc;
     ByteRanges blanked;
     if (std::string failure = open_document_named(doc, line.files[0], has_patterns(settings->ignore));
@@ -202,6 +202,7 @@ int list_mode(const CommandLine& line) {
     if (config_takes(file, false)) {
         SkipRules rules = rules_for(*settings, line.files[0], in_ahead(doc, first_line_lookahead));
         if (rules.language != Language::none) add_language_list(*checker, *settings, language_name(rules.language));
+        rules.slips = &slips;
         read_document(doc, words, rules, {threads_to_use()});
     }
     // The list as the L choice writes it, a part of the words at a time as
@@ -334,7 +335,8 @@ struct ReportFile {
     std::shared_ptr<const CheckSettings> settings; // as the file's configuration and the command line say
     ByteRanges blanked;                            // what its ignore patterns match, read at its first opening
     bool blanks_found = false;
-    std::size_t group = 0; // the files checked with the same checker, in report_mode's groups
+    std::size_t group = 0;            // the files checked with the same checker, in report_mode's groups
+    const SlipCheck* slips = nullptr; // its group's, which its readings are handed in their rules
 };
 
 // The rules of a file by its name and, where that says nothing, by its "#!"
@@ -345,6 +347,7 @@ struct ReportFile {
 void choose_rules(ReportFile& file, const CheckSettings& settings, Checker& checker) {
     file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
     if (file.rules.language != Language::none) add_language_list(checker, settings, language_name(file.rules.language));
+    file.rules.slips = file.slips;
 }
 
 // What the report has for each unrecognized word, found by the key of an
@@ -629,6 +632,7 @@ struct ReportGroup {
     SoughtWords sought;
     ListGuesses guesses;
     ReportWords index;
+    SlipCheck slips; // what its files' readings ask about slips of the keyboard
 };
 
 // The groups of the files, in the order of their first files; each file
@@ -662,7 +666,8 @@ std::deque<ReportGroup> group_files(std::vector<ReportFile>& files) {
 std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, const CommandLine& line) {
     if (std::string failure = open_checker_into(group.checker, *group.settings); !failure.empty()) return failure;
     const Dictionaries& d = group.checker->dictionaries;
-    SlipCheckScope slips(d);
+    group.slips = slip_check_of(d);
+    for (ReportFile* file : group.files) file->slips = &group.slips;
     if (alone) {
         group.list =
             check_one_file(*group.files[0], *group.files[0]->settings, *group.checker, totals, group.one_file_words);
@@ -749,7 +754,9 @@ int report_mode(const CommandLine& line) {
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         ReportGroup& group = groups[file.group];
-        SlipCheckScope slips(group.checker->dictionaries);
+        // Asked afresh: the group's dictionaries have every file's language's list now.
+        group.slips = slip_check_of(group.checker->dictionaries);
+        file.rules.slips = &group.slips;
         if (still_as_read(file, totals) &&
             (group.list.count == 0 ||
              (reading(totals, [&] { report_occurrences(file.doc, file, group.sought, totals, group.index, output); }) &&
