@@ -185,7 +185,7 @@ int list_mode(const CommandLine& line) {
         complain(failure);
         return batch_failed;
     }
-    SlipCheckScope slips(checker->dictionaries);
+    const SlipCheck slips = slip_check_of(checker->dictionaries);
     InFile doc;
     ByteRanges blanked;
     if (std::string failure = open_document_named(doc, line.files[0], has_patterns(settings->ignore));
@@ -202,6 +202,7 @@ int list_mode(const CommandLine& line) {
     if (config_takes(file, false)) {
         SkipRules rules = rules_for(*settings, line.files[0], in_ahead(doc, first_line_lookahead));
         if (rules.language != Language::none) add_language_list(*checker, *settings, language_name(rules.language));
+        rules.slips = &slips;
         read_document(doc, words, rules, {threads_to_use()});
     }
     // The list as the L choice writes it, a part of the words at a time as
@@ -272,7 +273,8 @@ struct ReportFile {
     std::shared_ptr<const CheckSettings> settings; // as the file's configuration and the command line say
     ByteRanges blanked;                            // what its ignore patterns match, read at its first opening
     bool blanks_found = false;
-    std::size_t group = 0; // the files checked with the same checker, in report_mode's groups
+    std::size_t group = 0;            // the files checked with the same checker, in report_mode's groups
+    const SlipCheck* slips = nullptr; // its group's, which its readings are handed in their rules
 };
 
 // The rules of a file by its name and, where that says nothing, by its "#!"
@@ -283,6 +285,7 @@ struct ReportFile {
 void choose_rules(ReportFile& file, const CheckSettings& settings, Checker& checker) {
     file.rules = rules_for(settings, file.name, in_ahead(file.doc, first_line_lookahead));
     if (file.rules.language != Language::none) add_language_list(checker, settings, language_name(file.rules.language));
+    file.rules.slips = file.slips;
 }
 
 // The report's line for an occurrence in the form asked for (file is the
@@ -587,6 +590,7 @@ struct ReportGroup {
     AllWords every_file_words;    // else the distinct words of all the group's files
     SoughtWords sought;
     ReportWords words;
+    SlipCheck slips; // what its files' readings ask about slips of the keyboard
 };
 
 // The groups of the files, in the order of their first files; each file
@@ -652,7 +656,8 @@ ReportGuesses report_guesses(Checker& checker, std::span<const char* const> keys
 std::string check_group(ReportGroup& group, bool alone, ReportTotals& totals, const CommandLine& line) {
     if (std::string failure = open_checker_into(group.checker, *group.settings); !failure.empty()) return failure;
     const Dictionaries& d = group.checker->dictionaries;
-    SlipCheckScope slips(d);
+    group.slips = slip_check_of(d);
+    for (ReportFile* file : group.files) file->slips = &group.slips;
     std::vector<const char*> keys;
     if (alone) {
         keys = check_one_file(*group.files[0], *group.files[0]->settings, *group.checker, totals, group.one_file_words);
@@ -724,7 +729,9 @@ int report_mode(const CommandLine& line) {
     for (ReportFile& file : files) {
         if (!file.words_read || !open_report_file(file, totals)) continue;
         ReportGroup& group = groups[file.group];
-        SlipCheckScope slips(group.checker->dictionaries);
+        // Asked afresh: the group's dictionaries have every file's language's list now.
+        group.slips = slip_check_of(group.checker->dictionaries);
+        file.rules.slips = &group.slips;
         if (still_as_read(file, totals) &&
             (group.sought.texts.empty() ||
              (reading(totals, [&] { report_occurrences(file.doc, file, group.sought, totals, group.words, output); }) &&

@@ -1,7 +1,5 @@
 #include "dict/checking_pass.hpp"
 
-#include "scan/skip_rules.hpp"
-
 #include "base/arena.hpp"
 #include "base/side_by_side.hpp"
 
@@ -186,39 +184,34 @@ bool is_word_or_slip_of_one(const Dictionaries& dictionaries, std::string_view k
 
 namespace {
 
-// Each scope's answers are its own: a later one may name other dictionaries.
-std::atomic<std::uint64_t> slip_scopes{0};
+// Each check's answers are its own: a later one may ask other dictionaries.
+std::atomic<std::uint64_t> slip_checks_made{0};
 
 // A word's answer costs some hundreds of looks into the dictionaries, and a
 // program read as prose holds the same names in mixed case again and again:
-// each thread keeps the answers it has found for the scope, a bounded number.
-bool dictionaries_know_word_or_slip(const void* dictionaries, std::string_view key) {
+// each thread keeps the answers it has found for the check it was last
+// asked by, a bounded number.
+bool dictionaries_know_word_or_slip(const SlipCheck& check, std::string_view key) {
     struct Answers {
-        std::uint64_t scope = 0;
+        std::uint64_t of_check = 0;
         std::unordered_map<std::string, bool> of;
     };
     thread_local Answers answers;
     constexpr std::size_t most_answers = std::size_t{1} << 16;
-    std::uint64_t scope = slip_scopes.load(std::memory_order_relaxed);
-    if (answers.scope != scope || answers.of.size() >= most_answers) {
+    if (answers.of_check != check.answers || answers.of.size() >= most_answers) {
         answers.of.clear();
-        answers.scope = scope;
+        answers.of_check = check.answers;
     }
     std::string word(key);
     if (auto found = answers.of.find(word); found != answers.of.end()) return found->second;
-    bool answer = is_word_or_slip_of_one(*static_cast<const Dictionaries*>(dictionaries), key);
+    bool answer = is_word_or_slip_of_one(*static_cast<const Dictionaries*>(check.dictionaries), key);
     answers.of.emplace(std::move(word), answer);
     return answer;
 }
 
 } // namespace
 
-SlipCheckScope::SlipCheckScope(const Dictionaries& dictionaries) {
-    slip_scopes.fetch_add(1, std::memory_order_relaxed);
-    set_slip_check({dictionaries_know_word_or_slip, &dictionaries});
-}
-
-SlipCheckScope::~SlipCheckScope() {
-    set_slip_check({});
-    slip_scopes.fetch_add(1, std::memory_order_relaxed);
+SlipCheck slip_check_of(const Dictionaries& dictionaries) {
+    return SlipCheck{dictionaries_know_word_or_slip, &dictionaries,
+                     slip_checks_made.fetch_add(1, std::memory_order_relaxed) + 1};
 }

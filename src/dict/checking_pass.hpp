@@ -5,6 +5,7 @@
 
 #include "dict/dictionaries.hpp"
 #include "dict/unrec_list.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <functional>
 #include <span>
@@ -41,11 +42,9 @@ bool passes_check(const Dictionaries& dictionaries, std::string_view key);
 // slip of the keyboard from a name in mixed case (scan/skip_rules.hpp).
 bool is_word_or_slip_of_one(const Dictionaries& dictionaries, std::string_view key);
 
-// Names the dictionaries as the scanner's check of slips while it lives:
-// made once the dictionaries are read and before the document is.
-struct SlipCheckScope {
-    explicit SlipCheckScope(const Dictionaries& dictionaries);
-    ~SlipCheckScope();
-    SlipCheckScope(const SlipCheckScope&) = delete;
-    SlipCheckScope& operator=(const SlipCheckScope&) = delete;
-};
+// The scanner's check of slips by the dictionaries (is_word_or_slip_of_one),
+// for the rules of the readings that know them (SkipRules::slips): made once
+// the dictionaries are read, and again after anything is added to them, so
+// that its answers are never those of other words. The dictionaries must
+// live as long as the check is used.
+SlipCheck slip_check_of(const Dictionaries& dictionaries);

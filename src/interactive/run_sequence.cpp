@@ -139,12 +139,13 @@ void run_sequence(const CommandLine& line) {
             line.settings.dictionaries.empty() ? nullptr : line.settings.dictionaries[0].c_str(), run))
         run.dictionaries.personal.push_back(std::move(*personal));
     add_word_lists_or_stop(line.settings);
-    SlipCheckScope slips(run.dictionaries);
+    run.slips = slip_check_of(run.dictionaries);
     show_input_file();
     draw_lines(reading_line);
     run.word_rules = rules_for(line.settings, run.input_path, in_ahead(run.doc_stream, first_line_lookahead));
     if (run.word_rules.language != Language::none)
         add_language_list(run.dictionaries, line.settings, language_name(run.word_rules.language));
+    run.word_rules.slips = &run.slips;
     read_document(run.doc_stream, run, run.word_rules, {threads_to_share()});
     if (run.total_words == 0) end_session();
     draw_lines(working_line);

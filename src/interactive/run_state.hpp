@@ -4,6 +4,7 @@
 // never reach up to the run.
 #pragma once
 
+#include "dict/checking_pass.hpp"
 #include "dict/dictionaries.hpp"
 #include "dict/personal_choice.hpp"
 #include "dict/unrec_list.hpp"
@@ -14,6 +15,7 @@ struct RunState : DocumentFiles, DocumentWords, PersonalDictionary {
     Dictionaries dictionaries;               // master.dic's words, and the personal dictionary's while in use
     UnrecList unrec_list;                    // the unrecognized words, ascending
     SkipRules word_rules = SkipRules::plain; // which text of the document is no words
+    SlipCheck slips;                         // what word_rules ask about slips of the keyboard
 };
 
 extern RunState run;

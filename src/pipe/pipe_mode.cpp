@@ -376,7 +376,8 @@ int pipe_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
-    SlipCheckScope slips(session.dictionaries);
+    const SlipCheck slips = slip_check_of(session.dictionaries);
+    session.rules.slips = &slips;
     // The index that the build made is mapped at once. Without one that
     // fits, it is made in a thread while this one answers: nothing changes
     // the dictionaries from here on, so the thread may read them, and the
@@ -455,7 +456,8 @@ int list_words_mode(const CommandLine& line) {
         complain(failure);
         return pipe_status_failed;
     }
-    SlipCheckScope slips(session.dictionaries);
+    const SlipCheck slips = slip_check_of(session.dictionaries);
+    session.rules.slips = &slips;
     buffer_standard_output();
     int status = pipe_status_ok;
     if (has_patterns(session.ignore)) {

@@ -317,13 +317,7 @@ bool is_setting(std::string_view core) {
     return false;
 }
 
-namespace {
-
-SlipCheck slip_check;
-
-} // namespace
-
-bool is_mixed_case_name(std::string_view core) {
+bool is_mixed_case_name(std::string_view core, const SlipCheck* slips) {
     bool inner_capital = false, first_capital = false, small_after_slip = false;
     std::size_t letters = 0, capitals = 0, slip_at = 0;
     for (std::size_t i = 0; i < core.size(); ++i) {
@@ -344,7 +338,7 @@ bool is_mixed_case_name(std::string_view core) {
     bool caps_lock = capitals >= 2 && capitals == letters - 1;
     bool shift_slip = capitals == 1 && slip_at >= 2 && small_after_slip;
     if (!caps_lock && !shift_slip) return true;
-    if (!slip_check.is_word_or_slip) return false;
+    if (!slips || !slips->is_word_or_slip) return false;
     // A word longer than this is no slip the check is asked about.
     constexpr std::size_t longest_slip = 40;
     if (core.size() > longest_slip) return true;
@@ -353,10 +347,8 @@ bool is_mixed_case_name(std::string_view core) {
     std::string_view word(key, core.size());
     while (!word.empty() && word.front() == '\'') word.remove_prefix(1);
     while (!word.empty() && word.back() == '\'') word.remove_suffix(1);
-    return !slip_check.is_word_or_slip(slip_check.dictionaries, word);
+    return !slips->is_word_or_slip(*slips, word);
 }
-
-void set_slip_check(SlipCheck check) { slip_check = check; }
 
 namespace {
 
@@ -436,7 +428,8 @@ bool is_hex_number(std::string_view core) {
                        [](char c) { return is_hex_digit(static_cast<unsigned char>(c)); });
 }
 
-std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes, TokenRules rules) {
+std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes, TokenRules rules,
+                                const SlipCheck* slips) {
     std::size_t length = 0;
     unsigned char marks = 0;
     for (unsigned char bits; length < ahead.size() && !((bits = mark_table.bits[byte_at(ahead, length)]) & end_mark);
@@ -450,7 +443,7 @@ std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes
     std::string_view token = ahead.substr(0, length);
     std::string_view core = token_core(token);
     const bool prose = rules == TokenRules::prose;
-    if (prose && is_mixed_case_name(core)) return length;
+    if (prose && is_mixed_case_name(core, slips)) return length;
     if (marks == letter_mark) return 0;
     bool space_missing = (marks & dot_mark) && is_space_missing(token);
     bool skipped = ((marks & colon_mark) && (marks & slash_mark) && is_url(core)) ||

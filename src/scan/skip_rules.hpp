@@ -10,6 +10,7 @@
 #include "scan/languages.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 enum class RuleKind : unsigned char {
@@ -19,22 +20,27 @@ enum class RuleKind : unsigned char {
     code,       // a program's source: only its comments and strings are text (scan/code_rules.hpp)
 };
 
+struct SlipCheck;
+
 // The rules a document is read by: their kind and, for code, its language,
-// which a check may also use to pick the language's own words.
+// which a check may also use to pick the language's own words; and the
+// check of slips that the program which has the dictionaries hands the
+// reading (SlipCheck, below), which must live as long as the reading.
 struct SkipRules {
     RuleKind kind = RuleKind::plain;
     Language language = Language::none;
+    const SlipCheck* slips = nullptr; // none: every word of a slip's shape is checked
 
     static const SkipRules every_word;
     static const SkipRules plain;
     static const SkipRules markdown;
-    static constexpr SkipRules code(Language language) { return {RuleKind::code, language}; }
+    static constexpr SkipRules code(Language language) { return {RuleKind::code, language, nullptr}; }
     friend constexpr bool operator==(SkipRules, SkipRules) = default;
 };
 
-inline constexpr SkipRules SkipRules::every_word{RuleKind::every_word, Language::none};
-inline constexpr SkipRules SkipRules::plain{RuleKind::plain, Language::none};
-inline constexpr SkipRules SkipRules::markdown{RuleKind::markdown, Language::none};
+inline constexpr SkipRules SkipRules::every_word{RuleKind::every_word, Language::none, nullptr};
+inline constexpr SkipRules SkipRules::plain{RuleKind::plain, Language::none, nullptr};
+inline constexpr SkipRules SkipRules::markdown{RuleKind::markdown, Language::none, nullptr};
 
 // What says which rules a document is read by, besides its name.
 struct RuleChoice {
@@ -95,9 +101,10 @@ enum class TokenRules : unsigned char { prose, code_text };
 
 // At a token's first byte: how many bytes of ahead the token has when it is
 // no words (its length within ahead), 0 when it holds words to check. The
-// token's length within ahead goes to length, when it is given.
+// token's length within ahead goes to length, when it is given. A word of a
+// slip's shape is judged by slips (is_mixed_case_name).
 std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* length = nullptr,
-                                TokenRules rules = TokenRules::prose);
+                                TokenRules rules = TokenRules::prose, const SlipCheck* slips = nullptr);
 
 // The token without the punctuation around it that a sentence puts there:
 // quotes, apostrophes, emphasis marks and dashes before it, closing marks and
@@ -134,21 +141,26 @@ bool is_setting(std::string_view core);   // a name, "=" and a value: CC=gcc, LS
 // iNTERNATIONAL); Shift held a letter too long or pressed too early, one
 // capital after two small letters or more, and small letters after it
 // (recIeve). A one-letter prefix before a capital (iPhone, eBay), two
-// capitals or more inside, or a capital first is a name.
-bool is_mixed_case_name(std::string_view core);
+// capitals or more inside, or a capital first is a name. A word of a
+// slip's shape is a name unless slips says its small letters are a word
+// or a slip of one; without slips it is checked.
+bool is_mixed_case_name(std::string_view core, const SlipCheck* slips = nullptr);
 
 // What tells a slip of the keyboard from a name where the shape alone
 // cannot (recIeve and barBaz, tHE and eBPF look alike): whether the word in
 // small letters is a word of the dictionaries or a misspelling of one. The
-// scanner has no dictionary; the program that has them names this check
-// before it reads a document, and none again before they go. With it a word
-// of a slip's shape is checked only when the check says so, and is a name
-// otherwise; without it, every word of a slip's shape is checked.
+// scanner has no dictionary; the program that has them makes this check
+// once they are read and hands it to each reading in its rules
+// (SkipRules::slips), so that no layer includes one above it and two
+// readings with other dictionaries, side by side, each ask their own.
 struct SlipCheck {
-    bool (*is_word_or_slip)(const void* dictionaries, std::string_view key) = nullptr;
+    bool (*is_word_or_slip)(const SlipCheck& check, std::string_view key) = nullptr;
     const void* dictionaries = nullptr;
+    // Names the answers that the check may keep between its calls: two
+    // checks that ask other dictionaries, or the same ones after they
+    // changed, have other numbers.
+    std::uint64_t answers = 0;
 };
-void set_slip_check(SlipCheck check);
 
 // Data that stands in comments and strings and is no words: a run of
 // hexadecimal digits with a digit among them, alone or in groups joined by

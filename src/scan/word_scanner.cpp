@@ -193,9 +193,9 @@ template <typename Sink> bool skip_token(InFile& in, ScanState& state, Sink& sin
     std::string_view ahead(reinterpret_cast<const char*>(in.buf.data()) + in.pos,
                            std::min(in.len - in.pos, token_lookahead));
     std::size_t length = 0;
-    std::size_t n = skipped_token_bytes(ahead, &length);
+    std::size_t n = skipped_token_bytes(ahead, &length, TokenRules::prose, state.rules.slips);
     if (length == ahead.size() && ahead.size() < token_lookahead)
-        n = skipped_token_bytes(in_ahead(in, token_lookahead));
+        n = skipped_token_bytes(in_ahead(in, token_lookahead), nullptr, TokenRules::prose, state.rules.slips);
     if (n == 0) return false;
     take_held(in, n, sink);
     note_inside_token(state);
@@ -851,7 +851,7 @@ template <typename Sink> [[gnu::noinline]] WordScan scan_word(InFile& in, ScanSt
                 // Each word of a token is judged as it would be alone: a
                 // name in mixed case after a "/" or a "-" is a name still.
                 if (kind != RuleKind::every_word && written_length &&
-                    is_mixed_case_name(std::string_view(written, written_length))) {
+                    is_mixed_case_name(std::string_view(written, written_length), state.rules.slips)) {
                     if (skipped()) return WordScan::skipped_text;
                     continue;
                 }

@@ -3,8 +3,10 @@
 #include "dict/checking_pass.hpp"
 #include "dict/master_dictionary.hpp"
 #include "dict/word_set.hpp"
+#include "files/byte_file.hpp"
 #include "interactive/run_state.hpp"
 #include "scan/skip_rules.hpp"
+#include "scan/word_scanner.hpp"
 #include "support/console_script.hpp"
 #include "support/flow.hpp"
 
@@ -232,19 +234,46 @@ TEST(WordOrSlip, IsAWordOrOneEditFromOne) {
         EXPECT_FALSE(is_word_or_slip_of_one(d, key)) << key;
 }
 
-// While a scope names the dictionaries, the scanner's rules ask them: a slip
-// whose word they know is checked, one whose word they do not is a name.
-TEST(WordOrSlip, AScopeNamesTheDictionariesToTheScanner) {
+// The check of slips asks the dictionaries it was made of, and each of two
+// checks of other dictionaries keeps its own answers, on one thread too.
+TEST(WordOrSlip, EachCheckAsksItsOwnDictionaries) {
+    Dictionaries receiving, barring;
+    receiving.master.words = word_set_of({"receive"});
+    barring.master.words = word_set_of({"barbaz"});
+    const SlipCheck receive_slips = slip_check_of(receiving);
+    const SlipCheck bar_slips = slip_check_of(barring);
+    EXPECT_NE(receive_slips.answers, bar_slips.answers);
+    auto skipped = [](std::string_view token, const SlipCheck* slips) {
+        return skipped_token_bytes(token, nullptr, TokenRules::prose, slips);
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(skipped("recIeve", &receive_slips), 0u);
+        EXPECT_EQ(skipped("barBaz", &receive_slips), 6u);
+        EXPECT_EQ(skipped("recIeve", &bar_slips), 7u);
+        EXPECT_EQ(skipped("barBaz", &bar_slips), 0u);
+        EXPECT_EQ(skipped("barBaz", nullptr), 0u);
+    }
+}
+
+// A reading handed the check in its rules leaves a name of a slip's shape
+// out and checks a slip: the scanner asks no check of anyone else's.
+TEST(WordOrSlip, AReadingAsksTheCheckItsRulesCarry) {
     Dictionaries d;
     d.master.words = word_set_of({"receive"});
-    EXPECT_EQ(skipped_token_bytes("recIeve"), 0u);
-    EXPECT_EQ(skipped_token_bytes("barBaz"), 0u);
-    {
-        SlipCheckScope slips(d);
-        EXPECT_EQ(skipped_token_bytes("recIeve"), 0u);
-        EXPECT_EQ(skipped_token_bytes("barBaz"), 6u);
-    }
-    EXPECT_EQ(skipped_token_bytes("barBaz"), 0u);
+    const SlipCheck slips = slip_check_of(d);
+    auto words_of = [](std::string_view text, SkipRules rules) {
+        std::vector<std::string> keys;
+        InFile in;
+        in_adopt_text(in, text, "-");
+        ScanState state{rules};
+        char key[max_word_length + 1 + key_slack];
+        while (read_word(in, state, key) == WordScan::word) keys.emplace_back(key);
+        return keys;
+    };
+    SkipRules rules = SkipRules::plain;
+    EXPECT_EQ(words_of("a recIeve barBaz", rules), (std::vector<std::string>{"a", "recieve", "barbaz"}));
+    rules.slips = &slips;
+    EXPECT_EQ(words_of("a recIeve barBaz", rules), (std::vector<std::string>{"a", "recieve"}));
 }
 
 } // namespace

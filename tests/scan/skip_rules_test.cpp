@@ -131,22 +131,23 @@ struct SlipCase {
 
 TEST(SkippedTokenBytes, ASlipsShapeIsANameUnlessTheCheckKnowsItsWord) {
     static const std::string known[] = {"receive", "the", "international", "mans"};
-    struct Scope {
-        Scope() {
-            set_slip_check({[](const void*, std::string_view key) {
-                                // The words themselves, and recieve as the slip of receive.
-                                for (const std::string& word : known)
-                                    if (key == word) return true;
-                                return key == "recieve";
-                            },
-                            nullptr});
-        }
-        ~Scope() { set_slip_check({}); }
-    } scope;
+    const SlipCheck slips{[](const SlipCheck&, std::string_view key) {
+                              // The words themselves, and recieve as the slip of receive.
+                              for (const std::string& word : known)
+                                  if (key == word) return true;
+                              return key == "recieve";
+                          },
+                          nullptr, 1};
     for (SlipCase c :
          {SlipCase{"recIeve", 0}, SlipCase{"barBaz", 6}, SlipCase{"tHE", 0}, SlipCase{"eBPF", 4},
-          SlipCase{"iNTERNATIONAL", 0}, SlipCase{"getName", 7}, SlipCase{"WheelDownPane", 13}, SlipCase{"iPhone", 6}})
-        EXPECT_EQ(skipped_token_bytes(c.token), c.skipped) << c.token;
+          SlipCase{"iNTERNATIONAL", 0}, SlipCase{"getName", 7}, SlipCase{"WheelDownPane", 13}, SlipCase{"iPhone", 6}}) {
+        EXPECT_EQ(skipped_token_bytes(c.token, nullptr, TokenRules::prose, &slips), c.skipped) << c.token;
+        // Without a check every word of a slip's shape is checked.
+        bool slip_shape = c.skipped == 0 || std::string_view(c.token) == "barBaz";
+        if (slip_shape) {
+            EXPECT_EQ(skipped_token_bytes(c.token), 0u) << c.token;
+        }
+    }
 }
 
 // In the comments and strings of a program a name is split into its words
