@@ -11,8 +11,12 @@
 
 namespace {
 
+// --every-word checks every word the plain scanner reads against the
+// dictionaries alone, as it always did: the lists that come by default are
+// assumptions about a document, as the skip rules are. A list named still
+// comes.
 bool leaves_defaults_out(const CheckSettings& settings) {
-    return std::any_of(settings.word_lists.begin(), settings.word_lists.end(),
+    return settings.every_word || std::any_of(settings.word_lists.begin(), settings.word_lists.end(),
                        [](const std::string& name) { return equal_ignoring_case(name, no_default_word_lists); });
 }
 

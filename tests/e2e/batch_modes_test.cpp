@@ -84,16 +84,20 @@ TEST_F(Batch, ListAndReportSkipWhatIsNoWord) {
     EXPECT_EQ(report.out, "noisy.txt:2:26: Teh -> The\nnoisy.txt:3:15: teh -> the\n");
 }
 
-// Without the word lists, which know https, usr and utf.
+// The lists that come by default (computing's knows https, usr and utf)
+// are left out with the skip rules; a list named still comes.
 TEST_F(Batch, EveryWordReadsEveryRunOfLettersAsBefore) {
     write("noisy.txt", noisy);
     for (std::vector<std::string> args :
-         {std::vector<std::string>{"--every-word", "--words", "none", "--list", "noisy.txt"},
+         {std::vector<std::string>{"--every-word", "--list", "noisy.txt"},
+          std::vector<std::string>{"--every-word", "--words", "none", "--list", "noisy.txt"},
           std::vector<std::string>{"--list", "--every-word", "--words=none", "noisy.txt"}}) {
         PipeResult r = lextron(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "https\nmand\nteh\nteh'\nusr\nutf\nxdeadbeef\nzorbly\n");
     }
+    PipeResult named = lextron({"--every-word", "--words", "computing", "--list", "noisy.txt"});
+    EXPECT_EQ(named.out, "mand\nteh\nteh'\nxdeadbeef\nzorbly\n");
 }
 
 TEST_F(Batch, MarkdownByTheNameOrAsked) {
