@@ -422,6 +422,38 @@ bool is_code_string(std::string_view content) {
     return content.find_first_not_of(".,:;!?", i) != std::string_view::npos;
 }
 
+// A name right before the '>' that ends it: the end of an HTML tag or of a
+// placeholder (<tt>, </p>, <GENNAME>, List<String>).
+bool ends_tag(std::string_view ahead, std::size_t length) {
+    if (length == 0 || length >= ahead.size() || ahead[length] != '>') return false;
+    std::string_view name = ahead.substr(0, length);
+    if (name.front() == '/') name.remove_prefix(1);
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        return is_ascii_letter(b) || is_digit(b) || c == '_' || c == '-' || c == '.' || c == ':';
+    });
+}
+
+// A role of reStructuredText or Sphinx, which marks what follows as code:
+// :prop_tgt:, :py:func:, :envvar:.
+bool is_text_role(std::string_view token) {
+    if (token.size() < 3 || token.front() != ':' || token.back() != ':' || !is_ascii_letter(byte_at(token, 1)))
+        return false;
+    return std::all_of(token.begin() + 1, token.end() - 1, [](char c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        return is_ascii_letter(b) || is_digit(b) || c == '_' || c == '-' || c == '.' || c == '+' || c == ':';
+    });
+}
+
+// A backslash inside a token, after one of its characters and before a
+// letter or another backslash: an escape of data written out
+// ("foo,0\nbar,1", C:\dir\file, a\\b), no prose.
+bool has_inner_escape(std::string_view token) {
+    for (std::size_t i = 1; i + 1 < token.size(); ++i)
+        if (token[i] == '\\' && (is_ascii_letter(byte_at(token, i + 1)) || token[i + 1] == '\\')) return true;
+    return false;
+}
+
 bool is_hex_number(std::string_view core) {
     if (core.size() < 3 || core[0] != '0' || (core[1] != 'x' && core[1] != 'X')) return false;
     return std::all_of(core.begin() + 2, core.end(),
@@ -444,6 +476,9 @@ std::size_t skipped_token_bytes(std::string_view ahead, std::size_t* token_bytes
     std::string_view core = token_core(token);
     const bool prose = rules == TokenRules::prose;
     if (prose && is_mixed_case_name(core, slips)) return length;
+    // In a program's comments and strings, the marks of the markup and the
+    // data that its documentation writes there.
+    if (!prose && (ends_tag(ahead, length) || is_text_role(token) || has_inner_escape(token))) return length;
     if (marks == letter_mark) return 0;
     bool space_missing = (marks & dot_mark) && is_space_missing(token);
     bool skipped = ((marks & colon_mark) && (marks & slash_mark) && is_url(core)) ||

@@ -295,13 +295,16 @@ template <typename Sink> bool skip_code_token(InFile& in, ScanState& state, Sink
     std::size_t room = in.len - in.pos, letters = 0;
     while (letters < room && is_letter(held[letters])) ++letters;
     std::size_t end = letters < room && is_closing_mark(held[letters]) ? letters + 1 : letters;
-    if (letters > 0 && end < room && keys.delimiter[held[end]]) return false;
+    if (letters > 0 && end < room && keys.delimiter[held[end]] && held[end] != '>') return false;
     constexpr std::size_t look = token_lookahead + mark_lookahead;
     std::string_view ahead = in_ahead(in, look);
     // Only the token's own bytes are looked through for a mark.
     std::size_t token = token_length(ahead.substr(0, token_lookahead));
     std::size_t text = text_before_mark(ahead, ahead.size() < look, state.code, token);
-    std::size_t n = skipped_token_bytes(ahead.substr(0, text), nullptr, TokenRules::code_text);
+    // The delimiter after a token that runs to it is handed over too: what
+    // follows a token may say what it is (a '>' ends a tag).
+    std::size_t seen = text == token && text < ahead.size() ? text + 1 : text;
+    std::size_t n = skipped_token_bytes(ahead.substr(0, seen), nullptr, TokenRules::code_text);
     if (n == 0) return false;
     take_held(in, n, sink);
     note_inside_token(state);

@@ -338,7 +338,8 @@ TEST_F(Batch, TheLocaleChoosesTheVariantWhenLangDoesNot) {
 
 // The bundled word lists are merged with the master in the list and the
 // report, computing's by default; --words adds one, --words none leaves the
-// default one out, --every-word changes neither; a misspelling stays
+// default one out, --every-word leaves the default one out and takes one
+// named; a misspelling stays
 // unknown and a list's word is a guess.
 TEST_F(Batch, TheWordListsAreMergedWithTheMaster) {
     write("doc.txt", "Write to stderr through the symlink, then isinstance; stdrr.\n");
@@ -348,7 +349,8 @@ TEST_F(Batch, TheWordListsAreMergedWithTheMaster) {
     };
     const ListCase cases[] = {
         {{}, "isinstance\nstdrr\n"},
-        {{"--every-word"}, "isinstance\nstdrr\n"},
+        {{"--every-word"}, "isinstance\nstderr\nstdrr\nsymlink\n"},
+        {{"--every-word", "--words", "computing"}, "isinstance\nstdrr\n"},
         {{"--words", "none"}, "isinstance\nstderr\nstdrr\nsymlink\n"},
         {{"--words", "python"}, "stdrr\n"},
         {{"--words=none", "--words", "python"}, "stdrr\n"},

@@ -293,6 +293,23 @@ constexpr SkipRules xml = SkipRules::code(Language::xml);
 constexpr SkipRules css = SkipRules::code(Language::css);
 
 const RuleCase code_rule_cases[] = {
+    // The markup and data that documentation writes in comments: a name
+    // right before '>' ends a tag or a placeholder, a role of
+    // reStructuredText marks code, a backslash between a token's
+    // characters is an escape of data; the words around are read.
+    {"tags_and_placeholders_in_a_comment",
+     c_rules,
+     "/* See <tt>teh</tt>, CFG_<QZXNAME>_X, List<Qzxmap> and p->teh. */",
+     {"see", "teh", "cfg", "list", "and", "teh"}},
+    {"roles_of_restructured_text",
+     cmake,
+     "# Teh :prop_tgt:`QZX` and :py:func:`qzx` teh\n",
+     {"teh", "qzx", "and", "qzx", "teh"}},
+    {"escapes_of_data_in_a_comment",
+     python,
+     "# s = \"qzx,0\\nqzy,1\\n\" or C:\\qzx\\dir teh\nx = 1",
+     {"s", "or", "teh"}},
+    {"a_greater_than_sign_between_words_is_no_tag", c_rules, "/* teh > more */", {"teh", "more"}},
     // C and C++
     {"c_comments", c_rules, "int qzx = 1; /* teh\n   more */ // a teh\nqzx();", {"teh", "more", "a", "teh"}},
     {"c_string_and_escape", c_rules, "printf(\"Helo teh\\n%-5s\\tdone\\x41 \\u00e9t\");", {"helo", "teh", "done", "t"}},
@@ -321,7 +338,8 @@ const RuleCase code_rule_cases[] = {
      csharp,
      "var a = @\"teh \"\"x\"\" here\"; var b = $\"Teh {qzx} end\";",
      {"teh", "x", "here", "teh", "end"}},
-    {"csharp_doc_comment", csharp, "/// <summary>Teh sum.</summary>\nint qzx;", {"summary", "teh", "sum"}},
+    // The tags of a documentation comment are markup; the words between them are read.
+    {"csharp_doc_comment", csharp, "/// <summary>Teh sum.</summary>\nint qzx;", {"teh", "sum"}},
     {"java_text_block", java, "String s = \"\"\"\n    Teh block\n    \"\"\"; char c = 'q';", {"teh", "block"}},
     {"java_javadoc", java, "/** Returns teh {@link Qzx}. @param qzx teh */", {"returns", "teh", "qzx", "qzx", "teh"}},
     // JavaScript, TypeScript
