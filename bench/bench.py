@@ -21,8 +21,8 @@ import time
 def commands(lextron, path):
     quoted = "'" + path.replace("'", "'\\''") + "'"
     return [
-        ("lextron --list", [lextron, "--list", path]),
-        ("lextron --report", [lextron, "--report", path]),
+        ("lextron --list", [lextron, "--list", "--no-config", path]),
+        ("lextron --report", [lextron, "--report", "--no-config", path]),
         ("wc -w", ["sh", "-c", f"LC_ALL=C exec wc -w {quoted}"]),
         ("ispell -l | sort -u", ["sh", "-c", f"ispell -l < {quoted} | sort -u"]),
         ("aspell list | sort -u", ["sh", "-c", f"aspell list < {quoted} | sort -u"]),

@@ -106,7 +106,7 @@ def main():
     text = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else None
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 21
     os.environ["LC_ALL"] = "C.UTF-8"
-    programs = [("lextron -a", [lextron, "-a"]), ("aspell -a", ["aspell", "-a"])]
+    programs = [("lextron -a", [lextron, "-a", "--no-config"]), ("aspell -a", ["aspell", "-a"])]
     test_lines = lines(text_words(text))
     times = {(name, what): [] for name, _ in programs for what in ["first", "first miss"] + list(test_lines)}
     counts = {}
