@@ -1,13 +1,16 @@
 #include "lsp/server.hpp"
 
 #include "base/stops.hpp"
+#include "dict/checking_pass.hpp"
 #include "dict/personal_words.hpp"
 #include "dict/word_set.hpp"
 #include "engine/messages.hpp"
+#include "engine/vocabulary.hpp"
 #include "lsp/session_parts.hpp"
 
 #include <algorithm>
 #include <new>
+#include <span>
 #include <utility>
 
 namespace {
@@ -112,39 +115,99 @@ IsKnown knower(const ServerSession& session) {
 
 // --- Documents and their rules ---
 
-// The languages whose documents are prose throughout, as clients name them.
+// The languages whose documents are prose, as clients name them: a name
+// that says a program's language (a document.py the client calls plain
+// text) or Markdown (.md) still chooses its rules.
 constexpr std::string_view prose_languages[] = {
     "plaintext",        "text", "txt",      "gitcommit", "git-commit", "mail",        "email", "rst",
     "restructuredtext", "org",  "asciidoc", "tex",       "latex",      "fundamental", "",
 };
 constexpr std::string_view markdown_languages[] = {"markdown", "md", "rmd", "quarto"};
 
-// The name at the end of a URI, which may say Markdown (.md).
+bool among(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The name at the end of a URI, which may say Markdown (.md) or a
+// program's language (.py, Makefile).
 std::string_view uri_name(std::string_view uri) {
     std::size_t slash = uri.find_last_of('/');
     return slash == std::string_view::npos ? uri : uri.substr(slash + 1);
 }
 
-// How a document's words are read, by its language: prose by the plain
-// rules (Markdown's for a .md name), Markdown by Markdown's. Source code is
-// checked in its comments and strings once the scanner reads them so; until
-// then a source document gets no diagnostics, rather than one for each of
-// the names in its code.
-std::optional<SkipRules> document_rules(const ServerSettings& settings, std::string_view language,
-                                        std::string_view uri) {
+// How a document's words are read, by its language: a program's (the
+// client's languageId, as the scanner's table names languages) in its
+// comments and strings only; Markdown by Markdown's rules; prose by the
+// plain rules, unless its name (or a script's "#!" line) says Markdown or
+// a program. A document in a language of no other kind is checked only
+// when its name or "#!" line says a program's language, and otherwise not
+// at all, rather than with a diagnostic for each name of its code.
+std::optional<SkipRules> document_rules(const ServerSettings& settings, const OpenDocument& doc) {
     CheckSettings check = settings.check;
-    if (std::find(std::begin(markdown_languages), std::end(markdown_languages), language) !=
-        std::end(markdown_languages))
+    std::string_view name = uri_name(doc.uri);
+    std::string_view front = std::string_view(doc.text).substr(0, first_line_lookahead);
+    if (among(markdown_languages, doc.language))
         check.markdown = true;
-    else if (std::find(std::begin(prose_languages), std::end(prose_languages), language) == std::end(prose_languages))
+    else if (Language named = language_named(doc.language); named != Language::none)
+        check.language = std::string(language_name(named));
+    else if (!among(prose_languages, doc.language) && language_for_file(name) == Language::none &&
+             language_for_first_line(front) == Language::none)
         return std::nullopt;
-    return rules_for(check, uri_name(uri));
+    return rules_for(check, name, front);
 }
 
-void read_again_under_settings(ServerSession& session, OpenDocument& doc) {
-    doc.rules = document_rules(session.settings, doc.language, doc.uri);
-    if (!doc.out_of_step) read_document(doc, knower(session));
-    mark_changed(session, doc);
+// The word list of a program's language joins the checker, as the report
+// reads each file with its language's words. A list that is there but
+// cannot be read is told once and left out: the check goes on without its
+// words. True when the checker's words changed.
+bool bring_language_list(ServerSession& session, Language language) {
+    if (language == Language::none || !session.checker) return false;
+    std::string name(language_name(language));
+    if (session.lists_refused.contains(name)) return false;
+    std::vector<ListWords>& lists = session.checker->dictionaries.lists;
+    std::size_t before = lists.size();
+    try {
+        try {
+            add_language_list(*session.checker, session.settings.check, name);
+        } catch (const std::bad_alloc&) {
+            stop_out_of_memory();
+        }
+    } catch (const ProgramEnd& end) {
+        session.lists_refused.insert(name);
+        std::string problem = end.ending == Ending::master_damaged
+                                  ? "the word list " + shown(end.subject) + " is no sound list (" + end.detail + ")"
+                                  : end_message(end, "the word list could not be read");
+        tell_user(session, 2, problem + "; " + name + " documents are checked without its words");
+        return false;
+    }
+    if (lists.size() == before) return false;
+    index_words(lists.back().words);
+    return true;
+}
+
+// The rules of a document under the settings, the check of slips in them,
+// and its language's words in the checker; whether the checker's words
+// changed.
+bool settle_rules(ServerSession& session, OpenDocument& doc) {
+    doc.rules = document_rules(session.settings, doc);
+    if (!doc.rules) return false;
+    doc.rules->slips = session.slips.get();
+    return bring_language_list(session, doc.rules->language);
+}
+
+// The checker's words changed: the check of slips is made again and every
+// document but the one named is read again (a name that a word of the
+// list makes a slip of one is checked now, so dropping the words now known
+// would not be enough), and what was guessed with the old words goes.
+void take_new_words(ServerSession& session, const OpenDocument* except) {
+    if (session.checker) *session.slips = slip_check_of(session.checker->dictionaries);
+    session.guessed.clear();
+    session.diagnostic_tails.clear();
+    for (auto& [uri, doc] : session.documents) {
+        if (&doc == except) continue;
+        if (!doc.out_of_step) read_document(doc, knower(session));
+        mark_changed(session, doc);
+    }
 }
 
 // --- The checker ---
@@ -198,6 +261,8 @@ bool open_session_checker(ServerSession& session, std::string& failure) {
     for (ListWords& list : checker->dictionaries.lists) index_words(list.words);
     session.checker.reset();
     session.checker.emplace(std::move(*checker));
+    *session.slips = slip_check_of(session.checker->dictionaries);
+    session.lists_refused.clear();
     return true;
 }
 
@@ -225,7 +290,15 @@ void take_configuration(ServerSession& session, const Json* configuration) {
         std::string failure;
         if (!open_session_checker(session, failure)) tell_user(session, 1, failure);
         session.guessed.clear();
-        for (auto& [uri, doc] : session.documents) read_again_under_settings(session, doc);
+        // Every document's language brings its words first, so that each is
+        // read once, with all of them.
+        bool brought = false;
+        for (auto& [uri, doc] : session.documents) brought = settle_rules(session, doc) || brought;
+        if (brought) *session.slips = slip_check_of(session.checker->dictionaries);
+        for (auto& [uri, doc] : session.documents) {
+            if (!doc.out_of_step) read_document(doc, knower(session));
+            mark_changed(session, doc);
+        }
     } else if (shown_changed) {
         if (guesses_changed) session.guessed.clear();
         for (auto& [uri, doc] : session.documents) mark_changed(session, doc);
@@ -341,9 +414,9 @@ void open_document(ServerSession& session, Json* params) {
     doc.version = integer_of(member(item, "version")).value_or(0);
     doc.text = take_text(&(*item)["text"]);
     doc.lines = line_starts_of(doc.text);
-    doc.rules = document_rules(session.settings, doc.language, doc.uri);
     std::string key = doc.uri;
     OpenDocument& held = session.documents[key] = std::move(doc);
+    if (settle_rules(session, held)) take_new_words(session, &held);
     read_document(held, knower(session));
     mark_changed(session, held);
 }

@@ -12,10 +12,12 @@
 #include "lsp/json.hpp"
 #include "lsp/positions.hpp"
 #include "lsp/settings.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +63,14 @@ struct ServerSession {
     Json initial_options; // initializationOptions, over base, under every later configuration
     ServerSettings settings = default_server_settings(); // in force
     std::optional<Checker> checker;                      // made at initialize
+    // What each document's reading asks about slips of the keyboard (in its
+    // rules): made again whenever the checker's dictionaries change. Held
+    // apart so that its place, which the rules point at, stays put when the
+    // session moves.
+    std::unique_ptr<SlipCheck> slips = std::make_unique<SlipCheck>();
+    // The languages whose word lists could not be read into the checker:
+    // told once, and not tried again until the checker is made anew.
+    std::unordered_set<std::string> lists_refused;
     std::unordered_set<std::string> added;               // keys added to the personal pair in this session
     std::map<std::string, OpenDocument> documents;       // by URI
     // The candidates found so far, by key: a document repeats its
