@@ -71,8 +71,8 @@ struct ServerSession {
     // The languages whose word lists could not be read into the checker:
     // told once, and not tried again until the checker is made anew.
     std::unordered_set<std::string> lists_refused;
-    std::unordered_set<std::string> added;               // keys added to the personal pair in this session
-    std::map<std::string, OpenDocument> documents;       // by URI
+    std::unordered_set<std::string> added;         // keys added to the personal pair in this session
+    std::map<std::string, OpenDocument> documents; // by URI
     // The candidates found so far, by key: a document repeats its
     // misspellings, and finding a word's candidates costs tens of
     // microseconds, where ranking them again by the words beside it costs
