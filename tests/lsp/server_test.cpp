@@ -897,4 +897,86 @@ TEST(Configuration, ANamedDictionaryIsCheckedWith) {
     EXPECT_EQ(other.count("window/showMessage"), 1u);
 }
 
+// --- The project's settings file ---
+
+struct Project {
+    ScratchDirectory folder{"lsp-project"};
+    std::string uri_of(const std::string& name) const { return "file://" + (folder.path / name).string(); }
+    void write(const std::string& text) const { folder.write("lextron.toml", text); }
+};
+
+std::string last_message(const Client& client) {
+    for (auto m = client.sent.rbegin(); m != client.sent.rend(); ++m)
+        if ((*m).value("method", "") == "window/showMessage") return (*m)["params"]["message"];
+    return "";
+}
+
+// The workspace folder's settings file is read, under the client's
+// settings; a [[files]] table gives a document its language.
+TEST(ProjectSettings, AreReadFromTheWorkspaceFolderUnderTheClients) {
+    Project project;
+    project.write("words = [\"qzxproj\"]\nlang = \"en_GB\"\n[[files]]\nmatch = \"*.inc\"\nlanguage = \"c\"\n");
+    Client client;
+    Json answer = client.request("initialize", {{"processId", nullptr},
+                                                {"rootUri", project.uri_of("")},
+                                                {"capabilities", Json::object()},
+                                                {"initializationOptions", {{"personalDictionary", client.pair()}}}});
+    ASSERT_TRUE(answer.contains("result")) << answer.dump();
+    client.notify("initialized", Json::object());
+    const std::string notes = project.uri_of("notes.txt"), inc = project.uri_of("sub/a.inc");
+    client.open(notes, "qzxproj qzxother, the colour and color\n");
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxother", "color"}));
+    client.open(inc, "int qzxother; // teh qzxproj\n", "qzxlang");
+    EXPECT_EQ(client.published_words(inc), std::vector<std::string>{"teh"});
+    client.notify("workspace/didChangeConfiguration", {{"settings", {{"lextron", {{"lang", "american"}}}}}});
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxother", "colour"}));
+    EXPECT_EQ(client.count("window/showMessage"), 0u) << last_message(client);
+    // Without a workspace folder, the first document's directory is the folder.
+    Client alone;
+    alone.initialize();
+    alone.open(notes, "qzxproj qzxother\n");
+    EXPECT_EQ(alone.published_words(notes), std::vector<std::string>{"qzxother"});
+}
+
+// A change of the file, saved or seen by the client, is in force at once;
+// a file that cannot be used is told with its file, line and key, and the
+// settings read before stay.
+TEST(ProjectSettings, AreReadAgainWhenTheFileChanges) {
+    Project project;
+    project.write("words = [\"qzxproj\"]\n");
+    Client client;
+    client.request("initialize",
+                   {{"processId", nullptr},
+                    {"workspaceFolders", {{{"uri", project.uri_of("")}, {"name", "w"}}}},
+                    {"capabilities", {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}},
+                    {"initializationOptions", {{"personalDictionary", client.pair()}}}});
+    client.notify("initialized", Json::object());
+    EXPECT_EQ(client.count("client/registerCapability"), 1u);
+    const std::string notes = project.uri_of("notes.txt"), settings = project.uri_of("lextron.toml");
+    client.open(notes, "qzxproj qzxother teh\n");
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxother", "teh"}));
+    project.write("words = [\"qzxproj\", \"qzxother\"]\n");
+    client.notify("textDocument/didSave", {{"textDocument", {{"uri", settings}}}});
+    EXPECT_EQ(client.published_words(notes), std::vector<std::string>{"teh"});
+    struct Bad {
+        std::string text;
+        std::string told; // after the file's name
+    };
+    for (const Bad& bad : {Bad{"words = [\"qzxproj\"]\nlang = 7\n", ":2: lang"}, Bad{"\nwords = [\"qzx\"\n", ":2"},
+                           Bad{"qzxkey = true\n", ":1: qzxkey"}}) {
+        project.write(bad.text);
+        std::size_t told = client.count("window/showMessage");
+        client.notify("workspace/didChangeWatchedFiles", {{"changes", {{{"uri", settings}, {"type", 2}}}}});
+        EXPECT_EQ(client.count("window/showMessage"), told + 1) << bad.text;
+        EXPECT_NE(last_message(client).find((project.folder.path / "lextron.toml").string() + bad.told),
+                  std::string::npos)
+            << last_message(client);
+        EXPECT_EQ(client.published_words(notes), std::vector<std::string>{"teh"}) << bad.text;
+    }
+    std::filesystem::remove(project.folder.path / "lextron.toml");
+    client.notify("workspace/didChangeWatchedFiles", {{"changes", {{{"uri", settings}, {"type", 3}}}}});
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxproj", "qzxother", "teh"}));
+    EXPECT_TRUE(client.request("shutdown", nullptr).contains("result"));
+}
+
 } // namespace
