@@ -91,6 +91,7 @@ bool let_suggester_changes_go(ServerSession& session) {
 }
 
 bool shown_word(const OpenDocument& doc, const UnknownWord& word) {
+    if (!doc.reading.names.empty() && doc.reading.names.contains(word.key)) return false;
     return doc.ignored.empty() || !doc.ignored.contains(word.key);
 }
 

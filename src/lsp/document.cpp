@@ -1,6 +1,9 @@
 #include "lsp/document.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -8,15 +11,44 @@ UnknownWord unknown_word(TextWord& word) {
     return UnknownWord{word.offset, word.length, std::move(word.key), std::move(word.written)};
 }
 
+// Where a reading from a point puts the names of the code it passes by:
+// only the code rules find any, so only they are given a table to put them
+// in, which the reading leaves in names.
+struct NameCollector {
+    std::optional<DistinctWords> found;
+
+    // The point with its state pointed at the table.
+    ReadingPoint collecting_from(ReadingPoint point) {
+        point.state.identifiers = nullptr;
+        if (point.state.rules.kind == RuleKind::code) point.state.identifiers = &found.emplace();
+        return point;
+    }
+    void add_to(std::unordered_set<std::string>& names) const {
+        if (!found) return;
+        for (const SortedWord& word : sorted_words(found->store)) names.emplace(word.text);
+    }
+};
+
+// A piece's point as the reading keeps it: its state puts names nowhere, as
+// the table the reading put them in lives no longer than the reading.
+ReadingPoint kept_point(const ReadingPoint& piece) {
+    ReadingPoint point = piece;
+    point.state.identifiers = nullptr;
+    return point;
+}
+
 // The reading from its first point on, anew.
 void read_all(DocumentReading& reading, std::string_view text, SkipRules rules, const IsKnown& known) {
     reading.words.clear();
+    reading.names.clear();
     reading.points.assign(1, ReadingPoint{0, ScanState{rules}});
-    read_words_from(text, reading.points[0], [&](const ReadingPoint& piece, TextWord& word) {
-        if (piece.offset >= reading.points.back().offset + point_spacing) reading.points.push_back(piece);
+    NameCollector names;
+    read_words_from(text, names.collecting_from(reading.points[0]), [&](const ReadingPoint& piece, TextWord& word) {
+        if (piece.offset >= reading.points.back().offset + point_spacing) reading.points.push_back(kept_point(piece));
         if (!known(word.key)) reading.words.push_back(unknown_word(word));
         return true;
     });
+    names.add_to(reading.names);
 }
 
 // The index of the last point that nothing at from or after it can have
@@ -42,7 +74,8 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
     auto old_next = std::lower_bound(points.begin() + static_cast<std::ptrdiff_t>(start), points.end(), old_end,
                                      [](const ReadingPoint& point, std::uint64_t at) { return point.offset < at; });
     std::optional<std::size_t> met; // the index of the old point where the readings met
-    read_words_from(text, points[start], [&](const ReadingPoint& piece, TextWord& word) {
+    NameCollector names;
+    read_words_from(text, names.collecting_from(points[start]), [&](const ReadingPoint& piece, TextWord& word) {
         if (piece.offset >= new_end) {
             auto old_offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(piece.offset) - shift);
             while (old_next != points.end() && old_next->offset < old_offset) ++old_next;
@@ -53,10 +86,14 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
                 return false;
             }
         }
-        if (piece.offset >= new_points.back().offset + point_spacing) new_points.push_back(piece);
+        if (piece.offset >= new_points.back().offset + point_spacing) new_points.push_back(kept_point(piece));
         if (!known(word.key)) found.push_back(unknown_word(word));
         return true;
     });
+    // The names of the code read again join those known: the old reading's
+    // names of the bytes the change replaced are not told apart from the
+    // rest's, so none is taken out until the next whole reading.
+    names.add_to(reading.names);
 
     // The words: those before the start point stay, those the reading found
     // take the place of the old ones up to the meeting point, and the old

@@ -33,7 +33,15 @@ struct UnknownWord {
 // What a reading of the whole text found, kept up to date through changes.
 struct DocumentReading {
     std::vector<UnknownWord> words;   // in the order of the text
-    std::vector<ReadingPoint> points; // ascending, the first at 0, about point_spacing apart
+    std::vector<ReadingPoint> points; // ascending, the first at 0, about point_spacing apart;
+                                      // their states put the names of the code nowhere
+    // The words of the names that the code uses (identifier_words, under the
+    // code rules only), by key: a word of a comment or a string that is one of
+    // them is the code's own and not shown. A reading of the whole text makes
+    // them anew; a reading of a change only adds to them, so a name that an
+    // edit took out of the code is still known until the next whole reading
+    // (the document opened again, or read again under new settings).
+    std::unordered_set<std::string> names;
 };
 
 // Points are kept this far apart at least: a change is read again from a

@@ -115,6 +115,7 @@ int run_language_server(const CheckSettings& base) {
     ServerSession session;
     session.base.check.every_word = base.every_word;
     session.base.check.markdown = base.markdown;
+    session.given = session.base;
     session.settings = session.base;
     try {
         return serve(session);

@@ -1,13 +1,16 @@
 #include "lsp/server.hpp"
 
 #include "base/stops.hpp"
+#include "dict/checking_pass.hpp"
 #include "dict/personal_words.hpp"
 #include "dict/word_set.hpp"
 #include "engine/messages.hpp"
+#include "engine/vocabulary.hpp"
 #include "lsp/session_parts.hpp"
 
 #include <algorithm>
 #include <new>
+#include <span>
 #include <utility>
 
 namespace {
@@ -112,39 +115,148 @@ IsKnown knower(const ServerSession& session) {
 
 // --- Documents and their rules ---
 
-// The languages whose documents are prose throughout, as clients name them.
+// The languages whose documents are prose, as clients name them: a name
+// that says a program's language (a document.py the client calls plain
+// text) or Markdown (.md) still chooses its rules.
 constexpr std::string_view prose_languages[] = {
     "plaintext",        "text", "txt",      "gitcommit", "git-commit", "mail",        "email", "rst",
     "restructuredtext", "org",  "asciidoc", "tex",       "latex",      "fundamental", "",
 };
 constexpr std::string_view markdown_languages[] = {"markdown", "md", "rmd", "quarto"};
 
-// The name at the end of a URI, which may say Markdown (.md).
+bool among(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The name at the end of a URI, which may say Markdown (.md) or a
+// program's language (.py, Makefile).
 std::string_view uri_name(std::string_view uri) {
     std::size_t slash = uri.find_last_of('/');
     return slash == std::string_view::npos ? uri : uri.substr(slash + 1);
 }
 
-// How a document's words are read, by its language: prose by the plain
-// rules (Markdown's for a .md name), Markdown by Markdown's. Source code is
-// checked in its comments and strings once the scanner reads them so; until
-// then a source document gets no diagnostics, rather than one for each of
-// the names in its code.
-std::optional<SkipRules> document_rules(const ServerSettings& settings, std::string_view language,
-                                        std::string_view uri) {
-    CheckSettings check = settings.check;
-    if (std::find(std::begin(markdown_languages), std::end(markdown_languages), language) !=
-        std::end(markdown_languages))
+// How a document's words are read, by its language: a program's (the
+// client's languageId, as the scanner's table names languages) in its
+// comments and strings only; Markdown by Markdown's rules; prose by the
+// plain rules, unless its name (or a script's "#!" line) says Markdown or
+// a program. A document in a language of no other kind is checked only
+// when its name or "#!" line says a program's language, and otherwise not
+// at all, rather than with a diagnostic for each name of its code.
+// A language that the project's settings name for the document's name wins
+// over the client's languageId.
+std::optional<SkipRules> document_rules(CheckSettings check, const OpenDocument& doc) {
+    std::string_view name = uri_name(doc.uri);
+    std::string_view front = std::string_view(doc.text).substr(0, first_line_lookahead);
+    if (!check.language.empty()) return rules_for(check, name, front);
+    if (among(markdown_languages, doc.language))
         check.markdown = true;
-    else if (std::find(std::begin(prose_languages), std::end(prose_languages), language) == std::end(prose_languages))
+    else if (Language named = language_named(doc.language); named != Language::none)
+        check.language = std::string(language_name(named));
+    else if (!among(prose_languages, doc.language) && language_for_file(name) == Language::none &&
+             language_for_first_line(front) == Language::none)
         return std::nullopt;
-    return rules_for(check, uri_name(uri));
+    return rules_for(check, name, front);
 }
 
-void read_again_under_settings(ServerSession& session, OpenDocument& doc) {
-    doc.rules = document_rules(session.settings, doc.language, doc.uri);
-    if (!doc.out_of_step) read_document(doc, knower(session));
-    mark_changed(session, doc);
+// The word list of a program's language joins the checker, as the report
+// reads each file with its language's words. A list that is there but
+// cannot be read is told once and left out: the check goes on without its
+// words. True when the checker's words changed.
+bool bring_language_list(ServerSession& session, Language language) {
+    if (language == Language::none || !session.checker) return false;
+    std::string name(language_name(language));
+    if (session.lists_refused.contains(name)) return false;
+    std::vector<ListWords>& lists = session.checker->dictionaries.lists;
+    std::size_t before = lists.size();
+    try {
+        try {
+            add_language_list(*session.checker, session.settings.check, name);
+        } catch (const std::bad_alloc&) {
+            stop_out_of_memory();
+        }
+    } catch (const ProgramEnd& end) {
+        session.lists_refused.insert(name);
+        std::string problem = end.ending == Ending::master_damaged
+                                  ? "the word list " + shown(end.subject) + " is no sound list (" + end.detail + ")"
+                                  : end_message(end, "the word list could not be read");
+        tell_user(session, 2, problem + "; " + name + " documents are checked without its words");
+        return false;
+    }
+    if (lists.size() == before) return false;
+    index_words(lists.back().words);
+    return true;
+}
+
+// The path of a file: URI, or none for another kind of URI.
+std::optional<std::string> path_of_uri(std::string_view uri) {
+    constexpr std::string_view scheme = "file://";
+    if (!uri.starts_with(scheme)) return std::nullopt;
+    uri.remove_prefix(scheme.size());
+    std::size_t slash = uri.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    uri.remove_prefix(slash); // the host, localhost or none
+    std::string path;
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+            path += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    // A folder's URI may end in "/", which its files' names then doubled.
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The settings of one document: those in force, with the language, Markdown
+// and every-word that the project's [[files]] tables give its path (the
+// words, the variant and the lists are the session's, one checker's).
+CheckSettings document_check(const ServerSession& session, const OpenDocument& doc) {
+    CheckSettings check = session.settings.check;
+    if (!session.project) return check;
+    std::optional<std::string> path = path_of_uri(doc.uri);
+    const std::string& directory = session.project->directory;
+    std::string in_project;
+    if (path && path->size() > directory.size() && path->starts_with(directory) &&
+        ((*path)[directory.size()] == '/' || directory.ends_with('/')))
+        in_project = path->substr(directory.size() + (directory.ends_with('/') ? 0 : 1));
+    CheckSettings own = settings_of_file(session.given.check, &*session.project, in_project);
+    check.language = own.language;
+    check.markdown = own.markdown;
+    check.every_word = own.every_word;
+    return check;
+}
+
+// The rules of a document under the settings, the check of slips in them,
+// and its language's words in the checker; whether the checker's words
+// changed.
+bool settle_rules(ServerSession& session, OpenDocument& doc) {
+    doc.rules = document_rules(document_check(session, doc), doc);
+    if (!doc.rules) return false;
+    doc.rules->slips = session.slips.get();
+    return bring_language_list(session, doc.rules->language);
+}
+
+// The checker's words changed: the check of slips is made again and every
+// document but the one named is read again (a name that a word of the
+// list makes a slip of one is checked now, so dropping the words now known
+// would not be enough), and what was guessed with the old words goes.
+void take_new_words(ServerSession& session, const OpenDocument* except) {
+    if (session.checker) *session.slips = slip_check_of(session.checker->dictionaries);
+    session.guessed.clear();
+    session.diagnostic_tails.clear();
+    for (auto& [uri, doc] : session.documents) {
+        if (&doc == except) continue;
+        if (!doc.out_of_step) read_document(doc, knower(session));
+        mark_changed(session, doc);
+    }
 }
 
 // --- The checker ---
@@ -159,6 +271,8 @@ std::string effective_pair(const ServerSettings& settings) {
 bool open_session_checker(ServerSession& session, std::string& failure) {
     CheckSettings master_only = session.settings.check;
     master_only.dictionaries.clear();
+    master_only.words.clear();
+    master_only.word_files.clear();
     std::optional<Checker> checker;
     try {
         try {
@@ -180,6 +294,20 @@ bool open_session_checker(ServerSession& session, std::string& failure) {
             tell_user(session, 2, std::string(unavailable.what()) + "; the check goes on without it");
         }
     }
+    // The project's words and lists of words: one that cannot be read is
+    // told, and the check goes on without it.
+    for (std::size_t i = 0; i <= session.settings.check.word_files.size(); ++i) {
+        CheckSettings one;
+        if (i == 0)
+            one.words = session.settings.check.words;
+        else
+            one.word_files = {session.settings.check.word_files[i - 1]};
+        try {
+            add_plain_lists(checker->dictionaries, one);
+        } catch (const CheckerUnavailable& unavailable) {
+            tell_user(session, 2, std::string(unavailable.what()) + "; the check goes on without it");
+        }
+    }
     std::string pair = effective_pair(session.settings);
     if (!pair.empty()) {
         PersonalReading reading = read_personal_pair(pair);
@@ -196,8 +324,11 @@ bool open_session_checker(ServerSession& session, std::string& failure) {
     index_words(checker->dictionaries.master.words);
     for (PersonalWords& personal : checker->dictionaries.personal) index_words(personal.words);
     for (ListWords& list : checker->dictionaries.lists) index_words(list.words);
+    for (PersonalWords& plain : checker->dictionaries.plain_lists) index_words(plain.words);
     session.checker.reset();
     session.checker.emplace(std::move(*checker));
+    *session.slips = slip_check_of(session.checker->dictionaries);
+    session.lists_refused.clear();
     return true;
 }
 
@@ -208,15 +339,18 @@ void keep_command_line_vocabulary(const ServerSession& session, ServerSettings& 
     if (!session.base.check.word_lists.empty()) settings.check.word_lists = session.base.check.word_lists;
 }
 
-// The settings from the initialization options and then the configuration,
-// in force at once: a change of what is checked reads every document again.
-void take_configuration(ServerSession& session, const Json* configuration) {
-    std::vector<std::string> problems;
-    ServerSettings next = read_settings(&session.initial_options, session.base, problems);
-    next = read_settings(configuration, std::move(next), problems);
-    keep_command_line_vocabulary(session, next);
-    for (const std::string& problem : problems) tell_user(session, 2, problem);
-    bool check_changed = !same_check(next, session.settings);
+// The settings in force: the client's (over the command line's) over the
+// project's settings file, as the command line is over it in the report.
+ServerSettings with_project(const ServerSession& session, ServerSettings given) {
+    given.check = settings_of_file(given.check, session.project ? &*session.project : nullptr, "");
+    return given;
+}
+
+// New settings in force at once: a change of what is checked (or, with
+// reread, any change of the project's settings, which may give documents
+// other rules) reads every document again.
+void put_in_force(ServerSession& session, ServerSettings next, bool reread) {
+    bool check_changed = reread || !same_check(next, session.settings);
     bool guesses_changed = next.check.guesses != session.settings.check.guesses;
     bool shown_changed = guesses_changed || next.severity != session.settings.severity;
     session.settings = std::move(next);
@@ -225,11 +359,75 @@ void take_configuration(ServerSession& session, const Json* configuration) {
         std::string failure;
         if (!open_session_checker(session, failure)) tell_user(session, 1, failure);
         session.guessed.clear();
-        for (auto& [uri, doc] : session.documents) read_again_under_settings(session, doc);
+        // Every document's language brings its words first, so that each is
+        // read once, with all of them.
+        bool brought = false;
+        for (auto& [uri, doc] : session.documents) brought = settle_rules(session, doc) || brought;
+        if (brought) *session.slips = slip_check_of(session.checker->dictionaries);
+        for (auto& [uri, doc] : session.documents) {
+            if (!doc.out_of_step) read_document(doc, knower(session));
+            mark_changed(session, doc);
+        }
     } else if (shown_changed) {
         if (guesses_changed) session.guessed.clear();
         for (auto& [uri, doc] : session.documents) mark_changed(session, doc);
     }
+}
+
+// The settings from the initialization options and then the configuration,
+// in force at once.
+void take_configuration(ServerSession& session, const Json* configuration) {
+    std::vector<std::string> problems;
+    ServerSettings next = read_settings(&session.initial_options, session.base, problems);
+    next = read_settings(configuration, std::move(next), problems);
+    keep_command_line_vocabulary(session, next);
+    for (const std::string& problem : problems) tell_user(session, 2, problem);
+    session.given = next;
+    put_in_force(session, with_project(session, std::move(next)), false);
+}
+
+// --- The project's settings file ---
+
+bool names_settings_file(std::string_view uri) {
+    std::string_view name = uri_name(uri);
+    return name == config_file_name || name == hidden_config_file_name;
+}
+
+// Reads the folder's settings file (found anew: it may have come or gone);
+// false, told with its file, line and key, when it cannot be used, and the
+// settings read before are kept.
+bool read_project(ServerSession& session) {
+    if (session.folder.empty()) return true;
+    try {
+        std::optional<std::string> path = find_project_config(session.folder);
+        if (path)
+            session.project = read_project_config(*path);
+        else
+            session.project.reset();
+        return true;
+    } catch (const ConfigError& error) {
+        tell_user(session, 1, std::string(error.what()) + "; the settings in force are kept");
+        return false;
+    }
+}
+
+// The settings file changed (saved, or the client saw it change): read
+// again and in force at once, no restart.
+void project_changed(ServerSession& session) {
+    if (!read_project(session)) return;
+    put_in_force(session, with_project(session, session.given), true);
+}
+
+// Without a workspace folder, the first document's directory is the
+// session's.
+void know_folder_from(ServerSession& session, std::string_view uri) {
+    if (session.folder_known) return;
+    session.folder_known = true;
+    std::optional<std::string> path = path_of_uri(uri);
+    std::size_t slash = path ? path->find_last_of('/') : std::string::npos;
+    if (slash == std::string::npos) return;
+    session.folder = slash == 0 ? "/" : path->substr(0, slash);
+    if (read_project(session) && session.project) put_in_force(session, with_project(session, session.given), true);
 }
 
 void ask_configuration(ServerSession& session) {
@@ -249,6 +447,9 @@ void read_client_abilities(ServerSession& session, const Json* capabilities) {
                                                                                                : PositionUnits::utf16;
     session.client.configuration = boolean_of(member_at(capabilities, {"workspace", "configuration"})).value_or(false);
     session.client.pull_diagnostics = is_object(member_at(capabilities, {"textDocument", "diagnostic"}));
+    session.client.watch_registration =
+        boolean_of(member_at(capabilities, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"}))
+            .value_or(false);
     session.client.diagnostic_refresh =
         boolean_of(member_at(capabilities, {"workspace", "diagnostics", "refreshSupport"})).value_or(false);
 }
@@ -305,8 +506,20 @@ Answer initialize(ServerSession& session, const Json* params) {
     read_client_abilities(session, member(params, "capabilities"));
     if (const Json* options = member(params, "initializationOptions")) session.initial_options = *options;
     std::vector<std::string> problems;
-    session.settings = read_settings(&session.initial_options, session.base, problems);
-    keep_command_line_vocabulary(session, session.settings);
+    session.given = read_settings(&session.initial_options, session.base, problems);
+    keep_command_line_vocabulary(session, session.given);
+    std::optional<std::string_view> root = text_of(member(params, "rootUri"));
+    if (!root) root = text_of(member(element(member(params, "workspaceFolders"), 0), "uri"));
+    if (std::optional<std::string> folder = root ? path_of_uri(*root) : std::nullopt) {
+        session.folder = std::move(*folder);
+        session.folder_known = true;
+        read_project(session);
+    } else if (std::optional<std::string_view> path = text_of(member(params, "rootPath"))) {
+        session.folder = std::string(*path);
+        session.folder_known = !session.folder.empty();
+        read_project(session);
+    }
+    session.settings = with_project(session, session.given);
     std::string failure;
     if (!open_session_checker(session, failure)) {
         session.complaints.push_back(failure);
@@ -341,9 +554,10 @@ void open_document(ServerSession& session, Json* params) {
     doc.version = integer_of(member(item, "version")).value_or(0);
     doc.text = take_text(&(*item)["text"]);
     doc.lines = line_starts_of(doc.text);
-    doc.rules = document_rules(session.settings, doc.language, doc.uri);
+    know_folder_from(session, doc.uri);
     std::string key = doc.uri;
     OpenDocument& held = session.documents[key] = std::move(doc);
+    if (settle_rules(session, held)) take_new_words(session, &held);
     read_document(held, knower(session));
     mark_changed(session, held);
 }
@@ -449,9 +663,28 @@ constexpr RequestMethod request_methods[] = {
 
 void initialized(ServerSession& session, Json*) {
     if (session.client.configuration) ask_configuration(session);
+    // A client that watches files only when asked is asked to watch the
+    // settings files.
+    if (session.client.watch_registration)
+        send_request(session, "client/registerCapability",
+                     R"({"registrations":[{"id":"lextron-settings-file","method":"workspace/didChangeWatchedFiles",)"
+                     R"("registerOptions":{"watchers":[{"globPattern":"**/lextron.toml"},)"
+                     R"({"globPattern":"**/.lextron.toml"}]}}]})");
 }
 
-void saved(ServerSession&, Json*) {}
+void saved(ServerSession& session, Json* params) {
+    if (names_settings_file(text_of(member_at(params, {"textDocument", "uri"})).value_or(""))) project_changed(session);
+}
+
+void watched_files_changed(ServerSession& session, Json* params) {
+    const Json* changes = member(params, "changes");
+    for (std::size_t i = 0; i < elements_in(changes); ++i) {
+        if (names_settings_file(text_of(member(element(changes, i), "uri")).value_or(""))) {
+            project_changed(session);
+            return;
+        }
+    }
+}
 
 constexpr NotificationMethod notification_methods[] = {
     {"initialized", initialized},
@@ -460,6 +693,7 @@ constexpr NotificationMethod notification_methods[] = {
     {"textDocument/didClose", close_document},
     {"textDocument/didSave", saved},
     {"workspace/didChangeConfiguration", change_configuration},
+    {"workspace/didChangeWatchedFiles", watched_files_changed},
 };
 
 std::string id_text(const Json& id) { return id.dump(); }

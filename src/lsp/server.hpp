@@ -7,15 +7,18 @@
 #pragma once
 
 #include "engine/checker.hpp"
+#include "engine/project_config.hpp"
 #include "lsp/document.hpp"
 #include "lsp/framing.hpp"
 #include "lsp/json.hpp"
 #include "lsp/positions.hpp"
 #include "lsp/settings.hpp"
+#include "scan/skip_rules.hpp"
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +47,7 @@ struct ClientAbilities {
     bool configuration = false;      // it answers workspace/configuration
     bool pull_diagnostics = false;   // it asks for diagnostics (textDocument/diagnostic) itself
     bool diagnostic_refresh = false; // it takes workspace/diagnostic/refresh
+    bool watch_registration = false; // it watches files that the server registers a watch of
     bool show_message = true;        // window/showMessage (every client)
 };
 
@@ -59,10 +63,26 @@ struct ServerSession {
     ClientAbilities client;
     ServerSettings base = default_server_settings(); // what the command line set, under everything
     Json initial_options; // initializationOptions, over base, under every later configuration
-    ServerSettings settings = default_server_settings(); // in force
-    std::optional<Checker> checker;                      // made at initialize
-    std::unordered_set<std::string> added;               // keys added to the personal pair in this session
-    std::map<std::string, OpenDocument> documents;       // by URI
+    ServerSettings given = default_server_settings();    // base and the client's settings over it
+    ServerSettings settings = default_server_settings(); // in force: given over the project's settings file
+    // The workspace folder (initialize's rootUri or first workspace folder,
+    // else the directory of the first document opened), whose settings
+    // file (lextron.toml or .lextron.toml, there or above it) the session
+    // reads, and reads again when the client says it changed.
+    std::string folder;
+    bool folder_known = false;
+    std::optional<ProjectConfig> project;
+    std::optional<Checker> checker; // made at initialize
+    // What each document's reading asks about slips of the keyboard (in its
+    // rules): made again whenever the checker's dictionaries change. Held
+    // apart so that its place, which the rules point at, stays put when the
+    // session moves.
+    std::unique_ptr<SlipCheck> slips = std::make_unique<SlipCheck>();
+    // The languages whose word lists could not be read into the checker:
+    // told once, and not tried again until the checker is made anew.
+    std::unordered_set<std::string> lists_refused;
+    std::unordered_set<std::string> added;         // keys added to the personal pair in this session
+    std::map<std::string, OpenDocument> documents; // by URI
     // The candidates found so far, by key: a document repeats its
     // misspellings, and finding a word's candidates costs tens of
     // microseconds, where ranking them again by the words beside it costs

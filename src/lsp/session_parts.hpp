@@ -59,7 +59,8 @@ std::vector<std::string> likely_guesses_of_word(ServerSession& session, const Op
 // index or a model) and tells the user; whether any had changed.
 bool let_suggester_changes_go(ServerSession& session);
 
-// The words of a document that its diagnostics show: unknown, not ignored.
+// The words of a document that its diagnostics show: unknown, not ignored,
+// and no word of a name its code uses.
 bool shown_word(const OpenDocument& doc, const UnknownWord& word);
 
 // One diagnostic of a word, its places given.

@@ -125,6 +125,8 @@ void read_guesses(const Json* section, ServerSettings& settings, std::vector<std
         return;
     }
     settings.check.guesses = static_cast<std::size_t>(*n);
+    // A project's settings file does not change what the client asked for.
+    settings.check.guesses_given = true;
 }
 
 } // namespace
@@ -150,5 +152,7 @@ ServerSettings read_settings(const Json* value, ServerSettings base, std::vector
 bool same_check(const ServerSettings& a, const ServerSettings& b) {
     return a.check.every_word == b.check.every_word && a.check.markdown == b.check.markdown &&
            a.check.dictionaries == b.check.dictionaries && a.personal_pair == b.personal_pair &&
-           a.check.lang == b.check.lang && a.check.word_lists == b.check.word_lists;
+           a.check.lang == b.check.lang && a.check.configuration_lang == b.check.configuration_lang &&
+           a.check.word_lists == b.check.word_lists && a.check.words == b.check.words &&
+           a.check.word_files == b.check.word_files;
 }

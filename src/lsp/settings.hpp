@@ -12,9 +12,8 @@
 //   wordLists           the bundled word lists, as --words names them (["python"], ["none"])
 //
 // --lang and --words on the server's command line win over lang and
-// wordLists. The project's own configuration file in the workspace folder
-// joins these when the checker has it: one more member read here into
-// CheckSettings.
+// wordLists. The project's settings file in the workspace folder lies
+// under all of these (lsp/server.cpp reads it).
 #pragma once
 
 #include "engine/check_settings.hpp"

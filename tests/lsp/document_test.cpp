@@ -61,11 +61,44 @@ const char* const fragments[] = {
     "getElementById ",
 };
 
-std::string random_text(std::mt19937& random, std::size_t size, bool with_stop) {
+// The same for a program: comments and strings that open and close, over
+// lines or cut short, escapes, names in the code and in the comments.
+const char* const code_fragments[] = {
+    "// teh wrold\n",
+    "/* ",
+    " */",
+    "\"",
+    "'",
+    "\\n",
+    "%s",
+    "\n",
+    "\r\n",
+    "int qzxname = ",
+    "maxQzxlen",
+    "qzxname ",
+    "teh ",
+    "Wrold ",
+    "re-\n",
+    "cieve ",
+    "R\"(",
+    ")\"",
+    "#include <x.h>\n",
+    "#error teh\n",
+    "getElementById ",
+    "x86_64 ",
+    "{",
+    "}",
+    ";",
+    "0xdeadbeef ",
+    "caf\xC3\xA9 ",
+    "\x1a",
+};
+
+std::string random_text(std::mt19937& random, std::size_t size, bool with_stop, bool code = false) {
     std::string text;
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, (code ? std::size(code_fragments) : std::size(fragments)) - 1);
     while (text.size() < size) {
-        std::string_view piece = fragments[pick(random)];
+        std::string_view piece = code ? code_fragments[pick(random)] : fragments[pick(random)];
         if (piece == "\x1a" && (!with_stop || random() % 8 != 0)) continue;
         text += piece;
     }
@@ -86,6 +119,11 @@ void expect_same_reading(const OpenDocument& doc, SkipRules rules, const std::st
     ASSERT_FALSE(doc.reading.points.empty());
     for (std::size_t i = 1; i < doc.reading.points.size(); ++i)
         ASSERT_LT(doc.reading.points[i - 1].offset, doc.reading.points[i].offset) << what;
+    // The names of the code: a reading of a change only adds to them, so
+    // it holds every name a whole reading finds, and a point's state puts
+    // them nowhere once its reading is over.
+    for (const std::string& name : whole.names) ASSERT_TRUE(doc.reading.names.contains(name)) << what << ": " << name;
+    for (const ReadingPoint& point : doc.reading.points) ASSERT_EQ(point.state.identifiers, nullptr) << what;
 }
 
 struct EditCase {
@@ -105,7 +143,8 @@ TEST_P(DocumentChanges, LeaveTheReadingOfTheWholeText) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         std::mt19937 random(seed);
         OpenDocument doc;
-        doc.text = random_text(random, c.size, c.with_stop);
+        bool code = c.rules.kind == RuleKind::code;
+        doc.text = random_text(random, c.size, c.with_stop, code);
         doc.lines = line_starts_of(doc.text);
         doc.rules = c.rules;
         read_document(doc, even_known);
@@ -119,7 +158,8 @@ TEST_P(DocumentChanges, LeaveTheReadingOfTheWholeText) {
                     std::min<std::uint64_t>(doc.text.size(), points[random() % points.size()].offset + random() % 64);
             std::uint64_t removed =
                 std::min<std::uint64_t>(doc.text.size() - from, random() % 3 == 0 ? random() % 9000 : random() % 12);
-            std::string inserted = random() % 4 == 0 ? std::string() : random_text(random, random() % 40, c.with_stop);
+            std::string inserted =
+                random() % 4 == 0 ? std::string() : random_text(random, random() % 40, c.with_stop, code);
             if (random() % 5 == 0) inserted = inserted.substr(0, 1);
             change_document(doc, from, removed, inserted, even_known);
             std::string what = std::string(c.name) + " seed " + std::to_string(seed) + " edit " + std::to_string(edit);
@@ -135,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, DocumentChanges,
                                          EditCase{"markdown", SkipRules::markdown, 60000, false},
                                          EditCase{"every_word", SkipRules::every_word, 30000, false},
                                          EditCase{"markdown with a Ctrl-Z", SkipRules::markdown, 40000, true},
-                                         EditCase{"short plain", SkipRules::plain, 300, true}),
+                                         EditCase{"short plain", SkipRules::plain, 300, true},
+                                         EditCase{"cpp", SkipRules::code(Language::cpp), 60000, true},
+                                         EditCase{"python", SkipRules::code(Language::python), 30000, false}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& ch : n)

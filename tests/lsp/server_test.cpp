@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -462,10 +465,155 @@ TEST(Diagnostics, FollowTheLanguageOfTheDocument) {
     EXPECT_EQ(client.published_words("file:///b.txt"), (std::vector<std::string>{"teh", "wrold"}));
     client.open("file:///c.md", "teh `wrold`\n", "text");
     EXPECT_EQ(client.published_words("file:///c.md"), (std::vector<std::string>{"teh"}));
-    // Source code waits for the rules of its comments and strings.
-    client.open("file:///d.cpp", "int teh = wrold;\n", "cpp");
-    ASSERT_TRUE(client.published("file:///d.cpp"));
-    EXPECT_TRUE(client.published_words("file:///d.cpp").empty());
+    // A program is checked in its comments and strings only.
+    client.open("file:///d.cpp", "int teh = wrold; // qzxnote\n", "cpp");
+    EXPECT_EQ(client.published_words("file:///d.cpp"), std::vector<std::string>{"qzxnote"});
+}
+
+// --- Programs: their comments and strings, their names, their words ---
+
+struct CodeCase {
+    const char* name;
+    std::string uri;
+    std::string language; // the client's languageId
+    std::string text;
+    std::vector<std::string> words; // published, in order
+};
+
+class CodeDocuments : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(CodeDocuments, AreCheckedInTheirCommentsAndStringsOnly) {
+    const CodeCase& c = GetParam();
+    Client client;
+    client.initialize();
+    client.open(c.uri, c.text, c.language);
+    ASSERT_TRUE(client.published(c.uri)) << c.name;
+    EXPECT_EQ(client.published_words(c.uri), c.words) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CodeDocuments,
+    testing::Values(
+        CodeCase{"cpp",
+                 "file:///w/widget.cpp",
+                 "cpp",
+                 "// A comment with teh typo.\n"
+                 "int wrold = qzxcount(); /* a blokc\n   over lines */\n"
+                 "const char* s = \"a strnig\\n%s\";\n"
+                 "#include <qzxheader.h>\n",
+                 {"teh", "blokc", "strnig"}},
+        CodeCase{"python",
+                 "file:///w/tool.py",
+                 "python",
+                 "import qzxmod\n"
+                 "def wrold(x):\n"
+                 "    \"\"\"A docstring that recieves.\"\"\"\n"
+                 "    return f\"speling {qzxvalue}\"  # teh end\n",
+                 {"recieves", "speling", "teh"}},
+        CodeCase{"a languageId by its alias", "file:///w/run", "sh", "qzxcmd --wrold  # teh\n", {"teh"}},
+        CodeCase{"an unknown languageId and a program's name",
+                 "file:///w/build.rs",
+                 "qzxlang",
+                 "fn wrold() {} // teh\n",
+                 {"teh"}},
+        CodeCase{"an unknown languageId and a script's first line",
+                 "file:///w/run",
+                 "qzxlang",
+                 "#!/bin/sh\nqzxcmd wrold  # teh\n",
+                 {"teh"}},
+        CodeCase{"an unknown languageId and nothing known", "file:///w/notes.qzx", "qzxlang", "teh wrold\n", {}},
+        CodeCase{"plain text named as a program", "file:///w/x.py", "plaintext", "wrold = 1  # teh\n", {"teh"}},
+        CodeCase{"an unterminated comment", "file:///w/x.c", "c", "int a; /* teh wrold", {"teh", "wrold"}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+// A word of a comment that the code uses as a name, or as a part of one, is
+// the code's own; a change that brings the name into the code makes it so.
+TEST(CodeDocuments, AWordTheCodeUsesAsANameIsNotShown) {
+    const std::string file = "file:///w/names.cpp";
+    Client client;
+    client.initialize();
+    client.open(file, "// qzxwidget holds the maxQzxlen wdgets\nint qzxwidget = maxQzxlen;\n", "cpp");
+    EXPECT_EQ(client.published_words(file), std::vector<std::string>{"wdgets"});
+    client.notify("textDocument/didChange",
+                  {{"textDocument", {{"uri", file}, {"version", 2}}},
+                   {"contentChanges", {{{"range", range(2, 0, 2, 0)}, {"text", "// qzxgadget too\n"}}}}});
+    EXPECT_EQ(client.published_words(file), (std::vector<std::string>{"wdgets", "qzxgadget"}));
+    client.notify("textDocument/didChange",
+                  {{"textDocument", {{"uri", file}, {"version", 3}}},
+                   {"contentChanges", {{{"range", range(3, 0, 3, 0)}, {"text", "long qzxgadget;\n"}}}}});
+    EXPECT_EQ(client.published_words(file), std::vector<std::string>{"wdgets"});
+    // The code actions offer nothing for the code's own words.
+    Json actions = client.request("textDocument/codeAction", {{"textDocument", {{"uri", file}}},
+                                                              {"range", range(0, 3, 0, 12)},
+                                                              {"context", {{"diagnostics", Json::array()}}}});
+    EXPECT_TRUE(actions["result"].empty()) << actions.dump();
+    // Prose has no names: the same words are shown there.
+    client.open(uri, "qzxwidget wdgets\n");
+    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"qzxwidget", "wdgets"}));
+}
+
+// A program's language brings its words into the check, for every document
+// open: those shown before are published again without them.
+TEST(CodeDocuments, TheLanguagesWordsJoinTheCheck) {
+    Client client;
+    client.initialize();
+    client.open(uri, "isinstance and kwargs, teh\n");
+    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"isinstance", "kwargs", "teh"}));
+    const std::string file = "file:///w/tool.py";
+    client.open(file, "def f(**kw):\n    # elif isinstance kwargs teh\n    pass\n", "python");
+    EXPECT_EQ(client.published_words(file), std::vector<std::string>{"teh"});
+    EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"teh"});
+    // A guess made before the list came is not kept.
+    Json actions = client.request("textDocument/codeAction", {{"textDocument", {{"uri", uri}}},
+                                                              {"range", range(0, 23, 0, 26)},
+                                                              {"context", {{"diagnostics", Json::array()}}}});
+    EXPECT_FALSE(actions["result"].empty()) << actions.dump();
+    // Without the default lists, none comes.
+    Client bare;
+    bare.initialize(Json::object(), {{"wordLists", {"none"}}});
+    bare.open(file, "# isinstance teh\n", "python");
+    EXPECT_EQ(bare.published_words(file), (std::vector<std::string>{"isinstance", "teh"}));
+}
+
+// A word list that is there but damaged is told, once, and the server goes
+// on checking without it.
+TEST(CodeDocuments, ADamagedListIsToldAndLeftOut) {
+    Client client;
+    std::filesystem::create_directories(client.scratch.path / "own" / "words");
+    client.scratch.write("own/words/python.txt", "qzxzeta\nqzxalpha\n");
+    const char* was = std::getenv("LEXTRON");
+    std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("LEXTRON", (client.scratch.path / "own").c_str(), 1);
+    client.initialize();
+    client.open("file:///w/a.py", "x = 1  # isinstance teh\n", "python");
+    client.open("file:///w/b.py", "# qzxalpha\n", "python");
+    if (saved)
+        ::setenv("LEXTRON", saved->c_str(), 1);
+    else
+        ::unsetenv("LEXTRON");
+    EXPECT_EQ(client.count("window/showMessage"), 1u);
+    std::string told;
+    for (const Json& m : client.sent)
+        if (m.value("method", "") == "window/showMessage") told = m["params"]["message"];
+    EXPECT_NE(told.find((client.scratch.path / "own" / "words" / "python.txt").string()), std::string::npos) << told;
+    EXPECT_EQ(client.published_words("file:///w/a.py"), (std::vector<std::string>{"isinstance", "teh"}));
+    EXPECT_EQ(client.published_words("file:///w/b.py"), std::vector<std::string>{"qzxalpha"});
+    EXPECT_TRUE(client.request("shutdown", nullptr).contains("result"));
+}
+
+// The readings are handed the check of slips: a word in the shape of a slip
+// of the keyboard is checked when its small letters are a word or one edit
+// from one, and is a name otherwise.
+TEST(Diagnostics, ASlipsShapeIsJudgedByTheDictionaries) {
+    Client client;
+    client.initialize();
+    client.open(uri, "the barBaz and recIeve, in a ploT\n");
+    EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"recieve"});
 }
 
 TEST(Diagnostics, ThePullModelAnswersAndPublishesNothing) {
@@ -747,6 +895,88 @@ TEST(Configuration, ANamedDictionaryIsCheckedWith) {
                  {{"settings", {{"dictionaries", {(client.scratch.path / "absent").string()}}}}});
     EXPECT_EQ(other.published_words(uri), (std::vector<std::string>{"qzxlextron", "teh"}));
     EXPECT_EQ(other.count("window/showMessage"), 1u);
+}
+
+// --- The project's settings file ---
+
+struct Project {
+    ScratchDirectory folder{"lsp-project"};
+    std::string uri_of(const std::string& name) const { return "file://" + (folder.path / name).string(); }
+    void write(const std::string& text) const { folder.write("lextron.toml", text); }
+};
+
+std::string last_message(const Client& client) {
+    for (auto m = client.sent.rbegin(); m != client.sent.rend(); ++m)
+        if ((*m).value("method", "") == "window/showMessage") return (*m)["params"]["message"];
+    return "";
+}
+
+// The workspace folder's settings file is read, under the client's
+// settings; a [[files]] table gives a document its language.
+TEST(ProjectSettings, AreReadFromTheWorkspaceFolderUnderTheClients) {
+    Project project;
+    project.write("words = [\"qzxproj\"]\nlang = \"en_GB\"\n[[files]]\nmatch = \"*.inc\"\nlanguage = \"c\"\n");
+    Client client;
+    Json answer = client.request("initialize", {{"processId", nullptr},
+                                                {"rootUri", project.uri_of("")},
+                                                {"capabilities", Json::object()},
+                                                {"initializationOptions", {{"personalDictionary", client.pair()}}}});
+    ASSERT_TRUE(answer.contains("result")) << answer.dump();
+    client.notify("initialized", Json::object());
+    const std::string notes = project.uri_of("notes.txt"), inc = project.uri_of("sub/a.inc");
+    client.open(notes, "qzxproj qzxother, the colour and color\n");
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxother", "color"}));
+    client.open(inc, "int qzxother; // teh qzxproj\n", "qzxlang");
+    EXPECT_EQ(client.published_words(inc), std::vector<std::string>{"teh"});
+    client.notify("workspace/didChangeConfiguration", {{"settings", {{"lextron", {{"lang", "american"}}}}}});
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxother", "colour"}));
+    EXPECT_EQ(client.count("window/showMessage"), 0u) << last_message(client);
+    // Without a workspace folder, the first document's directory is the folder.
+    Client alone;
+    alone.initialize();
+    alone.open(notes, "qzxproj qzxother\n");
+    EXPECT_EQ(alone.published_words(notes), std::vector<std::string>{"qzxother"});
+}
+
+// A change of the file, saved or seen by the client, is in force at once;
+// a file that cannot be used is told with its file, line and key, and the
+// settings read before stay.
+TEST(ProjectSettings, AreReadAgainWhenTheFileChanges) {
+    Project project;
+    project.write("words = [\"qzxproj\"]\n");
+    Client client;
+    client.request("initialize",
+                   {{"processId", nullptr},
+                    {"workspaceFolders", {{{"uri", project.uri_of("")}, {"name", "w"}}}},
+                    {"capabilities", {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}},
+                    {"initializationOptions", {{"personalDictionary", client.pair()}}}});
+    client.notify("initialized", Json::object());
+    EXPECT_EQ(client.count("client/registerCapability"), 1u);
+    const std::string notes = project.uri_of("notes.txt"), settings = project.uri_of("lextron.toml");
+    client.open(notes, "qzxproj qzxother teh\n");
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxother", "teh"}));
+    project.write("words = [\"qzxproj\", \"qzxother\"]\n");
+    client.notify("textDocument/didSave", {{"textDocument", {{"uri", settings}}}});
+    EXPECT_EQ(client.published_words(notes), std::vector<std::string>{"teh"});
+    struct Bad {
+        std::string text;
+        std::string told; // after the file's name
+    };
+    for (const Bad& bad : {Bad{"words = [\"qzxproj\"]\nlang = 7\n", ":2: lang"}, Bad{"\nwords = [\"qzx\"\n", ":2"},
+                           Bad{"qzxkey = true\n", ":1: qzxkey"}}) {
+        project.write(bad.text);
+        std::size_t told = client.count("window/showMessage");
+        client.notify("workspace/didChangeWatchedFiles", {{"changes", {{{"uri", settings}, {"type", 2}}}}});
+        EXPECT_EQ(client.count("window/showMessage"), told + 1) << bad.text;
+        EXPECT_NE(last_message(client).find((project.folder.path / "lextron.toml").string() + bad.told),
+                  std::string::npos)
+            << last_message(client);
+        EXPECT_EQ(client.published_words(notes), std::vector<std::string>{"teh"}) << bad.text;
+    }
+    std::filesystem::remove(project.folder.path / "lextron.toml");
+    client.notify("workspace/didChangeWatchedFiles", {{"changes", {{{"uri", settings}, {"type", 3}}}}});
+    EXPECT_EQ(client.published_words(notes), (std::vector<std::string>{"qzxproj", "qzxother", "teh"}));
+    EXPECT_TRUE(client.request("shutdown", nullptr).contains("result"));
 }
 
 } // namespace
