@@ -825,8 +825,9 @@ TEST(Configuration, ChangesTakeEffectWithoutARestart) {
     EXPECT_EQ(client.published_words(uri), std::vector<std::string>{"teh"});
     client.notify("workspace/didChangeConfiguration",
                   {{"settings", {{"lextron", {{"everyWord", true}, {"severity", "error"}}}}}});
-    // The URL's letters are words now; https is one of the words of computing.
-    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"teh", "exmaple"}));
+    // The URL's letters are words now, and the lists that come by default
+    // (computing's knows https) are left out with the skip rules.
+    EXPECT_EQ(client.published_words(uri), (std::vector<std::string>{"teh", "https", "exmaple"}));
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["severity"], 1);
     client.notify("workspace/didChangeConfiguration", {{"settings", {{"lextron", {{"guesses", 0}}}}}});
     EXPECT_EQ((*client.published(uri))["diagnostics"][0]["message"], "Unrecognized word 'teh'");
