@@ -2,4 +2,4 @@
 
 #include <malloc.h>
 
-void hand_large_blocks_back() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+void hand_large_blocks_back(std::size_t from_bytes) { mallopt(M_MMAP_THRESHOLD, static_cast<int>(from_bytes)); }

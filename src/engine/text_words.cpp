@@ -125,6 +125,7 @@ static bool word_of_piece(const Piece& piece, std::uint64_t at, TextWord& word) 
     word.written = std::move(parts.shown_word);
     word.offset = at + parts.lead.size();
     word.length = parts.written_word.size();
+    word.placed = true;
     return true;
 }
 
@@ -148,8 +149,21 @@ void for_each_text_word(std::string_view text, ScanState& state, const std::func
 constexpr std::size_t first_window = std::size_t{1} << 15;
 constexpr std::size_t largest_window = std::size_t{1} << 20;
 
+// The key of a piece's word alone, into word; false when the piece holds none.
+static bool key_of_piece(const Piece& piece, std::uint64_t at, TextWord& word) {
+    std::string_view key = without_possessive(piece.key_word);
+    if (key.empty()) return false;
+    word.key.assign(key);
+    word.written.clear();
+    word.offset = at;
+    word.length = 0;
+    word.placed = false;
+    return true;
+}
+
 bool read_words_from(std::string_view text, ReadingPoint from,
-                     const std::function<bool(const ReadingPoint& piece, TextWord& word)>& visit) {
+                     const std::function<bool(const ReadingPoint& piece, TextWord& word)>& visit,
+                     const WantsPlace* placed) {
     ReadingPoint point = from;
     std::size_t window_size = first_window;
     Piece piece;
@@ -179,7 +193,10 @@ bool read_words_from(std::string_view text, ReadingPoint from,
                 break;
             }
             ReadingPoint piece_point{point.offset + piece_at, before};
-            if (word_of_piece(piece, piece_point.offset, word) && !visit(piece_point, word)) return false;
+            bool is_word = placed && !(*placed)(without_possessive(piece.key_word))
+                               ? key_of_piece(piece, piece_point.offset, word)
+                               : word_of_piece(piece, piece_point.offset, word);
+            if (is_word && !visit(piece_point, word)) return false;
             piece_at = piece_end;
         }
         point.offset += piece_at;

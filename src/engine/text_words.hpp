@@ -97,6 +97,7 @@ struct TextWord {
     std::uint64_t offset = 0; // the byte of the text where the word's first letter stands
     std::uint64_t length = 0; // its bytes in the text, from that letter to its last, a joining
                               // hyphen and line end included
+    bool placed = true;       // false: only its key was made, the reading told it is not wanted
 };
 
 // Gives visit each word of text (a byte span, read as a document is: the
@@ -125,9 +126,14 @@ struct ReadingPoint {
 // first Ctrl-Z ends it. visit returns false to stop the reading at that
 // point. True when the reading came to the text's end. Only a little of the
 // text is copied at a time, so a reading that stops early costs little
-// however long the text is.
+// however long the text is. A word whose key placed (when given) turns
+// down comes with its key alone (TextWord::placed false): where it stands
+// and how it is written cost most of a reading, and a check needs them only
+// for the words it does not know.
+using WantsPlace = std::function<bool(std::string_view key)>;
 bool read_words_from(std::string_view text, ReadingPoint from,
-                     const std::function<bool(const ReadingPoint& piece, TextWord& word)>& visit);
+                     const std::function<bool(const ReadingPoint& piece, TextWord& word)>& visit,
+                     const WantsPlace* placed = nullptr);
 
 // Where an offset stands in a text: its line (from 0; a line ends at its LF)
 // and its column from the line's start, counted three ways. A well-formed

@@ -16,7 +16,8 @@ namespace {
 // assumptions about a document, as the skip rules are. A list named still
 // comes.
 bool leaves_defaults_out(const CheckSettings& settings) {
-    return settings.every_word || std::any_of(settings.word_lists.begin(), settings.word_lists.end(),
+    return settings.every_word ||
+           std::any_of(settings.word_lists.begin(), settings.word_lists.end(),
                        [](const std::string& name) { return equal_ignoring_case(name, no_default_word_lists); });
 }
 

@@ -8,6 +8,7 @@
 #include "suggest/suggester.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -86,7 +87,7 @@ bool let_suggester_changes_go(ServerSession& session) {
     let_changed_files_go(suggester, session.checker->dictionaries, changed);
     // What was found in the files as they were is kept; what a diagnostic
     // says is made again from what is left.
-    session.diagnostic_tails.clear();
+    forget_diagnostic_texts(session);
     return true;
 }
 
@@ -141,23 +142,54 @@ std::string diagnostic_tail(ServerSession& session, const UnknownWord& word, con
     return std::move(out.text);
 }
 
-// By the message: the same for each time a word comes with the same best
-// guess, and the same from one publication to the next.
-const std::string& remembered_tail(ServerSession& session, const UnknownWord& word, const std::string& message) {
+// Made once and kept with the word: a change of a long document publishes
+// all its diagnostics again, and the words that it did not read again, nor
+// the words beside them, say what they said. By the message, the same for
+// each time a word comes with the same best guess.
+const std::string& word_tail(ServerSession& session, const OpenDocument& doc, const UnknownWord& word) {
+    if (word.tail && word.message_made == session.messages_made) return *word.tail;
+    std::string message = diagnostic_message(session, doc, word);
     auto found = session.diagnostic_tails.find(message);
-    if (found != session.diagnostic_tails.end()) return found->second;
-    if (session.diagnostic_tails.size() >= most_remembered_tails) session.diagnostic_tails.clear();
-    return session.diagnostic_tails.emplace(message, diagnostic_tail(session, word, message)).first->second;
+    if (found == session.diagnostic_tails.end()) {
+        if (session.diagnostic_tails.size() >= most_remembered_tails) session.diagnostic_tails.clear();
+        auto tail = std::make_shared<const std::string>(diagnostic_tail(session, word, message));
+        found = session.diagnostic_tails.emplace(std::move(message), std::move(tail)).first;
+    }
+    word.tail = found->second;
+    word.message_made = session.messages_made;
+    return *word.tail;
+}
+
+// A range's JSON in one piece: a document's diagnostics write thousands.
+void append_number(std::string& text, std::uint64_t number) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+void append_range(std::string& text, LinePosition start, LinePosition end) {
+    text += R"({"start":{"line":)";
+    append_number(text, start.line);
+    text += R"(,"character":)";
+    append_number(text, start.character);
+    text += R"(},"end":{"line":)";
+    append_number(text, end.line);
+    text += R"(,"character":)";
+    append_number(text, end.character);
+    text += "}}";
 }
 
 } // namespace
 
+void forget_diagnostic_texts(ServerSession& session) {
+    session.diagnostic_tails.clear();
+    ++session.messages_made;
+}
+
 void write_diagnostic(ServerSession& session, JsonWriter& out, const OpenDocument& doc, const UnknownWord& word,
                       LinePosition start, LinePosition end) {
-    begin_object(out);
-    name(out, "range");
-    write_range(out, start, end);
-    out.text += remembered_tail(session, word, diagnostic_message(session, doc, word));
+    out.text += out.after_value ? R"(,{"range":)" : R"({"range":)";
+    append_range(out.text, start, end);
+    out.text += word_tail(session, doc, word);
     out.after_value = true;
 }
 
@@ -167,8 +199,10 @@ void write_diagnostics_once(ServerSession& session, const OpenDocument& doc, Jso
     begin_array(out);
     if (!doc.out_of_step) {
         std::vector<const std::string*> keys;
+        // Only the words whose diagnostics are to be made again.
         for (const UnknownWord& word : doc.reading.words)
-            if (shown_word(doc, word)) keys.push_back(&word.key);
+            if (!(word.tail && word.message_made == session.messages_made) && shown_word(doc, word))
+                keys.push_back(&word.key);
         guess_all(session, keys);
         PositionCounter places{doc.text, &doc.lines, session.units};
         for (const UnknownWord& word : doc.reading.words) {

@@ -8,7 +8,7 @@
 namespace {
 
 UnknownWord unknown_word(TextWord& word) {
-    return UnknownWord{word.offset, word.length, std::move(word.key), std::move(word.written)};
+    return UnknownWord{word.offset, word.length, std::move(word.key), std::move(word.written), nullptr, 0};
 }
 
 // Where a reading from a point puts the names of the code it passes by:
@@ -43,11 +43,14 @@ void read_all(DocumentReading& reading, std::string_view text, SkipRules rules, 
     reading.names.clear();
     reading.points.assign(1, ReadingPoint{0, ScanState{rules}});
     NameCollector names;
-    read_words_from(text, names.collecting_from(reading.points[0]), [&](const ReadingPoint& piece, TextWord& word) {
+    // Only the words the check does not know are placed.
+    const WantsPlace unknown = [&](std::string_view key) { return !known(key); };
+    auto visit = [&](const ReadingPoint& piece, TextWord& word) {
         if (piece.offset >= reading.points.back().offset + point_spacing) reading.points.push_back(kept_point(piece));
-        if (!known(word.key)) reading.words.push_back(unknown_word(word));
+        if (word.placed) reading.words.push_back(unknown_word(word));
         return true;
-    });
+    };
+    read_words_from(text, names.collecting_from(reading.points[0]), visit, &unknown);
     names.add_to(reading.names);
 }
 
@@ -75,7 +78,8 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
                                      [](const ReadingPoint& point, std::uint64_t at) { return point.offset < at; });
     std::optional<std::size_t> met; // the index of the old point where the readings met
     NameCollector names;
-    read_words_from(text, names.collecting_from(points[start]), [&](const ReadingPoint& piece, TextWord& word) {
+    const WantsPlace unknown = [&](std::string_view key) { return !known(key); };
+    auto visit = [&](const ReadingPoint& piece, TextWord& word) {
         if (piece.offset >= new_end) {
             auto old_offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(piece.offset) - shift);
             while (old_next != points.end() && old_next->offset < old_offset) ++old_next;
@@ -87,9 +91,10 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
             }
         }
         if (piece.offset >= new_points.back().offset + point_spacing) new_points.push_back(kept_point(piece));
-        if (!known(word.key)) found.push_back(unknown_word(word));
+        if (word.placed) found.push_back(unknown_word(word));
         return true;
-    });
+    };
+    read_words_from(text, names.collecting_from(points[start]), visit, &unknown);
     // The names of the code read again join those known: the old reading's
     // names of the bytes the change replaced are not told apart from the
     // rest's, so none is taken out until the next whole reading.
@@ -106,7 +111,13 @@ void read_again(DocumentReading& reading, std::string_view text, std::uint64_t f
     for (auto it = last; it != words.end(); ++it)
         it->offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(it->offset) + shift);
     auto at = words.erase(first, last);
+    std::size_t read_from = static_cast<std::size_t>(at - words.begin());
     words.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    // The word kept right before the words read again, and the one right
+    // after them, may stand beside a word the change made: what their
+    // diagnostics say is made again.
+    if (read_from > 0) words[read_from - 1].message_made = 0;
+    if (read_from + found.size() < words.size()) words[read_from + found.size()].message_made = 0;
 
     std::size_t end = met ? *met : points.size();
     for (std::size_t i = end; i < points.size(); ++i)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ struct UnknownWord {
     std::uint64_t length = 0; // its bytes, a joining hyphen and line end included
     std::string key;          // what the check looked up
     std::string written;      // as written, without a joint
+    // Its diagnostic after the range, kept from one publication to the next
+    // while the session's messages stand (ServerSession::messages_made; 0:
+    // none made yet): making it ranks the word's guesses in the words beside
+    // it. The words that say the same share one text.
+    mutable std::shared_ptr<const std::string> tail;
+    mutable std::uint64_t message_made = 0;
 };
 
 // What a reading of the whole text found, kept up to date through changes.

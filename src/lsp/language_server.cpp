@@ -1,5 +1,7 @@
 #include "lsp/language_server.hpp"
 
+#include "base/heap_blocks.hpp"
+
 #include "cli/output.hpp"
 #include "engine/messages.hpp"
 #include "lsp/framing.hpp"
@@ -112,6 +114,12 @@ int run_language_server(const CheckSettings& base) {
     // A client that goes away is a write that fails, told and ended, not a
     // signal that ends the server without a word.
     std::signal(SIGPIPE, SIG_IGN);
+    // A whole document comes in one message and goes out as one publication:
+    // the blocks of a long one (4 MiB and more) go back to the system once
+    // freed, so that it is not held on after; a block of a document of a
+    // megabyte or so stays in the heap to serve the next, which would
+    // otherwise pay the faults of fresh pages each time.
+    hand_large_blocks_back(std::size_t{4} << 20);
     ServerSession session;
     session.base.check.every_word = base.every_word;
     session.base.check.markdown = base.markdown;

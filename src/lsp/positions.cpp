@@ -76,7 +76,19 @@ LinePosition next_position(PositionCounter& counter, std::uint64_t offset) {
     offset = std::min<std::uint64_t>(offset, counter.text.size());
     bool same_line = counter.started && offset >= counter.offset &&
                      (counter.line + 1 == starts.size() || offset < starts[counter.line + 1]);
-    if (!same_line) {
+    if (!same_line && counter.started && offset >= counter.offset) {
+        // Offsets ascend: the line is found forward from the last one, most
+        // often a line or two on, else by a search of the lines after it.
+        std::size_t next = static_cast<std::size_t>(counter.line) + 1;
+        for (int step = 0; step < 4 && next < starts.size() && starts[next] <= offset; ++step) ++next;
+        if (next < starts.size() && starts[next] <= offset)
+            next = static_cast<std::size_t>(
+                std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(next), starts.end(), offset) -
+                starts.begin());
+        counter.line = next - 1;
+        std::uint64_t start = starts[next - 1];
+        counter.character = units_in(counter.text.substr(start, offset - start), counter.units);
+    } else if (!same_line) {
         LinePosition place = position_of(counter.text, *counter.lines, offset, counter.units);
         counter.line = place.line;
         counter.character = place.character;

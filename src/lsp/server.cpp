@@ -251,7 +251,7 @@ bool settle_rules(ServerSession& session, OpenDocument& doc) {
 void take_new_words(ServerSession& session, const OpenDocument* except) {
     if (session.checker) *session.slips = slip_check_of(session.checker->dictionaries);
     session.guessed.clear();
-    session.diagnostic_tails.clear();
+    forget_diagnostic_texts(session);
     for (auto& [uri, doc] : session.documents) {
         if (&doc == except) continue;
         if (!doc.out_of_step) read_document(doc, knower(session));
@@ -354,7 +354,7 @@ void put_in_force(ServerSession& session, ServerSettings next, bool reread) {
     bool guesses_changed = next.check.guesses != session.settings.check.guesses;
     bool shown_changed = guesses_changed || next.severity != session.settings.severity;
     session.settings = std::move(next);
-    if (check_changed || shown_changed) session.diagnostic_tails.clear();
+    if (check_changed || shown_changed) forget_diagnostic_texts(session);
     if (check_changed) {
         std::string failure;
         if (!open_session_checker(session, failure)) tell_user(session, 1, failure);

@@ -91,7 +91,11 @@ struct ServerSession {
     // The JSON of a diagnostic after its range, by its message: the same for
     // each time a word comes with the same best guess, and the same from one
     // publication to the next; emptied when the settings change what it says.
-    std::unordered_map<std::string, std::string> diagnostic_tails;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> diagnostic_tails;
+    // Counts the changes of what diagnostics say (the settings, the
+    // suggester, the words of the check): a word's message made under
+    // another count is made again.
+    std::uint64_t messages_made = 1;
     std::deque<Json> queue;                    // messages read and not yet handled
     std::vector<std::string> cancelled;        // ids (as JSON) of queued requests the client cancelled
     std::int64_t next_request_id = 1;          // of the requests the server sends

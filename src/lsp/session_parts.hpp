@@ -63,6 +63,10 @@ bool let_suggester_changes_go(ServerSession& session);
 // and no word of a name its code uses.
 bool shown_word(const OpenDocument& doc, const UnknownWord& word);
 
+// What diagnostics say has changed (the settings, the suggester, the words
+// of the check): every message and tail is made again when next written.
+void forget_diagnostic_texts(ServerSession& session);
+
 // One diagnostic of a word, its places given.
 void write_diagnostic(ServerSession& session, JsonWriter& out, const OpenDocument& doc, const UnknownWord& word,
                       LinePosition start, LinePosition end);

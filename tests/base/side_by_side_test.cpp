@@ -40,20 +40,24 @@ TEST(SideBySide, OneFailureIsRaisedWhenSeveralPartsFail) {
 
 // The flag lets the other parts stop early: the work they take after the
 // failure is none.
+// The other parts would take seconds to run out their work: they stop once
+// the flag is up, however long the failing part took to throw on a busy
+// machine (a bound of a hundred thousand was run out before it, at times).
 TEST(SideBySide, TheFlagTellsThePartsToStop) {
+    constexpr std::size_t work = 100'000'000;
     std::atomic<bool> failed{false};
     std::atomic<std::size_t> next{0};
     EXPECT_THROW(side_by_side(
                      4,
                      [&](std::size_t) {
-                         for (std::size_t i; !failed && (i = next.fetch_add(1)) < 100000;) {
+                         for (std::size_t i; !failed && (i = next.fetch_add(1)) < work;) {
                              if (i == 10) throw std::runtime_error("part");
                          }
                      },
                      &failed),
                  std::runtime_error);
     EXPECT_TRUE(failed.load());
-    EXPECT_LT(next.load(), 100000u);
+    EXPECT_LT(next.load(), work);
 }
 
 } // namespace

@@ -392,6 +392,77 @@ TEST(Diagnostics, TheBestGuessIsTheLikelyOneInTheWordsAround) {
     EXPECT_EQ(d[3]["message"], "Unrecognized word 'Amdahl'");
 }
 
+// What a diagnostic says is kept from one publication to the next, and made
+// again where a change makes the words beside its word others: the word
+// after the change's end and the one before its start alike.
+TEST(Diagnostics, AChangeBesideAWordRanksItsGuessAgain) {
+    Client client;
+    client.initialize();
+    std::string far(6000, 'x');
+    for (std::size_t at = 80; at < far.size(); at += 80) far[at] = '\n';
+    client.open(uri, "this leter finds you\n" + far + "\nI hope this leter finds you.\n");
+    auto messages = [&] {
+        std::vector<std::string> said;
+        for (const Json& d : (*client.published(uri))["diagnostics"])
+            if (d["data"]["key"] == "leter") said.push_back(d["message"]);
+        return said;
+    };
+    const std::string letter = "Unrecognized word 'leter' (best guess 'letter')";
+    const std::string later = "Unrecognized word 'leter' (best guess 'later')";
+    ASSERT_EQ(messages(), (std::vector<std::string>{letter, letter}));
+    auto change = [&](int version, Json range, const char* text) {
+        client.notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", version}}},
+                                                 {"contentChanges", {{{"range", range}, {"text", text}}}}});
+    };
+    // "this leter finds" becomes "at a leter time" on the last line.
+    int last = 1 + static_cast<int>(std::count(far.begin(), far.end(), '\n')) + 1;
+    change(2, range(last, 18, last, 28), "time.");
+    change(3, range(last, 0, last, 11), "We can meet at a");
+    EXPECT_EQ(messages(), (std::vector<std::string>{letter, later}));
+    change(4, range(0, 0, 0, 4), "at a");
+    change(5, range(0, 11, 0, 16), "time");
+    EXPECT_EQ(messages(), (std::vector<std::string>{later, later}));
+    // A change that ends right before the word: the reading meets its old
+    // state at the word, which it keeps; what it says is as a fresh open's.
+    for (const char* before : {"this", "at a", "to", "I hope this"}) {
+        change(6, range(0, 0, 0, static_cast<int>(client.session.documents[uri].text.find(" leter"))), before);
+        Client fresh;
+        fresh.initialize();
+        fresh.open(uri, client.session.documents[uri].text);
+        EXPECT_EQ((*client.published(uri))["diagnostics"][0]["message"],
+                  (*fresh.published(uri))["diagnostics"][0]["message"])
+            << before;
+    }
+}
+
+// The reading after a change goes on to a point of the old reading where
+// it meets the old state, and keeps the words after it: a change that ends
+// right at that point has changed the word before the first of them.
+TEST(Diagnostics, AChangeThatEndsWhereTheReadingMeetsItsOldStateRanksTheNextWordAgain) {
+    Client client;
+    client.initialize();
+    std::string text;
+    // 17 bytes a time: the old reading's points, 4096 bytes apart, do not all
+    // fall on the same word of it.
+    while (text.size() < 100'000) text += "leter time at a  ";
+    client.open(uri, text);
+    const OpenDocument& doc = client.session.documents[uri];
+    auto at = std::find_if(doc.reading.points.begin() + 1, doc.reading.points.end(),
+                           [&](const ReadingPoint& point) { return doc.text.compare(point.offset, 6, " leter") == 0; });
+    ASSERT_NE(at, doc.reading.points.end());
+    int point = static_cast<int>(at->offset);
+    client.notify("textDocument/didChange",
+                  {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                   {"contentChanges", {{{"range", range(0, point - 2, 0, point - 1)}, {"text", "this"}}}}});
+    Client fresh;
+    fresh.initialize();
+    fresh.open(uri, doc.text);
+    const Json& kept = (*client.published(uri))["diagnostics"];
+    const Json& anew = (*fresh.published(uri))["diagnostics"];
+    ASSERT_EQ(kept.size(), anew.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], anew[i]) << i;
+}
+
 TEST(Diagnostics, UnderUTF8TheColumnsAreBytes) {
     Client client;
     client.initialize({{"general", {{"positionEncodings", {"utf-8"}}}}});
