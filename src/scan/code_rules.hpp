@@ -181,9 +181,12 @@ template <typename Add> void identifier_words(std::string_view name, Add add);
 inline bool part_begins_at(std::string_view letters, std::size_t i) {
     auto capital = [&](std::size_t k) { return letters[k] >= 'A' && letters[k] <= 'Z'; };
     auto small = [&](std::size_t k) { return letters[k] >= 'a' && letters[k] <= 'z'; };
+    // The plural's s of an abbreviation ends it (UUIDs: UUID and s).
+    auto plural_at = [&](std::size_t k) { return letters[k] == 's' && k + 1 == letters.size(); };
+    if (i >= 2 && plural_at(i) && capital(i - 1) && capital(i - 2)) return true;
     if (i == 0 || !capital(i)) return false;
     if (small(i - 1)) return true;
-    return capital(i - 1) && i + 1 < letters.size() && small(i + 1);
+    return capital(i - 1) && i + 1 < letters.size() && small(i + 1) && !plural_at(i + 1);
 }
 
 // A run of ASCII letters written as Caps Lock writes a word: one small

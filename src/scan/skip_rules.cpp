@@ -437,6 +437,9 @@ bool ends_tag(std::string_view ahead, std::size_t length) {
 // A role of reStructuredText or Sphinx, which marks what follows as code:
 // :prop_tgt:, :py:func:, :envvar:.
 bool is_text_role(std::string_view token) {
+    // A sentence's punctuation may follow it (see :ref:, or :envvar:.).
+    while (!token.empty() && (token.back() == ',' || token.back() == '.' || token.back() == ';' || token.back() == ')'))
+        token.remove_suffix(1);
     if (token.size() < 3 || token.front() != ':' || token.back() != ':' || !is_ascii_letter(byte_at(token, 1)))
         return false;
     return std::all_of(token.begin() + 1, token.end() - 1, [](char c) {

@@ -636,23 +636,31 @@ int collect_code_word(InFile& in, ScanState& state, char* buffer, int limit, boo
     while (run < front.size() && is_letter(static_cast<unsigned char>(front[run]))) ++run;
     bool whole = is_caps_lock_run(front.substr(0, run));
     int length = 0;
-    unsigned char last = 0; // the ASCII letter before, 0 after any other character
+    unsigned char last = 0;        // the ASCII letter before, 0 after any other character
+    unsigned char before_last = 0; // the one before that, likewise
+    auto upper = [](unsigned char b) { return b >= 'A' && b <= 'Z'; };
+    auto lower = [](unsigned char b) { return b >= 'a' && b <= 'z'; };
     for (;;) {
-        std::string_view ahead = peek_bytes(in, 2);
+        std::string_view ahead = peek_bytes(in, 3);
         if (ahead.empty()) break;
         auto c = static_cast<unsigned char>(ahead[0]);
         if (is_letter(c)) {
             auto next = static_cast<unsigned char>(ahead.size() > 1 ? ahead[1] : 0);
-            bool capital = c >= 'A' && c <= 'Z';
-            bool splits = capital && !whole && last &&
-                          ((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z' && next >= 'a' && next <= 'z'));
-            if (splits || length == limit) {
-                part = part || splits;
-                code.glued = splits;
+            auto after_next = static_cast<unsigned char>(ahead.size() > 2 ? ahead[2] : 0);
+            // The plural's s of an abbreviation (UUIDs, READMEs, APIs) is no
+            // word of its own, nor the start of one: the abbreviation stays
+            // whole, and the s is a part too short to check.
+            bool plural_next = next == 's' && !upper(after_next) && !lower(after_next);
+            bool splits = upper(c) && !whole && last && (lower(last) || (upper(last) && lower(next) && !plural_next));
+            bool plural = c == 's' && !whole && upper(last) && upper(before_last) && !upper(next) && !lower(next);
+            if (splits || plural || length == limit) {
+                part = part || splits || plural;
+                code.glued = splits || plural;
                 break;
             }
             buffer[length++] = to_lower_ascii(static_cast<char>(c));
             take_held(in, 1, sink);
+            before_last = last;
             last = c;
             continue;
         }

@@ -26,6 +26,9 @@ TEST(IdentifierWords, ArePartsOfTwoLettersAndMoreAndTheWholeCamelName) {
     EXPECT_EQ(words_of("IOError"), (W{"io", "error", "ioerror"}));
     EXPECT_EQ(words_of("tHE"), (W{"the"}));
     EXPECT_EQ(words_of("__init__"), (W{"init"}));
+    // The plural's s of an abbreviation ends it, as the scanner reads it in a comment.
+    EXPECT_EQ(words_of("allUUIDs"), (W{"all", "uuid", "alluuids"}));
+    EXPECT_EQ(words_of("IDs"), (W{"id", "ids"}));
 }
 
 // All the code of a text read as read_code is fed it: one call on the whole

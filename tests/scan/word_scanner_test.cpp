@@ -310,6 +310,12 @@ const RuleCase code_rule_cases[] = {
      "# s = \"qzx,0\\nqzy,1\\n\" or C:\\qzx\\dir teh\nx = 1",
      {"s", "or", "teh"}},
     {"a_greater_than_sign_between_words_is_no_tag", c_rules, "/* teh > more */", {"teh", "more"}},
+    {"a_role_before_a_comma", python, "# See :ref:, teh\nx = 1", {"see", "teh"}},
+    // The plural's s of an abbreviation leaves it whole: UUID, not UUI and Ds.
+    {"the_plural_of_an_abbreviation",
+     c_rules,
+     "/* UUIDs, READMEs, HTTPServers and RECIEVEs */",
+     {"uuid", "readme", "http", "servers", "and", "recieve"}},
     // C and C++
     {"c_comments", c_rules, "int qzx = 1; /* teh\n   more */ // a teh\nqzx();", {"teh", "more", "a", "teh"}},
     {"c_string_and_escape", c_rules, "printf(\"Helo teh\\n%-5s\\tdone\\x41 \\u00e9t\");", {"helo", "teh", "done", "t"}},
