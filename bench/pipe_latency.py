@@ -7,7 +7,7 @@ words.
 
 The first answer: the program is started, "^hello" is written at once, and
 the clock stops when its answer's blank line arrives, the banner and the
-loading of the dictionaries included; the same for a misspelling, "^wrold",
+loading of the dictionaries included; the same for a misspelling, `^wrold`,
 whose answer needs the guesses. The line: a process that has answered a
 misspelling is sent one line of 1,000 words, and the clock stops at the
 blank line that ends its answers. Two lines are timed: 1,000 words of TEXT (the

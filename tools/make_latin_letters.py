@@ -81,7 +81,7 @@ def key_from_name(c):
     )
     if m:
         return m.group(1).lower()
-    # Two letters written as one: "AE", "OE", "OI", "OU", "HV", "DB DIGRAPH".
+    # Two letters written as one: `AE`, `OE`, `OI`, `OU`, `HV`, `DB DIGRAPH`.
     m = re.fullmatch(r"([A-Z]{2})(?: DIGRAPH)?", rest)
     if m:
         return m.group(1).lower()

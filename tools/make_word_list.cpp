@@ -3,7 +3,7 @@
 // of the master dictionaries, so that the list holds exactly the keys a
 // document can give, less every known misspelling and every spelling that
 // some English variants have and others not (a list must never make
-// "color" a word under British English, nor "colour" under American).
+// `color` a word under British English, nor `colour` under American).
 //
 // Usage: make_word_list SCOWL_DIR WORDS ADDITIONS MISSPELLINGS OUTPUT
 //
@@ -74,7 +74,7 @@ std::set<std::string> variant_spellings(const std::string& scowl_dir) {
     ::closedir(listing);
     std::sort(names.begin(), names.end());
     // Of the common lists, those of the master dictionaries' sizes: a
-    // capitalized name of the largest sizes (Fiber, Honors) is no common
+    // capitalized name of the largest sizes (`Fiber`, `Honors`) is no common
     // spelling of the word.
     auto words_of = [&](const std::string& spelling, int largest_size) {
         std::set<std::string> words;

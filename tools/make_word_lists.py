@@ -206,7 +206,7 @@ def is_plain(piece):
 def words_of_entries(entries, split_identifiers):
     """The words a document can give of the entries, as the docstring says.
     An identifier's part counts only when two entries or more have it: a
-    slip in one name of a library (sucessor, oupput) makes no word."""
+    slip in one name of a library (`sucessor`, `oupput`) makes no word."""
     words = set()
     parts = collections.Counter()
     for entry in entries:

@@ -6,8 +6,8 @@
 // as ASCII with separators.
 //
 // Words are looked up by their key, which spells every such character in
-// ASCII: letters lower case and without their marks (é is e, ß is ss, æ is
-// ae), the apostrophes as 39. The dictionaries and every list of words hold
+// ASCII: letters lower case and without their marks (`é` is `e`, `ß` is `ss`, `æ` is
+// `ae`), the apostrophes as 39. The dictionaries and every list of words hold
 // keys only.
 #pragma once
 

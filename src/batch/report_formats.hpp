@@ -62,5 +62,5 @@ std::string list_tail(ReportFormat format, std::uint64_t words, bool count_only)
 // The pieces the forms are made of, for the tests and for other writers.
 void append_json_text(std::string& out, std::string_view text);
 std::string uri_of_path(std::string_view path);
-// "Unknown word "teh" (the?)", the message of SARIF and the annotations.
+// `Unknown word "teh" (the?)`, the message of SARIF and the annotations.
 std::string unknown_word_message(std::string_view word, std::span<const std::string> guesses);

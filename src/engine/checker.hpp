@@ -57,7 +57,7 @@ bool known(const Checker& checker, std::string_view key);
 const Suggester& make_suggester_of(Checker& checker);
 
 // The one way a mode asks for a word's guesses: up to count of them, best
-// first, each in the case of the word as written (Teh gives The, TEH THE),
+// first, each in the case of the word as written (`Teh` gives `The`, `TEH` `THE`),
 // ranked by the words around it where the mode knows them (context's keys,
 // "" where there is none: engine/text_words.hpp finds them).
 std::vector<std::string> word_guesses(const Suggester& suggester, std::string_view key, std::string_view written,

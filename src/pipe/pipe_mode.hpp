@@ -104,7 +104,7 @@ void for_each_line_word(std::string_view line, std::size_t from, SkipRules rules
 bool pipe_knows(const PipeSession& session, std::string_view key);
 
 // An unrecognized word is offered at most this many guesses, best first,
-// each written in the case of the word (Teh gives The, TEH THE).
+// each written in the case of the word (`Teh` gives `The`, `TEH` `THE`).
 constexpr std::size_t most_pipe_guesses = 10;
 
 // The session's suggester once it is made: taken from the thread that makes

@@ -50,7 +50,7 @@ enum SyntaxFeature : std::uint64_t {
     single_strings = std::uint64_t{1} << 6,        // '...' with backslash escapes
     char_literals = std::uint64_t{1} << 7,         // 'x' is one character, no text
     raw_single_strings = std::uint64_t{1} << 8,    // '...' without escapes (shell, SQL, YAML, TOML's literal strings)
-    doubled_quotes = std::uint64_t{1} << 9,        // a quote twice inside its string is one ('it''s')
+    doubled_quotes = std::uint64_t{1} << 9,        // a quote twice inside its string is one (`'it''s'`)
     multiline_strings = std::uint64_t{1} << 10,    // a string goes on over line ends
     triple_quotes = std::uint64_t{1} << 11,        // """...""" (and '''...''' with single quotes) over lines
     backtick_templates = std::uint64_t{1} << 12,   // `...${expr}...` over lines (JavaScript)

@@ -235,7 +235,7 @@ std::size_t link_target(std::string_view ahead) {
     return i < ahead.size() && ahead[i] == ')' ? i + 1 : 0;
 }
 
-// &name; &#digits; or &#xhex;
+// `&name;`, `&#digits;` or `&#xhex;`
 std::size_t character_reference(std::string_view ahead) {
     std::size_t i = 1;
     if (i < ahead.size() && ahead[i] == '#') {

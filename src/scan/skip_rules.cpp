@@ -413,7 +413,7 @@ bool is_code_string(std::string_view content) {
                                   "[A-Z", "[a-z", "[0-9", "]+", "]*"})
         if (content.find(mark) != std::string_view::npos) return true;
     if (std::any_of(content.begin(), content.end(), blank)) return false;
-    // One capitalised word, perhaps with punctuation after it, is a message.
+    // One capitalized word, perhaps with punctuation after it, is a message.
     std::size_t i = 0;
     if (!(byte_at(content, 0) >= 'A' && byte_at(content, 0) <= 'Z')) return true;
     for (i = 1; i < content.size() && (is_small_letter(byte_at(content, i)) || content[i] == '\''); ++i) {

@@ -117,7 +117,7 @@ bool is_mail_address(std::string_view core); // a name, "@" and more: bob@exampl
 bool is_host_name(std::string_view core);    // names joined by dots, the last a top-level domain
                                              // in small letters, then perhaps :port or /path
 // A word, a full stop and a top-level domain that is also a common English
-// word, the token ending there (tommorow.it, untill.in): a sentence whose
+// word, the token ending there (`tommorow.it`, `untill.in`): a sentence whose
 // next one lost its space, no host.
 bool is_space_missing(std::string_view token);
 bool is_path(std::string_view core);       // "/" first, or ./ ../ ~ first, or a file name
@@ -140,14 +140,14 @@ bool is_setting(std::string_view core);   // a name, "=" and a value: CC=gcc, LS
 // checked: Caps Lock on, one small letter and then capitals only (tHE,
 // iNTERNATIONAL); Shift held a letter too long or pressed too early, one
 // capital after two small letters or more, and small letters after it
-// (recIeve). A one-letter prefix before a capital (iPhone, eBay), two
+// (`recIeve`). A one-letter prefix before a capital (iPhone, eBay), two
 // capitals or more inside, or a capital first is a name. A word of a
 // slip's shape is a name unless slips says its small letters are a word
 // or a slip of one; without slips it is checked.
 bool is_mixed_case_name(std::string_view core, const SlipCheck* slips = nullptr);
 
 // What tells a slip of the keyboard from a name where the shape alone
-// cannot (recIeve and barBaz, tHE and eBPF look alike): whether the word in
+// cannot (`recIeve` and `barBaz`, `tHE` and `eBPF` look alike): whether the word in
 // small letters is a word of the dictionaries or a misspelling of one. The
 // scanner has no dictionary; the program that has them makes this check
 // once they are read and hands it to each reading in its rules
@@ -171,7 +171,7 @@ bool is_data_token(std::string_view core);
 
 // The content of a string literal, between its quotes, that is code or data
 // and no text: one token without blanks (a key, a name, a path, a format, a
-// number, an identifier, a hash), unless it is one capitalised word as a
+// number, an identifier, a hash), unless it is one capitalized word as a
 // message is (Cancel, Error:); a regular expression (^, $ last, \d, \w, \s,
 // \b, [^, (?, .*, .+, a class of letters or digits [A-Z [a-z [0-9, or a
 // class repeated ]+ ]*); or a text without letters. The string is then skipped

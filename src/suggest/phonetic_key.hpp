@@ -10,5 +10,5 @@
 // are passed over). Its characters: consonant sounds (b d f g h j k l m n p r
 // s t v w y, x for the sound of sh and ch, 0 for th) and '*' for a run of
 // vowels within the word; a vowel sound at the end leaves no mark.
-// "seperate" and "separate" both give s*p*r*t, "fysical" and "physical" f*s*k*l.
+// `seperate` and `separate` both give `s*p*r*t`, `fysical` and `physical` `f*s*k*l`.
 std::string phonetic_key(std::string_view word);

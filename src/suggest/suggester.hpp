@@ -162,7 +162,7 @@ AroundNumbers around_numbers(const WordPairs& pairs, const WordContext& context)
 // places and ranks them again by the words around each (the report, the pipe
 // mode, the language server): the best of them by the word alone, as many as
 // the words around rank again (context_pool, or count when the suggester has
-// no model of pairs), and the judgment of the best (judge_guesses's margin).
+// no model of pairs), and the judgement of the best (judge_guesses's margin).
 struct WordCandidates {
     std::vector<RankedGuess> guesses;      // best first, by the word alone
     std::vector<CandidateNumbers> numbers; // each guess's words in the model of pairs, once number_candidates is asked
@@ -218,7 +218,7 @@ double score_in_context(const WordPairs& pairs, double score, CandidateNumbers c
 // name, a term). That word costs what SuggestModel says: less when the
 // larger word lists hold it or the texts write it; and less when it is written as names and
 // abbreviations are (written_shape_bits). written decides only that. The
-// judgment is the word's alone, wherever it stands; the words around rank
+// judgement is the word's alone, wherever it stands; the words around rank
 // the guesses shown.
 struct JudgedGuesses {
     std::vector<RankedGuess> guesses; // best first
@@ -257,8 +257,8 @@ std::vector<std::string> suggest_words(const Suggester& suggester, std::string_v
 
 // A suggestion in the case of the word as written: every letter a capital
 // when the word's letters all are (at least two of them), the first a
-// capital when the word's first is, otherwise as it is (TEH -> THE, Teh ->
-// The, teh -> the). written may hold UTF-8 letters.
+// capital when the word's first is, otherwise as it is (`TEH` -> `THE`, `Teh` ->
+// `The`, `teh` -> `the`). written may hold UTF-8 letters.
 std::string cased_as_written(std::string_view suggestion, std::string_view written);
 
 // suggest_words for the key, each suggestion cased as written.

@@ -56,9 +56,10 @@ bool sound_alike(char a, char b) { return in_letter_set(sound_alike_sets, a, b);
 char at(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
 // Whether the letter at j of the word is one people leave out because it is
-// not said: h after c g p r s t w or at the start, e at the end, k of kn, w of
-// wr, b of mb, g of gn, c of sc before e i y, t of stl and sten, u of gu before
-// a vowel, n of mn at the end, g of gh, p of ps at the start.
+// not said: h after c g p r s t w or at the start, e at the end, k of `kn`, w
+// of `wr`, b of `mb`, g of `gn`, c of `sc` before e i y, t of `stl` and
+// `sten`, u of `gu` before a vowel, n of `mn` at the end, g of `gh`, p of `ps`
+// at the start.
 bool is_silent(std::string_view w, std::size_t j) {
     char c = w[j], before = j > 0 ? w[j - 1] : '\0', next = at(w, j + 1);
     switch (c) {
@@ -80,7 +81,7 @@ bool is_silent(std::string_view w, std::size_t j) {
 }
 
 // A group of letters written for another; the ending ones anywhere in the
-// word, since the ending may be followed by more (independantly).
+// word, since the ending may be followed by more (`independantly`).
 struct SpellingPair {
     std::string_view one, other;
     bool ending;
@@ -200,7 +201,7 @@ WrittenText& prepare_written_text(WrittenText& text, std::string_view written, c
     text.per_edit = cheapest_edit(costs);
     const std::size_t n = written.size();
     const Slips slips{written, {}, costs};
-    // A silent letter is as easily added at the end (dum).
+    // A silent letter is as easily added at the end (`dum`).
     text.added_there.resize(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         text.added_there[2 * i] = slips.added(i);
@@ -304,7 +305,7 @@ double typing_cost(const WrittenText& text, std::string_view meant, double limit
     const Slips slips{written, meant, costs};
     thread_local std::vector<double> dropped, cells, row_least;
     thread_local std::vector<RuleUse> uses;
-    // A silent letter is as easily dropped at the end (develope).
+    // A silent letter is as easily dropped at the end (`develope`).
     dropped.resize(2 * m);
     for (std::size_t j = 0; j < m; ++j) {
         bool silent = is_silent(meant, j);
@@ -346,7 +347,7 @@ double typing_cost(const WrittenText& text, std::string_view meant, double limit
             }
             if (j > 0) best = std::min(best, cell(i, j - 1) + dropped[2 * (j - 1) + (i == n)] + placed(i, j - 1));
             if (i > 0) best = std::min(best, cell(i - 1, j) + added_there[2 * (i - 1) + (j == m)] + placed(i - 1, j));
-            // Fingers swap the first two letters as often as any two (hte).
+            // Fingers swap the first two letters as often as any two (`hte`).
             if (i > 1 && j > 1 && written[i - 2] == meant[j - 1] && written[i - 1] == meant[j - 2] &&
                 written[i - 1] != written[i - 2])
                 best = std::min(best, cell(i - 2, j - 2) + costs.swap);

@@ -21,19 +21,19 @@ struct TypingCosts {
     // A letter of the word left out.
     double left_out = 2.0;
     double vowel_left_out = 1.5;
-    double double_written_once = 1.0; // one of a doubled letter: ocurred
+    double double_written_once = 1.0; // one of a doubled letter: `ocurred`
     double silent_left_out = 1.5;     // a letter not said: the h of rhyme, the e at the end
-    double apostrophe_left_out = 1.0; // dont
+    double apostrophe_left_out = 1.0; // `dont`
     // A letter added that the word does not have.
     double added = 4.5;
     double vowel_added = 2.5;
-    double single_written_twice = 1.5; // untill
+    double single_written_twice = 1.5; // `untill`
     double neighbour_added = 3.0;      // a key beside the letter before or after it
-    double silent_added = 2.5;         // a letter that would not be said: the e of develope
+    double silent_added = 2.5;         // a letter that would not be said: the e of `develope`
     // Two neighbouring letters in each other's place.
     double swap = 2.0;
     // A group of letters for another that sounds the same: ph and f, ck and
-    // k, tion and sion, ie and ei.
+    // k, `tion` and `sion`, `ie` and `ei`.
     double spelling = 1.5;
     // Endings said alike: -able/-ible, -ance/-ence, -ant/-ent, -ary/-ery,
     // -ise/-ize, -our/-or.

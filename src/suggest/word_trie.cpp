@@ -192,7 +192,7 @@ constexpr int most_edits_in_bits = 4;
 // The same search for a text of at most 63 characters, a row at a time in
 // bits instead of a cell at a time: for each count of edits e, the columns j
 // whose cell holds at most e are the set bits of one word (bit j: the
-// text's first j characters). A row then takes a few shifts, ands and ors
+// text's first j characters). A row then takes a few shifts and bitwise operations
 // for each e, without a branch, where the cells took a comparison or more
 // each. What it finds, and in what order, is what EditSearch finds.
 //
