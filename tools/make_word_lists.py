@@ -135,11 +135,11 @@ class Packages:
         self.licences = {}
 
     def directory(self, name, version):
-        spec = f"{name}@{version}"
-        if spec in self.unpacked:
-            return self.unpacked[spec]
+        pinned = f"{name}@{version}"
+        if pinned in self.unpacked:
+            return self.unpacked[pinned]
         work = tempfile.mkdtemp(dir=self.scratch)
-        out = run(["npm", "pack", "--silent", spec], cwd=work, capture_output=True, text=True).stdout.split()
+        out = run(["npm", "pack", "--silent", pinned], cwd=work, capture_output=True, text=True).stdout.split()
         tarball = os.path.join(work, out[-1])
         with tarfile.open(tarball) as tar:
             tar.extractall(work, filter="data")
@@ -147,8 +147,8 @@ class Packages:
         with open(os.path.join(top, "package.json"), encoding="utf-8") as f:
             meta = json.load(f)
         if meta.get("version") != version:
-            sys.exit(f"make_word_lists: {spec} gave version {meta.get('version')}")
-        self.unpacked[spec] = top
+            sys.exit(f"make_word_lists: {pinned} gave version {meta.get('version')}")
+        self.unpacked[pinned] = top
         return top
 
     def licensed(self, name, version):
@@ -294,8 +294,8 @@ def source_words(packages, sources, split_identifiers, notes):
 def licences_text(packages, notes):
     out = ["The bundled word lists of this directory are drawn from the packages below; each",
            "package's licence and copyright notice follow, as the package ships them.", ""]
-    for spec, (licence, text) in sorted(packages.licences.items()):
-        out += ["=" * 78, f"{spec} (npm registry), licence {licence}", "=" * 78, "", text.rstrip(), ""]
+    for pinned, (licence, text) in sorted(packages.licences.items()):
+        out += ["=" * 78, f"{pinned} (npm registry), licence {licence}", "=" * 78, "", text.rstrip(), ""]
     seen = set()
     for package, version, where, text in notes:
         if package in seen:

@@ -330,13 +330,16 @@ bool write_answer(const PipeAnswer& answer) {
     return !answer.lost && write_out(answer.out);
 }
 
-// Reads standard input a line at a time and answers each line before the
-// next is read, flushed, since a client waits for each answer. A line is
-// held until its end comes, up to longest_line_held bytes of it: beyond
-// that it is answered a piece at a time, so that a line without end (a
-// file of zeros, a stream that never sends a line end) costs no more.
-int pipe_loop(PipeSession& session) {
-    if (!write_out(std::string(pipe_version_line) + "\n")) return pipe_status_failed;
+// Reads standard input to its end, handing take each line without its line
+// end (ends true). A line is held until its end comes, up to
+// longest_line_held bytes of it: beyond that it is handed a piece at a time
+// (ends false), so that a line without end (a file of zeros, a stream that
+// never sends a line end) costs no more. A last line without its line end
+// is still a line, handed when it holds bytes or line_open says a line is
+// under way. pipe_status_failed when the input cannot be read or take says
+// to stop.
+int take_input_lines(const std::function<bool(std::string_view text, bool ends)>& take,
+                     const std::function<bool()>& line_open) {
     std::string pending;
     char bytes[1 << 16];
     for (;;) {
@@ -353,20 +356,25 @@ int pipe_loop(PipeSession& session) {
         pending.append(bytes, static_cast<std::size_t>(got));
         std::size_t start = 0;
         for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1)
-            if (!write_answer(answer_line(session, std::string_view(pending).substr(start, end - start), write_out)))
-                return pipe_status_failed;
+            if (!take(std::string_view(pending).substr(start, end - start), true)) return pipe_status_failed;
         while (pending.size() - start > longest_line_held) {
             std::string_view piece = line_piece(std::string_view(pending).substr(start, longest_line_held));
-            if (!write_answer(answer_line_piece(session, piece, false, write_out))) return pipe_status_failed;
+            if (!take(piece, false)) return pipe_status_failed;
             start += piece.size();
         }
         pending.erase(0, start);
     }
-    // A last line without its line end is still a line.
-    if ((!pending.empty() || session.line_in_progress) &&
-        !write_answer(answer_line_piece(session, pending, true, write_out)))
-        return pipe_status_failed;
+    if ((!pending.empty() || line_open()) && !take(pending, true)) return pipe_status_failed;
     return pipe_status_ok;
+}
+
+// Answers each line before the next is read, flushed, since a client waits
+// for each answer.
+int pipe_loop(PipeSession& session) {
+    if (!write_out(std::string(pipe_version_line) + "\n")) return pipe_status_failed;
+    return take_input_lines([&](std::string_view text,
+                                bool ends) { return write_answer(answer_line_piece(session, text, ends, write_out)); },
+                            [&] { return session.line_in_progress; });
 }
 
 int pipe_mode(const CommandLine& line) {
@@ -423,31 +431,9 @@ bool list_line_words(PipeSession& session, std::string_view text, std::string& o
 }
 
 int list_lines(PipeSession& session) {
-    std::string pending, out;
-    char bytes[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            complain("lextron: standard input cannot be read: " + std::string(std::strerror(errno)));
-            return pipe_status_failed;
-        }
-        if (got == 0) break;
-        std::size_t searched = pending.size();
-        pending.append(bytes, static_cast<std::size_t>(got));
-        std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', searched)) != std::string::npos; start = searched = end + 1)
-            if (!list_line_words(session, std::string_view(pending).substr(start, end - start), out))
-                return pipe_status_failed;
-        while (pending.size() - start > longest_line_held) {
-            std::string_view piece = line_piece(std::string_view(pending).substr(start, longest_line_held));
-            if (!list_line_words(session, piece, out)) return pipe_status_failed;
-            start += piece.size();
-        }
-        pending.erase(0, start);
-    }
-    if (!pending.empty() && !list_line_words(session, pending, out)) return pipe_status_failed;
-    return pipe_status_ok;
+    std::string out;
+    return take_input_lines([&](std::string_view text, bool) { return list_line_words(session, text, out); },
+                            [] { return false; });
 }
 
 int list_words_mode(const CommandLine& line) {
